@@ -2,14 +2,20 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 600
 
-.PHONY: deps demo test test-sanitize sanitize-tests fuzz-short build build-sanitize bench clean
+.PHONY: deps demo test test-sanitize sanitize-tests fuzz-short fuzz-long build build-sanitize build-fuzz bench clean
 
 deps:
 	@bash tools/install-deps.sh
 
+# CI asks for line tables only (DEBUG_INFO=-g1): the compiler makes the same code whatever debug
+# information it writes, and full information costs a fifth of the plain build's compile time.
+DEBUG_INFO ?= -g
+
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 $(DEBUG_INFO) -DNDEBUG"
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -23,7 +29,7 @@ test: build
 # Line tables are all the sanitizers' stack traces need, and they build faster than full debug information.
 $(ASAN_BUILD)/build.ninja:
 	CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
-	  -DTARNEX_SANITIZE=ON -DTARNEX_FUZZ=ON -DTARNEX_BENCH=OFF -DTARNEX_HEADER_CHECK=OFF
+	  -DTARNEX_SANITIZE=ON -DTARNEX_FUZZ=ON -DTARNEX_BENCH=OFF -DTARNEX_HEADER_CHECK=OFF -DTARNEX_LIBRARY_PCH=ON
 
 build-sanitize: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
@@ -38,6 +44,19 @@ sanitize-tests: build-sanitize
 fuzz-short: build-sanitize
 	bash fuzz/run-fuzzers.sh $(ASAN_BUILD) 30
 
+# The long fuzz runs' build: the same sanitizers and checks as the sanitizer build, but optimised, so
+# that a run reaches further in its time; only the fuzzers. CI's short run keeps the sanitizer build.
+$(FUZZ_BUILD)/build.ninja:
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only" \
+	  -DTARNEX_SANITIZE=ON -DTARNEX_FUZZ=ON -DTARNEX_BENCH=OFF -DTARNEX_HEADER_CHECK=OFF -DTARNEX_LIBRARY_PCH=ON
+
+build-fuzz: deps $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target tarnex_fuzzers
+
+fuzz-long: build-fuzz
+	FUZZ_BUILD=$(FUZZ_BUILD) bash fuzz/long-run.sh $(FUZZ_SECONDS)
+
 # Stops at the first benchmark that fails, with its exit status.
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do \
@@ -46,4 +65,4 @@ bench: build
 	done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

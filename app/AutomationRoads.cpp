@@ -4,7 +4,8 @@
 #include "cad/CadFile.h"
 #include "cad/CadConvertSettings.h"
 #include "cad/DxfConvert.h"
-#include "cad/SequencerOrdering.h"
+#include "program/ProgramCadServices.h"
+#include "program/SequencerOrdering.h"
 #include "config/ConfigData.h"
 #include "config/DefaultPartProps.h"
 #include "config/LaserReg.h"
@@ -12,6 +13,7 @@
 #include "nc/writer/CncWriter.h"
 #include "nc/writer/NcPlotRunTimes.h"
 #include "nc/writer/NcSequencingService.h"
+#include "nc/writer/NcStoreResult.h"
 #include "nest/Nest.h"
 #include "nest/NestServices.h"
 #include "part/PartServices.h"
@@ -124,6 +126,7 @@ public:
         context.Services = &objects_.PartServices();
         context.Config = &objects_.Config();
         context.Ordering = &ordering;
+        context.SaveSheet = program::SaveConvertedSheet;
         const int status = drawing_->ConvertToPart(drawingName, partName, s, context);
         drawing_.reset();
         return status;
@@ -150,8 +153,13 @@ public:
             writer_ = std::make_unique<CCncWriter>(writerServices);
             interaction_ = &interaction;
         }
-        const int status = nest.CreateNCProgram(*writer_, cncName);
-        return status == kStatusSuccess ? 0 : 11;
+        nest::CNcProgramResult result;
+        const int status = nest.CreateNCProgram(*writer_, cncName, result);
+        if (status != kStatusSuccess)
+            return 11;
+        // Runs of the automation interface write no report.
+        nc::StoreNcProgramResult(nest, result, nullptr);
+        return 0;
     }
 
 private:

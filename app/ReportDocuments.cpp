@@ -82,8 +82,12 @@ QString DecodeReportText(std::string_view bytes, CReportTextForm& form)
         form.Encoding = CReportTextForm::Charset::utf8;
     }
     const std::string joined = JoinLineEnds(body, form.CrLf);
-    if (form.Encoding == CReportTextForm::Charset::utf8)
-        return QString::fromUtf8(joined.data(), qsizetype(joined.size()));
+    if (form.Encoding == CReportTextForm::Charset::utf8) {
+        // The file's own mark is taken off above; a second one is text, which the decoder would
+        // otherwise drop as a mark.
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        return decoder.decode(QByteArrayView(joined.data(), qsizetype(joined.size())));
+    }
     return Decode1252(joined);
 }
 

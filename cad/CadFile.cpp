@@ -18,11 +18,7 @@
 
 using namespace tarnex::curves;
 
-Curve* CEntityData::SetLine(double x1, double y1, double x2, double y2)
-{
-    Geometry = CurveMakeLine({x1, y1}, {x2, y2});
-    return Geometry.get();
-}
+Curve* CEntityData::SetLine(double x1, double y1, double x2, double y2) { return Geometry.SetLine({x1, y1}, {x2, y2}); }
 
 Curve* CEntityData::SetCircle(double radius, double cx, double cy)
 {
@@ -138,11 +134,9 @@ CLayerItem* CCadFile::FindOrAddLayer(const CString& name)
 
 CEntityData* CCadFile::AddEntity(CLayerItem* layer)
 {
-    auto e = std::make_unique<CEntityData>();
+    CEntityData* e = Entities.AddTail();
     e->Layer = layer;
-    CEntityData* made = e.get();
-    Entities.AddTail(std::move(e));
-    return made;
+    return e;
 }
 
 void CCadFile::ParseUnfoldHeader()

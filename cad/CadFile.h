@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cad/BlockList.h"
+#include "cad/EntityCurve.h"
 #include "cad/records/LayerItem.h"
 #include "common/curves/Curve.h"
 #include "platform/CString.h"
@@ -28,7 +30,7 @@ class CEntityData : public CObject {
 public:
     CLayerItem* Layer = nullptr; // not owned
     int Selected = 1;
-    tarnex::curves::CurvePtr Geometry;
+    CEntityCurve Geometry;
 
     tarnex::curves::Curve* SetLine(double x1, double y1, double x2, double y2);
     tarnex::curves::Curve* SetCircle(double radius, double cx, double cy);
@@ -92,7 +94,7 @@ using CadReadResult = tarnex::CFileResult;
 class CCadFile : public CObject {
 public:
     CTypedPtrList<CLayerItem> Layers;
-    CTypedPtrList<CEntityData> Entities;
+    CBlockList<CEntityData> Entities; // held in blocks: a drawing has many
     CTypedPtrList<CTextEntity> Texts;
     int Inch = 1;
     double MinX = 1e10, MaxX = -1e10, MinY = 1e10, MaxY = -1e10;

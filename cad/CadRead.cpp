@@ -45,13 +45,25 @@ CadReadResult CCadFile::ReadDxfBytes(const std::string& bytes, const CadReadOpti
     s.includePaperSpace = options.IncludePaperSpace;
     s.maxCurves = options.MaxCurves;
     // A drawing has few layers and many curves: each name is converted and looked up once.
+    // Curves come in runs of one layer (a polyline's pieces), so the last one is asked first.
     std::unordered_map<std::string, CLayerItem*> layers;
-    s.onCurve = [this, &layers](tarnex::cad::DxfCurve&& c) {
-        CLayerItem*& layer = layers[c.layer];
-        if (!layer)
-            layer = FindOrAddLayer(CString::FromUtf8(c.layer));
-        CEntityData* e = AddEntity(layer);
-        e->Geometry = std::move(c.curve);
+    std::string lastName;
+    CLayerItem* last = nullptr;
+    s.onCurve = [this, &layers, &lastName, &last](tarnex::cad::DxfCurve&& c) {
+        if (!last || c.layer != lastName) {
+            CLayerItem*& layer = layers[c.layer];
+            if (!layer)
+                layer = FindOrAddLayer(CString::FromUtf8(c.layer));
+            last = layer;
+            lastName = c.layer;
+        }
+        CEntityData* e = AddEntity(last);
+        if (c.curve)
+            e->Geometry = std::move(c.curve);
+        else if (c.held)
+            e->Geometry.CopyFrom(*c.held);
+        else
+            e->Geometry.SetLine(c.from, c.to);
     };
     tarnex::cad::CTextStroker stroker(options.FitAccuracy);
     if (!options.IgnoreText)

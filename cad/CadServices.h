@@ -2,7 +2,9 @@
 
 #include "cad/CadFile.h"
 #include "cad/DxfConvert.h"
-#include "cad/SequencerOrdering.h"
+
+#include <functional>
+#include <memory>
 
 class CConfigData;
 class CLaserReg;
@@ -22,10 +24,15 @@ struct CCadServices {
     CConfigData& Config;
     CLaserReg& Settings;
     const tarnex::part::CPartServices& PartServices;
+    // The feature order of one conversion, which the part-editing subsystem supplies from above;
+    // without it the converted features keep the drawing's order.
+    std::function<std::unique_ptr<ICadFeatureOrdering>(IInteraction& interaction)> MakeOrdering = {};
+    // The sheet file writer of a conversion to a sheet (see CadConvertContext).
+    decltype(CadConvertContext::SaveSheet) SaveSheet = nullptr;
 };
 
 // The context of one conversion: the services, the interaction that answers the converter's
-// questions and a feature-avoidance sequencer of its own.
+// questions and a feature order of its own.
 class CCadConversion {
 public:
     CCadConversion(const CCadServices& services, IInteraction& interaction);
@@ -34,7 +41,7 @@ public:
     const CadConvertContext& Context() const { return context_; }
 
 private:
-    CSequencerFeatureOrdering ordering_;
+    std::unique_ptr<ICadFeatureOrdering> ordering_;
     CadConvertContext context_;
 };
 

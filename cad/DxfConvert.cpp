@@ -6,7 +6,6 @@
 #include "common/curves/CurveMeasure.h"
 #include "common/curves/CurveTolerance.h"
 #include "config/ConfigData.h"
-#include "nest/Sheet.h"
 #include "part/Part.h"
 #include "part/PartFeature.h"
 #include "part/PartServices.h"
@@ -966,7 +965,7 @@ void CDxfConvert::ApplyPartProperties(CPart& part) const
 
 // The conversion ---------------------------------------------------------------------------------
 
-int CDxfConvert::Convert(const CTypedPtrList<CEntityData>& entities, const CTypedPtrList<CTextEntity>& texts,
+int CDxfConvert::Convert(const CBlockList<CEntityData>& entities, const CTypedPtrList<CTextEntity>& texts,
                          const CString& outputPath, const CString& drawingPath, const CadConvertSettings& settings)
 {
     settings_ = &settings;
@@ -1038,10 +1037,8 @@ int CDxfConvert::Convert(const CTypedPtrList<CEntityData>& entities, const CType
     if (::stat(tarnex::ToNative(drawingPath).c_str(), &st) == 0)
         part.CadDate = CTime(int64_t(st.st_mtime));
     part.UpdateSizeFromOutline();
-    if (settings.ConvertTo == 1) {
-        CSheet sheet;
-        return sheet.SetFromPart(part, outputPath, *context_.Services);
-    }
+    if (settings.ConvertTo == 1)
+        return context_.SaveSheet ? context_.SaveSheet(part, outputPath, *context_.Services) : CadStatus::Aborted;
     if (!AddEtchText(part, texts))
         return CadStatus::Cancel;
     const CDefaultLead& ext = settings.Props.ActiveExternalLead();

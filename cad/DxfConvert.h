@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cad/BlockList.h"
 #include "cad/CadConvertSettings.h"
 #include "common/curves/Curve.h"
 #include "platform/CString.h"
@@ -86,6 +87,9 @@ struct CadConvertContext {
     const tarnex::part::CPartServices* Services = nullptr;
     const CConfigData* Config = nullptr;
     ICadFeatureOrdering* Ordering = nullptr;
+    // Writes a part converted to a sheet as a sheet file, a file of the nest above the drawings;
+    // without it a conversion to a sheet is aborted.
+    int (*SaveSheet)(const CPart& part, const CString& path, const tarnex::part::CPartServices& services) = nullptr;
 };
 
 // Turns the selected curves and texts of a drawing into a part or a sheet file.
@@ -93,7 +97,7 @@ class CDxfConvert {
 public:
     explicit CDxfConvert(const CadConvertContext& context);
 
-    int Convert(const CTypedPtrList<CEntityData>& entities, const CTypedPtrList<CTextEntity>& texts,
+    int Convert(const CBlockList<CEntityData>& entities, const CTypedPtrList<CTextEntity>& texts,
                 const CString& outputPath, const CString& drawingPath, const CadConvertSettings& settings);
 
     // Contour chaining, in drawing units.

@@ -1,16 +1,19 @@
 #include "cad/DxfReader.h"
 
 #include "cad/CadFile.h"
+#include "common/curves/ArcBuild.h"
 #include "common/curves/CurveBuild.h"
 #include "common/curves/CurveMeasure.h"
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -58,6 +61,110 @@ constexpr auto kNumericCodes = [] {
     return table;
 }();
 bool IsNumericCode(int c) { return c >= kFirstCode && c <= kLastCode && kNumericCodes[size_t(c - kFirstCode)]; }
+
+// The end of the line at `p`: its newline, or `end`. DXF lines are short, so they are looked
+// through eight bytes a turn here rather than by a library call each.
+const char* FindNewline(const char* p, const char* end)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+        while (end - p >= 8) {
+            uint64_t v;
+            std::memcpy(&v, p, 8);
+            v ^= kOnes * '\n';
+            // The lowest byte that was a newline is the lowest one marked.
+            if (const uint64_t marks = (v - kOnes) & ~v & kHighs)
+                return p + (std::countr_zero(marks) >> 3);
+            p += 8;
+        }
+    }
+    while (p != end && *p != '\n')
+        ++p;
+    return p;
+}
+
+// Eight decimal digits at `p` added to `value`; false, with nothing added, when one of the eight
+// bytes is no digit.
+bool EightDigits(const char* p, uint64_t& value)
+{
+    if constexpr (std::endian::native != std::endian::little)
+        return false;
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    if (((v + 0x4646464646464646ull) | (v - 0x3030303030303030ull)) & 0x8080808080808080ull)
+        return false;
+    v -= 0x3030303030303030ull;
+    v = v * 10 + (v >> 8); // pairs of digits
+    v = (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+         (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+        32;
+    value = value * 100000000 + uint32_t(v);
+    return true;
+}
+
+// Whether long double arithmetic carries its 64 bits here, as the processor does; an emulator
+// may round it to a double's (valgrind does), and then the extended quotient is not exact enough.
+bool ExtendedArithmetic()
+{
+    static const bool wide = [] {
+        volatile long double one = 1.0L;
+        volatile long double tiny = std::ldexp(1.0L, -60);
+        return (one + tiny) - one != 0.0L;
+    }();
+    return wide;
+}
+
+// A decimal of at most nineteen digits without an exponent, the usual number of a drawing, read
+// as its digits over a power of ten: both are exact, so the one division rounds as the general
+// parse does, to the nearest. Anything else is left to the general parse (null).
+const char* ParseShortDecimal(const char* p, const char* end, double& out)
+{
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool negative = p != end && *p == '-';
+    if (negative)
+        ++p;
+    uint64_t digits = 0;
+    int count = 0, fraction = 0;
+    // Eight digits a turn while they fit in the 19 a whole number holds, then one at a time.
+    auto run = [&]() {
+        while (end - p >= 8 && count <= 11 && EightDigits(p, digits)) {
+            p += 8;
+            count += 8;
+        }
+        for (; p != end && *p >= '0' && *p <= '9'; ++p, ++count)
+            digits = digits * 10 + uint64_t(*p - '0');
+    };
+    run();
+    if (p != end && *p == '.') {
+        ++p;
+        const int before = count;
+        run();
+        fraction = count - before;
+    }
+    if (count == 0 || count > 19 || fraction > 22 || (p != end && (*p == 'e' || *p == 'E')))
+        return nullptr;
+    double value = 0;
+    if (digits <= (uint64_t(1) << 53)) {
+        value = double(digits) / kPow10[fraction];
+    } else {
+        // Sixteen to nineteen digits, as most writers give a double: exact in the 64 bits of the
+        // extended type, whose quotient rounds to a double as the exact one does unless it fell
+        // on a midpoint between two doubles, which is left to the general parse.
+        if constexpr (std::numeric_limits<long double>::digits != 64 || std::endian::native != std::endian::little)
+            return nullptr;
+        if (!ExtendedArithmetic())
+            return nullptr;
+        const long double wide = static_cast<long double>(digits) / static_cast<long double>(kPow10[fraction]);
+        uint64_t mantissa;
+        std::memcpy(&mantissa, &wide, sizeof mantissa);
+        if ((mantissa & 0x7FF) == 0x400)
+            return nullptr;
+        value = double(wide);
+    }
+    out = negative ? -value : value;
+    return p;
+}
 
 std::string_view Trim(std::string_view s)
 {
@@ -110,24 +217,80 @@ bool CDxfTokenizer::ReadLine(std::string_view& line)
 {
     if (pos_ >= data_.size())
         return false;
-    const size_t nl = data_.find('\n', pos_);
-    const size_t end = nl == std::string_view::npos ? data_.size() : nl;
-    line = data_.substr(pos_, end - pos_);
+    const char* begin = data_.data() + pos_;
+    const char* end = data_.data() + data_.size();
+    const char* nl = FindNewline(begin, end);
+    line = std::string_view(begin, size_t(nl - begin));
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
-    pos_ = nl == std::string_view::npos ? data_.size() : nl + 1;
+    pos_ = nl == end ? data_.size() : size_t(nl - data_.data()) + 1;
     ++line_;
     return true;
 }
 
-bool CDxfTokenizer::NextAscii(DxfGroup& g)
+bool CDxfTokenizer::ReadPlainCode(int& code)
+{
+    const char* begin = data_.data() + pos_;
+    const char* end = data_.data() + data_.size();
+    const char* p = begin;
+    while (p != end && *p == ' ')
+        ++p;
+    const char* digits = p;
+    int value = 0;
+    if (end - p >= 6) {
+        // Codes have one to four digits: read unrolled, the line end after them checked below.
+        auto digit = [](char c) { return unsigned(static_cast<unsigned char>(c)) - '0'; };
+        for (int i = 0; i < 4 && digit(*p) <= 9; ++i)
+            value = value * 10 + int(digit(*p++));
+        if (digit(*p) <= 9)
+            return false;
+    } else {
+        while (p != end && p - digits < 5 && *p >= '0' && *p <= '9')
+            value = value * 10 + (*p++ - '0');
+    }
+    if (p == digits || p == end || value > kLastCode)
+        return false;
+    if (*p == '\r' && p + 1 != end)
+        ++p;
+    if (*p != '\n')
+        return false;
+    code = value;
+    pos_ = size_t(p + 1 - data_.data());
+    ++line_;
+    return true;
+}
+
+bool CDxfTokenizer::ReadPlainNumber(double& number)
+{
+    const char* p = data_.data() + pos_;
+    const char* end = data_.data() + data_.size();
+    while (p != end && (*p == ' ' || *p == '\t'))
+        ++p;
+    if (p != end && *p == '+')
+        ++p;
+    const char* last = ParseShortDecimal(p, end, number);
+    if (!last) {
+        const auto [stop, ec] = std::from_chars(p, end, number);
+        if (ec != std::errc())
+            return false;
+        last = stop;
+    }
+    p = last;
+    while (p != end && (*p == ' ' || *p == '\t' || *p == '\r'))
+        ++p;
+    if (p != end && *p != '\n')
+        return false;
+    pos_ = p == end ? data_.size() : size_t(p + 1 - data_.data());
+    ++line_;
+    return true;
+}
+
+bool CDxfTokenizer::ReadCode(int& code)
 {
     std::string_view codeLine;
     if (!ReadLine(codeLine))
         return false;
     // Codes are whole numbers, read as such; a code written with a fraction of zero is read too.
-    // Nearly every code is a few digits after spaces, read here without the general parse.
-    int code = 0;
     size_t i = 0;
     while (i < codeLine.size() && codeLine[i] == ' ')
         ++i;
@@ -151,8 +314,17 @@ bool CDxfTokenizer::NextAscii(DxfGroup& g)
         error_ = "invalid group code at " + Where();
         return false;
     }
-    std::string_view value;
-    if (!ReadLine(value)) {
+    return true;
+}
+
+bool CDxfTokenizer::NextAscii(DxfGroup& g)
+{
+    if (pos_ >= data_.size())
+        return false;
+    int code = 0;
+    if (!ReadPlainCode(code) && !ReadCode(code))
+        return false;
+    if (pos_ >= data_.size()) {
         error_ = "missing value at " + Where();
         return false;
     }
@@ -160,9 +332,13 @@ bool CDxfTokenizer::NextAscii(DxfGroup& g)
     // Numbers are kept as numbers only; nothing reads their text.
     if (IsNumericCode(g.code)) {
         g.text = {};
-        g.numeric = numbersWanted_ && ParseNumber(value, g.number) && std::isfinite(g.number);
+        const bool read = numbersWanted_ && ReadPlainNumber(g.number);
+        g.numeric = read && std::isfinite(g.number);
+        std::string_view skipped;
+        if (!read)
+            ReadLine(skipped);
     } else {
-        g.text = value;
+        ReadLine(g.text);
         g.numeric = false;
     }
     if (!g.numeric)
@@ -445,6 +621,14 @@ Mat Ocs(Vec3 normal)
 
 Point2 Flat(Vec3 p) { return {p.x, p.y}; }
 double Dist(Point2 a, Point2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+// Dist(a, b) < limit. A distance is at least its larger side, so a side as long as the limit
+// answers without the distance.
+bool Within(Point2 a, Point2 b, double limit)
+{
+    if (std::fabs(a.x - b.x) >= limit || std::fabs(a.y - b.y) >= limit)
+        return false;
+    return Dist(a, b) < limit;
+}
 
 // The groups of a whole file, in the order read: each entity's groups follow one another, so an
 // entity keeps where its own begin and how many there are, not a list of its own.
@@ -525,17 +709,68 @@ public:
     }
 
 private:
-    void Emit(CurvePtr curve, const std::string& layer)
+    // m * Ocs(normal), kept from the entity before: neighbours mostly share both, and the same
+    // inputs give the same product.
+    Mat Placed(const Mat& m, Vec3 normal)
+    {
+        if (!havePlaced_ || std::memcmp(&normal, &placedNormal_, sizeof normal) != 0 ||
+            std::memcmp(&m, &placedBy_, sizeof m) != 0) {
+            placedNormal_ = normal;
+            placedBy_ = m;
+            placed_ = m * Ocs(normal);
+            havePlaced_ = true;
+        }
+        return placed_;
+    }
+
+    // Whether a curve is handed on: long enough, finite, within the budget; counted if so.
+    bool Keep(const Curve* curve, const std::string& layer)
     {
         if (!curve || !s_.onCurve || layer.empty())
-            return;
-        if (emitted_ >= s_.maxCurves || CurveLength(curve.get()) < 1e-4)
-            return;
+            return false;
+        if (emitted_ >= s_.maxCurves || Short(curve))
+            return false;
         const Box2& b = curve->box;
         if (!std::isfinite(b.xmin) || !std::isfinite(b.ymin) || !std::isfinite(b.xmax) || !std::isfinite(b.ymax))
-            return;
+            return false;
         ++emitted_;
-        s_.onCurve(DxfCurve{std::move(curve), Utf8(layer)});
+        return true;
+    }
+
+    void Emit(CurvePtr curve, const std::string& layer)
+    {
+        if (Keep(curve.get(), layer))
+            s_.onCurve(DxfCurve{std::move(curve), Utf8(layer), {}, {}, nullptr});
+    }
+
+    // The arc through three points, built in the walker's own record and handed on from there;
+    // a degenerate one is built from its centre instead, as ThreePoint's callers do.
+    void EmitArc3P(Point2 s, Point2 m, Point2 e, Point2 centre, int dir, const std::string& layer)
+    {
+        BulgeArc arc;
+        BulgeArc3P(s, m, e, &arc);
+        if (ArcDegenerate(held_.SetArc(arc))) {
+            Emit(CurveMakeArcCenter(centre, s, e, dir), layer);
+            return;
+        }
+        if (Keep(held_.get(), layer))
+            s_.onCurve(DxfCurve{nullptr, Utf8(layer), {}, {}, held_.get()});
+    }
+
+    // Shorter than the least length kept. A whole line as long as that along either axis is not,
+    // which spares the length of nearly every line.
+    static bool Short(const Curve* c)
+    {
+        if (const LineSeg* l = CurveLineData(c))
+            if (c->start.t == 0 && c->end.t == 1)
+                return ShortLine(l->p0, l->p1);
+        return CurveLength(c) < 1e-4;
+    }
+    static bool ShortLine(Point2 p0, Point2 p1)
+    {
+        if (std::fabs(p1.x - p0.x) >= 1e-4 || std::fabs(p1.y - p0.y) >= 1e-4)
+            return false;
+        return Point2Distance(p0, p1) < 1e-4;
     }
 
     // Names of layers and fonts as UTF-8, whatever the file's text encoding.
@@ -543,7 +778,7 @@ private:
 
     CurvePtr ThreePoint(Point2 p0, Point2 pm, Point2 p2)
     {
-        if (Dist(p0, p2) < 0.04)
+        if (Within(p0, p2, 0.04))
             return CurveMakeLine(p0, p2);
         CurvePtr arc = CurveMakeArc3P(p0, pm, p2);
         if (!arc || ArcDegenerate(arc.get()))
@@ -567,12 +802,12 @@ private:
             return;
         }
         const Point2 s = k.At(k.t0), e = k.At(k.t1);
-        const double chord = Dist(s, e);
         const double limit = r > 1 ? s_.chordLimit * r : s_.chordLimit;
+        const bool shortChord = Within(s, e, limit) && Dist(s, e) > 1e-4;
         const double sweep = k.t1 - k.t0;
         // A short chord makes a line only of a short arc: the chord of a nearly closed arc is short
         // too, and such an arc is a circle or stays an arc by its gap.
-        if (r < 0.002 || (chord > 1e-4 && chord < limit && sweep <= std::numbers::pi)) {
+        if (r < 0.002 || (shortChord && sweep <= std::numbers::pi)) {
             Emit(CurveMakeLine(s, e), layer);
             return;
         }
@@ -580,10 +815,7 @@ private:
             Emit(CurveMakeCircle(k.c, r), layer);
             return;
         }
-        CurvePtr arc = CurveMakeArc3P(s, k.At((k.t0 + k.t1) / 2), e);
-        if (!arc || ArcDegenerate(arc.get()))
-            arc = CurveMakeArcCenter(k.c, s, e, dir);
-        Emit(std::move(arc), layer);
+        EmitArc3P(s, k.At((k.t0 + k.t1) / 2), e, k.c, dir, layer);
     }
 
     // Circles, arcs and ellipses after the transform: circular ones go to the arc handler,
@@ -628,8 +860,18 @@ private:
     {
         if (emitted_ >= s_.maxCurves)
             return;
+        FitPiece(curve, a, b, curve(a), curve((a + b) / 2), curve(b), depth, layer);
+    }
+
+    // A piece whose ends and middle are known: the halves start from them and from the quarter
+    // points already evaluated, so that each halving evaluates the curve twice, not five times.
+    template <class C>
+    void FitPiece(const C& curve, double a, double b, Point2 pa, Point2 pm, Point2 pb, int depth,
+                  const std::string& layer)
+    {
+        if (emitted_ >= s_.maxCurves)
+            return;
         const double m = (a + b) / 2;
-        const Point2 pa = curve(a), pm = curve(m), pb = curve(b);
         if (!std::isfinite(pa.x + pa.y + pm.x + pm.y + pb.x + pb.y))
             return;
         CurvePtr piece = ThreePoint(pa, pm, pb);
@@ -637,9 +879,9 @@ private:
             const Point2 q1 = curve((a + m) / 2), q3 = curve((m + b) / 2);
             Point2 r1, r3;
             PieceQuarters(piece.get(), r1, r3);
-            if (!(s_.fitAccuracy > Dist(q1, r1) && s_.fitAccuracy > Dist(q3, r3))) {
-                Fit(curve, a, m, depth + 1, layer);
-                Fit(curve, m, b, depth + 1, layer);
+            if (!(Within(q1, r1, s_.fitAccuracy) && Within(q3, r3, s_.fitAccuracy))) {
+                FitPiece(curve, a, m, pa, q1, pm, depth + 1, layer);
+                FitPiece(curve, m, b, pm, q3, pb, depth + 1, layer);
                 return;
             }
         }
@@ -682,7 +924,12 @@ private:
         const Vec3 p = m.Point(a), q = m.Point(b);
         if (!Finite(p) || !Finite(q))
             return;
-        Emit(CurveMakeLine(Flat(p), Flat(q)), layer);
+        // Both ends are finite, and so is the line's box.
+        const Point2 p0 = Flat(p), p1 = Flat(q);
+        if (!s_.onCurve || layer.empty() || emitted_ >= s_.maxCurves || ShortLine(p0, p1))
+            return;
+        ++emitted_;
+        s_.onCurve(DxfCurve{nullptr, Utf8(layer), p0, p1, nullptr});
     }
 
     // One polyline segment in its own plane: a line, or an arc by its bulge.
@@ -749,7 +996,7 @@ private:
         const double r = e.Num(40);
         if (!(r > 1e-4) || !std::isfinite(r))
             return;
-        const Mat placed = m * Ocs(e.Normal());
+        const Mat placed = Placed(m, e.Normal());
         if (e.type == "CIRCLE") {
             EmitConic(PlacedCircle(placed, e.Point(10), r, 0, kTwoPi), true, false, layer);
             return;
@@ -810,7 +1057,7 @@ private:
             }
         }
         const bool closed = (int(e.Num(70)) & 1) != 0;
-        const Mat placed = m * Ocs(e.Normal());
+        const Mat placed = Placed(m, e.Normal());
         Segments(points, bulges, closed, placed, layer);
     }
 
@@ -846,7 +1093,7 @@ private:
             points.push_back(v.Point(10));
             bulges.push_back(threeD ? 0.0 : v.Num(42));
         }
-        const Mat placed = threeD ? m : m * Ocs(e.Normal());
+        const Mat placed = threeD ? m : Placed(m, e.Normal());
         if (!threeD)
             for (Vec3& p : points)
                 p.z = e.Num(30);
@@ -925,9 +1172,9 @@ private:
                        double t)
     {
         const size_t n = c.size();
-        size_t span = size_t(p);
-        while (span + 1 < n && t >= k[span + 1])
-            ++span;
+        // The knots are sorted: the span is the last knot not above t, found by halving.
+        const size_t span =
+            size_t(std::upper_bound(k.begin() + p + 1, k.begin() + std::ptrdiff_t(n), t) - k.begin()) - 1;
         std::array<double, 12 * 4> d{};
         for (int j = 0; j <= p; ++j) {
             const size_t i = span - p + j;
@@ -1032,7 +1279,7 @@ private:
         const int rows = std::clamp(int(e.Num(71, 1)), 1, kMaxArrayCount);
         const double dx = e.Num(44), dy = e.Num(45);
         const std::string layer = e.Text(8, "0");
-        const Mat place = m * Ocs(e.Normal()) * Translate(at) * RotateZ(rot);
+        const Mat place = Placed(m, e.Normal()) * Translate(at) * RotateZ(rot);
         const Mat local = ScaleXYZ(sx, sy, sz) * Translate(it->second.base * -1.0);
         stack_.push_back(name);
         for (int r = 0; r < rows && emitted_ < s_.maxCurves && visits_ <= kMaxVisits; ++r)
@@ -1066,7 +1313,7 @@ private:
         const std::string text = CleanTextCodes(NarrowDxfText(e.Text(1), utf8_));
         if (text.find_first_not_of(' ') == std::string::npos)
             return;
-        const Mat placed = m * Ocs(e.Normal());
+        const Mat placed = Placed(m, e.Normal());
         const Vec3 p = placed.Point(e.Point(10));
         if (!Finite(p))
             return;
@@ -1151,6 +1398,10 @@ private:
     long long visits_ = 0; // entities and insert cells walked: the work a file may cause
     std::vector<Vec3> points_;
     std::vector<double> bulges_;
+    CEntityCurve held_; // the arc being handed on
+    bool havePlaced_ = false;
+    Vec3 placedNormal_;
+    Mat placedBy_, placed_;
 };
 
 // The file's structure: header values, text styles, blocks and the entities of the drawing.
@@ -1203,7 +1454,9 @@ bool Parse(std::string_view bytes, DxfFile& file, std::string& error, CFileResul
     };
     DxfGroup g;
     std::string section;
-    std::string headerVar;
+    // Which section is open, asked of every group: kept as flags rather than compared as text.
+    bool inHeader = false, inTables = false, inBlocks = false;
+    bool atVersion = false; // the last header variable named is $ACADVER
     bool sawSection = false, sawEof = false;
     std::vector<Entity>* target = nullptr; // where the next entity goes
     Entity blockHead;                      // the BLOCK record being read
@@ -1233,12 +1486,12 @@ bool Parse(std::string_view bytes, DxfFile& file, std::string& error, CFileResul
     };
     while (tok.Next(g)) {
         if (g.code != 0) {
-            if (section == "HEADER") {
+            if (inHeader) {
                 if (g.code == 9)
-                    headerVar = std::string(g.text);
-                else if (headerVar == "$ACADVER" && g.code == 1)
+                    atVersion = g.text == "$ACADVER";
+                else if (atVersion && g.code == 1)
                     file.version = std::string(Trim(g.text));
-            } else if (section == "TABLES" && inStyle) {
+            } else if (inTables && inStyle) {
                 if (g.code == 2)
                     styleName = std::string(g.text);
                 else if (g.code == 1000 && styleFont.empty())
@@ -1266,8 +1519,11 @@ bool Parse(std::string_view bytes, DxfFile& file, std::string& error, CFileResul
                 break;
             section = g.code == 2 ? std::string(g.text) : std::string();
             sawSection = true;
-            sawHeader = sawHeader || section == "HEADER";
-            sawBlocks = sawBlocks || section == "BLOCKS";
+            inHeader = section == "HEADER";
+            inTables = section == "TABLES";
+            inBlocks = section == "BLOCKS";
+            sawHeader = sawHeader || inHeader;
+            sawBlocks = sawBlocks || inBlocks;
             polyline = nullptr;
             target = section == "ENTITIES" ? &pending : nullptr;
             streaming = stream && target && sawHeader && sawBlocks && pending.empty();
@@ -1275,12 +1531,13 @@ bool Parse(std::string_view bytes, DxfFile& file, std::string& error, CFileResul
                 walker.emplace(*stream, file.blocks, file.version >= "AC1021", file.styleFonts);
             store = streaming ? &scratch : &file.groups;
             // Only entities, blocks and the header's version are read; the rest is skipped.
-            tok.SetNumbersWanted(section == "ENTITIES" || section == "BLOCKS");
+            tok.SetNumbersWanted(target || inBlocks);
             continue;
         }
         if (v == "ENDSEC") {
             flushStreamed();
             section.clear();
+            inHeader = inTables = inBlocks = false;
             polyline = nullptr;
             target = nullptr;
             continue;
@@ -1290,11 +1547,11 @@ bool Parse(std::string_view bytes, DxfFile& file, std::string& error, CFileResul
             sawEof = true;
             break;
         }
-        if (section == "TABLES") {
+        if (inTables) {
             inStyle = v == "STYLE";
             continue;
         }
-        if (section == "BLOCKS" && v == "BLOCK") {
+        if (inBlocks && v == "BLOCK") {
             blockHead = Entity(v, file.groups);
             inBlockHead = true;
             current = &blockHead;
@@ -1302,7 +1559,7 @@ bool Parse(std::string_view bytes, DxfFile& file, std::string& error, CFileResul
             target = nullptr;
             continue;
         }
-        if (section == "BLOCKS" && v == "ENDBLK") {
+        if (inBlocks && v == "ENDBLK") {
             polyline = nullptr;
             target = nullptr;
             continue;

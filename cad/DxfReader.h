@@ -46,6 +46,12 @@ private:
     bool NextAscii(DxfGroup& group);
     bool NextBinary(DxfGroup& group);
     bool ReadLine(std::string_view& line);
+    // A code line in its usual form, a few digits after spaces; false leaves it to ReadCode.
+    bool ReadPlainCode(int& code);
+    bool ReadCode(int& code);
+    // A number that fills its line but for spaces; false when the line holds anything else, and
+    // then the reader has not moved.
+    bool ReadPlainNumber(double& number);
 
     std::string_view data_;
     size_t pos_ = 0;
@@ -56,10 +62,15 @@ private:
     std::string error_;
 };
 
-// A curve handed on by the reader, in drawing units with z dropped.
+// A curve handed on by the reader, in drawing units with z dropped. So that the curves most
+// frequent make no record of their own, a line may come as its two ends and an arc as a record the
+// reader keeps (`held`, valid during the call), with `curve` null, for the receiver to copy where
+// it keeps them.
 struct DxfCurve {
     tarnex::curves::CurvePtr curve;
     std::string layer;
+    tarnex::curves::Point2 from, to;
+    const tarnex::curves::Curve* held = nullptr;
 };
 
 // The DXF reader's options and its receivers; an absent receiver drops what it would get.

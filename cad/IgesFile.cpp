@@ -378,8 +378,7 @@ CadReadResult CCadFile::ReadIgesText(const std::string& text)
             }
         }
         CLayerItem* layer = FindOrAddLayer(CString::FromUtf8(std::to_string(e.level)));
-        auto entity = std::make_unique<CEntityData>();
-        entity->Layer = layer;
+        CEntityData* entity = AddEntity(layer);
         if (p->type == 110) {
             entity->SetLine(p->a.x * scale, p->a.y * scale, p->b.x * scale, p->b.y * scale);
         } else if (p->fullCircle) {
@@ -388,13 +387,12 @@ CadReadResult CCadFile::ReadIgesText(const std::string& text)
             entity->Geometry = CurveMakeArc3P({p->a.x * scale, p->a.y * scale}, {p->m.x * scale, p->m.y * scale},
                                               {p->b.x * scale, p->b.y * scale});
         }
+        // A curve without geometry, of no length or off the numbers is taken back out.
         const Curve* c = entity->Geometry.get();
-        if (!c)
-            continue;
-        const Box2& b = c->box;
-        if (std::isfinite(b.xmin) && std::isfinite(b.ymin) && std::isfinite(b.xmax) && std::isfinite(b.ymax) &&
-            CurveLength(c) > 1e-4)
-            Entities.AddTail(std::move(entity));
+        const bool kept = c && std::isfinite(c->box.xmin) && std::isfinite(c->box.ymin) && std::isfinite(c->box.xmax) &&
+                          std::isfinite(c->box.ymax) && CurveLength(c) > 1e-4;
+        if (!kept)
+            Entities.RemoveTail();
     }
     result.status = kStatusSuccess;
     return result;

@@ -1,20 +1,30 @@
 #!/usr/bin/env bash
 # fuzz/long-run.sh SECONDS [TARGET ...]
-# Runs every libFuzzer binary of the sanitizer build (FUZZ_BUILD, build-asan unless told), or only
-# the targets named, for SECONDS each from its seed corpus, FUZZ_JOBS at a time (one per core unless
-# told), then prints one line per target: the inputs it ran, the inputs a second and what it found.
+# Runs every libFuzzer binary of the optimised fuzz build (FUZZ_BUILD, build-fuzz of `make build-fuzz`
+# unless told), or only the targets named, for SECONDS each from its seed corpus, FUZZ_JOBS at a time
+# (one per core unless told), then prints one line per target: the inputs it ran, the inputs a second
+# and what it found.
 # A run grows its corpus in a scratch folder, never in the seed folder, and stops at its first find;
 # the find and the log stay in FUZZ_BUILD/long-run/. Unlike fuzz/run-fuzzers.sh the inputs are not
 # counted and the seed is the clock's, so that long runs reach further: a run does not repeat.
 set -euo pipefail
 seconds=${1:?usage: fuzz/long-run.sh SECONDS [TARGET ...]}
 shift
-build=$(cd "${FUZZ_BUILD:-build-asan}" && pwd)
+build=$(cd "${FUZZ_BUILD:-build-fuzz}" && pwd)
 jobs=${FUZZ_JOBS:-$(nproc)}
 input_seconds=${FUZZ_INPUT_SECONDS:-10}
 dir=$build/fuzzers
 out=$build/long-run
 [ -d "$dir" ] || { echo "no fuzzers built in $build" >&2; exit 1; }
+
+# Targets that read through files write each input to a scratch file under TMPDIR: on a disk every
+# input's small writes and removals wait on the file system, so they go to a folder in memory where
+# the system has one (unless TMPDIR is set).
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  scratch=$(mktemp -d /dev/shm/tarnex-fuzz.XXXXXX)
+  trap 'rm -rf "$scratch"' EXIT
+  export TMPDIR=$scratch
+fi
 
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then

@@ -13,6 +13,15 @@ input_seconds=${FUZZ_INPUT_SECONDS:-10}
 jobs=${FUZZ_JOBS:-$(nproc)}
 dir=$build/fuzzers
 [ -d "$dir" ] || { echo "no fuzzers built in $build"; exit 0; }
+# Targets that read through files write each input to a scratch file under TMPDIR: on a disk every
+# input's small writes and removals wait on the file system, so they go to a folder in memory where
+# the system has one (unless TMPDIR is set).
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  scratch=$(mktemp -d /dev/shm/tarnex-fuzz.XXXXXX)
+  trap 'rm -rf "$scratch"' EXIT
+  export TMPDIR=$scratch
+fi
+
 # The comparison tracing feeds compared values, addresses among them, back into the mutations, so
 # a run repeats only at the same addresses: without address randomisation where the system allows.
 fixed=()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "nest/NcProgramResult.h"
 #include "platform/CString.h"
 
 class CNest;
@@ -14,10 +15,10 @@ public:
     // Makes the writer ready for another run.
     virtual void Reset() = 0;
     // Writes the program of the nest (`singlePart` 1 for a nest of one part) to `outputPath`:
-    // kStatusSuccess, or the status id of what stopped it, with no program written.
-    virtual int WriteNestProgram(const CString& nestPath, CNest& nest, int singlePart, const CString& outputPath) = 0;
-    // The program path of the last successful run.
-    virtual CString OutputPath() const = 0;
+    // kStatusSuccess with what was written in `result`, or the status id of what stopped it, with
+    // no program written. The nest keeps its stored values; the caller stores the result.
+    virtual int WriteNestProgram(const CString& nestPath, CNest& nest, int singlePart, const CString& outputPath,
+                                 CNcProgramResult& result) = 0;
     // The text shown for a status the writer returned, with its values filled in; empty when
     // the writer showed it already or there is nothing to show.
     virtual CString StatusMessage(int status) const = 0;

@@ -30,7 +30,8 @@ class CPartImage;
 class CXmlDoc;
 namespace tarnex::nest {
 class INcProgramWriter;
-}
+struct CNcProgramResult;
+} // namespace tarnex::nest
 
 // One cutting job: the parts and groups to nest, the sheets, the parameters, and the layouts a
 // run made. Stored as a nest file (".nst", ".grd"): written as XML, read as XML or in the older
@@ -236,9 +237,10 @@ public:
     int FindInstanceAtPoint(const CNestLayout& layout, double x, double y, int hintId) const;
     bool IsPointOnInstance(const CPartInstance& instance, const CPart& part, double x, double y) const;
     // --- NC output ---
-    // Writes the nest's NC program through the writer (reset first) to `outputPath`; on kStatusSuccess the
-    // path becomes the nest's NC file name, any other status has its message shown.
-    int CreateNCProgram(tarnex::nest::INcProgramWriter& writer, const CString& outputPath);
+    // Writes the nest's NC program through the writer (reset first) to `outputPath`; on kStatusSuccess
+    // `result` holds what was written, for the caller to store; any other status has its message shown.
+    int CreateNCProgram(tarnex::nest::INcProgramWriter& writer, const CString& outputPath,
+                        tarnex::nest::CNcProgramResult& result);
 
 private:
     bool EnsureProcessSlot(int process, const CString& label);

@@ -172,7 +172,11 @@ bool CPartImage::DecodeGif(const std::vector<uint8_t>& bytes)
 std::unique_ptr<CPartImage> MakeImageContext(double minX, double maxX, double minY, double maxY, int size, int margin,
                                              double* scale)
 {
-    const double w = std::fabs(maxX - minX), h = std::fabs(maxY - minY);
+    double w = std::fabs(maxX - minX), h = std::fabs(maxY - minY);
+    // A box with an undefined or endless side has no size to fit: the picture is the margin alone
+    // (else the other side would be drawn at one pixel a unit, millions of pixels long).
+    if (!std::isfinite(w) || !std::isfinite(h))
+        w = h = 0;
     const double larger = std::max(w, h);
     const double s = larger > 0 ? (size - 2.0 * margin) / larger : 1.0;
     if (scale)

@@ -41,6 +41,7 @@
 #include "process/editor/ui/ProcPrmFrame.h"
 #include "process/editor/ui/RV70ProcPrmFrame.h"
 #include "program/ProgramObjects.h"
+#include "program/ProgramCadServices.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -202,9 +203,7 @@ void RegisterWindowKinds(CMainFrame& frame, program::CProgramObjects& objects)
     });
 
     // Drawings: DXF (129), DWG (149) and IGES (164) open in the drawing window.
-    const auto cadServices = [&objects] {
-        return cad::CCadServices{objects.Config(), objects.Settings(), objects.PartServices()};
-    };
+    const auto cadServices = [&objects] { return program::CadServicesOf(objects); };
     for (int kind : {cad::kDxfTemplateId, cad::kDwgTemplateId, cad::kIgesTemplateId})
         frame.Files().RegisterOpener(kind, [&frame, cadServices, kind](const CString& path) {
             return cad::ui::OpenCadDrawing(frame, cadServices(), kind, path) != nullptr;

@@ -153,12 +153,13 @@ void BM_NestProgramWithRunTimes(benchmark::State& state)
         nest.FilePath = nestPath;
         state.ResumeTiming();
         CCncWriter writer(writerServices);
-        if (const int status = writer.WriteNestProgram(nestPath, nest, 0, programPath);
+        tarnex::nest::CNcProgramResult result;
+        if (const int status = writer.WriteNestProgram(nestPath, nest, 0, programPath, result);
             status != tarnex::kStatusSuccess) {
             state.SkipWithError(("the program was not written: " + writer.StatusMessage(status).ToUtf8()).c_str());
             return;
         }
-        if (nest.LayoutList.GetHead()->RunTime <= 0) {
+        if (result.Sheets.empty() || result.Sheets.front().RunTime <= 0) {
             state.SkipWithError("the plot gave the sheets no run time");
             return;
         }

@@ -11,6 +11,7 @@
 #include "platform/Numbers.h"
 #include "platform/StatusCodes.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -63,15 +64,59 @@ void CCncWriter::SetSorterMaterial(const CString& material)
         }
 }
 
-void CCncWriter::AddProgramFilesToNest(const std::vector<CString>& files)
+tarnex::nest::CNcSheetResult& CCncWriter::SheetResultOf(const CNestLayout& layout)
+{
+    for (size_t i = 0; i < sheetTable_.size() && i < result_.Sheets.size(); ++i)
+        if (sheetTable_[i].Layout == &layout)
+            return result_.Sheets[i];
+    // A layout written outside the sheet table (a part of the run tested alone) still has its sheet.
+    result_.Sheets.push_back({});
+    return result_.Sheets.back();
+}
+
+double CCncWriter::StoredRunTime(size_t index) const
+{
+    const tarnex::nest::CNcSheetResult& sheet = result_.Sheets[index];
+    return sheet.Timed ? sheet.RunTime : double(sheetTable_[index].Layout->RunTime);
+}
+
+void CCncWriter::RecordListSubprogram(const CInstanceList& list, int number)
+{
+    for (size_t i = 0; i < sheetTable_.size() && i < result_.Sheets.size(); ++i) {
+        int index = 0;
+        for (const CInstanceList* l : sheetTable_[i].Layout->InstanceLists) {
+            if (l == &list) {
+                result_.Sheets[i].Subprograms.push_back({index, number});
+                return;
+            }
+            ++index;
+        }
+    }
+}
+
+void CCncWriter::TakePlanFiles()
+{
+    result_.Files.clear();
+    for (const CNcPlanFile& file : plan_.Files) {
+        tarnex::nest::CNcProgramFile written{file.Path, {}};
+        for (const CNcPlanCopy& copy : file.Copies) {
+            const int position = plan_.Sheets[copy.Sheet].Position;
+            if (std::find(written.Sheets.begin(), written.Sheets.end(), position) == written.Sheets.end())
+                written.Sheets.push_back(position);
+        }
+        result_.Files.push_back(std::move(written));
+    }
+}
+
+void CCncWriter::AddProgramFiles(const std::vector<CString>& files)
 {
     for (const CString& file : files) {
         const CString name = FileNameOf(file);
         bool known = false;
-        for (const CString& have : nest_->NCProgramList)
+        for (const CString& have : result_.ProgramFiles)
             known = known || have.EqualsNoCase(name);
         if (!known)
-            nest_->NCProgramList.push_back(name);
+            result_.ProgramFiles.push_back(name);
     }
 }
 
@@ -98,8 +143,8 @@ CPart* CCncWriter::FindPartByName(const CString& name) const
 void CCncWriter::TakePartRunTimes()
 {
     for (const CNcPartTime& time : services_.RunTimes->PartTimes())
-        if (CPart* part = FindPartByName(time.Name))
-            part->RunTime = time.RunTime;
+        if (const CPart* part = FindPartByName(time.Name))
+            result_.PartTimes.push_back({part->FileName, time.RunTime});
 }
 
 void CCncWriter::ReadBackRunTimes()
@@ -109,25 +154,28 @@ void CCncWriter::ReadBackRunTimes()
     const CConfigData& c = Config();
     if (c.SorterInterface)
         SetSorterMaterial(nest_->Material);
-    nest_->NCProgramList.clear();
+    result_.ReadBack = true;
+    result_.ProgramFiles.clear();
     auto failed = [&](int status) { Message(CString::Formatted(TableText(kTextRunTimesFailed), TableText(status))); };
     std::vector<CNcSheetTimes> sheets;
     std::vector<CString> files;
     // A program of its own that reads back as two sheets holds the two positions of a repositioned
     // sheet: the layout takes both.
-    auto take = [&](CNestLayout& layout, size_t at) {
-        layout.RapidDistance = sheets[at].RapidDistance;
-        layout.CutDistance = sheets[at].CutDistance;
-        layout.RunTime = sheets[at].RunTime;
-        if (perSheet_ && layout.RepositionedDuringOutput && at + 1 < sheets.size()) {
-            layout.RapidDistance += sheets[at + 1].RapidDistance;
-            layout.CutDistance += sheets[at + 1].CutDistance;
-            layout.RunTime += sheets[at + 1].RunTime;
+    auto take = [&](tarnex::nest::CNcSheetResult& sheet, size_t at) {
+        sheet.Timed = true;
+        sheet.RapidDistance = sheets[at].RapidDistance;
+        sheet.CutDistance = sheets[at].CutDistance;
+        sheet.RunTime = sheets[at].RunTime;
+        if (perSheet_ && sheet.Repositioned && at + 1 < sheets.size()) {
+            sheet.RapidDistance += sheets[at + 1].RapidDistance;
+            sheet.CutDistance += sheets[at + 1].CutDistance;
+            sheet.RunTime += sheets[at + 1].RunTime;
         }
     };
     if (perSheet_) {
-        for (const CncSheetEntry& entry : sheetTable_)
-            for (const CString& path : entry.Layout->ProgramPaths) {
+        for (size_t i = 0; i < sheetTable_.size(); ++i) {
+            tarnex::nest::CNcSheetResult& sheet = SheetResult(i);
+            for (const CString& path : sheet.ProgramPaths) {
                 sheets.clear();
                 files.clear();
                 const int status = services_.RunTimes->ReadProgram(path, sheets, files);
@@ -136,24 +184,25 @@ void CCncWriter::ReadBackRunTimes()
                     return;
                 }
                 if (!sheets.empty())
-                    take(*entry.Layout, 0);
-                AddProgramFilesToNest(files);
-                WriteRunTimeComment(entry.Layout->RunTime, path);
+                    take(sheet, 0);
+                AddProgramFiles(files);
+                WriteRunTimeComment(StoredRunTime(i), path);
                 TakePartRunTimes();
             }
+        }
         return;
     }
     const int status = services_.RunTimes->ReadProgram(outputPath_, sheets, files);
     if (status != kNcEndOfProgram)
         failed(status);
     size_t index = 0;
-    for (const CncSheetEntry& entry : sheetTable_) {
+    for (size_t i = 0; i < sheetTable_.size(); ++i) {
         if (index >= sheets.size())
             break;
-        take(*entry.Layout, index);
-        AddProgramFilesToNest(files);
+        take(SheetResult(i), index);
+        AddProgramFiles(files);
         // The plot reads both positions of a repositioned sheet into one sheet's result.
-        index += static_cast<size_t>(std::max(1, static_cast<int>(entry.Layout->Copies)));
+        index += static_cast<size_t>(std::max(1, static_cast<int>(sheetTable_[i].Layout->Copies)));
     }
     TakePartRunTimes();
 }

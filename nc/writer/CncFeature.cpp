@@ -53,12 +53,7 @@ int CCncWriter::SetProcess(int index, bool forced, bool noFeed)
         if (process->FormatG103Block(block) > 0)
             AppendText(block, true);
     } else {
-        if (tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10_160i) && c.InitAuxCutVariables) {
-            AppendText(CString::Formatted(u"#%i=%i", 143, process->GetAuxPower()), true);
-            AppendText(CString::Formatted(u"#%i=%i", 142, process->GetAuxFrequency()), true);
-            AppendText(CString::Formatted(u"#%i=%i", 144, process->GetAuxDutyCycle()), true);
-            AppendText(CString::Formatted(u"#%i=%i", 136, process->GetAuxFeedrate()), true);
-        }
+        dialect_->WriteProcessVariables(*this, c, *process);
         CString reference;
         if (process->FormatG89Reference(reference) > 0)
             AppendText(reference, true);
@@ -230,11 +225,7 @@ void CCncWriter::WriteEtchHole(double x, double y)
 void CCncWriter::WriteHeadDown(bool m45, bool m68, double dwell)
 {
     const CConfigData& c = Config();
-    if (m45 && (tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10_160i) ||
-                (c.IsFullFeatureControl() && c.OptionalStandoffM45)))
-        AppendText(u"M45");
-    if (m68 && tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10_160i))
-        AppendText(u"M68");
+    AppendText(dialect_->StandoffWords(m45, m68, c));
     AppendText(u"M67");
     FlushLine();
     if (c.DwellVariableAfterM67)
@@ -251,28 +242,19 @@ void CCncWriter::WriteElementFlags(const CVector& element, const CPartFeature& f
         WriteHeadDown((element.Opts & VectorFlag::M45) != 0, (element.Opts & VectorFlag::M68) != 0);
     } else if (pvcMode_ == 3) {
         // The etching copy keeps the head where the etch process has it.
-    } else if (tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10_160i) &&
-               (element.Opts & (VectorFlag::M45 | VectorFlag::M68))) {
+    } else if (const CString words = dialect_->StandoffWords((element.Opts & VectorFlag::M45) != 0,
+                                                             (element.Opts & VectorFlag::M68) != 0, c);
+               !words.IsEmpty()) {
         if (pvcMode_ == 2)
             BeginEtchSkip();
-        if (element.Opts & VectorFlag::M45)
-            AppendText(u"M45");
-        if (element.Opts & VectorFlag::M68)
-            AppendText(u"M68");
-        FlushLine();
-        if (pvcMode_ == 2)
-            EndEtchSkip();
-    } else if (c.IsFullFeatureControl() && (element.Opts & VectorFlag::M45) && c.OptionalStandoffM45) {
-        if (pvcMode_ == 2)
-            BeginEtchSkip();
-        AppendText(u"M45", true);
+        AppendText(words, true);
         if (pvcMode_ == 2)
             EndEtchSkip();
     }
     if (element.Opts & VectorFlag::M36)
         AppendText(u"M36", true);
     if (element.Opts & VectorFlag::M38)
-        AppendText(c.IsFullFeatureControl() ? CString::Formatted(u"M38P%i", feature.M38P) : CString(u"M38"), true);
+        AppendText(dialect_->M38Word(feature.M38P), true);
     if (c.IsFullFeatureControl() && (element.Opts & VectorFlag::LocalG123))
         AppendText(CString::Formatted(u"G123A%hiS%hi", int(element.TA), int(element.TS)), true);
     if (element.Dwell != 0)
@@ -513,20 +495,15 @@ void CCncWriter::WriteAfterLeadIn(const CPartFeature& feature)
     if (feature.Opt & FeatureFlag::M67AfterLeadIn) {
         AppendText(u"M67", true);
         WriteDwell(currentPart_ ? currentPart_->M67Dwell : 0);
-    } else if (tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10_160i) &&
-               (feature.Opt & (FeatureFlag::M45AfterLeadIn | FeatureFlag::M68AfterLeadIn))) {
-        if (feature.Opt & FeatureFlag::M45AfterLeadIn)
-            AppendText(u"M45");
-        if (feature.Opt & FeatureFlag::M68AfterLeadIn)
-            AppendText(u"M68");
-        FlushLine();
-    } else if (c.IsFullFeatureControl() && (feature.Opt & FeatureFlag::M45AfterLeadIn) && c.OptionalStandoffM45) {
-        AppendText(u"M45", true);
+    } else if (const CString words = dialect_->StandoffWords((feature.Opt & FeatureFlag::M45AfterLeadIn) != 0,
+                                                             (feature.Opt & FeatureFlag::M68AfterLeadIn) != 0, c);
+               !words.IsEmpty()) {
+        AppendText(words, true);
     }
     if (feature.Opt & FeatureFlag::M36AfterLeadIn)
         AppendText(u"M36", true);
     else if (feature.Opt & FeatureFlag::M38AfterLeadIn)
-        AppendText(c.IsFullFeatureControl() ? CString::Formatted(u"M38P%i", feature.M38P) : CString(u"M38"), true);
+        AppendText(dialect_->M38Word(feature.M38P), true);
 }
 
 int CCncWriter::WriteVectorLead(const CPartFeature& feature, const CVector& gap, double sx, double sy,
@@ -563,7 +540,7 @@ int CCncWriter::WriteVectorLead(const CPartFeature& feature, const CVector& gap,
     if (feature.Opt & FeatureFlag::M36AfterPierce)
         AppendText(u"M36", true);
     else if (feature.Opt & FeatureFlag::M38AfterPierce)
-        AppendText(c.IsFullFeatureControl() ? CString::Formatted(u"M38P%i", feature.M38P) : CString(u"M38"), true);
+        AppendText(dialect_->M38Word(feature.M38P), true);
     if (compensated)
         WriteCompensation(feature, t);
     if (const int s = WriteVectors(lead.LeadIn, lead.LeadInStartX, lead.LeadInStartY, t, true, feature, false);
@@ -711,15 +688,14 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
     if (feature.Opt & FeatureFlag::M36AfterPierce)
         AppendText(u"M36", true);
     if (feature.Opt & FeatureFlag::M38AfterPierce)
-        AppendText(c.IsFullFeatureControl() ? CString::Formatted(u"M38P%i", feature.M38P) : CString(u"M38"), true);
+        AppendText(dialect_->M38Word(feature.M38P), true);
     if (c.SmartRapids)
         WriteSmartRapids(SmartRapidsTo(feature, next));
     const bool etch = feature.IsEtchProcess(services);
     const bool closed = !feature.Open && !etch && !mark;
     // In pierce-first cutting a full-feature control (but type 14) starts its compensation after
     // the first lead-in move.
-    const bool compensationAfterFirst = closed && pierceFirst_ && c.IsFullFeatureControl() &&
-                                        !tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV70) &&
+    const bool compensationAfterFirst = closed && pierceFirst_ && dialect_->CompensatesAfterFirstLeadInMove() &&
                                         !feature.Lead.LeadIn.IsEmpty() && !c.KerfCompensationOff;
     if (compensationAfterFirst)
         compensateAfter_ = {&feature, &t};

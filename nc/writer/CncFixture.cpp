@@ -135,14 +135,15 @@ int CCncWriter::BuildFixtureNest(const CNcFixture& fixture, const tarnex::nest::
 }
 
 int CCncWriter::WriteFixtureProgram(const CString& nestPath, const CNcFixture& fixture,
-                                    const tarnex::nest::CNestServices& services, const CString& outputPath)
+                                    const tarnex::nest::CNestServices& services, const CString& outputPath,
+                                    tarnex::nest::CNcProgramResult& result)
 {
     std::unique_ptr<CNest> nest;
     if (const int s = BuildFixtureNest(fixture, services, nest); s != kStatusSuccess)
         return s;
     fixture_ = true;
     fixtureRaise_ = fixture.RaiseDistance;
-    const int status = WriteNestProgram(nestPath, *nest, 0, outputPath);
+    const int status = WriteNestProgram(nestPath, *nest, 0, outputPath, result);
     fixture_ = false;
     return status;
 }

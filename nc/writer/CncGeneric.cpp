@@ -1,6 +1,7 @@
 // The generic post of machine type 11: the configured texts around the program, the sheets, the
 // parts and the cuts, and plain RS274 moves between them.
 #include "nc/writer/CncWriter.h"
+#include "nc/writer/NcDialectWriter.h"
 
 #include "config/ConfigData.h"
 #include "nest/Nest.h"
@@ -46,11 +47,16 @@ void CCncWriter::WriteGenericLabel()
         WriteLabel(labelCounter_++);
 }
 
+int tarnex::nc::CNcGenericWriter::WriteProgram(CCncWriter& writer, const CNcProgramPlan&) const
+{
+    return writer.WriteGenericProgram();
+}
+
 int CCncWriter::WriteGenericProgram()
 {
     const CConfigData& c = Config();
     fileText_.clear();
-    output_ = &fileText_;
+    emitter_.SetOutput(&fileText_);
     absolute_ = c.GenericIncremental == 0;
     lineNumbers_ = c.LineNumbers != 0;
     auto firstPart = [&](const CNestLayout& layout) -> const CPart* {

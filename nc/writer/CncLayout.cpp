@@ -297,10 +297,7 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
     AppendText(u"M42", true);
     if (pierceFirstLabel)
         WritePierceFirstClose(pierceFirstLabel);
-    if (c.IsOlderControl() && !c.KerfCompensationOff) {
-        AppendText(u"G0");
-        WriteCancelCompensation(true);
-    }
+    dialect_->WriteAfterParts(*this, c);
     if (p.DivideSkeleton && p.SkeletonSeq != 0)
         if (const int s = WriteSheetCutoffs(layout, *sheet); s != kStatusSuccess)
             return s;
@@ -425,10 +422,7 @@ int CCncWriter::WriteGridLayout(CNestLayout& layout, const CSheetEntry& sheet)
     AppendText(u"M42", true);
     if (pierceFirstLabel)
         WritePierceFirstClose(pierceFirstLabel);
-    if (c.IsOlderControl() && !c.KerfCompensationOff) {
-        AppendText(u"G0");
-        WriteCancelCompensation(true);
-    }
+    dialect_->WriteAfterParts(*this, c);
     // Cutoffs after the parts, as on any sheet: a grid must not leave its skeleton uncut.
     if (p.DivideSkeleton && p.SkeletonSeq != 0)
         if (const int s = WriteSheetCutoffs(layout, sheet); s != kStatusSuccess)
@@ -455,7 +449,7 @@ int CCncWriter::WriteGridCell(CInstanceList& list, const CGridInstance& cell)
     if (c.MacroExecutor || lineNumbers_)
         WriteRestartLabel(CString());
     FlushLine();
-    AppendText(FullFeature() ? u"G65P9900 " : c.MacroExecutor ? u"G109" : u"G65P9900");
+    AppendText(dialect_->GridCallWord(c));
     double sx = 0, sy = 0;
     PlacedReference(*part, cell.FirstX, cell.FirstY, cell.Rotation, cell.Mirror, sx, sy);
     AppendText(CString::Formatted(u"A%iB%i", static_cast<int>(cell.Cols), static_cast<int>(cell.Rows)));
@@ -467,18 +461,18 @@ int CCncWriter::WriteGridCell(CInstanceList& list, const CGridInstance& cell)
     const int r = nest_->NestParms->SlugCutParms.Status ? 0 : RoundHalfAway(cell.Rotation);
     if (c.MacroExecutor && c.IsOlderControl()) {
         AppendText(CString::Formatted(u"S%iE%iR%iK0Z1", labelCounter_, labelCounter_ + 1, r), true);
-        labelWritten_ = false;
+        emitter_.SetLabelWritten(false);
         WriteRestartLabel(CString());
         FlushLine();
         AppendText(CString::Formatted(u"M98P%i", number), true);
         AppendText(u"G109", true);
-        labelWritten_ = false;
+        emitter_.SetLabelWritten(false);
         WriteRestartLabel(CString());
         FlushLine();
     } else {
         AppendText(CString::Formatted(u"S%iR%iK0Z1", number, r), true);
     }
-    labelWritten_ = false;
+    emitter_.SetLabelWritten(false);
     return kStatusSuccess;
 }
 
@@ -503,9 +497,7 @@ int CCncWriter::WriteInstance(CNestLayout& layout, CInstanceList& list, CPartIns
     if (!subprograms)
         return WriteInlinePart(*part, list, instance);
     // A call of the part subprogram at the part's reference point.
-    if (c.IsOlderControl() && !c.KerfCompensationOff) {
-        WriteCancelCompensation(true);
-    }
+    dialect_->WriteBeforePartCall(*this, c);
     if (betweenPartsMode_ == 0) {
         WriteMove(53, px, py);
     } else {
@@ -584,7 +576,7 @@ int CCncWriter::WriteCommonLineGroupBody(const CNcCommonLineGroup& group)
                     return FindPart(list->Part);
         return nullptr;
     };
-    std::string* saved = output_;
+    std::string* saved = emitter_.Output();
     const int savedLabel = labelCounter_;
     const bool subprogram = c.PartSubprograms && !singlePart_;
     if (subprogram) {
@@ -595,7 +587,7 @@ int CCncWriter::WriteCommonLineGroupBody(const CNcCommonLineGroup& group)
         buffer->ProgramNumber = nextPartNumber_;
         ClaimProgramNumber(nextPartNumber_);
         WriteSubprogramCall(buffer->ProgramNumber, 1, CString());
-        output_ = &buffer->Contents;
+        emitter_.SetOutput(&buffer->Contents);
         WriteProgramNumber(buffer->ProgramNumber, true);
         if (++nextPartNumber_ > c.GetMaxProgramNumber())
             nextPartNumber_ = 1000;
@@ -667,8 +659,9 @@ int CCncWriter::WriteCommonLineGroupBody(const CNcCommonLineGroup& group)
         AppendText(u"M131", true);
         m130On_ = false;
     }
-    if (FullFeature() && currentPart_ && currentPart_->BlendMode != 2)
-        AppendText(u"G125", true);
+    if (currentPart_)
+        if (const CString end = dialect_->BlendEndCode(currentPart_->BlendMode); !end.IsEmpty())
+            AppendText(end, true);
     WriteCustomCode(5);
     if (pierceFirstLabel)
         WritePierceFirstEnd(pierceFirstLabel, subprogram, false);
@@ -679,7 +672,7 @@ int CCncWriter::WriteCommonLineGroupBody(const CNcCommonLineGroup& group)
         }
         labelCounter_ = savedLabel;
         WriteSubprogramEnd(CString());
-        output_ = saved;
+        emitter_.SetOutput(saved);
     }
     return kStatusSuccess;
 }
@@ -707,10 +700,10 @@ int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& inst
     ClaimProgramNumber(nextPartNumber_);
     if (++nextPartNumber_ > Config().GetMaxProgramNumber())
         nextPartNumber_ = 1000;
-    list.RunInt3 = buffer->ProgramNumber;
-    std::string* saved = output_;
+    RecordListSubprogram(list, buffer->ProgramNumber);
+    std::string* saved = emitter_.Output();
     FlushLine();
-    output_ = &buffer->Contents;
+    emitter_.SetOutput(&buffer->Contents);
     // The name comments open the subprogram, so every call of it times the part.
     WriteProgramNumber(buffer->ProgramNumber, !NamesParts());
     if (NamesParts())
@@ -760,12 +753,12 @@ int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& inst
     labelCounter_ = savedLabel;
     jumpWritten_ = savedJump;
     if (s != kStatusSuccess) {
-        output_ = saved;
+        emitter_.SetOutput(saved);
         return s;
     }
     // A part run twice, etched then cut, ends once, after both runs.
     WriteSubprogramEnd(NamesParts() && pvcMode_ != 2 ? CString(u"PART END") : CString());
-    output_ = saved;
+    emitter_.SetOutput(saved);
     number = buffer->ProgramNumber;
     partBuffers_.push_back(std::move(buffer));
     return kStatusSuccess;
@@ -776,8 +769,7 @@ void CCncWriter::WritePathEnd(const CPartFeature& feature, bool lastBeforeOutlin
     (void)lastBeforeOutline;
     const CConfigData& c = Config();
     const bool m37 = (feature.Opt & FeatureFlag::M37) != 0;
-    if ((FullFeature() || tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10_160i)) && c.SpeedGas &&
-        c.SpeedGasOverride && !m37) {
+    if (dialect_->HasSpeedGas() && c.SpeedGas && c.SpeedGasOverride && !m37) {
         AppendText(feature.HeadTravelDistance > c.SpeedGasOverrideDistance ? u"M35" : u"M135");
         if (compensationOn_ && !c.IsRV70OrKVFiberControl())
             WriteCancelCompensation(false);
@@ -864,13 +856,8 @@ int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int
             WriteComment(TableText(kTextPartOutline));
         if (const int s = WriteFeature(*outline, t, nullptr); s != kStatusSuccess)
             return s;
-        if (tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10_160i)) {
-            if (c.M100PartCounter)
-                AppendText(u"M100");
-            AppendText(c.SpeedGasBetweenParts ? u"M135" : u"M35", true);
-        } else if (!speedGasState_) {
+        if (!dialect_->WriteOutlineEnd(*this, c) && !speedGasState_)
             WriteBeamOff(true, (outline->Opt & FeatureFlag::M37) != 0);
-        }
         if (outline->Opt & FeatureFlag::OptionalStop)
             AppendText(u"M1", true);
     }
@@ -892,8 +879,8 @@ int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int
         // Between parts the head is raised here unless the next part decides it (deferred).
         WriteHeadRaise(c.ExteriorZMode, false);
     }
-    if (FullFeature() && part.BlendMode != 2)
-        AppendText(u"G125", true);
+    if (const CString end = dialect_->BlendEndCode(part.BlendMode); !end.IsEmpty())
+        AppendText(end, true);
     if (pierceFirstLabel)
         WritePierceFirstEnd(pierceFirstLabel, inPartBody_, !(currentLayout_ && currentLayout_->Reposition));
     WriteCustomCode(5);
@@ -929,7 +916,7 @@ int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet,
     if (lineNumbers_) {
         // A label of its own range, apart from the parts' labels.
         const int counter = labelCounter_;
-        labelCounter_ += FullFeature() ? 27000 : 9000;
+        labelCounter_ += dialect_->CutoffLabelOffset();
         WriteRestartLabel(u"Goto Part");
         labelCounter_ = counter;
     }
@@ -957,12 +944,10 @@ int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet,
         AppendText(u"M35", true);
         if (!p.SkeletonSeq && cut.Id1 >= 0 && cut.Id2 >= 0)
             WriteBlockDelete();
-        if (FullFeature() && std::fabs(c.CutoffPartialZUpDistance) > 0.001) {
-            const double scale = inchOutput_ ? 1000 : 25400;
-            AppendText(CString::Formatted(u"M47P%i", static_cast<int>(c.CutoffPartialZUpDistance * scale + 0.5)), true);
-        } else {
+        if (const CString raise = dialect_->CutoffHeadUpWord(c, inchOutput_); !raise.IsEmpty())
+            AppendText(raise, true);
+        else
             WriteHeadUp(true);
-        }
     };
     const bool rampStart = p.CutoffRampStatus && p.CutoffRampStart;
     const bool rampEnd = p.CutoffRampEndStatus && p.CutoffRampEnd;
@@ -1007,10 +992,7 @@ int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet,
                 headRaise(*cut);
                 WriteMove(0, px, py);
                 FlushLine();
-                if (FullFeature())
-                    AppendText(u"G85", true);
-                else
-                    AppendText(c.MacroExecutor ? u"G84T3" : u"G84", true);
+                AppendText(dialect_->CutoffRepierceCode(c), true);
                 WriteCutoffCut(ex, ey, feed, rampStart, rampEnd);
                 headRaise(*cut);
                 continue;
@@ -1025,16 +1007,8 @@ int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet,
             const bool farEndHeld = cut->Id2 != 99999;
             if (edgeToEdge)
                 AppendText(u"G84", true);
-            else if (FullFeature())
-                AppendText(cut->StartCut == 1 && farEndHeld          ? u"G85"
-                           : cut->StartCut == 2 && c.PierceOnlyCodes ? u"G84T2"
-                                                                     : u"G84",
-                           true);
             else
-                AppendText(cut->StartCut == 2 && c.PierceOnlyCodes               ? u"G84T2"
-                           : cut->StartCut == 1 && farEndHeld && c.MacroExecutor ? u"G84T3"
-                                                                                 : u"G84",
-                           true);
+                AppendText(dialect_->CutoffPierceCode(cut->StartCut, farEndHeld, c), true);
             WriteCutoffCut(ex, ey, feed, rampStart, rampEnd);
             headRaise(*cut);
         }

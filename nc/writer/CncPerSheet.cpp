@@ -122,25 +122,23 @@ int CCncWriter::WritePerSheetPrograms()
     const bool taskList = !plan_.TaskList.IsEmpty();
     CXmlDoc tasks(u"TaskList");
     std::vector<std::pair<CString, std::string>> files;
-    for (const CncSheetEntry& entry : sheetTable_)
-        entry.Layout->ProgramPaths.clear();
     for (size_t f = 0; f < plan_.Files.size(); ++f) {
         const CNcPlanFile& file = plan_.Files[f];
         planFile_ = static_cast<int>(f);
         const CString& path = file.Path;
         fileText_.clear();
-        output_ = &fileText_;
+        emitter_.SetOutput(&fileText_);
         if (plan_.PercentLines)
             AppendText(u"%", true);
         mainBuffer_ = std::make_unique<CTempFile>();
-        output_ = &mainBuffer_->Contents;
+        emitter_.SetOutput(&mainBuffer_->Contents);
         currentProcess_ = -1;
         if (const int s = WriteProgramHeader(); s != kStatusSuccess)
             return s;
         for (const CNcPlanCopy& copy : file.Copies) {
             const CncSheetEntry& entry = sheetTable_[copy.Sheet];
             CNestLayout& layout = *entry.Layout;
-            layout.ProgramPaths.push_back(path);
+            SheetResult(copy.Sheet).ProgramPaths.push_back(path);
             if (taskList) {
                 tasks.AddChildElem(u"Task");
                 tasks.IntoElem();
@@ -164,7 +162,7 @@ int CCncWriter::WritePerSheetPrograms()
         }
         WriteProgramEnd();
         FlushLine();
-        output_ = &fileText_;
+        emitter_.SetOutput(&fileText_);
         if (plan_.MainFirst) {
             fileText_ += MainProgramText();
             mainBuffer_.reset();

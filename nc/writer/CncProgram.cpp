@@ -50,7 +50,7 @@ std::string CCncWriter::MainProgramText() const
                                : CString::Formatted(u"#%i=%.0f (FEEDRATE", variables[k], arcClassFeeds_[k]);
         line += inchOutput_ ? CString::Formatted(u" FOR ARCS <= %.3f)", double(limits[k]))
                             : CString::Formatted(u" FOR ARCS <= %.2f)", limits[k] * 25.4);
-        lines += tarnex::EncodeWindows1252(line.Str()) + lineEnd_;
+        lines += tarnex::EncodeWindows1252(line.Str()) + emitter_.LineEnd();
     }
     text.insert(mainBuffer_->InsertionOffset, lines);
     return text;
@@ -58,13 +58,12 @@ std::string CCncWriter::MainProgramText() const
 
 int CCncWriter::WriteMacroProgram()
 {
-    const CConfigData& c = Config();
     fileText_.clear();
-    output_ = &fileText_;
-    if (c.IsOlderControl())
+    emitter_.SetOutput(&fileText_);
+    if (plan_.PercentLines)
         AppendText(u"%", true);
     mainBuffer_ = std::make_unique<CTempFile>();
-    output_ = &mainBuffer_->Contents;
+    emitter_.SetOutput(&mainBuffer_->Contents);
     if (const int s = WriteProgramHeader(); s != kStatusSuccess)
         return s;
     int firstSheet = 1;
@@ -84,7 +83,7 @@ int CCncWriter::WriteMacroProgram()
         AppendText((s.SingleIndex && !s.SingleUnlimited) || s.EndProgramMode ? u"M99" : u"M30", true);
     }
     FlushLine();
-    output_ = &fileText_;
+    emitter_.SetOutput(&fileText_);
     auto append = [&](CTempFile& buffer) { fileText_ += buffer.Contents; };
     if (plan_.MainFirst) {
         fileText_ += MainProgramText();
@@ -101,7 +100,7 @@ int CCncWriter::WriteMacroProgram()
     }
     sheetBuffers_.clear();
     partBuffers_.clear();
-    if (c.IsOlderControl())
+    if (plan_.PercentLines)
         AppendText(u"%", true);
     return kStatusSuccess;
 }
@@ -128,22 +127,13 @@ int CCncWriter::WriteProgramHeader()
                     WriteComment(label + CString(u" ") + text);
             }
         }
-    } else if (c.IsOlderControl()) {
-        const int number = s.NcProgramNumber++;
-        WriteProgramNumber(number, false);
-        if (c.CommentProgramName)
-            WriteComment(baseName_);
-        else
-            FlushLine();
-        if (s.NcProgramNumber > 99)
-            s.NcProgramNumber = 1;
-    } else if (c.CommentProgramName) {
+    } else if (!dialect_->WriteProgramNumberLine(*this, c, s, baseName_) && c.CommentProgramName) {
         WriteComment(baseName_);
     }
     WriteComment(CString::Formatted(u"CONFIGURATION - %s", c.Name));
     if (c.CommentDateTime) {
         const CNcDateTime now = services_.Clock ? services_.Clock->Now() : CSystemNcClock().Now();
-        WriteComment(FormatDate(now, !c.IsFullFeatureControl()));
+        WriteComment(FormatDate(now, !dialect_->DateTimeColon()));
     }
     if (c.CommentSheetMaterial)
         WriteComment(TableText(kTextMaterial) + nest_->Material);
@@ -159,8 +149,7 @@ int CCncWriter::WriteProgramHeader()
     for (const CString* init : {&s.NcInitString1, &s.NcInitString2, &s.NcInitString3})
         if (!init->IsEmpty())
             AppendText(*init, true);
-    if (c.IsFullFeatureControl() && c.AlternateMachineCoordsG153)
-        AppendText(u"G153", true);
+    dialect_->WriteSetupCodes(*this, c);
     WriteUnits(true);
     if (c.DwellVariableAfterM67 && m67Dwell_ > 0)
         AppendText(CString::Formatted(u"#%i=%i (DWELL AFTER M67)", c.DwellVariableNumber,
@@ -175,21 +164,13 @@ int CCncWriter::WriteProgramHeader()
         WriteComment(u"Lead in feedrate");
     }
     // The arc feeds are known only once the program is written: their definitions go in here.
-    if (c.ArcFeedVariables && mainBuffer_ && output_ == &mainBuffer_->Contents) {
+    if (c.ArcFeedVariables && mainBuffer_ && emitter_.Output() == &mainBuffer_->Contents) {
         FlushLine();
         mainBuffer_->InsertionOffset = mainBuffer_->Contents.size();
     }
     if (const int s = WriteCalibrationCalls(); s != kStatusSuccess)
         return s;
-    if (c.IsOlderControl()) {
-        if (c.MacroExecutor && c.AutoRestart)
-            AppendText(u"M96 P9990", true);
-        if (c.LookAheadControl)
-            AppendText(u"G08 P1", true);
-        int first = 0;
-        if (c.FirstActiveDprnt(first))
-            AppendText(u"POPEN", true);
-    }
+    dialect_->WriteStartCodes(*this, c);
     if (pvcMode_ == 1) {
         CString radius = TableText(kTextPvcHoleRadius);
         radius.Replace(CString(u"%.*f"), CString(u"%s"));
@@ -264,9 +245,9 @@ int CCncWriter::WriteSheet(const CncSheetEntry& entry, int firstSheet)
             buffer->ProgramNumber = number;
             ClaimProgramNumber(number);
             layout.RunState = number;
-            std::string* saved = output_;
+            std::string* saved = emitter_.Output();
             FlushLine();
-            output_ = &buffer->Contents;
+            emitter_.SetOutput(&buffer->Contents);
             WriteProgramNumber(number, true);
             const int savedLabel = labelCounter_;
             const bool savedJump = jumpWritten_;
@@ -274,7 +255,7 @@ int CCncWriter::WriteSheet(const CncSheetEntry& entry, int firstSheet)
             jumpWritten_ = false;
             const int s = WriteLayout(layout, repeats, sheet, entry.Position, slat, k * dx, k * dy);
             if (s != kStatusSuccess) {
-                output_ = saved;
+                emitter_.SetOutput(saved);
                 return s;
             }
             labelCounter_ = savedLabel;
@@ -283,7 +264,7 @@ int CCncWriter::WriteSheet(const CncSheetEntry& entry, int firstSheet)
             sheetBuffers_.push_back(std::move(buffer));
             if (++nextSheetNumber_ > 999)
                 nextSheetNumber_ = 100;
-            output_ = saved;
+            emitter_.SetOutput(saved);
         }
         return kStatusSuccess;
     }
@@ -301,13 +282,7 @@ int CCncWriter::WriteProgramEnd()
     if (c.M50AtProgramEnd && !c.M50AtSheetEnd)
         WritePalletChange(true);
     WriteDprntPosition(1, baseName_);
-    if (c.IsOlderControl()) {
-        if (c.LookAheadControl)
-            AppendText(u"G08 P0", true);
-        int first = 0;
-        if (c.FirstActiveDprnt(first))
-            AppendText(u"PCLOS", true);
-    }
+    dialect_->WriteEndCodes(*this, c);
     WriteCustomCode(1);
     AppendText(u"M30", true);
     return kStatusSuccess;

@@ -279,10 +279,7 @@ int CCncWriter::WriteRepositionLayout(CNestLayout& layout, const CSheetEntry& sh
     if (const int s = WritePositionParts(layout, 1, layout.FirstPosParts, c.RepoCutProbeHoles != 0);
         s != kStatusSuccess)
         return restore(s);
-    if (c.IsOlderControl() && !c.KerfCompensationOff) {
-        AppendText(u"G0");
-        WriteCancelCompensation(true);
-    }
+    dialect_->WriteAfterParts(*this, c);
     if (cutoffsAfter)
         if (const int s = WriteSheetCutoffs(layout, sheet, 1); s != kStatusSuccess)
             return restore(s);
@@ -341,6 +338,6 @@ int CCncWriter::WriteRepositionLayout(CNestLayout& layout, const CSheetEntry& sh
         if (const int s = WriteSheetCutoffs(layout, sheet, 2); s != kStatusSuccess)
             return restore(s);
     // The run-time read-back adds the second position's sheet and the time to move the sheet.
-    layout.RepositionedDuringOutput = 1;
+    SheetResultOf(layout).Repositioned = true;
     return restore(kStatusSuccess);
 }

@@ -22,7 +22,7 @@ CString Joined(const CString& folder, const CString& name)
 }
 } // namespace
 
-int CCncWriter::WriteNestingInfoXml(const CNestLayout& layout, const CString& programPath) const
+int CCncWriter::WriteNestingInfoXml(const CNestLayout& layout, const CString& programPath, double runTime) const
 {
     const CConfigData& c = Config();
     const CString& dxfFolder = c.SorterFolders[1];
@@ -34,7 +34,7 @@ int CCncWriter::WriteNestingInfoXml(const CNestLayout& layout, const CString& pr
     doc.AddChildElem(u"NCFilePath", programPath);
     doc.AddChildElemDouble(u"SheetLenght", layout.SheetLength * kMillimetres, 3);
     doc.AddChildElemDouble(u"SheetWidth", layout.SheetWidth * kMillimetres, 3);
-    doc.AddChildElemDouble(u"CuttingTime", layout.RunTime, 1);
+    doc.AddChildElemDouble(u"CuttingTime", runTime, 1);
     doc.AddChildElem(u"Material", nest_ ? nest_->Material : CString());
     doc.AddChildElemDouble(u"Density", sorterDensity_ * kDensityFactor, 3);
     doc.AddChildElemDouble(u"Thickness", sorterThickness_ * kMillimetres, 3);

@@ -2,6 +2,7 @@
 // start and end programs, with the sheet in "V.E." variables, one labelled block per path and a
 // technology call chosen by the kind and size of each path.
 #include "nc/writer/CncWriter.h"
+#include "nc/writer/NcDialectWriter.h"
 
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
@@ -28,13 +29,18 @@ constexpr double kMediumHoleArea = 0.761;
 
 void CCncWriter::WriteVeCall(const char16_t* name) { AppendText(CString(u"/L \"") + name + CString(u"\""), true); }
 
+int tarnex::nc::CNcVeWriter::WriteProgram(CCncWriter& writer, const CNcProgramPlan&) const
+{
+    return writer.WriteVeProgram();
+}
+
 int CCncWriter::WriteVeProgram()
 {
     const CConfigData& c = Config();
     // The dialect always writes inches with three decimals, both axes on every move; the
     // configuration's own units stay as they are.
     inchOutput_ = true;
-    decimals_ = 3;
+    emitter_.SetDecimals(3);
     fullCoordinates_ = true;
     lineNumbers_ = false;
     perSheet_ = true;
@@ -52,11 +58,10 @@ int CCncWriter::WriteVeProgram()
     for (size_t i = 0; i < sheetTable_.size() && i < plan_.Files.size(); ++i) {
         CNestLayout& layout = *sheetTable_[i].Layout;
         const int copies = std::max(1, static_cast<int>(layout.Copies));
-        layout.ProgramPaths.clear();
         const CString& path = plan_.Files[i].Path;
-        layout.ProgramPaths.push_back(path);
+        SheetResult(i).ProgramPaths = {path};
         fileText_.clear();
-        output_ = &fileText_;
+        emitter_.SetOutput(&fileText_);
         absolute_ = true;
         labelCounter_ = 1;
         WriteVeHeader(process, firstLayout, *firstPart);

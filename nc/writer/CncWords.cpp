@@ -1,4 +1,4 @@
-// The line buffer and the words and moves every dialect builds its lines from.
+// The words and moves every dialect builds its lines from.
 #include "common/MachineKind.h"
 #include "nc/writer/CncWriter.h"
 
@@ -19,8 +19,6 @@
 using tarnex::kStatusSuccess;
 
 namespace {
-// A comment ends where the line reaches this many characters.
-constexpr int kCommentLimit = 216;
 constexpr double kSamePoint = 0.0005;
 constexpr int kFeedVariable = 148;
 constexpr int kEtchPassVariable = 10;
@@ -31,43 +29,15 @@ constexpr int kEtchStartYVariable = 12;
 
 int CCncWriter::FlushLine()
 {
-    if (!line_.empty() && output_) {
-        *output_ += tarnex::EncodeWindows1252(line_);
-        *output_ += lineEnd_;
-    }
-    line_.clear();
-    labelWritten_ = false;
+    emitter_.Flush();
     return kStatusSuccess;
-}
-
-const std::string& CCncWriter::CurrentText() const
-{
-    static const std::string empty;
-    return output_ ? *output_ : empty;
 }
 
 void CCncWriter::BeginTextOutput()
 {
     InitState();
     mainBuffer_ = std::make_unique<CTempFile>();
-    output_ = &mainBuffer_->Contents;
-}
-
-void CCncWriter::AppendText(const CString& text, bool flush)
-{
-    line_ += text.Str();
-    if (flush)
-        FlushLine();
-}
-
-std::string CCncWriter::FormatNumber(double value) const { return tarnex::nc::FormatNcNumber(value, decimals_); }
-
-CString CCncWriter::Fixed(double value, bool sign) const
-{
-    std::string s = tarnex::FormatFixed(value, decimals_);
-    if (sign && s.front() != '-')
-        s.insert(s.begin(), '+');
-    return CString(s);
+    emitter_.SetOutput(&mainBuffer_->Contents);
 }
 
 void CCncWriter::WriteG(int code, bool flush) { AppendText(CString::Formatted(u"G%i", code), flush); }
@@ -87,63 +57,7 @@ void CCncWriter::WriteIncremental(bool force)
     absolute_ = false;
 }
 
-void CCncWriter::WriteBlockDelete()
-{
-    if (line_.empty() || line_.front() != u'/')
-        line_.insert(line_.begin(), u'/');
-}
-
-void CCncWriter::WriteComment(const CString& text, bool flush)
-{
-    std::u16string clean;
-    for (char16_t c : text.Str()) {
-        if (c == u')')
-            c = u']';
-        else if (c == u'(')
-            c = u'[';
-        else if (c > 127)
-            c = u'_';
-        else if (Older())
-            c = tarnex::ToUpperChar(c);
-        clean += c;
-    }
-    // "( " before the text and " )" after it: the text is cut so that the line stays within the
-    // limit counting the line before it.
-    const int room = std::max(0, kCommentLimit - static_cast<int>(line_.size()));
-    if (static_cast<int>(clean.size()) > room)
-        clean.resize(static_cast<size_t>(room));
-    line_ += u"( ";
-    line_ += clean;
-    line_ += u" )";
-    if (flush)
-        FlushLine();
-}
-
-void CCncWriter::WriteCommentBlock(const CString& text)
-{
-    std::u16string piece;
-    auto emit = [&]() {
-        if (!piece.empty())
-            WriteComment(CString(piece));
-        piece.clear();
-    };
-    for (char16_t c : text.Str()) {
-        if (c == u'\r') {
-            if (piece.size() > 99)
-                return;
-            emit();
-        } else if (c != u'\n') {
-            piece += c;
-        }
-    }
-    if (piece.size() <= 99)
-        emit();
-}
-
-void CCncWriter::WriteProgramNumber(int number, bool flush)
-{
-    AppendText(Older() ? CString::Formatted(u":%04i", number) : CString::Formatted(u":%i", number), flush);
-}
+void CCncWriter::WriteProgramNumber(int number, bool flush) { AppendText(dialect_->ProgramNumber(number), flush); }
 
 void CCncWriter::WriteSubprogramCall(int number, int count, const CString& text)
 {
@@ -162,8 +76,6 @@ void CCncWriter::WriteSubprogramEnd(const CString& text)
         WriteComment(text, false);
     FlushLine();
 }
-
-void CCncWriter::WriteLabel(int number) { AppendText(CString::Formatted(u"N%i", number)); }
 
 void CCncWriter::BeginEtchSkip()
 {
@@ -234,7 +146,7 @@ void CCncWriter::EndSpeedGas()
 
 void CCncWriter::WriteRestartLabel(const CString& comment)
 {
-    if (labelWritten_)
+    if (emitter_.LabelWritten())
         return;
     if (!jumpWritten_) {
         FlushLine();
@@ -247,7 +159,7 @@ void CCncWriter::WriteRestartLabel(const CString& comment)
         FlushLine();
     }
     WriteLabel(labelCounter_++);
-    labelWritten_ = true;
+    emitter_.SetLabelWritten(true);
 }
 
 void CCncWriter::WriteCustomCode(int position)
@@ -302,16 +214,7 @@ void CCncWriter::WriteDwell(double seconds, bool flush)
     AppendText(CString::Formatted(u"G04P%i", static_cast<int>(seconds * 1000 + 0.5)), flush);
 }
 
-void CCncWriter::WriteHeadUp(bool flush)
-{
-    const CConfigData& c = Config();
-    if (FullFeature() && c.M47UserValue == 1) {
-        const double scale = inchOutput_ ? 1000 : 25400;
-        AppendText(CString::Formatted(u"M47P%i", static_cast<int>(c.PartialZUpDistance * scale + 0.5)), flush);
-    } else {
-        AppendText(u"M47", flush);
-    }
-}
+void CCncWriter::WriteHeadUp(bool flush) { AppendText(dialect_->HeadUpWord(Config(), inchOutput_), flush); }
 
 void CCncWriter::WriteCancelCompensation(bool flush)
 {
@@ -324,7 +227,7 @@ void CCncWriter::WriteBeamOff(bool flush, bool m37)
     const CConfigData& c = Config();
     if (m37)
         AppendText(u"M37");
-    else if ((FullFeature() || tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10_160i)) && c.SpeedGas)
+    else if (dialect_->HasSpeedGas() && c.SpeedGas)
         AppendText(u"M135");
     else
         AppendText(u"M35");
@@ -356,9 +259,11 @@ void CCncWriter::WriteMove(int g, double x, double y)
         }
     }
     const double vx = Units(absolute_ ? x : dx), vy = Units(absolute_ ? y : dy);
-    if (Older() && g == 53)
-        AppendText(u"G0");
-    WriteG(g);
+    // A rapid in machine coordinates takes the family's words.
+    if (g == 53)
+        AppendText(rapidPrefix_);
+    else
+        WriteG(g);
     if (writeX) {
         if (absolute_ && cutoffVariables_ && equalSheets_ && x > commonLength_ - 1)
             AppendText(CString::Formatted(u"X[#%i%s]", 121, Fixed(Units(x - commonLength_), true)));

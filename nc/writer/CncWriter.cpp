@@ -40,7 +40,6 @@ const CConfigData& CCncWriter::Config() const { return services_.Config ? *servi
 
 CLaserReg& CCncWriter::Settings() const { return services_.Settings ? *services_.Settings : Config().SettingsRecord(); }
 
-bool CCncWriter::Older() const { return Config().IsOlderControl(); }
 bool CCncWriter::FullFeature() const { return Config().IsFullFeatureControl(); }
 
 bool CCncWriter::ReportsRunTimes() const
@@ -54,6 +53,7 @@ bool CCncWriter::NamesParts() const { return Config().CommentPartNames || Report
 
 void CCncWriter::Message(const CString& text)
 {
+    result_.Messages.push_back(text);
     if (services_.Interaction)
         services_.Interaction->ShowMessage(text, tarnex::MessageKind::warning);
 }
@@ -76,18 +76,16 @@ void CCncWriter::InitState()
     jumpWritten_ = false;
     betweenPartsMode_ = c.BetweenPartsCoords;
     partSubprogramMode_ = c.PartSubprogramCoords;
-    nextSheetNumber_ = c.IsFullFeatureControl() ? 100 : Settings().NcSheetNumber;
-    nextPartNumber_ = c.IsFullFeatureControl() ? 1000 : Settings().NcPartNumber;
+    dialect_ = MakeNcDialectWriter(NcDialectOf(c, fixture_), c);
+    nextSheetNumber_ = dialect_->FirstSheetNumber(Settings());
+    nextPartNumber_ = dialect_->FirstPartNumber(Settings());
     sheetBuffers_.clear();
     partBuffers_.clear();
     usedProgramNumbers_.clear();
     numberReused_ = false;
     // Units belong to the run: the configuration is never changed for them.
     inchOutput_ = c.PostInch != 0;
-    decimals_ = inchOutput_ ? (c.PostAccuracy ? 4 : 3) : (c.PostAccuracy ? 3 : 2);
     currentProcess_ = -1;
-    line_.clear();
-    labelWritten_ = false;
     lastX_ = lastY_ = 0;
     absolute_ = true;
     lastFeed_ = 0;
@@ -95,25 +93,25 @@ void CCncWriter::InitState()
     leadInFeedValue_ = 1.0;
     leadInFeedSet_ = false;
     leadInFeedsDiffer_ = false;
-    rapidPrefix_ = c.IsOlderControl() ? CString(u"G0G53") : CString(u"G53");
+    rapidPrefix_ = dialect_->RapidPrefix();
     equalSheets_ = false;
     commonWidth_ = commonLength_ = 0;
     cutoffVariables_ = false;
     arcToleranceOverride_ = 0;
     mainBuffer_.reset();
-    output_ = nullptr;
     fileText_.clear();
     // The generic post ends every line with its configured text first.
-    lineEnd_ = (tarnex::IsMachine(c.MachineType, tarnex::MachineKind::GenericPost)
-                    ? tarnex::EncodeWindows1252(c.GenericEndOfLine.Str())
-                    : std::string()) +
-               "\r\n";
+    emitter_.Reset((tarnex::IsMachine(c.MachineType, tarnex::MachineKind::GenericPost)
+                        ? tarnex::EncodeWindows1252(c.GenericEndOfLine.Str())
+                        : std::string()) +
+                       "\r\n",
+                   inchOutput_ ? (c.PostAccuracy ? 4 : 3) : (c.PostAccuracy ? 3 : 2), dialect_->UpperCaseComments());
     lineNumbers_ = false;
     pierceFirst_ = false;
     pierceFirstPart_ = true;
     labelBases_ = {};
     compensationOn_ = pendingG40_ = m130On_ = smartRapids_ = inCommonLineGroup_ = false;
-    speedGasState_ = c.IsFullFeatureControl() && c.SpeedGas && c.SpeedGasOverride && !c.IsRV70OrKVFiberControl();
+    speedGasState_ = dialect_->KeepsSpeedGasBetweenParts() && c.SpeedGas && c.SpeedGasOverride;
     deferredHeadRaise_ = c.M47ForLongMoves || c.ExteriorZMode == 3;
     m67Dwell_ = 0;
     m25Count_ = 0;
@@ -128,6 +126,7 @@ void CCncWriter::InitState()
     pvcMode_ = 0;
     messageText_.Empty();
     messageStatus_ = 0;
+    result_ = {};
 }
 
 CString CCncWriter::StatusMessage(int status) const
@@ -271,7 +270,6 @@ int CCncWriter::CheckLayouts(int& leadInShort, double& smallestTolerance)
         if (!layout->IsValid)
             continue;
         (void)overlaps;
-        layout->RepositionedDuringOutput = 0;
         const double xLimit = layout->Reposition ? c.RepoMaxSheetLength : c.TravelMaxX;
         for (CInstanceList* list : layout->InstanceLists) {
             CPart* part = FindPart(list->Part);
@@ -451,7 +449,8 @@ bool CCncWriter::StoppedByUser() const
            !services_.Interaction->StepProgress(int(sheetTable_.size()), {});
 }
 
-int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singlePart, const CString& outputPath)
+int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singlePart, const CString& outputPath,
+                                 tarnex::nest::CNcProgramResult& result)
 {
     nest_ = &nest;
     singlePart_ = singlePart;
@@ -553,6 +552,11 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
     }
     FindCommonSheetSize();
     BuildSheetTable();
+    for (const CncSheetEntry& entry : sheetTable_) {
+        tarnex::nest::CNcSheetResult sheet;
+        sheet.Position = entry.Position;
+        result_.Sheets.push_back(std::move(sheet));
+    }
     if (sheetTable_.size() >= 2 && !c.M50AtSheetStart && !c.M50AtSheetEnd && !c.TovelInterface && !c.SorterInterface) {
         endProgress();
         return kNcNeedsPalletExchange;
@@ -565,10 +569,7 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
     plan_ = MakeNcProgramPlan(c, parms, PlanSheets(), singlePart != 0, fixture_, outputPath_);
     const bool perSheet = plan_.PerSheet;
     perSheet_ = perSheet;
-    const int status = plan_.Dialect == NcDialect::Generic ? WriteGenericProgram()
-                       : plan_.Dialect == NcDialect::Ve    ? WriteVeProgram()
-                       : perSheet                          ? WritePerSheetPrograms()
-                                                           : WriteMacroProgram();
+    const int status = dialect_->WriteProgram(*this, plan_);
     if (status == kStatusSuccess && numberReused_) {
         endProgress();
         return kNcSubprogramNumberReused;
@@ -590,28 +591,29 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
         return kNcCannotCreateFile;
     }
     // Older controls keep counting their program numbers from run to run.
-    if (c.IsOlderControl()) {
+    if (dialect_->KeepsProgramNumbers()) {
         Settings().NcSheetNumber = nextSheetNumber_;
         Settings().NcPartNumber = nextPartNumber_;
     }
+    result_.ProgramPath = outputPath_;
+    TakePlanFiles();
     if (!singlePart_)
         ReadBackRunTimes();
     // The part sorter's summaries; a summary that cannot be saved leaves the program as it is.
     if (c.SorterInterface && !singlePart_)
-        for (const CncSheetEntry& entry : sheetTable_) {
-            std::vector<CString> paths = entry.Layout->ProgramPaths;
+        for (size_t i = 0; i < sheetTable_.size(); ++i) {
+            std::vector<CString> paths = SheetResult(i).ProgramPaths;
             if (paths.empty())
                 paths.push_back(outputPath_);
             for (const CString& path : paths)
-                if (WriteNestingInfoXml(*entry.Layout, path) != 0)
+                if (WriteNestingInfoXml(*sheetTable_[i].Layout, path, StoredRunTime(i)) != 0)
                     Message(CString(u"The nesting summary could not be saved for ") + path);
         }
-    if (!singlePart_) {
-        nest.CNCValid = 1;
-        if (services_.Reports && c.ReportStyle != 0 && !fixture_)
-            services_.Reports->WriteReports(nest, outputPath_);
-    }
+    result_.Valid = !singlePart_;
+    result_.Report = !singlePart_ && c.ReportStyle != 0 && !fixture_;
     FinishNest();
     endProgress();
+    result = std::move(result_);
+    result_ = {};
     return kStatusSuccess;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "nc/writer/NcDialectWriter.h"
 #include "nc/writer/NcFixture.h"
+#include "nc/writer/NcLineEmitter.h"
 #include "nc/writer/NcProgramPlan.h"
 #include "nc/writer/NcWriterServices.h"
+#include "nest/NcProgramResult.h"
 #include "nest/NcProgramWriter.h"
 #include "platform/CString.h"
 #include "platform/CTypedPtrList.h"
@@ -88,6 +91,31 @@ struct CncPlacedInstance {
 // The NC program of one run for the machine of the configuration: lines are built word by word
 // and kept in memory until the whole program is there, then written in one atomic save, so a run
 // that stops leaves no program behind and an older one of that name as it was.
+//
+// Where the methods are defined:
+//   CncWriter.cpp      the object, the run's state, the program entry, the plan and the checks before output
+//   CncWords.cpp       the words and moves of every dialect over the line emitter (NcLineEmitter.cpp),
+//                      feeds, head and beam commands, subprogram calls, restart labels, the run-time comment
+//   CncProgram.cpp     the macro program: header, sheets inline or as sheet subprograms, the end
+//   CncPerSheet.cpp    one program file per sheet, the subprograms each file holds, the task list
+//   CncLayout.cpp      one sheet: its codes, parts inline or as part subprograms, grid cells,
+//                      common-line groups, head raises, the skeleton cutoffs
+//   CncFeature.cpp     one path: process, pierce, compensation, leads, elements, ramps, micro-welds,
+//                      pierce-first sections, PVC vent holes, smart rapids
+//   CncSlugCuts.cpp    the cuts across a hole's slug
+//   CncReposition.cpp  a sheet cut in two positions, and the parts divided at the split line
+//   CncLocate.cpp      finding the sheet: edge detection, probe holes, calibration, the vision system
+//   CncSheetEtchId.cpp the identification etched on each sheet
+//   CncGeneric.cpp     the generic post of machine type 11
+//   CncVe.cpp          the "V.E." dialect of machine type 15
+//   CncFixture.cpp     the fixture nest and its program
+//   CncSummary.cpp     the part sorter's XML nesting summary
+//   CncAfter.cpp       after the program: the run's result, the run times read back, the parts' texts,
+//                      counters and drawings
+// What the control families differ in is their writers' (NcDialectWriter.h): NcDialectWriter.cpp
+// chooses one and holds the shared answers, NcOlderWriter.cpp, NcType3Writer.cpp,
+// NcFullFeatureWriter.cpp and NcType14Writer.cpp the macro families', CncGeneric.cpp and CncVe.cpp
+// the generic post's and V.E.'s.
 class CCncWriter final : public tarnex::nest::INcProgramWriter {
 public:
     explicit CCncWriter(const tarnex::nc::CNcWriterServices& services);
@@ -96,13 +124,15 @@ public:
     CCncWriter& operator=(const CCncWriter&) = delete;
 
     void Reset() override;
-    int WriteNestProgram(const CString& nestPath, CNest& nest, int singlePart, const CString& outputPath) override;
-    CString OutputPath() const override { return outputPath_; }
+    int WriteNestProgram(const CString& nestPath, CNest& nest, int singlePart, const CString& outputPath,
+                         tarnex::nest::CNcProgramResult& result) override;
     CString StatusMessage(int status) const override;
     // The program of a fixture nest in the macro dialect, whatever the machine type: kStatusSuccess, 276 or the
-    // status of the step that failed. The temporary nest lives for the run only.
+    // status of the step that failed. The temporary nest lives for the run only, and so does what
+    // `result` says of it beside its files.
     int WriteFixtureProgram(const CString& nestPath, const tarnex::nc::CNcFixture& fixture,
-                            const tarnex::nest::CNestServices& services, const CString& outputPath);
+                            const tarnex::nest::CNestServices& services, const CString& outputPath,
+                            tarnex::nest::CNcProgramResult& result);
     // The one-layout nest of the fixture's cells on a sheet of the table's travel: kStatusSuccess or the
     // status of a part that cannot be loaded.
     int BuildFixtureNest(const tarnex::nc::CNcFixture& fixture, const tarnex::nest::CNestServices& services,
@@ -111,6 +141,12 @@ public:
     // asking anything (a missing part file aside): 318, or the status of a part or common-line
     // group that cannot be loaded. For the save dialogs, which show the files to be written.
     int PlanNestProgram(CNest& nest, int singlePart, const CString& outputPath, tarnex::nc::CNcProgramPlan& plan);
+    // The programs of each dialect, which its writer calls: kStatusSuccess or the status that
+    // stopped them.
+    int WriteMacroProgram();
+    int WritePerSheetPrograms();
+    int WriteGenericProgram();
+    int WriteVeProgram();
     // The plan of the last run, made before its first line was written.
     const tarnex::nc::CNcProgramPlan& Plan() const { return plan_; }
     // Extra comments written into the program header.
@@ -121,23 +157,23 @@ public:
     void InitState();
     void BeginTextOutput();
     // The bytes written to the current output so far.
-    const std::string& CurrentText() const;
+    const std::string& CurrentText() const { return emitter_.Text(); }
     int FlushLine();
-    void AppendText(const CString& text, bool flush = false);
-    std::string FormatNumber(double value) const;
+    void AppendText(const CString& text, bool flush = false) { emitter_.Append(text, flush); }
+    std::string FormatNumber(double value) const { return emitter_.Number(value); }
     // A value at the coordinate decimals, zeros kept; `sign` writes "+" before a positive one.
-    CString Fixed(double value, bool sign = false) const;
+    CString Fixed(double value, bool sign = false) const { return emitter_.Fixed(value, sign); }
     void WriteG(int code, bool flush = false);
     void WriteM(int code, bool flush = false);
     void WriteAbsolute(bool force = false);
     void WriteIncremental(bool force = false);
-    void WriteBlockDelete();
-    void WriteComment(const CString& text, bool flush = true);
-    void WriteCommentBlock(const CString& text);
+    void WriteBlockDelete() { emitter_.BlockDelete(); }
+    void WriteComment(const CString& text, bool flush = true) { emitter_.Comment(text, flush); }
+    void WriteCommentBlock(const CString& text) { emitter_.CommentBlock(text); }
     void WriteProgramNumber(int number, bool flush);
     void WriteSubprogramCall(int number, int count, const CString& text);
     void WriteSubprogramEnd(const CString& text);
-    void WriteLabel(int number);
+    void WriteLabel(int number) { emitter_.Label(number); }
     void WriteRestartLabel(const CString& comment);
     void WriteCustomCode(int position);
     void WriteDprnt(const CString& text);
@@ -171,9 +207,9 @@ public:
     void FindCommonSheetSize();
     static CString MakeSheetProgramName(const CString& programPath, int firstSheet, int repeats);
     static CString TaskListPath(const CString& programPath);
-    // The part sorter's summary of the program of a layout, in the configuration's XML folder:
-    // 0, or 4 when it could not be saved.
-    int WriteNestingInfoXml(const CNestLayout& layout, const CString& programPath) const;
+    // The part sorter's summary of the program of a layout that took `runTime` seconds, in the
+    // configuration's XML folder: 0, or 4 when it could not be saved.
+    int WriteNestingInfoXml(const CNestLayout& layout, const CString& programPath, double runTime) const;
     // The part sorter's material code, thickness (inches) and density from the nest's material.
     void SetSorterMaterial(const CString& material);
     const CString& SorterMaterial() const { return sorterMaterial_; }
@@ -184,7 +220,6 @@ private:
 
     const CConfigData& Config() const;
     CLaserReg& Settings() const;
-    bool Older() const;
     bool FullFeature() const;
     // The report that follows the program shows run times, which the re-read takes per part
     // from the parts' name comments.
@@ -204,12 +239,9 @@ private:
     // Appends the subprograms the plan puts into file `file` to the current output: 744 when a
     // subprogram made while writing the file is not in the plan, as nothing else would hold it.
     int AppendPlannedSubprograms(int file);
-    int WriteMacroProgram();
-    int WritePerSheetPrograms();
     // Whether Stop was pressed under the progress window since the run began; a silent run never stops.
     bool StoppedByUser() const;
     bool CommitFiles(const std::vector<std::pair<CString, std::string>>& files);
-    int WriteGenericProgram();
     int WriteGenericPart(CPart& part, const CPartInstance& instance);
     int WriteGenericPath(const CPartFeature& path, const CTransform2D& t);
     // The lead-in, path and lead-out moves of a path as plain moves, by the part model's end rule;
@@ -220,7 +252,6 @@ private:
     static std::vector<CncPlacedInstance> InstancesBySequence(const CNestLayout& layout);
     // Where a path's cut starts, placed: its lead point, or the centre of a mark without leads.
     static void PlacedStart(const CPartFeature& path, const CTransform2D& t, double& x, double& y);
-    int WriteVeProgram();
     void WriteVeHeader(int process, const CNestLayout& layout, const CPart& part);
     int WriteVeSheet(CNestLayout& layout, int firstSheet);
     int WriteVePart(CPart& part, int number, const CPartInstance& instance);
@@ -374,17 +405,30 @@ private:
     void BeginCuttingCopy();
     // M135 left on between parts is switched off, with the cancel that waited for it.
     void EndSpeedGas();
-    void AddProgramFilesToNest(const std::vector<CString>& files);
+    // What the run gives back for the sheet of the sheet table's entry `index`.
+    tarnex::nest::CNcSheetResult& SheetResult(size_t index) { return result_.Sheets[index]; }
+    tarnex::nest::CNcSheetResult& SheetResultOf(const CNestLayout& layout);
+    // The sheet's run time as the nest holds it once the result is stored.
+    double StoredRunTime(size_t index) const;
+    // The part subprogram a list of a sheet of the sheet table is cut by, for the report.
+    void RecordListSubprogram(const CInstanceList& list, int number);
+    void AddProgramFiles(const std::vector<CString>& files);
     void ReadBackRunTimes();
     // The loaded part a program names: by its file, its file name without folder, its file with
     // brackets for parentheses, or a part of a loaded group.
     CPart* FindPartByName(const CString& name) const;
     void TakePartRunTimes();
+    // The files of the plan, with the sheets each of them cuts, as the result names them.
+    void TakePlanFiles();
     void FinishNest();
     void WriteDprntPosition(int position, const CString& arg);
 
     tarnex::nc::CNcWriterServices services_;
     tarnex::nc::CNcProgramPlan plan_;
+    // The writer of the run's control family, chosen by the plan's rule.
+    std::unique_ptr<tarnex::nc::INcDialectWriter> dialect_;
+    // What the run gives back; one sheet for each entry of the sheet table.
+    tarnex::nest::CNcProgramResult result_;
     int planFile_ = -1;
     CString outputPath_;
     CString baseName_;
@@ -398,7 +442,8 @@ private:
     double fixtureRaise_ = 0;
 
     std::unique_ptr<CTempFile> mainBuffer_;
-    std::string* output_ = nullptr;
+    // The line being built and the buffer it goes to.
+    tarnex::nc::CNcLineEmitter emitter_;
     std::string fileText_;
     std::vector<std::unique_ptr<CTempFile>> sheetBuffers_;
     std::vector<std::unique_ptr<CTempFile>> partBuffers_;
@@ -409,18 +454,14 @@ private:
     // The probe holes asked for each layout and sheet position: hole 1 (X, Y, diameter), hole 2.
     std::map<std::pair<const CNestLayout*, int>, std::array<float, 6>> probeHoles_;
 
-    std::u16string line_;
-    bool labelWritten_ = false;
     int labelCounter_ = 1;
     bool jumpWritten_ = false;
     int nextSheetNumber_ = 100;
     int nextPartNumber_ = 1000;
     int betweenPartsMode_ = 0;
     int partSubprogramMode_ = 0;
-    int decimals_ = 3;
     bool inchOutput_ = true;
     double arcToleranceOverride_ = 0;
-    std::string lineEnd_ = "\r\n";
     CString rapidPrefix_;
     double lastX_ = 0, lastY_ = 0;
     int currentProcess_ = -1;

@@ -65,10 +65,7 @@ CNcProgramPlan MakeNcProgramPlan(const CConfigData& c, const CNestParms& parms, 
                                  bool singlePart, bool fixture, const CString& outputPath)
 {
     CNcProgramPlan plan;
-    plan.Dialect = fixture                                                              ? NcDialect::Macro
-                   : tarnex::IsMachine(c.MachineType, tarnex::MachineKind::GenericPost) ? NcDialect::Generic
-                   : tarnex::IsMachine(c.MachineType, tarnex::MachineKind::KVFiber)     ? NcDialect::Ve
-                                                                                        : NcDialect::Macro;
+    plan.Dialect = NcDialectOf(c, fixture);
     // The generic post and the V.E. dialect write every path in one run; a fixture is cut so too.
     const bool macro = plan.Dialect == NcDialect::Macro;
     plan.BetweenPartsMode = c.BetweenPartsCoords;

@@ -91,7 +91,7 @@ public:
     virtual std::vector<CNcPartTime> PartTimes() const { return {}; }
 };
 
-// The nest reports written after a nest program.
+// The nest reports written after a nest program, by the caller that stores the program's result.
 class INcReports {
 public:
     virtual ~INcReports() = default;
@@ -128,7 +128,6 @@ struct CNcWriterServices {
     IInteraction* Interaction = nullptr;
     INcSequencing* Sequencing = nullptr;
     INcRunTimeReader* RunTimes = nullptr;
-    INcReports* Reports = nullptr;
     INcDxfExport* Dxf = nullptr;
     const INcClock* Clock = nullptr;
     // None: the configured holes are taken as confirmed.

@@ -87,7 +87,8 @@ CString QuoteCsvField(const CString& text);
 } // namespace tarnex::reports
 
 // The production report written after a nest program, of the configured style: 1 plain text,
-// 2 XML, 3 CSV, 4 PDF (0 none). Registered with the NC writer as its report writer.
+// 2 XML, 3 CSV, 4 PDF (0 none). Handed to the step that stores an NC
+// program's result in the nest.
 class CNestReport final : public tarnex::nc::INcReports {
 public:
     explicit CNestReport(const tarnex::reports::CNestReportServices& services);

@@ -351,10 +351,12 @@ void CFixtureFrame::CreateNc()
     tarnex::nest::CLibraryProcessSlots processes(config_, &interaction);
     nestServices.Processes = &processes;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int status = writer.WriteFixtureProgram(fixturePath, doc_.ToNcFixture(), nestServices, path);
+    // The run's nest lives for the run only: of its result the window takes the program written.
+    tarnex::nest::CNcProgramResult result;
+    const int status = writer.WriteFixtureProgram(fixturePath, doc_.ToNcFixture(), nestServices, path, result);
     QApplication::restoreOverrideCursor();
     if (status == kStatusSuccess) {
-        const CString written = writer.OutputPath().IsEmpty() ? path : writer.OutputPath();
+        const CString written = result.ProgramPath.IsEmpty() ? path : result.ProgramPath;
         if (Host().FindDocument(written))
             Host().CloseDocument(written);
         if (CDocumentBase* still = Host().FindDocument(written))

@@ -1,6 +1,5 @@
 #include "nestui/ui/NestOutput.h"
 
-#include "common/MachineKind.h"
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "nc/editor/NcProgramNaming.h"
@@ -8,6 +7,7 @@
 #include "nc/writer/CncWriter.h"
 #include "nc/writer/NcPlotRunTimes.h"
 #include "nc/writer/NcSequencingService.h"
+#include "nc/writer/NcStoreResult.h"
 #include "nest/Nest.h"
 #include "nestui/NestDocument.h"
 #include "nestui/NestZip.h"
@@ -105,36 +105,28 @@ void CNestOutput::CreateNc()
         restore();
         return;
     }
-    tarnex::nc::CNcWriterServices services = WindowedWriterServices(config_, settings_, interaction);
-    services.Reports = NestOutputServices().Reports;
-    CCncWriter writer(services);
+    CCncWriter writer(WindowedWriterServices(config_, settings_, interaction));
     writer.SetExtraComments(dialog.Model().Comments);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int status = nest.CreateNCProgram(writer, path);
+    tarnex::nest::CNcProgramResult result;
+    const int status = nest.CreateNCProgram(writer, path, result);
+    if (status == kStatusSuccess)
+        tarnex::nc::StoreNcProgramResult(nest, result, NestOutputServices().Reports);
     QApplication::restoreOverrideCursor();
     if (status != kStatusSuccess) {
         restore();
         frame_.UpdateButtons();
         return;
     }
-    // The programs written are named by the layouts that were written.
-    std::vector<CString> programs;
-    if ((config_.SheetSubprograms && config_.OneFilePerSheet) || IsMachine(config_.MachineType, MachineKind::KVFiber)) {
-        for (const CNestLayout* layout : nest.LayoutList)
-            if (layout->IsValid)
-                for (const CString& file : layout->ProgramPaths)
-                    programs.push_back(file);
-    } else {
-        programs.push_back(nest.NCName);
-    }
     restore();
-    nest.CNCValid = 1;
     if (nest.Report != report)
         doc.SetModified(true);
     frame_.UpdateButtons();
     if (!settings_.OpenNcFile)
         return;
-    for (const CString& program : programs) {
+    // Every file written opens, each once.
+    for (const tarnex::nest::CNcProgramFile& file : result.Files) {
+        const CString& program = file.Path;
         if (program.IsEmpty())
             continue;
         if (host.FindDocument(program))

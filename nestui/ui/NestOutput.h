@@ -23,8 +23,8 @@ namespace tarnex::nestui::ui {
 
 class CNestFrame;
 
-// What the nest window's output commands use of the program: the report writer the NC writer
-// hands each program to, and the hole-alignment window (none: the configured holes are taken).
+// What the nest window's output commands use of the program: the report writer that follows
+// each program Create NC stores, and the hole-alignment window (none: the configured holes are taken).
 struct CNestOutputServices {
     tarnex::nc::INcReports* Reports = nullptr;
     tarnex::nc::INcHoleAlignment* HoleAlignment = nullptr;

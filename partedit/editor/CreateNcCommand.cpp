@@ -105,9 +105,11 @@ int CCreateNcCommand::Run(const CPart& part, const CString& partPath, const CStr
             return kStopped;
 
     services_.Writer->Reset();
-    status = services_.Writer->WriteNestProgram(partPath, nest, 1, program);
+    // The one-part nest is the command's own: of the result it takes the program written.
+    nest::CNcProgramResult result;
+    status = services_.Writer->WriteNestProgram(partPath, nest, 1, program, result);
     if (status == kStatusSuccess) {
-        ShowProgram(services_.Writer->OutputPath());
+        ShowProgram(result.ProgramPath);
         if (nest.NestParms && nest.NestParms->VisionSystem && services_.ReloadPart)
             services_.ReloadPart();
     } else if (status != kNcFileNotCreated) {

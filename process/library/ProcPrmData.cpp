@@ -132,8 +132,6 @@ constexpr int kFirstNozzleId = 10;
 
 } // namespace
 
-CProcPrmData::CProcPrmData() : CProcPrmData(TheConfig()) {}
-
 CProcPrmData::CProcPrmData(const CConfigData& config) : config_(&config)
 {
     const int code = config.IsFullFeatureControl() ? CodeOfFamily(config.GetLibraryFamily()) : 3;

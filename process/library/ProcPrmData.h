@@ -57,8 +57,6 @@ public:
 
     // The laser code follows the configuration's library family on full-feature controls, else 3.
     explicit CProcPrmData(const CConfigData& config);
-    // On the program's current configuration.
-    CProcPrmData();
 
     int32_t laserCode = 0;
     uint32_t fileVersion = 0;

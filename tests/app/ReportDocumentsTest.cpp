@@ -82,6 +82,13 @@ TEST(ReportText, ValidUtf8IsReadAsUtf8AndEverythingElseAsWindows1252)
         EXPECT_EQ(form.ByteOrderMark, c.bom) << c.bytes;
         EXPECT_EQ(form.CrLf, c.crlf) << c.bytes;
     }
+    // Only the file's own mark is taken off: a second one is text, and saves as it was read.
+    CReportTextForm form;
+    const std::string twoMarks = "\xEF\xBB\xBF\xEF\xBB\xBFx";
+    const QString text = tarnex::app::DecodeReportText(twoMarks, form);
+    EXPECT_EQ(text, QString(QChar(0xFEFF)) + QLatin1Char('x'));
+    EXPECT_TRUE(form.ByteOrderMark);
+    EXPECT_EQ(tarnex::app::EncodeReportText(text, form, nullptr), twoMarks);
 }
 
 TEST(ReportText, ASavedReportKeepsItsEncodingAndLineEnds)

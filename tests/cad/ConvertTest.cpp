@@ -112,17 +112,21 @@ TEST(Convert, GapsWithinTheToleranceClose)
 TEST(Convert, FailuresReturnTheirStatus)
 {
     struct Case {
-        int what; // 0 nothing, 1 two squares apart, 2 only an open path (part), 3 the same as a sheet
+        // 0 nothing, 1 two squares apart, 2 only an open path (part), 3 the same as a sheet, 4 a
+        // square as a sheet with no sheet writer handed in
+        int what;
         int status;
         size_t questions;
-    } cases[] = {{0, 136, 0}, {1, 423, 1}, {2, 138, 1}, {3, 138, 0}};
+    } cases[] = {{0, 136, 0}, {1, 423, 1}, {2, 138, 1}, {3, 138, 0}, {4, 276, 0}};
     for (const Case& k : cases) {
         Conversion c;
         if (k.what == 1)
             c.Box(0, 0, 1, 1), c.Box(3, 0, 4, 1);
-        if (k.what >= 2)
+        if (k.what == 2 || k.what == 3)
             c.Line(0, 0, 1, 0), c.Line(1, 0, 1, 1);
-        c.settings.ConvertTo = k.what == 3 ? 1 : 0;
+        if (k.what == 4)
+            c.Box(0, 0, 1, 1);
+        c.settings.ConvertTo = k.what >= 3 ? 1 : 0;
         EXPECT_EQ(c.Run(), k.status) << k.what;
         EXPECT_EQ(c.questions.size(), k.questions) << k.what;
     }

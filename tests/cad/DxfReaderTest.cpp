@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cstdio>
+#include <random>
 #include <cmath>
 #include <numbers>
 
@@ -365,6 +369,122 @@ TEST(DxfRead, DamagedFilesGetAStatusAndMalformedEntitiesAreSkipped)
 }
 
 } // namespace
+
+// Groups as other programs write them: line ends, spaces, signs and damage around codes and
+// numbers. Each case is followed by (0, EOF), which must come next, on the line counted.
+TEST(DxfRead, GroupsAreReadWhateverTheirSpacingAndLineEnds)
+{
+    struct Case {
+        std::string bytes;
+        int code;
+        double number; // NaN for a group that is no number
+        std::string text;
+        int lines;
+    } cases[] = {
+        {"  10\r\n1.5\r\n", 10, 1.5, "", 2}, {"10\n+2.5 \t\n", 10, 2.5, "", 2},
+        {"10\n\t3e2\r\r\n", 10, 300, "", 2}, {"10\n1.5x\n", 10, NAN, "", 2},
+        {"10\ninf\n", 10, NAN, "", 2},       {"10\n\n", 10, NAN, "", 2},
+        {"+8\nL1\n", 8, NAN, "L1", 2},       {" 8.0 \nL 2 \r\n", 8, NAN, "L 2 ", 2},
+        {"00008\r\nL\n", 8, NAN, "L", 2},    {"-1\nX\n", -1, NAN, "X", 2},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = c.bytes + "0\nEOF\n";
+        tarnex::cad::CDxfTokenizer tok(bytes);
+        tarnex::cad::DxfGroup g;
+        ASSERT_TRUE(tok.Next(g)) << c.bytes << tok.Error();
+        EXPECT_EQ(g.code, c.code) << c.bytes;
+        EXPECT_EQ(g.numeric, !std::isnan(c.number)) << c.bytes;
+        if (g.numeric) {
+            EXPECT_EQ(g.number, c.number) << c.bytes;
+        }
+        EXPECT_EQ(g.text, c.text) << c.bytes;
+        ASSERT_TRUE(tok.Next(g)) << c.bytes << tok.Error();
+        EXPECT_EQ(g.code, 0) << c.bytes;
+        EXPECT_EQ(g.text, "EOF") << c.bytes;
+        EXPECT_EQ(tok.Where(), "line " + std::to_string(c.lines + 2)) << c.bytes;
+    }
+    // The last line may lack its line end.
+    tarnex::cad::CDxfTokenizer last("10\n7");
+    tarnex::cad::DxfGroup g;
+    ASSERT_TRUE(last.Next(g));
+    EXPECT_EQ(g.number, 7);
+    EXPECT_FALSE(last.Next(g));
+    EXPECT_EQ(last.Error(), "");
+
+    for (const char* bad : {"1072\nX\n", "123456\nX\n", "8x\nX\n", "\nX\n"}) {
+        tarnex::cad::CDxfTokenizer tok(bad);
+        EXPECT_FALSE(tok.Next(g)) << bad;
+        EXPECT_EQ(tok.Error(), "invalid group code at line 1") << bad;
+    }
+    tarnex::cad::CDxfTokenizer missing("10\r\n");
+    EXPECT_FALSE(missing.Next(g));
+    EXPECT_EQ(missing.Error(), "missing value at line 1");
+}
+
+// Every number of a group must read as the general parse reads its text, to the last bit: short
+// decimals of every length, long ones, signs, exponents and leading zeros.
+TEST(DxfRead, NumbersReadToTheBitAsTheGeneralParse)
+{
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> any(-2000, 2000);
+    std::string bytes;
+    std::vector<std::string> texts = {"0",
+                                      "-0.0",
+                                      "007.250",
+                                      "9007199254740993",
+                                      "9007199254740992.0",
+                                      "0.30000000000000004",
+                                      "1e-3",
+                                      "12345678901234567890",
+                                      "-.5",
+                                      "5.",
+                                      "1234567812345678",
+                                      "-00000000000000000001.5",
+                                      "87654321.12345678"};
+    for (int i = 0; i < 40000; ++i) {
+        char text[64];
+        const char* format = i % 4 == 0 ? "%.17g" : i % 4 == 1 ? "%.*f" : i % 4 == 2 ? "%.*e" : "%.*g";
+        if (i % 4 == 0)
+            std::snprintf(text, sizeof text, format, any(random));
+        else
+            std::snprintf(text, sizeof text, format, int(i % 23), any(random) / double(1 + i % 1000));
+        texts.push_back(text);
+        // Sixteen to nineteen digits of no double in particular, some of them halfway between two.
+        std::string digits = std::to_string(random() % 9'000'000'000'000'000'000ull + 1'000'000'000'000'000ull);
+        digits.insert(size_t(1 + i) % digits.size(), ".");
+        texts.push_back((i % 3 ? "" : "-") + digits);
+    }
+    for (const std::string& t : texts)
+        bytes += "10\n" + t + "\n";
+    tarnex::cad::CDxfTokenizer tok(bytes);
+    tarnex::cad::DxfGroup g;
+    for (const std::string& t : texts) {
+        ASSERT_TRUE(tok.Next(g)) << t;
+        double expected = 0;
+        ASSERT_EQ(std::from_chars(t.data(), t.data() + t.size(), expected).ec, std::errc()) << t;
+        ASSERT_TRUE(g.numeric) << t;
+        EXPECT_EQ(std::bit_cast<uint64_t>(g.number), std::bit_cast<uint64_t>(expected)) << t;
+    }
+}
+
+// Lines shorter than a ten-thousandth are dropped, whichever way they run.
+TEST(DxfRead, LinesShorterThanTheLeastLengthAreDropped)
+{
+    struct Case {
+        double dx, dy;
+        bool kept;
+    } cases[] = {
+        {2e-4, 0, true},    {0, -2e-4, true},     {0.9e-4, 0, false},      {0, 0, false},
+        {8e-5, 8e-5, true}, {6e-5, -6e-5, false}, {-7.5e-5, 7.5e-5, true}, {1e-3, 1e-3, true},
+    };
+    for (const Case& c : cases) {
+        Dxf d = Entities();
+        d.G(0, "LINE").G(8, "0").G(10, 5.0).G(20, 7.0).G(11, 5.0 + c.dx).G(21, 7.0 + c.dy);
+        Read r(Finish(d));
+        ASSERT_TRUE(r.result);
+        EXPECT_EQ(r.Count(), c.kept ? 1 : 0) << c.dx << " " << c.dy;
+    }
+}
 
 TEST(DxfRead, TextsAreDrawnWithTheStrokeFontInTheirBox)
 {

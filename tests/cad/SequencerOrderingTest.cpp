@@ -1,7 +1,7 @@
 // The conversion's feature order through the part-editing subsystem's sequencer.
 #include "cad/CadFile.h"
 #include "cad/DxfConvert.h"
-#include "cad/SequencerOrdering.h"
+#include "program/SequencerOrdering.h"
 #include "part/Part.h"
 #include "part/PartFeature.h"
 #include "part/PartServices.h"

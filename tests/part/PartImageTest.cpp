@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <utility>
+
 namespace {
 
 TEST(PartImage, GifRoundTripKeepsEveryPixel)
@@ -64,6 +68,12 @@ TEST(PartImage, ImageContextKeepsTheBoxProportionsWithinTheSize)
     EXPECT_EQ(tall->Width(), 6 + 39); // 38.8
     const auto point = MakeImageContext(2, 2, 2, 2, 200, 3);
     EXPECT_EQ(point->Width(), 6);
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    for (const auto& [minX, maxY] : {std::pair{nan, 6.5e7}, std::pair{0.0, inf}, std::pair{-inf, 1.0}}) {
+        const auto undefined = MakeImageContext(minX, 1, 0, maxY, 200, 3);
+        EXPECT_LE(undefined->Width(), 200);
+        EXPECT_LE(undefined->Height(), 200);
+    }
 }
 
 TEST(PartImage, DamagedOrEmptyInputLoadsNothing)

@@ -17,7 +17,6 @@
 //   --font NAME, --text-process N, --material TEXT
 #include "cad/CadFile.h"
 #include "cad/DxfConvert.h"
-#include "cad/SequencerOrdering.h"
 #include "cad/export/ExportFile.h"
 #include "cad/shapes/Shape.h"
 #include "common/curves/CurveMeasure.h"
@@ -31,6 +30,8 @@
 #include "platform/StringTable.h"
 #include "platform/TextEncoding.h"
 #include "program/ProgramObjects.h"
+#include "program/ProgramCadServices.h"
+#include "program/SequencerOrdering.h"
 #include "tools/tarnex-tool/FileKinds.h"
 
 #include <cmath>
@@ -44,12 +45,9 @@ namespace {
 
 std::string Num(double v) { return FormatTrimmed(v, 5); }
 
-CadReadOptions ReadOptions()
+CadReadOptions ReadOptions(program::CProgramObjects& program)
 {
-    program::CProgramObjects* objects = program::CProgramObjects::Current();
-    if (!objects)
-        return {};
-    return CadReadOptions::From(objects->Config(), objects->Settings());
+    return CadReadOptions::From(program.Config(), program.Settings());
 }
 
 CadReadResult ReadDrawing(CCadFile& drawing, const CString& path, const CadReadOptions& options)
@@ -67,10 +65,10 @@ CadReadResult ReadDrawing(CCadFile& drawing, const CString& path, const CadReadO
 
 bool MatchesDrawing(const CString& path, std::string_view head) { return !cad::DrawingKind(path, head).empty(); }
 
-bool DumpDrawing(const CString& path, Listing& out, std::string& message)
+bool DumpDrawing(program::CProgramObjects& program, const CString& path, Listing& out, std::string& message)
 {
     CCadFile drawing;
-    const CadReadResult r = ReadDrawing(drawing, path, ReadOptions());
+    const CadReadResult r = ReadDrawing(drawing, path, ReadOptions(program));
     if (!r) {
         message = ResultText(r, StringTableText(r.status));
         return false;
@@ -121,7 +119,7 @@ bool DumpDrawing(const CString& path, Listing& out, std::string& message)
     return true;
 }
 
-bool ConvertDrawing(const CString&, const CString&, std::string& message)
+bool ConvertDrawing(program::CProgramObjects&, const CString&, const CString&, std::string& message)
 {
     message = "a drawing is converted with \"tarnex-tool import\"";
     return false;
@@ -147,20 +145,18 @@ bool ParseFlag(const char* text, int32_t& out)
 }
 
 // Converts a drawing with the settings' conversion values and the given changes; the status.
-int ConvertWithOptions(CCadFile& drawing, const CString& drawingPath, const CString& outPath,
-                       const std::vector<std::pair<std::string, std::string>>& rest, bool sheet, bool sequence);
+int ConvertWithOptions(program::CProgramObjects& program, CCadFile& drawing, const CString& drawingPath,
+                       const CString& outPath, const std::vector<std::pair<std::string, std::string>>& rest, bool sheet,
+                       bool sequence);
 
-int ImportCommand(int argc, char** argv)
+int ImportCommand(int argc, char** argv, program::CProgramObjects& program)
 {
     if (argc < 4)
         return 1;
-    program::CProgramObjects* objects = program::CProgramObjects::Current();
-    if (!objects)
-        return 2;
     const CString drawingPath(argv[2]);
     const CString outPath(argv[3]);
-    CadReadOptions options = ReadOptions();
-    CLaserReg& reg = objects->Settings();
+    CadReadOptions options = ReadOptions(program);
+    CLaserReg& reg = program.Settings();
     int inch = reg.CadUnits ? 1 : 0;
     bool unitsGiven = false;
     bool sheet = reg.CadConversionType == 1;
@@ -180,9 +176,9 @@ int ImportCommand(int argc, char** argv)
     // The configuration's values hold for the reading and the conversion.
     for (const auto& [key, value] : rest)
         if (key == "--config") {
-            if (!ReadConfigOption(value.c_str()))
+            if (!ReadConfigOption(program, value.c_str()))
                 return 2;
-            options = ReadOptions();
+            options = ReadOptions(program);
         }
     for (const auto& [key, value] : rest) {
         if (key == "--units") {
@@ -216,7 +212,7 @@ int ImportCommand(int argc, char** argv)
                 return 1;
             sequence = keep == 0;
         }
-    const int status = ConvertWithOptions(drawing, drawingPath, outPath, rest, sheet, sequence);
+    const int status = ConvertWithOptions(program, drawing, drawingPath, outPath, rest, sheet, sequence);
     if (status == 1)
         return 1;
     if (status != CadStatus::Success) {
@@ -226,12 +222,12 @@ int ImportCommand(int argc, char** argv)
     return 0;
 }
 
-int ConvertWithOptions(CCadFile& drawing, const CString& drawingPath, const CString& outPath,
-                       const std::vector<std::pair<std::string, std::string>>& rest, bool sheet, bool sequence)
+int ConvertWithOptions(program::CProgramObjects& program, CCadFile& drawing, const CString& drawingPath,
+                       const CString& outPath, const std::vector<std::pair<std::string, std::string>>& rest, bool sheet,
+                       bool sequence)
 {
-    program::CProgramObjects* objects = program::CProgramObjects::Current();
-    CadConvertSettings s = CadConvertSettings::FromSettings(objects->Settings(), objects->Config(), drawing.Inch,
-                                                            !drawing.Texts.IsEmpty());
+    CadConvertSettings s =
+        CadConvertSettings::FromSettings(program.Settings(), program.Config(), drawing.Inch, !drawing.Texts.IsEmpty());
     s.ConvertTo = sheet ? 1 : 0;
     for (const auto& [key, value] : rest) {
         int n = 0;
@@ -287,17 +283,18 @@ int ConvertWithOptions(CCadFile& drawing, const CString& drawingPath, const CStr
     });
     CadConvertContext context;
     context.Interaction = &interaction;
-    context.Services = &objects->PartServices();
-    context.Config = &objects->Config();
-    CSequencerFeatureOrdering ordering(&objects->Config(), objects->PartServices(), &interaction);
+    context.Services = &program.PartServices();
+    context.Config = &program.Config();
+    context.SaveSheet = program::SaveConvertedSheet;
+    CSequencerFeatureOrdering ordering(&program.Config(), program.PartServices(), &interaction);
     if (sequence)
         context.Ordering = &ordering;
     return drawing.ConvertToPart(drawingPath, outPath, s, context);
 }
 
-int ShapeCommand(int argc, char** argv)
+int ShapeCommand(int argc, char** argv, program::CProgramObjects& program)
 {
-    if (argc < 4 || !program::CProgramObjects::Current())
+    if (argc < 4)
         return 1;
     std::vector<std::unique_ptr<CShape>> shapes = MakeShapes();
     const CString name(argv[2]);
@@ -330,7 +327,7 @@ int ShapeCommand(int argc, char** argv)
     drawing.Inch = 1;
     drawing.FindOrAddLayer(CString(u"ShapeLib"));
     shape->BuildDrawing(drawing);
-    const int status = ConvertWithOptions(drawing, CString(), CString(argv[3]), {}, false, false);
+    const int status = ConvertWithOptions(program, drawing, CString(), CString(argv[3]), {}, false, false);
     if (status != CadStatus::Success) {
         std::fprintf(stderr, "%s: %d %s\n", argv[2], status, std::string(StringTableText(status)).c_str());
         return 2;
@@ -338,14 +335,14 @@ int ShapeCommand(int argc, char** argv)
     return 0;
 }
 
-int ExportCommand(int argc, char** argv)
+int ExportCommand(int argc, char** argv, program::CProgramObjects& program)
 {
     if (argc < 4 || argc > 5)
         return 1;
     const std::string mode = argc == 5 ? argv[4] : "";
     if (!mode.empty() && mode != "--mm" && mode != "--nest")
         return 1;
-    CPart part(ProgramPartServices());
+    CPart part(program.PartServices());
     const CFileResult loaded = part.Load(CString(argv[2]));
     if (loaded.status != kStatusSuccess) {
         std::fprintf(stderr, "%s: %s\n", argv[2], ResultText(loaded, StringTableText(loaded.status)).c_str());
@@ -367,15 +364,15 @@ int ExportCommand(int argc, char** argv)
 FileKind DrawingKind() { return {"drawing", MatchesDrawing, DumpDrawing, ConvertDrawing}; }
 
 // -1 when the command is not one of these.
-int RunCadCommand(int argc, char** argv)
+int RunCadCommand(int argc, char** argv, program::CProgramObjects& program)
 {
     const std::string command = argv[1];
     if (command == "import")
-        return ImportCommand(argc, argv);
+        return ImportCommand(argc, argv, program);
     if (command == "export")
-        return ExportCommand(argc, argv);
+        return ExportCommand(argc, argv, program);
     if (command == "shape")
-        return ShapeCommand(argc, argv);
+        return ShapeCommand(argc, argv, program);
     return -1;
 }
 

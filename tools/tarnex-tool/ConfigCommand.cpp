@@ -18,7 +18,7 @@
 
 namespace tarnex::tool {
 
-int ConfigCommand(int argc, char** argv)
+int ConfigCommand(int argc, char** argv, program::CProgramObjects& program)
 {
     std::vector<std::string> args(argv + 2, argv + argc);
     CString folder, current;
@@ -35,8 +35,7 @@ int ConfigCommand(int argc, char** argv)
     if (!(oneArgument ? args.size() == 2 : (op == "list" || op == "delete") && args.size() == 1))
         return 1;
 
-    program::CProgramObjects* program = program::CProgramObjects::Current();
-    CLaserReg& settings = program->Settings();
+    CLaserReg& settings = program.Settings();
     CSettingsStore store(CSettingsStore::DefaultUserFile(), CSettingsStore::DefaultSystemFile());
     store.Load();
     settings.Read(store);
@@ -57,7 +56,7 @@ int ConfigCommand(int argc, char** argv)
     if (op == "restore")
         return config::RestoreBackup(folder, CString(args[1]), interaction).restored ? 0 : 2;
 
-    CConfigData& configuration = program->Config();
+    CConfigData& configuration = program.Config();
     config::CConfigSets sets(configuration, folder, interaction);
     if (op == "list") {
         for (const CString& name : sets.Names())

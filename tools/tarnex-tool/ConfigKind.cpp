@@ -32,7 +32,7 @@ bool Read(const CString& path, CConfigData& config, std::string& message, bool f
     return true;
 }
 
-bool Dump(const CString& path, Listing& out, std::string& message)
+bool Dump(program::CProgramObjects&, const CString& path, Listing& out, std::string& message)
 {
     CConfigData config;
     if (!Read(path, config, message, true))
@@ -42,7 +42,7 @@ bool Dump(const CString& path, Listing& out, std::string& message)
     return true;
 }
 
-bool Convert(const CString& in, const CString& outPath, std::string& message)
+bool Convert(program::CProgramObjects&, const CString& in, const CString& outPath, std::string& message)
 {
     CConfigData config;
     if (!Read(in, config, message))

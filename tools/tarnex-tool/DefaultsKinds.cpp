@@ -41,7 +41,7 @@ bool Loadable(const CString& path, std::string& message, bool full = false)
 
 bool SheetsMatch(const CString&, std::string_view head) { return HeadHas(head, "<SheetList"); }
 
-bool SheetsDump(const CString& path, Listing& out, std::string& message)
+bool SheetsDump(program::CProgramObjects&, const CString& path, Listing& out, std::string& message)
 {
     if (!Loadable(path, message, true))
         return false;
@@ -64,7 +64,7 @@ bool SheetsDump(const CString& path, Listing& out, std::string& message)
     return true;
 }
 
-bool SheetsConvert(const CString& in, const CString& outPath, std::string& message)
+bool SheetsConvert(program::CProgramObjects&, const CString& in, const CString& outPath, std::string& message)
 {
     if (!Loadable(in, message))
         return false;
@@ -89,7 +89,7 @@ void DumpRamp(Listing& out, const std::string& k, const CRampSEData& r)
 
 bool CutoffsMatch(const CString&, std::string_view head) { return HeadHas(head, "<SheetCutoffList"); }
 
-bool CutoffsDump(const CString& path, Listing& out, std::string& message)
+bool CutoffsDump(program::CProgramObjects&, const CString& path, Listing& out, std::string& message)
 {
     if (!Loadable(path, message, true))
         return false;
@@ -129,7 +129,7 @@ bool CutoffsDump(const CString& path, Listing& out, std::string& message)
     return true;
 }
 
-bool CutoffsConvert(const CString& in, const CString& outPath, std::string& message)
+bool CutoffsConvert(program::CProgramObjects&, const CString& in, const CString& outPath, std::string& message)
 {
     if (!Loadable(in, message))
         return false;
@@ -166,7 +166,7 @@ bool ReadProps(const CString& path, std::vector<CDefaultPartProps>& sets, std::s
     return true;
 }
 
-bool PropsDump(const CString& path, Listing& out, std::string& message)
+bool PropsDump(program::CProgramObjects&, const CString& path, Listing& out, std::string& message)
 {
     std::vector<CDefaultPartProps> sets;
     if (!ReadProps(path, sets, message, true))
@@ -202,7 +202,7 @@ bool PropsDump(const CString& path, Listing& out, std::string& message)
     return true;
 }
 
-bool PropsConvert(const CString& in, const CString& outPath, std::string& message)
+bool PropsConvert(program::CProgramObjects&, const CString& in, const CString& outPath, std::string& message)
 {
     std::vector<CDefaultPartProps> sets;
     if (!ReadProps(in, sets, message))

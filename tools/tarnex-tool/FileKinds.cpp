@@ -25,12 +25,9 @@ const std::vector<FileKind>& FileKinds()
     return kinds;
 }
 
-bool ReadConfigOption(const char* path)
+bool ReadConfigOption(program::CProgramObjects& program, const char* path)
 {
-    program::CProgramObjects* objects = program::CProgramObjects::Current();
-    if (!objects)
-        return false;
-    CConfigData& config = objects->Config();
+    CConfigData& config = program.Config();
     const CString configPath(path);
     config.ConfigFolder = FolderPart(configPath);
     const CFileResult result = config.ReadFile(configPath);
@@ -39,12 +36,6 @@ bool ReadConfigOption(const char* path)
         return false;
     }
     return true;
-}
-
-const part::CPartServices& ProgramPartServices()
-{
-    program::CProgramObjects* objects = program::CProgramObjects::Current();
-    return objects ? objects->PartServices() : part::NeutralPartServices();
 }
 
 const FileKind* FindKind(const CString& path)

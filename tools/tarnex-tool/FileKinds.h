@@ -19,6 +19,10 @@ class CRampSEData;
 class CConfigData;
 class CCutProcessLibrary;
 
+namespace tarnex::program {
+class CProgramObjects;
+}
+
 namespace tarnex::tool {
 
 using Listing = std::map<std::string, std::string>;
@@ -27,9 +31,10 @@ struct FileKind {
     const char* name;
     // `head` holds the first bytes of the file.
     bool (*matches)(const CString& path, std::string_view head);
-    // On failure returns false and sets `message` to the status text.
-    bool (*dump)(const CString& path, Listing& out, std::string& message);
-    bool (*convert)(const CString& in, const CString& out, std::string& message);
+    // On failure returns false and sets `message` to the status text. Both read with the
+    // program's configuration, settings and part services.
+    bool (*dump)(program::CProgramObjects& program, const CString& path, Listing& out, std::string& message);
+    bool (*convert)(program::CProgramObjects& program, const CString& in, const CString& out, std::string& message);
 };
 
 const std::vector<FileKind>& FileKinds();
@@ -53,10 +58,7 @@ CCutProcessLibrary& ToolProcessLibrary(CConfigData& config);
 
 // Reads the machine configuration of `path` (its folder is the configuration folder) into the
 // program's configuration; false after printing why it could not.
-bool ReadConfigOption(const char* path);
-
-// The part services of the program-wide objects; the neutral ones when none were built.
-const part::CPartServices& ProgramPartServices();
+bool ReadConfigOption(program::CProgramObjects& program, const char* path);
 
 // One registration function per kind; FileKinds() calls them in order.
 

@@ -15,22 +15,15 @@ namespace {
 std::string Num(double v) { return FormatTrimmed(v, 5); }
 std::string Int(int64_t v) { return FormatInt(v); }
 
-const CConfigData& Config()
-{
-    static const CConfigData fallback;
-    program::CProgramObjects* objects = program::CProgramObjects::Current();
-    return objects ? objects->Config() : fallback;
-}
-
 bool FixtureMatches(const CString& path, std::string_view head)
 {
     const CString extension = path.Right(4);
     return extension.EqualsNoCase(u".fxt") || head.find("<FixtureNest") != std::string_view::npos;
 }
 
-bool FixtureDump(const CString& path, Listing& out, std::string& message)
+bool FixtureDump(program::CProgramObjects& program, const CString& path, Listing& out, std::string& message)
 {
-    nestui::CFixtureDocument doc(Config());
+    nestui::CFixtureDocument doc(program.Config());
     if (const int status = doc.Load(path); status != kStatusSuccess) {
         message = Int(status) + " " + std::string(StringTableText(status));
         return false;
@@ -56,9 +49,9 @@ bool FixtureDump(const CString& path, Listing& out, std::string& message)
     return true;
 }
 
-bool FixtureConvert(const CString& in, const CString& outPath, std::string& message)
+bool FixtureConvert(program::CProgramObjects& program, const CString& in, const CString& outPath, std::string& message)
 {
-    nestui::CFixtureDocument doc(Config());
+    nestui::CFixtureDocument doc(program.Config());
     int status = doc.Load(in);
     if (status == kStatusSuccess)
         status = doc.Save(outPath);

@@ -34,17 +34,17 @@
 using namespace tarnex::tool;
 
 namespace tarnex::tool {
-int RunPartOpsCommand(int argc, char** argv);
+int RunPartOpsCommand(int argc, char** argv, tarnex::program::CProgramObjects& program);
 int PartPairCommand(int argc, char** argv);
 int RunContoursCommand(int argc, char** argv);
-int RunProcessCommand(int argc, char** argv);
-int ConfigCommand(int argc, char** argv);
-int RunSequenceCommand(int argc, char** argv);
-int NcCommand(int argc, char** argv);
-int ReportCommand(int argc, char** argv);
-int RunCadCommand(int argc, char** argv);
+int RunProcessCommand(int argc, char** argv, tarnex::program::CProgramObjects& program);
+int ConfigCommand(int argc, char** argv, tarnex::program::CProgramObjects& program);
+int RunSequenceCommand(int argc, char** argv, tarnex::program::CProgramObjects& program);
+int NcCommand(int argc, char** argv, tarnex::program::CProgramObjects& program);
+int ReportCommand(int argc, char** argv, tarnex::program::CProgramObjects& program);
+int RunCadCommand(int argc, char** argv, tarnex::program::CProgramObjects& program);
 int NestStripCommand(int argc, char** argv);
-int PlotCommand(int argc, char** argv);
+int PlotCommand(int argc, char** argv, tarnex::program::CProgramObjects& program);
 int NestRunCommand(int argc, char** argv, tarnex::program::CProgramObjects& program);
 int EngineDumpCommand(int argc, char** argv);
 } // namespace tarnex::tool
@@ -193,7 +193,7 @@ int main(int argc, char** argv)
             return 2;
         Listing listing;
         std::string message;
-        if (!kind->dump(path, listing, message)) {
+        if (!kind->dump(program, path, listing, message)) {
             std::fprintf(stderr, "%s: %s\n", argv[2], message.c_str());
             return 2;
         }
@@ -210,26 +210,26 @@ int main(int argc, char** argv)
         if (!kind)
             return 2;
         std::string message;
-        if (!kind->convert(in, CString(argv[3]), message)) {
+        if (!kind->convert(program, in, CString(argv[3]), message)) {
             std::fprintf(stderr, "%s: %s\n", argv[2], message.c_str());
             return 2;
         }
         return 0;
     }
     if (command == "nc")
-        return NcCommand(argc, argv);
+        return NcCommand(argc, argv, program);
     if (command == "plot") {
-        const int rc = PlotCommand(argc, argv);
+        const int rc = PlotCommand(argc, argv, program);
         return rc == 1 ? Usage() : rc;
     }
     if (command == "report") {
-        const int rc = ReportCommand(argc, argv);
+        const int rc = ReportCommand(argc, argv, program);
         return rc == 1 ? Usage() : rc;
     }
     if (command == "settings" && argc == 2)
         return SettingsCommand();
     if (command == "config")
-        if (const int rc = ConfigCommand(argc, argv); rc != 1)
+        if (const int rc = ConfigCommand(argc, argv, program); rc != 1)
             return rc;
     if (command == "part-pair") {
         const int rc = PartPairCommand(argc, argv);
@@ -239,15 +239,15 @@ int main(int argc, char** argv)
         return rc == 1 ? Usage() : rc;
     if (const int rc = NestStripCommand(argc, argv); rc >= 0)
         return rc == 1 ? Usage() : rc;
-    if (const int rc = RunPartOpsCommand(argc, argv); rc >= 0)
+    if (const int rc = RunPartOpsCommand(argc, argv, program); rc >= 0)
         return rc == 1 ? Usage() : rc;
     if (const int rc = RunContoursCommand(argc, argv); rc >= 0)
         return rc == 1 ? Usage() : rc;
-    if (const int rc = RunProcessCommand(argc, argv); rc >= 0)
+    if (const int rc = RunProcessCommand(argc, argv, program); rc >= 0)
         return rc == 1 ? Usage() : rc;
-    if (const int rc = RunSequenceCommand(argc, argv); rc >= 0)
+    if (const int rc = RunSequenceCommand(argc, argv, program); rc >= 0)
         return rc == 1 ? Usage() : rc;
-    if (const int rc = RunCadCommand(argc, argv); rc >= 0)
+    if (const int rc = RunCadCommand(argc, argv, program); rc >= 0)
         return rc == 1 ? Usage() : rc;
     return Usage();
 }

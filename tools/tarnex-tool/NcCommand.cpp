@@ -7,6 +7,7 @@
 #include "nc/writer/CncWriter.h"
 #include "nc/writer/NcPlotRunTimes.h"
 #include "nc/writer/NcSequencingService.h"
+#include "nc/writer/NcStoreResult.h"
 #include "nest/Nest.h"
 #include "nest/NestServices.h"
 #include "nest/SinglePartNest.h"
@@ -44,15 +45,14 @@ bool BuildPartNest(CNest& nest, const CString& partPath, const CConfigData& conf
 
 } // namespace
 
-int NcCommand(int argc, char** argv)
+int NcCommand(int argc, char** argv, program::CProgramObjects& program)
 {
     if (argc != 4 && !(argc == 6 && std::strcmp(argv[4], "--config") == 0)) {
         std::fprintf(stderr, "usage: tarnex-tool nc NEST.nst|PART.prt OUT [--config FILE.CFG]\n");
         return 1;
     }
-    program::CProgramObjects& program = *program::CProgramObjects::Current();
     CConfigData& config = program.Config();
-    if (argc == 6 && !ReadConfigOption(argv[5]))
+    if (argc == 6 && !ReadConfigOption(program, argv[5]))
         return 2;
     CHeadlessInteraction interaction([](const CString& kind, const CString& text) {
         std::fprintf(stderr, "%s: %s\n", kind.ToUtf8().c_str(), text.ToUtf8().c_str());
@@ -74,7 +74,6 @@ int NcCommand(int argc, char** argv)
     // The report follows the program in the configured style, as after a program written in the
     // windowed program; only runs of the automation interface are hidden and write none.
     CToolReports reports(config, program.Settings(), interaction);
-    writerServices.Reports = &reports.Report();
 
     const CString in(argv[2]), out(argv[3]);
     CNest nest(nestServices);
@@ -94,13 +93,11 @@ int NcCommand(int argc, char** argv)
         nest.FilePath = in;
     }
     CCncWriter writer(writerServices);
-    int status;
-    if (singlePart) {
-        status = writer.WriteNestProgram(in, nest, 1, out);
-    } else {
-        // The nest shows its own messages through the interaction; the status text goes to stderr.
-        status = writer.WriteNestProgram(in, nest, 0, out);
-    }
+    // The nest shows its own messages through the interaction; the status text goes to stderr.
+    nest::CNcProgramResult result;
+    const int status = writer.WriteNestProgram(in, nest, singlePart ? 1 : 0, out, result);
+    if (status == kStatusSuccess)
+        nc::StoreNcProgramResult(nest, result, &reports.Report());
     if (status != kStatusSuccess) {
         CString text = writer.StatusMessage(status);
         if (text.IsEmpty())

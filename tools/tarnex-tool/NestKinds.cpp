@@ -219,7 +219,7 @@ bool NestMatches(const CString& path, std::string_view head)
            head.find("<Nest ", root) != std::string_view::npos;
 }
 
-bool NestDump(const CString& path, Listing& out, std::string& message)
+bool NestDump(program::CProgramObjects&, const CString& path, Listing& out, std::string& message)
 {
     RegisterNestClasses();
     CNest nest;
@@ -232,7 +232,7 @@ bool NestDump(const CString& path, Listing& out, std::string& message)
     return true;
 }
 
-bool NestConvert(const CString& in, const CString& outPath, std::string& message)
+bool NestConvert(program::CProgramObjects&, const CString& in, const CString& outPath, std::string& message)
 {
     RegisterNestClasses();
     CNest nest;
@@ -250,7 +250,7 @@ bool NestConvert(const CString& in, const CString& outPath, std::string& message
 
 bool GroupMatches(const CString& path, std::string_view) { return HasExtension(path, u".grp"); }
 
-bool GroupDump(const CString& path, Listing& out, std::string& message)
+bool GroupDump(program::CProgramObjects&, const CString& path, Listing& out, std::string& message)
 {
     RegisterNestClasses();
     CGroup group;
@@ -282,7 +282,7 @@ bool GroupDump(const CString& path, Listing& out, std::string& message)
     return true;
 }
 
-bool GroupConvert(const CString& in, const CString& outPath, std::string& message)
+bool GroupConvert(program::CProgramObjects&, const CString& in, const CString& outPath, std::string& message)
 {
     RegisterNestClasses();
     CGroup group;
@@ -309,7 +309,7 @@ bool SheetMatches(const CString& path, std::string_view head)
            head.find("<Sheet ", root) != std::string_view::npos;
 }
 
-bool SheetDump(const CString& path, Listing& out, std::string& message)
+bool SheetDump(program::CProgramObjects&, const CString& path, Listing& out, std::string& message)
 {
     RegisterNestClasses();
     CSheet sheet;
@@ -330,7 +330,7 @@ bool SheetDump(const CString& path, Listing& out, std::string& message)
     return true;
 }
 
-bool SheetConvert(const CString& in, const CString& outPath, std::string& message)
+bool SheetConvert(program::CProgramObjects&, const CString& in, const CString& outPath, std::string& message)
 {
     RegisterNestClasses();
     CSheet sheet;

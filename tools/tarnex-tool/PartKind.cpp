@@ -6,6 +6,7 @@
 #include "platform/Path.h"
 #include "platform/StatusCodes.h"
 #include "platform/StringTable.h"
+#include "program/ProgramObjects.h"
 #include "tools/tarnex-tool/FileKinds.h"
 
 namespace tarnex::tool {
@@ -190,9 +191,9 @@ std::string StatusText(int status)
     return text;
 }
 
-bool Dump(const CString& path, Listing& out, std::string& message)
+bool Dump(program::CProgramObjects& program, const CString& path, Listing& out, std::string& message)
 {
-    CPart part(ProgramPartServices());
+    CPart part(program.PartServices());
     const CFileResult result = part.Load(path, true);
     if (!result) {
         message = ResultText(result, StatusText(result.status));
@@ -202,9 +203,9 @@ bool Dump(const CString& path, Listing& out, std::string& message)
     return true;
 }
 
-bool Convert(const CString& in, const CString& outPath, std::string& message)
+bool Convert(program::CProgramObjects& program, const CString& in, const CString& outPath, std::string& message)
 {
-    CPart part(ProgramPartServices());
+    CPart part(program.PartServices());
     int status = part.Load(in, true).status;
     if (status == kStatusSuccess)
         status = part.WriteXmlDocument(outPath);

@@ -16,6 +16,7 @@
 #include "platform/Numbers.h"
 #include "platform/StatusCodes.h"
 #include "platform/Transform2D.h"
+#include "program/ProgramObjects.h"
 #include "tools/tarnex-tool/FileKinds.h"
 
 #include <cstdio>
@@ -143,7 +144,7 @@ int Run(const part::CPartServices& services, const std::string& command, const A
 } // namespace
 
 // -1 when the command is none of these.
-int RunPartOpsCommand(int argc, char** argv)
+int RunPartOpsCommand(int argc, char** argv, program::CProgramObjects& program)
 {
     static const char* const kCommands[] = {"leads", "move-start", "reverse", "tabs", "etch", "transform", "offset"};
     if (argc < 2)
@@ -160,7 +161,7 @@ int RunPartOpsCommand(int argc, char** argv)
     for (int i = 2; i < argc; ++i)
         a.v.push_back(argv[i]);
     // Custom leads named by the part are fetched again when the part file is read.
-    return Run(ProgramPartServices(), command, a);
+    return Run(program.PartServices(), command, a);
 }
 
 } // namespace tarnex::tool

@@ -142,7 +142,7 @@ bool WriteSvg(const char* path, const tarnex::nc::CPlotDoc& doc)
 } // namespace
 
 // 0 done, 1 wrong use, 2 the program could not be read or stopped with an error.
-int PlotCommand(int argc, char** argv)
+int PlotCommand(int argc, char** argv, program::CProgramObjects& program)
 {
     if (argc < 3)
         return 1;
@@ -164,7 +164,7 @@ int PlotCommand(int argc, char** argv)
             moves = true;
         else if (std::string(argv[i]) == "--config" && i + 1 < argc) {
             // The program's G89 libraries are found in that configuration's library folder.
-            if (!ReadConfigOption(argv[++i]))
+            if (!ReadConfigOption(program, argv[++i]))
                 return 2;
         } else
             return 1;

@@ -19,6 +19,7 @@
 #include "platform/StringTable.h"
 #include "process/library/CutProcess.h"
 #include "process/library/NcProcessParams.h"
+#include "program/ProgramObjects.h"
 #include "tools/tarnex-tool/FileKinds.h"
 
 #include <cstdio>
@@ -56,7 +57,7 @@ int Fail(const std::string& what)
     return 2;
 }
 
-int CustomLeads(const std::vector<std::string>& a)
+int CustomLeads(const std::vector<std::string>& a, program::CProgramObjects& program)
 {
     if (a.size() < 3 || a.size() > 4)
         return 1;
@@ -65,7 +66,7 @@ int CustomLeads(const std::vector<std::string>& a)
     const CString folder = FolderPart(NormalizeSeparators(leadIn));
     if (!folder.IsEmpty() && FolderExists(folder))
         ToolSettings().LeadInPath = folder;
-    const part::CPartServices& services = ProgramPartServices();
+    const part::CPartServices& services = program.PartServices();
     CPart part(services);
     part.SetDefaults();
     if (part.Load(CString(a[0])).status != kStatusSuccess)
@@ -161,14 +162,14 @@ CCutProcessLibrary& ToolProcessLibrary(CConfigData& config)
     return library;
 }
 
-int RunProcessCommand(int argc, char** argv)
+int RunProcessCommand(int argc, char** argv, program::CProgramObjects& program)
 {
     if (argc < 2)
         return -1;
     const std::string command = argv[1];
     std::vector<std::string> a(argv + 2, argv + argc);
     if (command == "custom-leads")
-        return CustomLeads(a);
+        return CustomLeads(a, program);
     if (command == "process-blocks")
         return ProcessBlocks(a);
     return -1;

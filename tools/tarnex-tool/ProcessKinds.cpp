@@ -54,7 +54,7 @@ bool IsLibrary(const CString& path, std::string_view)
     return HasExtension(path, u".lib") || HasExtension(path, u".libx");
 }
 
-bool DumpLibrary(const CString& path, Listing& out, std::string& message)
+bool DumpLibrary(program::CProgramObjects&, const CString& path, Listing& out, std::string& message)
 {
     CConfigData config;
     CProcPrmData record(config);
@@ -68,7 +68,7 @@ bool DumpLibrary(const CString& path, Listing& out, std::string& message)
     return true;
 }
 
-bool ConvertLibrary(const CString& in, const CString& outPath, std::string& message)
+bool ConvertLibrary(program::CProgramObjects&, const CString& in, const CString& outPath, std::string& message)
 {
     CConfigData config;
     CProcPrmData record(config);
@@ -111,7 +111,7 @@ bool IsParmTable(const CString& path, std::string_view head)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
 #endif
-bool DumpParmTable(const CString& path, Listing& out, std::string& message)
+bool DumpParmTable(program::CProgramObjects&, const CString& path, Listing& out, std::string& message)
 {
     CParmTableFile table;
     const int status = table.Read(path);
@@ -135,7 +135,7 @@ bool DumpParmTable(const CString& path, Listing& out, std::string& message)
 #pragma GCC diagnostic pop
 #endif
 
-bool ConvertParmTable(const CString& in, const CString& outPath, std::string& message)
+bool ConvertParmTable(program::CProgramObjects&, const CString& in, const CString& outPath, std::string& message)
 {
     CParmTableFile table;
     int status = table.Read(in);
@@ -165,7 +165,7 @@ bool ReadNozzles(const CString& path, CNozzleList& list, std::string& message)
     return true;
 }
 
-bool DumpNozzleList(const CString& path, Listing& out, std::string& message)
+bool DumpNozzleList(program::CProgramObjects&, const CString& path, Listing& out, std::string& message)
 {
     CNozzleList list;
     if (!ReadNozzles(path, list, message))
@@ -184,7 +184,7 @@ bool DumpNozzleList(const CString& path, Listing& out, std::string& message)
     return true;
 }
 
-bool ConvertNozzleList(const CString& in, const CString& outPath, std::string& message)
+bool ConvertNozzleList(program::CProgramObjects&, const CString& in, const CString& outPath, std::string& message)
 {
     CNozzleList list;
     if (!ReadNozzles(in, list, message))
@@ -208,7 +208,7 @@ bool IsLead(const CString& path, std::string_view)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
 #endif
-bool DumpLead(const CString& path, Listing& out, std::string& message)
+bool DumpLead(program::CProgramObjects&, const CString& path, Listing& out, std::string& message)
 {
     CLeadIn lead;
     const int status = lead.LoadFile(path);
@@ -245,7 +245,7 @@ bool DumpLead(const CString& path, Listing& out, std::string& message)
 #pragma GCC diagnostic pop
 #endif
 
-bool ConvertLead(const CString& in, const CString& outPath, std::string& message)
+bool ConvertLead(program::CProgramObjects&, const CString& in, const CString& outPath, std::string& message)
 {
     CLeadIn lead;
     int status = lead.LoadFile(in);

@@ -18,7 +18,7 @@
 
 namespace tarnex::tool {
 
-int ReportCommand(int argc, char** argv)
+int ReportCommand(int argc, char** argv, program::CProgramObjects& program)
 {
     if (argc < 4)
         return 1;
@@ -42,7 +42,6 @@ int ReportCommand(int argc, char** argv)
             return 1;
         }
     }
-    program::CProgramObjects& program = *program::CProgramObjects::Current();
     CConfigData& config = program.Config();
     if (!configPath.IsEmpty()) {
         config.ConfigFolder = FolderPart(configPath);

@@ -181,7 +181,7 @@ int SequenceNestFile(const Options& o, const CSequencerSettings& settings, progr
 namespace tarnex::tool {
 
 // -1 when the command is not "sequence", 1 on wrong use.
-int RunSequenceCommand(int argc, char** argv)
+int RunSequenceCommand(int argc, char** argv, program::CProgramObjects& program)
 {
     if (argc < 2 || std::strcmp(argv[1], "sequence") != 0)
         return -1;
@@ -201,14 +201,11 @@ int RunSequenceCommand(int argc, char** argv)
     }
     if (!o.in || !o.out || o.sections < 0 || o.sections > 150)
         return 1;
-    program::CProgramObjects* program = program::CProgramObjects::Current();
-    if (!program)
-        return 2;
-    const CSequencerSettings settings = SequencerSettingsFrom(program->Config());
+    const CSequencerSettings settings = SequencerSettingsFrom(program.Config());
     const std::string in(o.in);
     if (EndsWithNoCase(in, ".nst") || EndsWithNoCase(in, ".grd"))
-        return SequenceNestFile(o, settings, *program);
-    return SequencePartFile(o, settings, program->PartServices());
+        return SequenceNestFile(o, settings, program);
+    return SequencePartFile(o, settings, program.PartServices());
 }
 
 } // namespace tarnex::tool

@@ -47,7 +47,7 @@ void Walk(CXmlDoc& doc, const std::string& path, Listing& out)
     doc.OutOfElem();
 }
 
-bool Dump(const CString& path, Listing& out, std::string& message)
+bool Dump(program::CProgramObjects&, const CString& path, Listing& out, std::string& message)
 {
     CXmlDoc doc;
     const CFileResult result = doc.LoadFileResult(path);
@@ -62,7 +62,7 @@ bool Dump(const CString& path, Listing& out, std::string& message)
     return true;
 }
 
-bool Convert(const CString& in, const CString& outPath, std::string& message)
+bool Convert(program::CProgramObjects&, const CString& in, const CString& outPath, std::string& message)
 {
     CXmlDoc doc;
     const int r = doc.LoadFile(in);

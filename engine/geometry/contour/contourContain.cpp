@@ -82,6 +82,13 @@ int contourPointInside(const Dpoint2& point, const contourList& contour, int& co
     int inside = 0;
     std::vector<Dpoint2> counted;
     for (const contourNode* n = contour.head(); n; n = n->next()) {
+        // An arc or circle whose whole circle lies well above, below or behind the ray (farther
+        // than the box test's slacks and the ray's shift) meets no ray: its box test would fail.
+        if (const profileEntity& f = *n->entity(); f.kind == entityArc || f.kind == entityCircle) {
+            const Dpoint2 c = f.centre();
+            const double r = f.radius();
+            if (r >= 0.0 && (std::fabs(point.y - c.y) > r + 1e-3 || c.x + r < point.x - 1e-3)) continue;
+        }
         profileEntity e = bounded(*n->entity());
         Dpoint2 s = geomEntityStart(e), t = geomEntityEnd(e);
         double y = std::fabs(point.y - s.y) <= 1e-6 || std::fabs(point.y - t.y) <= 1e-6 ? shifted : point.y;

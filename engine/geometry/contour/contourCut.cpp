@@ -7,6 +7,9 @@
 #include "engine/geometry/primitives/geomEntityEdit.h"
 #include "engine/geometry/primitives/geomIntersect.h"
 #include "engine/geometry/primitives/geomPoint.h"
+#include "engine/geometry/primitives/geomTolerance.h"
+
+#include <cmath>
 
 namespace zorafit {
 
@@ -18,6 +21,44 @@ constexpr int firstRegionSetCapacity = 4;
 constexpr int regionSetCapacity = 200;
 constexpr int rectangleQueuePage = 5;
 constexpr int rectangleQueueCapacity = 200;
+
+// A box holding every point that contourPointOnEntity takes as on the entity, with twice its
+// slacks. A line's parameter is read from one axis alone, so a point that far from its line can
+// sit past an end along the other axis by that axis's share of the slack over the first one's run.
+// False when no point is on it.
+bool onEntityBox(const profileEntity& e, geomBox& box)
+{
+    if (e.kind == entityLine) {
+        const Dpoint2 a = e.lineStart(), b = e.lineEnd();
+        const double dx = std::fabs(b.x - a.x), dy = std::fabs(b.y - a.y), length = geomDistance(a, b);
+        double ex = 0.0, ey = 0.0;
+        if (dy > geomCoincidence) {
+            ey = 2e-6;
+            ex = dx * (2e-6 / dy + 2e-6 / length) + 2e-6;
+        } else if (dx > geomCoincidence) {
+            ex = 2e-6;
+            ey = dy * (2e-6 / dx + 2e-6 / length) + 2e-6;
+        } else {
+            return false;
+        }
+        box = {std::fmin(a.x, b.x) - ex, std::fmin(a.y, b.y) - ey, std::fmax(a.x, b.x) + ex, std::fmax(a.y, b.y) + ey};
+        return true;
+    }
+    if (e.kind == entityArc || e.kind == entityCircle) {
+        const Dpoint2 c = e.centre();
+        const double r = std::fabs(e.radius()) + 2.0 * geomArcRadiusSlack + 2.0 * geomCoincidence;
+        box = {c.x - r, c.y - r, c.x + r, c.y + r};
+        return true;
+    }
+    return false;
+}
+
+double distanceToBox(const Dpoint2& p, const geomBox& box)
+{
+    const double gx = std::fmax(0.0, std::fmax(box.xmin - p.x, p.x - box.xmax));
+    const double gy = std::fmax(0.0, std::fmax(box.ymin - p.y, p.y - box.ymax));
+    return std::sqrt(gx * gx + gy * gy);
+}
 
 std::unique_ptr<profileEntity> newLine(const Dpoint2& a, const Dpoint2& b)
 {
@@ -110,9 +151,18 @@ int contourList::splitAtShortestExtension(contourList& first, contourList& secon
                 (q == tail() && b == head()))
                 continue;
             const profileEntity& other = *b->entity();
+            // The hit must lie on B, so its distance from either end is at least the end's
+            // distance from B's box: a side whose end is no nearer than the best chord is spared
+            // the intersection.
+            geomBox onBox;
+            if (!onEntityBox(other, onBox)) continue;
+            const bool far[2] = {best.length >= 0.0 && distanceToBox(s, onBox) >= best.length,
+                                 best.length >= 0.0 && distanceToBox(t, onBox) >= best.length};
+            if (far[0] && far[1]) continue;
             if (geomPointsCollinear(s, t, geomEntityStart(other)) && geomPointsCollinear(s, t, geomEntityEnd(other)))
                 continue;
             for (int side = 0; side < 2; ++side) {
+                if (far[side]) continue;
                 Dpoint2 reference = side == 0 ? s : t;
                 Dpoint2 x[2];
                 int n = geomIntersectEntities(a, other, &reference, x);

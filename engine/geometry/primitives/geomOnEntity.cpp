@@ -24,23 +24,39 @@ geomSegmentFrame::geomSegmentFrame(const Dpoint2& from, const Dpoint2& to)
     : a(from), b(to), angle(geomLineAngle(from, to)), u(angle)
 {}
 
-int geomPointOnSegment(const geomSegmentFrame& s, const Dpoint2& p)
+namespace {
+
+// The parameter along the segment first and then the distance from the line by the cross
+// product: neither needs an angle, and most points fail one of them. The distance is rejected
+// only well past the tolerance, beyond any rounding of the answer through the line's angle,
+// which stays the one that decides.
+bool nearSegment(const Dpoint2& a, const Dpoint2& b, const Dpoint2& p)
 {
-    const Dpoint2 &a = s.a, &b = s.b;
-    if (!geomPointOnLineAlong(a, s.u, p)) return 0;
     double dx = b.x - a.x;
     double dy = b.y - a.y;
     double t = 0.0;
     if (std::fabs(dy) > geomCoincidence) t = (p.y - a.y) / dy;
     else if (std::fabs(dx) > geomCoincidence) t = (p.x - a.x) / dx;
-    else return 0;
-    double e = geomCoincidence / geomDistance(a, b);
-    return -e < t && t < 1.0 + e ? 1 : 0;
+    else return false;
+    double length = geomDistance(a, b);
+    double e = geomCoincidence / length;
+    if (!(-e < t && t < 1.0 + e)) return false;
+    double px = p.x - a.x, py = p.y - a.y;
+    return !(std::fabs(dx * py - dy * px) / length > 2.0 * geomCoincidence + 1e-9 * (std::fabs(px) + std::fabs(py)));
+}
+
+} // namespace
+
+int geomPointOnSegment(const geomSegmentFrame& s, const Dpoint2& p)
+{
+    if (!nearSegment(s.a, s.b, p)) return 0;
+    return geomPointOnLineAlong(s.a, s.u, p);
 }
 
 int geomPointOnSegment(const Dpoint2& a, const Dpoint2& b, const Dpoint2& p)
 {
-    return geomPointOnSegment(geomSegmentFrame(a, b), p);
+    if (!nearSegment(a, b, p)) return 0;
+    return geomPointOnLineAtAngle(a, geomLineAngle(a, b), p);
 }
 
 int geomPointOnSegmentFirst(const Dpoint2& p, const Dpoint2& a, const Dpoint2& b)

@@ -122,7 +122,7 @@ bool Section::write(std::string& out) const
 }
 
 struct Section::reader {
-    std::string text; // carriage returns before line feeds dropped
+    std::string text; // carriage returns before line feeds dropped, a run of them too
     std::size_t pos = 0;
     int line = 1;
     nipSyntaxResult result;
@@ -132,8 +132,19 @@ nipSyntaxResult Section::parse(std::string_view input)
 {
     reader r;
     r.text.reserve(input.size());
-    for (std::size_t i = 0; i < input.size(); ++i)
-        if (!(input[i] == '\r' && i + 1 < input.size() && input[i + 1] == '\n')) r.text += input[i];
+    // A run of carriage returns before a line feed is one line end (files written in text mode
+    // twice end their lines so); dropping only the last would let a name keep the others and lose
+    // one more at every read.
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        if (input[i] != '\r') {
+            r.text += input[i];
+            continue;
+        }
+        std::size_t j = i;
+        while (j < input.size() && input[j] == '\r') ++j;
+        if (j == input.size() || input[j] != '\n') r.text.append(input.substr(i, j - i));
+        i = j - 1;
+    }
     parseFrom(r, 0);
     r.result.lastLine = r.line;
     return r.result;

@@ -303,6 +303,7 @@ bool exactPlaceModule::exactFineFitStore(partToBeNested& part, const partPosnOnS
     const bool module4 = params.partDistanceType == 1;
     const bool settle = !placed_.empty() && (module4 || (params.exactDistance && part.commonEdge != 1));
     contourSet settled;
+    int aheadColumns = 0;
     if (settle) {
         const contourSet* own = readPartProfile(part, pair[0].angle);
         if (!own) return refuse(part);
@@ -329,16 +330,27 @@ bool exactPlaceModule::exactFineFitStore(partToBeNested& part, const partPosnOnS
             else fitModule2FineFit(atRaster, fineFitCells * params.cellSize, travelTowardsNegY, r, obstacles, settings);
             return slid(r.negY);
         };
+        const int cellColumn = column;
         const Dpoint2 held =
             heldMove(frameOf(*own, entry), pair[0], raster, dx, dy, firstDown, position, row, column, module4 ? 1 : 0);
+        // The mirrored map's part maps are the plain ones turned over, so at the first column a
+        // copy still has its slack, and the sheet's remainder, before the start edge. No other
+        // cell can take that room, but the gaps between the cells of a copy settled into it lie
+        // out of line with its holes by the columns it went ahead.
+        if (settings.mirroredLayout) {
+            const double ahead = ((position.x - pair[0].x) - (cellColumn - 1) * params.cellSize) / params.cellSize;
+            if (ahead > geomCoincidence) aheadColumns = static_cast<int>(std::ceil(ahead - geomCoincidence));
+        }
         // The outline follows the stored copy.
         if (held.x != dx || held.y != dy) settled = contourSetMoved(atRaster, held.x, held.y);
         settled.kind = contourSetPart;
     }
     if (row >= exactMaxCellIndex || column >= exactMaxCellIndex) return false;
-    if (!placeStorePartPosition(*run.worker, part, sheetMap, entry, position, part.type, row, column, 0, params,
-                                *run.result))
-        return false;
+    run.worker->holesOutOfLine = aheadColumns;
+    const int stored = placeStorePartPosition(*run.worker, part, sheetMap, entry, position, part.type, row, column, 0,
+                                              params, *run.result);
+    run.worker->holesOutOfLine = 0;
+    if (!stored) return false;
     if (settle) {
         settled.instanceId = run.worker->instanceCounter;
         placed_.push_back(std::move(settled));

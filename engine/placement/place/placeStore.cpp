@@ -133,6 +133,17 @@ bool marksHoleMaps(const placeWorker& worker, const placeParams& params)
     return !params.quiet || worker.trialOwnsMaps;
 }
 
+// Marks a row's cells under a copy's columns occupied, when the row is on the sheet map.
+void blockColumns(cellMap& sheet, int row, int column, int columns)
+{
+    if (row < 1 || row > sheet.rows) return;
+    const int first = std::max(column, 1), last = std::min(column + columns - 1, static_cast<int>(sheet.columns));
+    if (last < first) return;
+    cellMapRow& cells = sheet.row(row - 1);
+    cmapRowRemoveCells(cells, sheet.columns, first, last - first + 1, 1, 0);
+    cells.longestRun = static_cast<std::uint16_t>(cmapRowLongestRun(cells));
+}
+
 // Marks a placed map into the sheet map, keeping the ledger where the checks are evaluated.
 int markSheet(placeWorker& worker, cellMap& sheet, const cellMap& part, int row, int column, const placeParams& params)
 {
@@ -144,19 +155,14 @@ int markSheet(placeWorker& worker, cellMap& sheet, const cellMap& part, int row,
     }
     if (!cmapMarkPlacedPart(sheet, part, row, column)) return 0;
     if (params.guillotine) {
-        // The guillotine cut runs along the row after the part; the row before it keeps no free
-        // cell under the part's columns.
+        // The guillotine cut runs along the row after the part, the row its map gave up. A new cut
+        // blocks it along its length; without one (the cut ahead already there) the row is still
+        // blocked under the part's columns, or the next copy would stand a row nearer than its
+        // offset allows. The row before the part keeps no free cell under its columns.
         worker.module().guillotineRow(row + part.rows);
         if (worker.guillotine) worker.guillotine->blockCut(sheet, row + part.rows);
-        if (row > 1 && row - 1 <= sheet.rows) {
-            int first = std::max(column, 1),
-                last = std::min(column + part.columns - 1, static_cast<int>(sheet.columns));
-            cellMapRow& below = sheet.row(row - 2);
-            if (last >= first) {
-                cmapRowRemoveCells(below, sheet.columns, first, last - first + 1, 1, 0);
-                below.longestRun = static_cast<std::uint16_t>(cmapRowLongestRun(below));
-            }
-        }
+        blockColumns(sheet, row + part.rows, column, part.columns);
+        blockColumns(sheet, row - 1, column, part.columns);
     }
     return 1;
 }
@@ -228,6 +234,30 @@ int cmapCellToSheetPosition(placeWorker& worker, const angularCmap& sheet, const
     return 1;
 }
 
+namespace {
+
+// The gaps between a placed map's cells, in sheet columns, each cut short at its far end by the
+// columns its copy lies ahead of its cells: the cells that stay inside the copy's gaps wherever
+// it lies in between. Calls each(sheet row, first, length) for a gap that keeps a cell and
+// cut(sheet row, first, length) for the cells cut off.
+template <class Keep, class Cut>
+void forGapsInLine(const cellMap& part, int row, int column, int ahead, Keep each, Cut cut)
+{
+    for (int i = 0; i < part.rows; ++i) {
+        const cellMapRow& cells = part.row(i);
+        for (int k = 0; k + 1 < cells.runCount; ++k) {
+            const int first = column + cells.runs[k].first + cells.runs[k].length - 1;
+            const int last = column + cells.runs[k + 1].first - 2;
+            const int kept = last - ahead;
+            if (kept >= first) each(row + i, first, kept - first + 1);
+            const int from = std::max(first, kept + 1);
+            if (last >= from) cut(row + i, from, last - from + 1);
+        }
+    }
+}
+
+} // namespace
+
 int placeMarkPart(placeWorker& worker, const partToBeNested& part, const placeEntry& record, int row, int column,
                   cellMap& sheetMap, const placeParams& params)
 {
@@ -239,6 +269,10 @@ int placeMarkPart(placeWorker& worker, const partToBeNested& part, const placeEn
         markColumn = std::max(column - 1, 0);
     }
     if (!markSheet(worker, sheetMap, map, markRow, markColumn, params)) return 0;
+    if (worker.holesOutOfLine)
+        forGapsInLine(
+            map, markRow, markColumn, worker.holesOutOfLine, [](int, int, int) {},
+            [&](int r, int first, int length) { blockColumns(sheetMap, r, first, length); });
     if (params.anyMultiCorner() && worker.corners) {
         multiCornerMaps& corners = *worker.corners;
         if (exact) corners.markPlacedMap(params, map, std::max(row - 1, 0), std::max(column - 1, 0));
@@ -258,7 +292,22 @@ int placeMarkPart(placeWorker& worker, const partToBeNested& part, const placeEn
                         gaps = &hole.cmap();
                         break;
                     }
-            if (gaps && !cmapAddPartGaps(holes, *gaps, markRow, markColumn)) return 0;
+            if (gaps && worker.holesOutOfLine) {
+                const int columns = holes.columns;
+                forGapsInLine(
+                    *gaps, markRow, markColumn, worker.holesOutOfLine,
+                    [&](int r, int first, int length) {
+                        if (r < 1 || r > holes.rows) return;
+                        const int low = std::max(first, 1), high = std::min(first + length - 1, columns);
+                        if (high < low) return;
+                        cellMapRow& target = holes.row(r - 1);
+                        cmapRowAddRun(target, columns, low, high - low + 1, 0);
+                        target.longestRun = static_cast<std::uint16_t>(cmapRowLongestRun(target));
+                    },
+                    [](int, int, int) {});
+            } else if (gaps && !cmapAddPartGaps(holes, *gaps, markRow, markColumn)) {
+                return 0;
+            }
         }
     }
     if (params.islandFill && marksHoleMaps(worker, params) && worker.islandFill)

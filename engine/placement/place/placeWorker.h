@@ -288,6 +288,9 @@ public:
     int trialOwnsMaps = 0;
     const std::vector<placeEntry>* holeMaps = nullptr;
     const cellMap* currentMap = nullptr;
+    // Set while the copy being stored lies ahead of its cells (settled past the first column of a
+    // mirrored map), by this many columns: the gaps between its cells keep only what stays in line.
+    int holesOutOfLine = 0;
 
     // The placements of each sheet map since the counter was reset, kept only where the
     // invariant checks are evaluated: the map before the first mark and every mark.

@@ -302,7 +302,7 @@ TEST(PierceFirst, ASinglePart)
         s.nest->NestParms->PierceFirst = 1;
         s.nest->NestParms->PierceFirstPart = partByPart;
         CCncWriter writer(s.writerServices);
-        ASSERT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(s.Path("part.cnc"))), 318);
+        ASSERT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(s.Path("part.cnc")), s.result), 318);
         const std::string text = ReadAll(s.Path("part.cnc"));
         ExpectJumpsLand(text);
         EXPECT_NE(text.find(partByPart ? "IF[#118EQ0]GOTO90001" : "IF[#118EQ0]GOTO98001"), std::string::npos)
@@ -890,7 +890,7 @@ TEST(FixtureNest, WritesOneMacroProgramWhateverTheMachine)
         fixture.RaiseDistance = 0.5;
         CCncWriter writer(s.writerServices);
         ASSERT_EQ(writer.WriteFixtureProgram(CString(u"fixture.fxt"), fixture, s.nestServices,
-                                             CString(s.Path("fixture.cnc"))),
+                                             CString(s.Path("fixture.cnc")), s.result),
                   318)
             << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
         if (type == 5)
@@ -905,7 +905,7 @@ TEST(FixtureNest, WritesOneMacroProgramWhateverTheMachine)
         fixture.Positions[0].Name = CString(s.Path("missing.prt"));
         ASSERT_TRUE(tarnex::AtomicSaveFile(s.Path("fixture.cnc"), "O1\r\n"));
         EXPECT_NE(writer.WriteFixtureProgram(CString(u"fixture.fxt"), fixture, s.nestServices,
-                                             CString(s.Path("fixture.cnc"))),
+                                             CString(s.Path("fixture.cnc")), s.result),
                   318);
         EXPECT_EQ(ReadAll(s.Path("fixture.cnc")), "O1\r\n");
     }
@@ -927,9 +927,9 @@ TEST(FixtureNest, SlugCutsInTheirOwnProcess)
     fixture.Positions[0].Name = s.platePath;
     fixture.Positions[0].Material = u"MS 0.125";
     CCncWriter writer(s.writerServices);
-    ASSERT_EQ(
-        writer.WriteFixtureProgram(CString(u"fixture.fxt"), fixture, s.nestServices, CString(s.Path("fixture.cnc"))),
-        318)
+    ASSERT_EQ(writer.WriteFixtureProgram(CString(u"fixture.fxt"), fixture, s.nestServices,
+                                         CString(s.Path("fixture.cnc")), s.result),
+              318)
         << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
     const auto& labels = s.processes->labels;
     EXPECT_NE(std::find(labels.begin(), labels.end(), CString(u"Slug Cut Up")), labels.end());
@@ -969,7 +969,7 @@ TEST(FixtureNest, RaisesTheHeadByItsDistanceAndRemovesTheVisionShift)
         }
         CCncWriter writer(s.writerServices);
         ASSERT_EQ(writer.WriteFixtureProgram(CString(u"fixture.fxt"), fixture, s.nestServices,
-                                             CString(s.Path("fixture.cnc"))),
+                                             CString(s.Path("fixture.cnc")), s.result),
                   318)
             << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
         const std::string text = ReadAll(s.Path("fixture.cnc"));
@@ -994,7 +994,7 @@ TEST(SinglePart, TheVisionSystemLocatesThePartByItsTwoFeatures)
     s.KeepOnePlate();
     s.nest->NestParms->VisionSystem = 1;
     CCncWriter writer(s.writerServices);
-    ASSERT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(s.Path("part.cnc"))), 457);
+    ASSERT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(s.Path("part.cnc")), s.result), 457);
     EXPECT_FALSE(std::filesystem::exists(s.Path("part.cnc")));
     EXPECT_EQ(writer.StatusMessage(457).ToUtf8(), "Both location features have not been defined.  You must define "
                                                   "both features before using the Vision System option.");
@@ -1012,7 +1012,7 @@ TEST(SinglePart, TheVisionSystemLocatesThePartByItsTwoFeatures)
     plate.LocCenter2Y = 3;
     plate.LocDiaArea2 = 5.5f;
     ASSERT_EQ(plate.Save(s.platePath), 318);
-    ASSERT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(s.Path("part.cnc"))), 318);
+    ASSERT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(s.Path("part.cnc")), s.result), 318);
     const std::string text = ReadAll(s.Path("part.cnc"));
     const size_t at = text.find("G65 P9731 A");
     ASSERT_NE(at, std::string::npos) << text;
@@ -1034,7 +1034,7 @@ TEST(SinglePart, EndsWithM30OrM99AndWritesNoSheetSubprogram)
         s.config.SheetSubprograms = 1;
         s.KeepOnePlate();
         CCncWriter writer(s.writerServices);
-        ASSERT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(s.Path("part.cnc"))), 318);
+        ASSERT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(s.Path("part.cnc")), s.result), 318);
         const std::string text = ReadAll(s.Path("part.cnc"));
         EXPECT_EQ(text.find("M98"), std::string::npos);
         EXPECT_NE(text.find("G92X0Y0\r\n"), std::string::npos);
@@ -1044,7 +1044,7 @@ TEST(SinglePart, EndsWithM30OrM99AndWritesNoSheetSubprogram)
             ExpectGolden(s.Path("part.cnc"), "single-part-full.cnc");
 
         s.settings.EndProgramMode = 1;
-        ASSERT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(s.Path("part.cnc"))), 318);
+        ASSERT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(s.Path("part.cnc")), s.result), 318);
         const std::string again = ReadAll(s.Path("part.cnc"));
         EXPECT_NE(again.find("M99\r\n"), std::string::npos);
     }
@@ -1355,23 +1355,7 @@ TEST(SorterMaterial, CodeAndThicknessFromTheMaterialText)
     }
 }
 
-// Answers every program with one sheet result per sheet it was told about, and names a library.
-class FakeRunTimes : public tarnex::nc::INcRunTimeReader {
-public:
-    int ReadProgram(const CString& path, std::vector<tarnex::nc::CNcSheetTimes>& sheets,
-                    std::vector<CString>& files) override
-    {
-        read.push_back(path);
-        for (int i = 0; i < results; ++i)
-            sheets.push_back({10.0 * (i + 1), 20.0 * (i + 1), 61.0 * (i + 1)});
-        files = {CString(u"/lib/fiber.lib"), CString(u"/other/FIBER.LIB")};
-        return 7026;
-    }
-    std::vector<tarnex::nc::CNcPartTime> PartTimes() const override { return parts; }
-    int results = 1;
-    std::vector<CString> read;
-    std::vector<tarnex::nc::CNcPartTime> parts;
-};
+using nctest::FakeRunTimes;
 
 TEST(RunTimes, ReadBackIntoTheLayoutsAndThePerSheetPrograms)
 {
@@ -1687,7 +1671,7 @@ TEST(PartNumbers, TheRegisteredCheckDecidesInPlaceOfTheQuestion)
             s.writerServices.PartNumbers = &check;
         CCncWriter writer(s.writerServices);
         const std::string out = s.Path("numbers.cnc");
-        EXPECT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(out)), c.status);
+        EXPECT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(out), s.result), c.status);
         EXPECT_EQ(check.calls, c.calls);
         EXPECT_EQ(int(s.interaction.questions.size()), c.questions);
         EXPECT_EQ(std::filesystem::exists(out), c.status == 318);

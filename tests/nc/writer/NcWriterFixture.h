@@ -8,6 +8,7 @@
 #include "config/LaserReg.h"
 #include "config/PartServiceBridge.h"
 #include "nc/writer/CncWriter.h"
+#include "nc/writer/NcStoreResult.h"
 #include "nest/Nest.h"
 #include "nest/NestServices.h"
 #include "part/LeadInOutData.h"
@@ -74,6 +75,24 @@ public:
     bool sayNo = false;
 };
 
+// Answers every program with one sheet result per sheet it was told about, and names a library.
+class FakeRunTimes : public tarnex::nc::INcRunTimeReader {
+public:
+    int ReadProgram(const CString& path, std::vector<tarnex::nc::CNcSheetTimes>& sheets,
+                    std::vector<CString>& files) override
+    {
+        read.push_back(path);
+        for (int i = 0; i < results; ++i)
+            sheets.push_back({10.0 * (i + 1), 20.0 * (i + 1), 61.0 * (i + 1)});
+        files = {CString(u"/lib/fiber.lib"), CString(u"/other/FIBER.LIB")};
+        return 7026;
+    }
+    std::vector<tarnex::nc::CNcPartTime> PartTimes() const override { return parts; }
+    int results = 1;
+    std::vector<CString> read;
+    std::vector<tarnex::nc::CNcPartTime> parts;
+};
+
 // A move is clear when it stays left of x = 20.
 class FakeSequencing : public tarnex::nc::INcSequencing {
 public:
@@ -126,6 +145,10 @@ struct Sample {
     FakeSequencing sequencing;
     tarnex::nest::CNestServices nestServices;
     tarnex::nc::CNcWriterServices writerServices;
+    // The report writer the caller hands a stored result to; none writes no report.
+    tarnex::nc::INcReports* reports = nullptr;
+    // What the last run gave back.
+    tarnex::nest::CNcProgramResult result;
     tarnex::test::TempFolder folder{"tarnex-nc"};
     std::unique_ptr<CNest> nest;
     CString platePath, tabPath;
@@ -464,11 +487,21 @@ struct Sample {
             plates->Instances.RemoveTail();
         nest->NestParms->DivideSkeleton = 0;
     }
+    // Writes the nest's program as the windows' Create NC does: the writer's run, then its result
+    // stored into the nest and the report written.
     int Write(const std::string& name, CCncWriter* keep = nullptr)
+    {
+        const int status = WriteOnly(name, keep);
+        if (status == tarnex::kStatusSuccess)
+            tarnex::nc::StoreNcProgramResult(*nest, result, reports);
+        return status;
+    }
+    // The writer's run alone.
+    int WriteOnly(const std::string& name, CCncWriter* keep = nullptr)
     {
         CCncWriter writer(writerServices);
         CCncWriter& w = keep ? *keep : writer;
-        return nest->CreateNCProgram(w, CString(Path(name)));
+        return nest->CreateNCProgram(w, CString(Path(name)), result);
     }
 };
 

@@ -433,7 +433,8 @@ Outcome RunCase(const Case& c, const FamilyOf& family)
         status = builder.BuildFixtureNest(fixture, s.nestServices, fixtureNest);
         if (status == 318) {
             CCncWriter writer(s.writerServices);
-            status = writer.WriteFixtureProgram(CString(u"fixture.fxt"), fixture, s.nestServices, CString(main));
+            status =
+                writer.WriteFixtureProgram(CString(u"fixture.fxt"), fixture, s.nestServices, CString(main), s.result);
         }
     } else {
         status = s.Write("out.cnc");

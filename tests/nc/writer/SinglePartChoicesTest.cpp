@@ -83,7 +83,7 @@ TEST(SinglePartChoices, SingleRotateTurnsThePartAboutTheOrigin)
         s.KeepOnePlate();
         s.settings.SingleRotate = k.rotate;
         CCncWriter writer(s.writerServices);
-        ASSERT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(s.Path("part.cnc"))), 318);
+        ASSERT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(s.Path("part.cnc")), s.result), 318);
         std::string text;
         ASSERT_EQ(tarnex::ReadFileBytes(s.Path("part.cnc"), text), tarnex::ReadResult::ok);
         CutReader reader;

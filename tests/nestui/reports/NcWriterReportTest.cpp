@@ -32,7 +32,7 @@ TEST(NcWriterReports, TheWriterWritesTheConfiguredReport)
         services.Settings = &s.settings;
         services.Interaction = &s.interaction;
         CNestReport report(services);
-        s.writerServices.Reports = &report;
+        s.reports = &report;
         ASSERT_EQ(s.Write("job1.cnc"), 318);
         EXPECT_EQ(s.nest->Report, CString(s.Path(c.file)));
         std::string bytes;
@@ -88,7 +88,7 @@ TEST(NcWriterReports, ThePdfShowsTheLayoutPicture)
     services.Interaction = &s.interaction;
     services.LayoutPictures = &pictures;
     CNestReport report(services);
-    s.writerServices.Reports = &report;
+    s.reports = &report;
     ASSERT_EQ(s.Write("job1.cnc"), 318);
     // Two part pictures on the first page, then the layout: 800 pixels wide, half as high as its
     // 48 by 24 sheet.

@@ -30,7 +30,8 @@ public:
     int LoadedParts = 0;
     int PierceFirst = -1;
     void Reset() override {}
-    int WriteNestProgram(const CString& nestPath, CNest& nest, int singlePart, const CString& outputPath) override
+    int WriteNestProgram(const CString& nestPath, CNest& nest, int singlePart, const CString& outputPath,
+                         tarnex::nest::CNcProgramResult& result) override
     {
         ++Calls;
         NestPath = nestPath;
@@ -41,17 +42,13 @@ public:
         Y = at.YLoc;
         LoadedParts = nest.LoadedParts.GetCount();
         PierceFirst = nest.NestParms ? nest.NestParms->PierceFirst : -1;
-        path_ = outputPath;
+        result.ProgramPath = outputPath;
         return Status;
     }
-    CString OutputPath() const override { return path_; }
     CString StatusMessage(int status) const override
     {
         return status == 700 ? CString(u"The writer's own words") : CString();
     }
-
-private:
-    CString path_;
 };
 
 class FakeDocuments final : public INcProgramDocuments {

@@ -22,7 +22,8 @@ namespace {
 
 TEST(RV70Form, MetricFeedTruncatesBothWaysAndLengthsConvert)
 {
-    CProcPrmData record;
+    const CConfigData config;
+    CProcPrmData record(config);
     record.cutFeedrate = 100;
     record.KerfWidth = 0.008f;
     record.cutAssistGasPressure = 12;
@@ -50,7 +51,8 @@ TEST(RV70Form, MetricFeedTruncatesBothWaysAndLengthsConvert)
 
 TEST(RV70Form, PierceTypeNoHidesThePierceValuesAndKeepsThem)
 {
-    CProcPrmData record;
+    const CConfigData config;
+    CProcPrmData record(config);
     record.pierceType = 5;
     record.piercePower = 1800;
     record.cutAssistGas = 50;
@@ -110,7 +112,7 @@ TEST_F(RV70Document, OpensSavesAndRefusesAFileThatDoesNotRead)
     EXPECT_NE(doc.Save(path), kStatusSuccess);
     doc.BeforeSave = {};
     ASSERT_EQ(doc.Save(path), kStatusSuccess);
-    CProcPrmData back;
+    CProcPrmData back(config);
     CString error;
     ASSERT_TRUE(back.LoadXmlFile(path, error));
     EXPECT_EQ(back.cutPower, 1234u);

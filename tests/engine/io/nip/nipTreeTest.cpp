@@ -47,6 +47,8 @@ TEST(NipTree, ReadsGroupsEntriesAndTheirQuirks)
          "group SETTINGS\n  entry A = 1\n"},
         {"carriage returns before line feeds are dropped, others kept", "(SETTINGS\r\n(A 1\r)\r\n)\r\n",
          "group SETTINGS\n  entry A = 1\\r\n"},
+        {"a run of carriage returns before a line feed is one line end", "(SETTINGS\r\r\r\n(A 1\r\r)\r\r\n)\r\n",
+         "group SETTINGS\n  entry A = 1\\r\\r\n"},
         {"nested groups by the name rules", "(SETTINGS\n(FILES\n(OUTPUT\n(FORMAT UNIFIED)\n)\n)\n)\n",
          "group SETTINGS\n  group FILES\n    group OUTPUT\n      entry FORMAT = UNIFIED\n"},
         {"an unclosed group ends at the end of the file", "(PARTLIST\n(PART\n(NAME a)",

@@ -1,4 +1,4 @@
-#include "cad/SequencerOrdering.h"
+#include "program/SequencerOrdering.h"
 
 #include "part/Part.h"
 #include "partedit/sequencing/FeatureAvoidSequencer.h"

@@ -1,0 +1,177 @@
+#pragma once
+
+#include "nc/writer/NcProgramPlan.h"
+#include "platform/CString.h"
+
+#include <memory>
+
+class CCncWriter;
+class CConfigData;
+class CCutProcess;
+class CLaserReg;
+
+namespace tarnex::nc {
+
+// The control families of the machine types.
+enum class NcFamily {
+    Older,       // the older controls
+    Type3,       // machine type 3: an older control with NC macros and standoff words
+    FullFeature, // the full-feature controls
+    Type14,      // machine type 14: a full-feature control that compensates from a path's start
+    Generic,     // the generic post of machine type 11
+    Ve,          // the "V.E." dialect of machine type 15
+    Other,       // a machine type of none of the above
+};
+
+NcFamily NcFamilyOf(const CConfigData& config);
+// The dialect of a run: a fixture is written in the macro dialect whatever the machine.
+NcDialect NcDialectOf(const CConfigData& config, bool fixture);
+
+// What the control families' programs differ in. One writer per family, chosen once for a run
+// from its plan; the lines of every family go through the writer's one line emitter.
+class INcDialectWriter {
+public:
+    virtual ~INcDialectWriter() = default;
+    virtual NcFamily Family() const = 0;
+    // Writes the run's programs: kStatusSuccess or the status that stopped it.
+    virtual int WriteProgram(CCncWriter& writer, const CNcProgramPlan& plan) const = 0;
+    // The word that opens program or subprogram `number`.
+    virtual CString ProgramNumber(int number) const;
+    // The words that begin a rapid move in machine coordinates.
+    virtual CString RapidPrefix() const;
+    // Comments are written in capitals.
+    virtual bool UpperCaseComments() const;
+    // The standoff words where the path asks for M45 or M68: before the head goes down, or on
+    // their own.
+    virtual CString StandoffWords(bool m45, bool m68, const CConfigData& config) const;
+    // The word of a path's M38 with its value `p`.
+    virtual CString M38Word(int p) const;
+    // Variables a process selection sets before its G89 reference.
+    virtual void WriteProcessVariables(CCncWriter& writer, const CConfigData& config, const CCutProcess& process) const;
+    // The first sheet and part subprogram numbers of a run.
+    virtual int FirstSheetNumber(const CLaserReg& settings) const;
+    virtual int FirstPartNumber(const CLaserReg& settings) const;
+    // The next run goes on counting from the numbers this one reached (kept in the settings).
+    virtual bool KeepsProgramNumbers() const;
+    // In pierce-first cutting a closed path's compensation starts after its first lead-in move.
+    virtual bool CompensatesAfterFirstLeadInMove() const;
+    // The time of the date comment is written with a colon (else with a period).
+    virtual bool DateTimeColon() const;
+    // The beam goes off with the speed gas (M135) where configured.
+    virtual bool HasSpeedGas() const;
+    // The speed gas override may keep the gas on from part to part.
+    virtual bool KeepsSpeedGasBetweenParts() const;
+    // The word that raises the head (`inches`: the program's units).
+    virtual CString HeadUpWord(const CConfigData& config, bool inches) const;
+    // Where the labels of a sheet's cutoffs start, past the parts' labels.
+    virtual int CutoffLabelOffset() const;
+    // Ends a part's outline the family's own way: false when the writer ends it as every family does.
+    virtual bool WriteOutlineEnd(CCncWriter& writer, const CConfigData& config) const;
+    // The end of a part whose corners are blended (`blendMode` 2: not blended).
+    virtual CString BlendEndCode(int blendMode) const;
+    // The macro call that repeats a part subprogram over a grid cell.
+    virtual CString GridCallWord(const CConfigData& config) const;
+    // After the last part of a sheet or a sheet position, before its cutoffs.
+    virtual void WriteAfterParts(CCncWriter& writer, const CConfigData& config) const;
+    // Before the call of a part subprogram.
+    virtual void WriteBeforePartCall(CCncWriter& writer, const CConfigData& config) const;
+
+    // --- the sheet's cutoffs ---
+    // The pierce of a cutoff by its kind (`startCut` 1: T3, 2: T2); `farEndHeld` when material
+    // holds its far end.
+    virtual CString CutoffPierceCode(int startCut, bool farEndHeld, const CConfigData& config) const;
+    // The pierce of the second half of a cutoff cut from inside the sheet to both edges.
+    virtual CString CutoffRepierceCode(const CConfigData& config) const;
+    // The head's raise after a cutoff: empty for the family's usual raise.
+    virtual CString CutoffHeadUpWord(const CConfigData& config, bool inches) const;
+
+    // --- the macro program's start and end ---
+    // The program's own number and its name `name` at the start of a nest's program: false when
+    // the family numbers no program there.
+    virtual bool WriteProgramNumberLine(CCncWriter& writer, const CConfigData& config, CLaserReg& settings,
+                                        const CString& name) const;
+    // Codes of the program's setup, before its units.
+    virtual void WriteSetupCodes(CCncWriter& writer, const CConfigData& config) const;
+    // Codes after the setup and calibration, before the first sheet.
+    virtual void WriteStartCodes(CCncWriter& writer, const CConfigData& config) const;
+    // Codes at the program's end, before the end's custom code.
+    virtual void WriteEndCodes(CCncWriter& writer, const CConfigData& config) const;
+};
+
+// The macro G-code program: one file, or one file per sheet when the plan says so. On its own it
+// writes the fixture programs of machines whose own dialect is another.
+class CNcMacroWriter : public INcDialectWriter {
+public:
+    NcFamily Family() const override { return NcFamily::Other; }
+    int WriteProgram(CCncWriter& writer, const CNcProgramPlan& plan) const override;
+};
+
+class CNcOlderWriter : public CNcMacroWriter {
+public:
+    NcFamily Family() const override { return NcFamily::Older; }
+    CString ProgramNumber(int number) const override;
+    CString RapidPrefix() const override;
+    bool UpperCaseComments() const override { return true; }
+    bool KeepsProgramNumbers() const override { return true; }
+    bool WriteProgramNumberLine(CCncWriter& writer, const CConfigData& config, CLaserReg& settings,
+                                const CString& name) const override;
+    void WriteStartCodes(CCncWriter& writer, const CConfigData& config) const override;
+    void WriteEndCodes(CCncWriter& writer, const CConfigData& config) const override;
+    void WriteAfterParts(CCncWriter& writer, const CConfigData& config) const override;
+    void WriteBeforePartCall(CCncWriter& writer, const CConfigData& config) const override;
+};
+
+class CNcType3Writer final : public CNcOlderWriter {
+public:
+    NcFamily Family() const override { return NcFamily::Type3; }
+    CString StandoffWords(bool m45, bool m68, const CConfigData& config) const override;
+    bool HasSpeedGas() const override { return true; }
+    bool WriteOutlineEnd(CCncWriter& writer, const CConfigData& config) const override;
+    void WriteProcessVariables(CCncWriter& writer, const CConfigData& config,
+                               const CCutProcess& process) const override;
+};
+
+class CNcFullFeatureWriter : public CNcMacroWriter {
+public:
+    NcFamily Family() const override { return NcFamily::FullFeature; }
+    CString StandoffWords(bool m45, bool m68, const CConfigData& config) const override;
+    CString M38Word(int p) const override;
+    int FirstSheetNumber(const CLaserReg& settings) const override;
+    int FirstPartNumber(const CLaserReg& settings) const override;
+    bool CompensatesAfterFirstLeadInMove() const override { return true; }
+    bool DateTimeColon() const override { return true; }
+    bool HasSpeedGas() const override { return true; }
+    bool KeepsSpeedGasBetweenParts() const override { return true; }
+    CString HeadUpWord(const CConfigData& config, bool inches) const override;
+    int CutoffLabelOffset() const override { return 27000; }
+    CString BlendEndCode(int blendMode) const override;
+    CString GridCallWord(const CConfigData& config) const override;
+    CString CutoffPierceCode(int startCut, bool farEndHeld, const CConfigData& config) const override;
+    CString CutoffRepierceCode(const CConfigData& config) const override;
+    CString CutoffHeadUpWord(const CConfigData& config, bool inches) const override;
+    void WriteSetupCodes(CCncWriter& writer, const CConfigData& config) const override;
+};
+
+class CNcType14Writer final : public CNcFullFeatureWriter {
+public:
+    NcFamily Family() const override { return NcFamily::Type14; }
+    bool CompensatesAfterFirstLeadInMove() const override;
+    bool KeepsSpeedGasBetweenParts() const override;
+};
+
+class CNcGenericWriter final : public INcDialectWriter {
+public:
+    NcFamily Family() const override { return NcFamily::Generic; }
+    int WriteProgram(CCncWriter& writer, const CNcProgramPlan& plan) const override;
+};
+
+class CNcVeWriter final : public INcDialectWriter {
+public:
+    NcFamily Family() const override { return NcFamily::Ve; }
+    int WriteProgram(CCncWriter& writer, const CNcProgramPlan& plan) const override;
+};
+
+// The writer of a run of `dialect` on the configured machine.
+std::unique_ptr<INcDialectWriter> MakeNcDialectWriter(NcDialect dialect, const CConfigData& config);
+
+} // namespace tarnex::nc
