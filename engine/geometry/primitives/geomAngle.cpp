@@ -3,7 +3,9 @@
 #include "engine/base/nestSession.h"
 #include "engine/geometry/primitives/geomTolerance.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace zorafit {
 
@@ -45,7 +47,31 @@ double geomAngleSweepRad(double a, double b)
     return b - a;
 }
 
-geomDirection::geomDirection(double degrees) : c(geomCosDeg(degrees)), s(geomSinDeg(degrees)) {}
+namespace {
+
+// The directions last taken, by angle. The offsetter's crossing search and boxing take the same
+// few angles again and again (an arc's ends against every segment near it, the axis points of
+// every arc), and a value found here is the one the cosine and sine give, bit for bit. Each
+// thread has its own table; an empty slot holds angle 0, whose cosine and sine are 1 and 0.
+struct directionSlot {
+    std::uint64_t key = 0;
+    double c = 1.0;
+    double s = 0.0;
+};
+
+constexpr int kDirectionSlotBits = 10;
+thread_local directionSlot directionSlots[1 << kDirectionSlotBits];
+
+} // namespace
+
+geomDirection::geomDirection(double degrees)
+{
+    const auto key = std::bit_cast<std::uint64_t>(degrees);
+    directionSlot& slot = directionSlots[(key * 0x9E3779B97F4A7C15ull) >> (64 - kDirectionSlotBits)];
+    if (slot.key != key) slot = {key, geomCosDeg(degrees), geomSinDeg(degrees)};
+    c = slot.c;
+    s = slot.s;
+}
 
 namespace {
 
@@ -99,11 +125,15 @@ int geomAngleBetween(double a, double lo, double hi)
     return geomAngleBetween(geomDirection(a), geomDirection(lo), geomDirection(hi));
 }
 
+int geomAngleBetweenTol(const geomDirection& a, const geomDirection& lo, const geomDirection& hi, double r)
+{
+    if (meetOnRadius(a, lo, r) || meetOnRadius(a, hi, r)) return 1;
+    return strictlyBetween(a, lo, hi);
+}
+
 int geomAngleBetweenTol(double a, double lo, double hi, double r)
 {
-    const unitDirection u(a), l(lo), h(hi);
-    if (meetOnRadius(u, l, r) || meetOnRadius(u, h, r)) return 1;
-    return strictlyBetween(u, l, h);
+    return geomAngleBetweenTol(geomDirection(a), geomDirection(lo), geomDirection(hi), r);
 }
 
 } // namespace zorafit

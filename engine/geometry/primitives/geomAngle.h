@@ -40,12 +40,14 @@ int geomAngleBetween(double a, double lo, double hi);
 
 // A direction by its cosine and sine, taken once where one range is tested against many directions.
 struct geomDirection {
-    double c, s;
+    double c = 0.0, s = 0.0;
+    geomDirection() = default;
     explicit geomDirection(double degrees);
 };
 // The same range test on directions already taken; it answers as the test on their angles does.
 int geomAngleBetween(const geomDirection& a, const geomDirection& lo, const geomDirection& hi);
 // The same with the ends compared as points on a circle of radius r.
 int geomAngleBetweenTol(double a, double lo, double hi, double r);
+int geomAngleBetweenTol(const geomDirection& a, const geomDirection& lo, const geomDirection& hi, double r);
 
 } // namespace zorafit

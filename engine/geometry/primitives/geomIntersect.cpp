@@ -12,12 +12,55 @@ namespace zorafit {
 
 namespace {
 
-using pointTest = int (*)(const geomArc& arc, const Dpoint2& p);
+// The point tests of one arc share its range's directions, taken once per arc and call.
+using pointTest = int (geomArcRange::*)(const Dpoint2& p) const;
 
-int onArc(const geomArc& arc, const Dpoint2& p) { return geomPointOnArc(arc.c, arc.r, arc.start, arc.sweep, p); }
-int onArcStrict(const geomArc& arc, const Dpoint2& p)
+geomArcRange rangeOf(const geomArc& arc) { return {arc.c, arc.r, arc.start, arc.sweep}; }
+
+int onArc(const geomArc& arc, const Dpoint2& p) { return rangeOf(arc).on(p); }
+
+// Two lines through p1 and p2 along the directions u1 and u2 (taken from their angles once for
+// the parallel test and the crossing: the test is that of geomDirectionsParallel on the same values).
+int linesAlong(const Dpoint2& p1, const geomDirection& u1, const Dpoint2& p2, const geomDirection& u2, Dpoint2* out)
 {
-    return geomPointOnArcStrict(arc.c, arc.r, arc.start, arc.sweep, p);
+    const double u1x = u1.c, u1y = u1.s, u2x = u2.c, u2y = u2.s;
+    if (std::fabs(u1x * u2y - u2x * u1y) < geomParallelSine) return 0;
+    if (geomPointsEqual(p1, p2)) {
+        out[0] = p1;
+        return 1;
+    }
+    double vx = p2.x - p1.x, vy = p2.y - p1.y;
+    double t = (u2x * vy - u2y * vx) / (u2x * u1y - u2y * u1x);
+    out[0] = {p1.x + t * u1x, p1.y + t * u1y};
+    return 1;
+}
+
+void pointsAlong(const Dpoint2& m, double d, const geomDirection& u, Dpoint2* out)
+{
+    out[0] = {m.x + d * u.c, m.y + d * u.s};
+    out[1] = {m.x - d * u.c, m.y - d * u.s};
+}
+
+// The line through p at angle a, whose direction u is already taken, and a circle.
+int lineCircleAlong(const Dpoint2& p, double a, const geomDirection& u, const Dpoint2& c, double r, Dpoint2* out)
+{
+    Dpoint2 f[1];
+    linesAlong(p, u, c, geomDirection(a + 90.0), f);
+    double h = geomDistance(c, f[0]);
+    if (h - r > geomCoincidence) return 0;
+    double g = r - h;
+    double half = g > 0.0 ? std::sqrt((2.0 * r - g) * g) : 0.0;
+    pointsAlong(f[0], half, u, out);
+    if (g < geomCoincidence) {
+        geomMidPoint(out[0], out[1], out[0]);
+        return 1;
+    }
+    return 2;
+}
+
+int segmentCircle(const geomSegmentFrame& s, const Dpoint2& c, double r, Dpoint2* out)
+{
+    return lineCircleAlong(s.a, s.angle, s.u, c, r, out);
 }
 
 // Keeps the candidates that pass keep, in their order.
@@ -80,11 +123,13 @@ Dpoint2 centreOf(const profileEntity& e) { return e.centre(); }
 
 int segmentArc(const Dpoint2& s1, const Dpoint2& s2, const geomArc& arc, Dpoint2* out, bool strict)
 {
+    const geomSegmentFrame s(s1, s2);
     Dpoint2 candidates[2];
-    int n = geomIntersectLineCircle(s1, geomLineAngle(s1, s2), arc.c, arc.r, candidates);
+    int n = segmentCircle(s, arc.c, arc.r, candidates);
+    const geomArcRange range = rangeOf(arc);
     return filterPoints(n, candidates, out, [&](const Dpoint2& p) {
-        return strict ? geomPointOnSegmentParametric(s1, s2, p) && onArcStrict(arc, p)
-                      : geomPointOnSegment(s1, s2, p) && onArc(arc, p);
+        return strict ? geomPointOnSegmentParametric(s, p) && range.onStrict(p)
+                      : geomPointOnSegment(s, p) && range.on(p);
     });
 }
 
@@ -97,7 +142,8 @@ int arcsKernel(const geomArc& arc1, const geomArc& arc2, Dpoint2* out, pointTest
         if (code == 0) return 0;
         return code == 5 ? 2 : 1;
     }
-    return filterPoints(n, candidates, out, [&](const Dpoint2& p) { return on(arc1, p) && on(arc2, p); });
+    const geomArcRange range1 = rangeOf(arc1), range2 = rangeOf(arc2);
+    return filterPoints(n, candidates, out, [&](const Dpoint2& p) { return (range1.*on)(p) && (range2.*on)(p); });
 }
 
 int segmentOverlap(const Dpoint2& a1, const Dpoint2& a2, const Dpoint2& b1, const Dpoint2& b2, Dpoint2* out,
@@ -123,8 +169,11 @@ int segmentOverlap(const Dpoint2& a1, const Dpoint2& a2, const Dpoint2& b1, cons
     return geomOverlapNone;
 }
 
-int arcOverlap(const geomArc& arc1, const geomArc& arc2, Dpoint2* out, pointTest on)
+int arcOverlap(const geomArc& arc1, const geomArc& arc2, Dpoint2* out, pointTest test)
 {
+    const geomArcRange range1 = rangeOf(arc1), range2 = rangeOf(arc2);
+    auto on1 = [&](const Dpoint2& p) { return (range1.*test)(p) != 0; };
+    auto on2 = [&](const Dpoint2& p) { return (range2.*test)(p) != 0; };
     Dpoint2 s1, e1, s2, e2;
     arcEnds(arc1, s1, e1);
     arcEnds(arc2, s2, e2);
@@ -133,13 +182,13 @@ int arcOverlap(const geomArc& arc1, const geomArc& arc2, Dpoint2* out, pointTest
         out[1] = q;
         return geomOverlapFound;
     };
-    if (on(arc1, s2)) {
-        if (on(arc2, s1)) return found(s2, s1);
-        if (on(arc2, e1)) return found(s2, e1);
+    if (on1(s2)) {
+        if (on2(s1)) return found(s2, s1);
+        if (on2(e1)) return found(s2, e1);
     }
-    if (on(arc1, e2)) {
-        if (on(arc2, s1)) return found(s1, e2);
-        if (on(arc2, e1)) return found(e1, e2);
+    if (on1(e2)) {
+        if (on2(s1)) return found(s1, e2);
+        if (on2(e1)) return found(e1, e2);
     }
     return geomOverlapNone;
 }
@@ -150,25 +199,14 @@ int arcOverlap(const geomArc& arc1, const geomArc& arc2, Dpoint2* out, pointTest
 
 int geomIntersectLines(const Dpoint2& p1, double a1, const Dpoint2& p2, double a2, Dpoint2* out)
 {
-    // The directions are taken once for the parallel test and the crossing: the test is that of
-    // geomDirectionsParallel on the same values.
-    const double u1x = geomCosDeg(a1), u1y = geomSinDeg(a1);
-    const double u2x = geomCosDeg(a2), u2y = geomSinDeg(a2);
-    if (std::fabs(u1x * u2y - u2x * u1y) < geomParallelSine) return 0;
-    if (geomPointsEqual(p1, p2)) {
-        out[0] = p1;
-        return 1;
-    }
-    double vx = p2.x - p1.x, vy = p2.y - p1.y;
-    double t = (u2x * vy - u2y * vx) / (u2x * u1y - u2y * u1x);
-    out[0] = {p1.x + t * u1x, p1.y + t * u1y};
-    return 1;
+    return linesAlong(p1, geomDirection(a1), p2, geomDirection(a2), out);
 }
 
 int geomIntersectLineSegment(const Dpoint2& p, double a, const Dpoint2& s1, const Dpoint2& s2, Dpoint2* out)
 {
+    const geomSegmentFrame s(s1, s2);
     Dpoint2 x[1];
-    if (!geomIntersectLines(p, a, s1, geomLineAngle(s1, s2), x) || !geomPointOnSegment(s1, s2, x[0])) return 0;
+    if (!linesAlong(p, geomDirection(a), s1, s.u, x) || !geomPointOnSegment(s, x[0])) return 0;
     out[0] = x[0];
     return 1;
 }
@@ -191,9 +229,9 @@ int geomIntersectRays(const Dpoint2& p, double a, const Dpoint2& q, double b, Dp
 
 int geomIntersectRaySegment(const Dpoint2& p, double a, const Dpoint2& s1, const Dpoint2& s2, Dpoint2* out)
 {
+    const geomSegmentFrame s(s1, s2);
     Dpoint2 x[1];
-    if (!geomIntersectLines(p, a, s1, geomLineAngle(s1, s2), x) || !geomPointOnRay(p, a, x[0]) ||
-        !geomPointOnSegment(s1, s2, x[0]))
+    if (!linesAlong(p, geomDirection(a), s1, s.u, x) || !geomPointOnRay(p, a, x[0]) || !geomPointOnSegment(s, x[0]))
         return 0;
     out[0] = x[0];
     return 1;
@@ -201,35 +239,26 @@ int geomIntersectRaySegment(const Dpoint2& p, double a, const Dpoint2& s1, const
 
 int geomIntersectSegments(const Dpoint2& a1, const Dpoint2& a2, const Dpoint2& b1, const Dpoint2& b2, Dpoint2* out)
 {
+    const geomSegmentFrame a(a1, a2), b(b1, b2);
     Dpoint2 x[1];
-    int found = geomIntersectLines(a1, geomLineAngle(a1, a2), b1, geomLineAngle(b1, b2), x);
+    int found = linesAlong(a1, a.u, b1, b.u, x);
     if (!found) found = geomSegmentsSharedEnd(a1, a2, b1, b2, x[0]) != 0 ? 1 : 0;
-    if (!found || !geomPointOnSegment(a1, a2, x[0]) || !geomPointOnSegment(b1, b2, x[0])) return 0;
+    if (!found || !geomPointOnSegment(a, x[0]) || !geomPointOnSegment(b, x[0])) return 0;
     out[0] = x[0];
     return 1;
 }
 
 int geomIntersectLineCircle(const Dpoint2& p, double a, const Dpoint2& c, double r, Dpoint2* out)
 {
-    Dpoint2 f[1];
-    geomIntersectLines(p, a, c, a + 90.0, f);
-    double h = geomDistance(c, f[0]);
-    if (h - r > geomCoincidence) return 0;
-    double g = r - h;
-    double half = g > 0.0 ? std::sqrt((2.0 * r - g) * g) : 0.0;
-    geomPointsAlongAngle(f[0], half, a, out);
-    if (g < geomCoincidence) {
-        geomMidPoint(out[0], out[1], out[0]);
-        return 1;
-    }
-    return 2;
+    return lineCircleAlong(p, a, geomDirection(a), c, r, out);
 }
 
 int geomIntersectLineArc(const Dpoint2& p, double a, const geomArc& arc, Dpoint2* out)
 {
     Dpoint2 candidates[2];
     int n = geomIntersectLineCircle(p, a, arc.c, arc.r, candidates);
-    return filterPoints(n, candidates, out, [&](const Dpoint2& x) { return onArc(arc, x); });
+    const geomArcRange range = rangeOf(arc);
+    return filterPoints(n, candidates, out, [&](const Dpoint2& x) { return range.on(x); });
 }
 
 int geomRayCircleIntersect(const Dpoint2& p, double a, const Dpoint2& c, double r, Dpoint2* out)
@@ -243,21 +272,24 @@ int geomIntersectRayArc(const Dpoint2& p, double a, const geomArc& arc, Dpoint2*
 {
     Dpoint2 candidates[2];
     int n = geomIntersectLineCircle(p, a, arc.c, arc.r, candidates);
-    return filterPoints(n, candidates, out, [&](const Dpoint2& x) { return geomPointOnRay(p, a, x) && onArc(arc, x); });
+    const geomArcRange range = rangeOf(arc);
+    return filterPoints(n, candidates, out, [&](const Dpoint2& x) { return geomPointOnRay(p, a, x) && range.on(x); });
 }
 
 int geomIntersectSegmentCircle(const Dpoint2& s1, const Dpoint2& s2, const Dpoint2& c, double r, Dpoint2* out)
 {
+    const geomSegmentFrame s(s1, s2);
     Dpoint2 candidates[2];
-    int n = geomIntersectLineCircle(s1, geomLineAngle(s1, s2), c, r, candidates);
-    return filterPoints(n, candidates, out, [&](const Dpoint2& x) { return geomPointOnSegment(s1, s2, x); });
+    int n = segmentCircle(s, c, r, candidates);
+    return filterPoints(n, candidates, out, [&](const Dpoint2& x) { return geomPointOnSegment(s, x); });
 }
 
 int geomIntersectSegmentCircleParametric(const Dpoint2& s1, const Dpoint2& s2, const Dpoint2& c, double r, Dpoint2* out)
 {
+    const geomSegmentFrame s(s1, s2);
     Dpoint2 candidates[2];
-    int n = geomIntersectLineCircle(s1, geomLineAngle(s1, s2), c, r, candidates);
-    return filterPoints(n, candidates, out, [&](const Dpoint2& x) { return geomPointOnSegmentParametric(s1, s2, x); });
+    int n = segmentCircle(s, c, r, candidates);
+    return filterPoints(n, candidates, out, [&](const Dpoint2& x) { return geomPointOnSegmentParametric(s, x); });
 }
 
 int geomIntersectSegmentArc(const Dpoint2& s1, const Dpoint2& s2, const geomArc& arc, Dpoint2* out)
@@ -289,7 +321,8 @@ int geomIntersectCircleArc(const Dpoint2& c, double r, const geomArc& arc, Dpoin
 {
     Dpoint2 candidates[2];
     int n = geomIntersectCircles(c, r, arc.c, arc.r, candidates);
-    return filterPoints(n, candidates, out, [&](const Dpoint2& x) { return onArc(arc, x); });
+    const geomArcRange range = rangeOf(arc);
+    return filterPoints(n, candidates, out, [&](const Dpoint2& x) { return range.on(x); });
 }
 
 int geomIntersectCircleArcStrict(const Dpoint2& c, double r, const geomArc& arc, Dpoint2* out)
@@ -299,17 +332,18 @@ int geomIntersectCircleArcStrict(const Dpoint2& c, double r, const geomArc& arc,
         return geomSameCircle;
     Dpoint2 candidates[2];
     int n = geomIntersectCircles(c, r, arc.c, arc.r, candidates);
-    return filterPoints(n, candidates, out, [&](const Dpoint2& x) { return onArcStrict(arc, x); });
+    const geomArcRange range = rangeOf(arc);
+    return filterPoints(n, candidates, out, [&](const Dpoint2& x) { return range.onStrict(x); });
 }
 
 int geomIntersectArcs(const geomArc& arc1, const geomArc& arc2, Dpoint2* out)
 {
-    return arcsKernel(arc1, arc2, out, onArc);
+    return arcsKernel(arc1, arc2, out, &geomArcRange::on);
 }
 
 int geomIntersectArcsStrict(const geomArc& arc1, const geomArc& arc2, Dpoint2* out)
 {
-    return arcsKernel(arc1, arc2, out, onArcStrict);
+    return arcsKernel(arc1, arc2, out, &geomArcRange::onStrict);
 }
 
 int geomSegmentOnRay(const Dpoint2& p1, const Dpoint2& p2, const Dpoint2& q, double a)
@@ -321,9 +355,7 @@ int geomSegmentOnRay(const Dpoint2& p1, const Dpoint2& p2, const Dpoint2& q, dou
 
 void geomPointsAlongAngle(const Dpoint2& m, double d, double a, Dpoint2* out)
 {
-    double ux = geomCosDeg(a), uy = geomSinDeg(a);
-    out[0] = {m.x + d * ux, m.y + d * uy};
-    out[1] = {m.x - d * ux, m.y - d * uy};
+    pointsAlong(m, d, geomDirection(a), out);
 }
 
 void geomWeightedPoint(const Dpoint2& p, const Dpoint2& q, double wp, double wq, Dpoint2& out)
@@ -654,11 +686,14 @@ int geomSegmentOverlapParametric(const Dpoint2& a1, const Dpoint2& a2, const Dpo
     return segmentOverlap(a1, a2, b1, b2, out, geomPointOnSegmentParametric);
 }
 
-int geomArcArcOverlap(geomArc arc1, geomArc arc2, Dpoint2* out) { return arcOverlap(arc1, arc2, out, onArc); }
+int geomArcArcOverlap(geomArc arc1, geomArc arc2, Dpoint2* out)
+{
+    return arcOverlap(arc1, arc2, out, &geomArcRange::on);
+}
 
 int geomArcArcOverlapStrict(geomArc arc1, geomArc arc2, Dpoint2* out)
 {
-    return arcOverlap(arc1, arc2, out, onArcStrict);
+    return arcOverlap(arc1, arc2, out, &geomArcRange::onStrict);
 }
 
 // ---- Near tangency

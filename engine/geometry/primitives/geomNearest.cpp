@@ -9,16 +9,28 @@
 
 namespace zorafit {
 
+namespace {
+
+void footAlong(const Dpoint2& p, const Dpoint2& q, const geomDirection& u, Dpoint2& out)
+{
+    double t = (p.x - q.x) * u.c + (p.y - q.y) * u.s;
+    out = {q.x + t * u.c, q.y + t * u.s};
+}
+
+} // namespace
+
 int geomFootOnLineAtAngle(const Dpoint2& p, const Dpoint2& q, double angle, Dpoint2& out)
 {
-    if (geomPointsEqual(p, q)) {
-        out = q;
-        return 1;
-    }
-    double ux = geomCosDeg(angle);
-    double uy = geomSinDeg(angle);
-    double t = (p.x - q.x) * ux + (p.y - q.y) * uy;
-    out = {q.x + t * ux, q.y + t * uy};
+    // The direction is taken only when it is needed.
+    if (geomPointsEqual(p, q)) out = q;
+    else footAlong(p, q, geomDirection(angle), out);
+    return 1;
+}
+
+int geomFootOnLineAlong(const Dpoint2& p, const Dpoint2& q, const geomDirection& u, Dpoint2& out)
+{
+    if (geomPointsEqual(p, q)) out = q;
+    else footAlong(p, q, u, out);
     return 1;
 }
 
@@ -67,6 +79,13 @@ double geomDistanceToLineAtAngle(const Dpoint2& p, const Dpoint2& q, double angl
 {
     Dpoint2 foot;
     geomFootOnLineAtAngle(p, q, angle, foot);
+    return geomDistance(p, foot);
+}
+
+double geomDistanceToLineAlong(const Dpoint2& p, const Dpoint2& q, const geomDirection& u)
+{
+    Dpoint2 foot;
+    geomFootOnLineAlong(p, q, u, foot);
     return geomDistance(p, foot);
 }
 

@@ -2,6 +2,7 @@
 
 // Feet of perpendiculars, nearest points of entities and point distances.
 
+#include "engine/geometry/primitives/geomAngle.h"
 #include "engine/geometry/primitives/profileEntity.h"
 
 namespace zorafit {
@@ -9,6 +10,8 @@ namespace zorafit {
 // The foot of the perpendicular from p onto the line through q at the angle; q itself when p
 // coincides with q. Returns 1.
 int geomFootOnLineAtAngle(const Dpoint2& p, const Dpoint2& q, double angle, Dpoint2& out);
+// The same with the angle's direction already taken.
+int geomFootOnLineAlong(const Dpoint2& p, const Dpoint2& q, const geomDirection& u, Dpoint2& out);
 int geomFootOnLine(const Dpoint2& p, const Dpoint2& a, const Dpoint2& b, Dpoint2& out);
 // The foot when it lies on the segment (1), else 0 with out unchanged.
 int geomFootOnSegment(const Dpoint2& p, const Dpoint2& a, const Dpoint2& b, Dpoint2& out);
@@ -19,6 +22,7 @@ double geomSegmentParamOfNearest(const Dpoint2& a, const Dpoint2& b, const Dpoin
 // distance(a, p) / distance(a, b), negative when p lies behind a.
 double geomPointRatioOnLine(const Dpoint2& a, const Dpoint2& b, const Dpoint2& p);
 double geomDistanceToLineAtAngle(const Dpoint2& p, const Dpoint2& q, double angle);
+double geomDistanceToLineAlong(const Dpoint2& p, const Dpoint2& q, const geomDirection& u);
 double geomDistanceToLine(const Dpoint2& p, const Dpoint2& a, const Dpoint2& b);
 
 // The point of the circle in the direction of p (angle 0 when p is the centre).

@@ -15,24 +15,47 @@ int geomPointOnLineAtAngle(const Dpoint2& q, double angle, const Dpoint2& p)
     return geomDistanceToLineAtAngle(p, q, angle) < geomCoincidence ? 1 : 0;
 }
 
-int geomPointOnSegment(const Dpoint2& a, const Dpoint2& b, const Dpoint2& p)
+int geomPointOnLineAlong(const Dpoint2& q, const geomDirection& u, const Dpoint2& p)
 {
-    // The parameter along the segment first and then the distance from the line by the cross
-    // product: neither needs an angle, and most points fail one of them. The distance is rejected
-    // only well past the tolerance, beyond any rounding of the answer through the line's angle,
-    // which stays the one that decides.
+    return geomDistanceToLineAlong(p, q, u) < geomCoincidence ? 1 : 0;
+}
+
+geomSegmentFrame::geomSegmentFrame(const Dpoint2& from, const Dpoint2& to)
+    : a(from), b(to), angle(geomLineAngle(from, to)), u(angle)
+{}
+
+namespace {
+
+// The parameter along the segment first and then the distance from the line by the cross
+// product: neither needs an angle, and most points fail one of them. The distance is rejected
+// only well past the tolerance, beyond any rounding of the answer through the line's angle,
+// which stays the one that decides.
+bool nearSegment(const Dpoint2& a, const Dpoint2& b, const Dpoint2& p)
+{
     double dx = b.x - a.x;
     double dy = b.y - a.y;
     double t = 0.0;
     if (std::fabs(dy) > geomCoincidence) t = (p.y - a.y) / dy;
     else if (std::fabs(dx) > geomCoincidence) t = (p.x - a.x) / dx;
-    else return 0;
+    else return false;
     double length = geomDistance(a, b);
     double e = geomCoincidence / length;
-    if (!(-e < t && t < 1.0 + e)) return 0;
+    if (!(-e < t && t < 1.0 + e)) return false;
     double px = p.x - a.x, py = p.y - a.y;
-    if (std::fabs(dx * py - dy * px) / length > 2.0 * geomCoincidence + 1e-9 * (std::fabs(px) + std::fabs(py)))
-        return 0;
+    return !(std::fabs(dx * py - dy * px) / length > 2.0 * geomCoincidence + 1e-9 * (std::fabs(px) + std::fabs(py)));
+}
+
+} // namespace
+
+int geomPointOnSegment(const geomSegmentFrame& s, const Dpoint2& p)
+{
+    if (!nearSegment(s.a, s.b, p)) return 0;
+    return geomPointOnLineAlong(s.a, s.u, p);
+}
+
+int geomPointOnSegment(const Dpoint2& a, const Dpoint2& b, const Dpoint2& p)
+{
+    if (!nearSegment(a, b, p)) return 0;
     return geomPointOnLineAtAngle(a, geomLineAngle(a, b), p);
 }
 
@@ -41,9 +64,10 @@ int geomPointOnSegmentFirst(const Dpoint2& p, const Dpoint2& a, const Dpoint2& b
     return geomPointOnSegment(a, b, p);
 }
 
-int geomPointOnSegmentParametric(const Dpoint2& a, const Dpoint2& b, const Dpoint2& p)
+int geomPointOnSegmentParametric(const geomSegmentFrame& s, const Dpoint2& p)
 {
-    if (!geomPointOnLineAtAngle(a, geomLineAngle(a, b), p)) return 0;
+    const Dpoint2 &a = s.a, &b = s.b;
+    if (!geomPointOnLineAlong(a, s.u, p)) return 0;
     auto small = [](double v) { return std::fabs(v) < geomParametricSlack; };
     auto widen = [&](double v) { return small(v) ? geomCoincidence : v; };
     double dx = widen(b.x - a.x);
@@ -71,6 +95,11 @@ int geomPointOnSegmentParametric(const Dpoint2& a, const Dpoint2& b, const Dpoin
     return std::fabs(tx / ty - 1.0) <= geomCoincidence ? 1 : 0;
 }
 
+int geomPointOnSegmentParametric(const Dpoint2& a, const Dpoint2& b, const Dpoint2& p)
+{
+    return geomPointOnSegmentParametric(geomSegmentFrame(a, b), p);
+}
+
 int geomPointOnRay(const Dpoint2& q, double angle, const Dpoint2& p)
 {
     if (!geomPointOnLineAtAngle(q, angle, p)) return 0;
@@ -80,75 +109,85 @@ int geomPointOnRay(const Dpoint2& q, double angle, const Dpoint2& p)
     return dot > geomCoincidence ? 1 : 0;
 }
 
-namespace {
-
-template <class Between>
-int arcAngleContains(const Dpoint2& c, double r, double start, double sweep, const Dpoint2& p, Between between)
+geomArcRange::geomArcRange(const Dpoint2& c, double r, double start, double sweep) : c_(c), r_(r)
 {
-    if (r < geomCoincidence) return 0;
-    if (std::fabs(std::fabs(sweep) - 360.0) <= geomCoincidence) return 1;
-    if (std::fabs(sweep) < geomCoincidence) return 0;
-    if (geomPointsEqual(p, c)) return 1;
-    double lo = start;
-    double hi = start;
+    // The early answers of the angle test, in its order, before any direction is taken.
+    if (r < geomCoincidence) whole_ = 0;
+    else if (std::fabs(std::fabs(sweep) - 360.0) <= geomCoincidence) whole_ = 1;
+    else if (std::fabs(sweep) < geomCoincidence) whole_ = 0;
+    lo_ = start;
+    hi_ = start;
     if (sweep >= 0.0) {
-        hi = start + sweep;
-        geomWrapAngle360(hi);
+        hi_ = start + sweep;
+        geomWrapAngle360(hi_);
     } else {
-        lo = start + sweep;
-        geomWrapAngle360(lo);
+        lo_ = start + sweep;
+        geomWrapAngle360(lo_);
     }
-    return between(geomLineAngle(c, p), lo, hi);
 }
 
-} // namespace
+const geomDirection& geomArcRange::from() const
+{
+    if (!taken_) {
+        from_ = geomDirection(lo_);
+        to_ = geomDirection(hi_);
+        taken_ = true;
+    }
+    return from_;
+}
+
+int geomArcRange::contains(const Dpoint2& p) const
+{
+    if (whole_ >= 0) return whole_;
+    if (geomPointsEqual(p, c_)) return 1;
+    const geomDirection& lo = from();
+    return geomAngleBetween(geomDirection(geomLineAngle(c_, p)), lo, to_);
+}
+
+int geomArcRange::containsStrict(const Dpoint2& p) const
+{
+    if (whole_ >= 0) return whole_;
+    if (geomPointsEqual(p, c_)) return 1;
+    const geomDirection& lo = from();
+    return geomAngleBetweenTol(geomDirection(geomLineAngle(c_, p)), lo, to_, r_);
+}
+
+int geomArcRange::on(const Dpoint2& p) const
+{
+    if (!(std::fabs(r_ - geomDistance(c_, p)) < geomArcRadiusSlack)) return 0;
+    return contains(p);
+}
+
+int geomArcRange::onStrict(const Dpoint2& p) const
+{
+    if (!(std::fabs(r_ - geomDistance(c_, p)) < geomCoincidence)) return 0;
+    return containsStrict(p);
+}
 
 int geomArcAngleContains(const Dpoint2& c, double r, double start, double sweep, const Dpoint2& p)
 {
-    return arcAngleContains(c, r, start, sweep, p, static_cast<int (*)(double, double, double)>(geomAngleBetween));
+    return geomArcRange(c, r, start, sweep).contains(p);
 }
 
 int geomArcAngleContainsStrict(const Dpoint2& c, double r, double start, double sweep, const Dpoint2& p)
 {
-    return arcAngleContains(c, r, start, sweep, p,
-                            [r](double a, double lo, double hi) { return geomAngleBetweenTol(a, lo, hi, r); });
+    return geomArcRange(c, r, start, sweep).containsStrict(p);
 }
 
 int geomPointOnArc(const Dpoint2& c, double r, double start, double sweep, const Dpoint2& p)
 {
-    if (!(std::fabs(r - geomDistance(c, p)) < geomArcRadiusSlack)) return 0;
-    return geomArcAngleContains(c, r, start, sweep, p);
+    return geomArcRange(c, r, start, sweep).on(p);
 }
 
 void geomPointsOnArc(const Dpoint2& c, double r, double start, double sweep, const Dpoint2* points, int n, int* on)
 {
-    // The early answers of the angle test, in its order, before any direction is taken.
-    int whole = -1;
-    if (r < geomCoincidence) whole = 0;
-    else if (std::fabs(std::fabs(sweep) - 360.0) <= geomCoincidence) whole = 1;
-    else if (std::fabs(sweep) < geomCoincidence) whole = 0;
-    double lo = start, hi = start;
-    if (sweep >= 0.0) {
-        hi = start + sweep;
-        geomWrapAngle360(hi);
-    } else {
-        lo = start + sweep;
-        geomWrapAngle360(lo);
-    }
-    const geomDirection from(whole < 0 ? lo : 0.0), to(whole < 0 ? hi : 0.0);
-    for (int i = 0; i < n; ++i) {
-        const Dpoint2& p = points[i];
-        if (!(std::fabs(r - geomDistance(c, p)) < geomArcRadiusSlack)) on[i] = 0;
-        else if (whole >= 0) on[i] = whole;
-        else if (geomPointsEqual(p, c)) on[i] = 1;
-        else on[i] = geomAngleBetween(geomDirection(geomLineAngle(c, p)), from, to);
-    }
+    const geomArcRange range(c, r, start, sweep);
+    for (int i = 0; i < n; ++i) on[i] = range.on(points[i]);
 }
 
 int geomPointOnArcStrict(const Dpoint2& c, double r, double start, double sweep, const Dpoint2& p)
 {
-    if (!(std::fabs(r - geomDistance(c, p)) < geomCoincidence)) return 0;
-    return geomArcAngleContainsStrict(c, r, start, sweep, p);
+    return geomArcRange(c, r, start, sweep).onStrict(p);
 }
 
 void geomArcExtremePoints(const Dpoint2& c, double r, double start, double sweep, Dpoint2 out[4])

@@ -2,6 +2,7 @@
 
 // Whether a point lies on a line, a segment, a ray or an arc, with the kernel's tolerances.
 
+#include "engine/geometry/primitives/geomAngle.h"
 #include "engine/geometry/primitives/profileEntity.h"
 
 namespace zorafit {
@@ -15,6 +16,18 @@ int geomPointOnSegmentFirst(const Dpoint2& p, const Dpoint2& a, const Dpoint2& b
 int geomPointOnSegmentParametric(const Dpoint2& a, const Dpoint2& b, const Dpoint2& p);
 int geomPointOnRay(const Dpoint2& q, double angle, const Dpoint2& p);
 
+// A segment with its direction angle and that angle's cosine and sine, taken once where one
+// segment meets several tests; each test answers as its form on the two points does.
+struct geomSegmentFrame {
+    Dpoint2 a, b;
+    double angle;
+    geomDirection u;
+    geomSegmentFrame(const Dpoint2& from, const Dpoint2& to);
+};
+int geomPointOnLineAlong(const Dpoint2& q, const geomDirection& u, const Dpoint2& p);
+int geomPointOnSegment(const geomSegmentFrame& s, const Dpoint2& p);
+int geomPointOnSegmentParametric(const geomSegmentFrame& s, const Dpoint2& p);
+
 // The angular part of the arc tests: the direction of p from the centre lies on the arc.
 int geomArcAngleContains(const Dpoint2& c, double r, double start, double sweep, const Dpoint2& p);
 int geomArcAngleContainsStrict(const Dpoint2& c, double r, double start, double sweep, const Dpoint2& p);
@@ -24,6 +37,28 @@ int geomPointOnArc(const Dpoint2& c, double r, double start, double sweep, const
 // geomPointOnArc answers for points[i].
 void geomPointsOnArc(const Dpoint2& c, double r, double start, double sweep, const Dpoint2* points, int n, int* on);
 int geomPointOnArcStrict(const Dpoint2& c, double r, double start, double sweep, const Dpoint2& p);
+
+// An arc whose directions of its range are taken once, at the first point that needs them, where
+// several points are tested against one arc: on answers as geomPointOnArc, onStrict as
+// geomPointOnArcStrict.
+class geomArcRange {
+public:
+    geomArcRange(const Dpoint2& c, double r, double start, double sweep);
+    int on(const Dpoint2& p) const;
+    int onStrict(const Dpoint2& p) const;
+    // The angular parts alone (geomArcAngleContains and its strict form).
+    int contains(const Dpoint2& p) const;
+    int containsStrict(const Dpoint2& p) const;
+
+private:
+    const geomDirection& from() const;
+    Dpoint2 c_;
+    double r_;
+    double lo_ = 0.0, hi_ = 0.0;
+    int whole_ = -1; // the answer for every direction, or -1 when the direction decides
+    mutable bool taken_ = false;
+    mutable geomDirection from_, to_;
+};
 
 // The arc's points of largest x, largest y, smallest x and smallest y.
 void geomArcExtremePoints(const Dpoint2& c, double r, double start, double sweep, Dpoint2 out[4]);

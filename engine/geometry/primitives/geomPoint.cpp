@@ -68,7 +68,8 @@ double geomLineAngle(const Dpoint2& p, const Dpoint2& q) { return geomDirectionA
 
 void geomPointOnCircle(const Dpoint2& c, double r, double a, Dpoint2& out)
 {
-    out = {c.x + r * geomCosDeg(a), c.y + r * geomSinDeg(a)};
+    const geomDirection u(a);
+    out = {c.x + r * u.c, c.y + r * u.s};
 }
 
 void geomArcEndPoint(const Dpoint2& c, double r, double start, double sweep, Dpoint2& out)

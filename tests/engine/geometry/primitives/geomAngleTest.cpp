@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 using namespace zorafit;
 
 TEST(geomDirectionAngle, FollowsTheZeroAndVerticalRules)
@@ -75,4 +80,24 @@ TEST(geomAngleBetween, RangesOfLessAndMoreThanHalfATurn)
     // With the radius, ends are met as points: 1e-5 degree on a unit circle is within 1e-6.
     EXPECT_EQ(geomAngleBetweenTol(-1e-5, 0, 90, 1.0), 1);
     EXPECT_EQ(geomAngleBetweenTol(-1e-5, 0, 90, 1000.0), 0);
+}
+
+// Directions are kept by angle once taken: whatever was taken before, in whatever order, a
+// direction is the cosine and sine of its own angle, bit for bit (minus zero and zero differ).
+TEST(geomDirection, IsTheCosineAndSineOfItsAngleWhateverWasTakenBefore)
+{
+    std::vector<double> angles = {0.0, -0.0, 90.0, 180.0, 270.0, 359.99999999999994, 1e-300, -45.0, 720.0};
+    // Neighbours one unit in the last place apart share all but their lowest bits.
+    for (int i = 0; i < 2000; ++i) {
+        const double a = i * 0.18 - 17.3;
+        angles.insert(angles.end(), {a, std::nextafter(a, -1e9), std::nextafter(a, 1e9)});
+    }
+    for (int pass = 0; pass < 3; ++pass) {
+        for (std::size_t k = 0; k < angles.size(); ++k) {
+            const double a = angles[pass == 1 ? angles.size() - 1 - k : (k * 7919) % angles.size()];
+            const geomDirection u(a);
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(u.c), std::bit_cast<std::uint64_t>(geomCosDeg(a))) << a;
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(u.s), std::bit_cast<std::uint64_t>(geomSinDeg(a))) << a;
+        }
+    }
 }
