@@ -269,10 +269,13 @@ int placeMarkPart(placeWorker& worker, const partToBeNested& part, const placeEn
         markColumn = std::max(column - 1, 0);
     }
     if (!markSheet(worker, sheetMap, map, markRow, markColumn, params)) return 0;
-    if (worker.holesOutOfLine)
+    if (worker.holesOutOfLine) {
+        // The cut gaps take more than the part's cells, as a guillotine cut does.
+        if constexpr (nestInvariantsChecked) ledgerOf(worker, sheetMap).exact = false;
         forGapsInLine(
             map, markRow, markColumn, worker.holesOutOfLine, [](int, int, int) {},
             [&](int r, int first, int length) { blockColumns(sheetMap, r, first, length); });
+    }
     if (params.anyMultiCorner() && worker.corners) {
         multiCornerMaps& corners = *worker.corners;
         if (exact) corners.markPlacedMap(params, map, std::max(row - 1, 0), std::max(column - 1, 0));
