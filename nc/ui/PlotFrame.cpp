@@ -12,6 +12,7 @@
 #include "platform/StatusCodes.h"
 #include "process/editor/ProcPrmDocument.h"
 #include "process/editor/ProcPrmPrintout.h"
+#include "process/editor/PrintTextPainting.h"
 #include "platform/ui/DocumentHost.h"
 
 #include <QCheckBox>
@@ -326,20 +327,8 @@ void CPlotFrame::PrintLibraryPages(QPrinter& printer, QPainter& painter, const C
              tarnex::process::BuildProcPrmPrintout(library.Record(), metric, path, printedAt, metrics)) {
             printer.newPage();
             painter.setPen(Qt::black);
-            for (const tarnex::process::CPrintText& t : p.Texts) {
-                using tarnex::process::PrintAlign;
-                using tarnex::process::PrintFont;
-                const QFont& font = t.Font == PrintFont::Title ? title : t.Font == PrintFont::SubHeading ? sub : normal;
-                painter.setFont(font);
-                const QFontMetrics fm(font, &printer);
-                const QString text = Q(t.Text);
-                int x = t.X;
-                if (t.Align == PrintAlign::Centre)
-                    x -= fm.horizontalAdvance(text) / 2;
-                else if (t.Align == PrintAlign::Right)
-                    x -= fm.horizontalAdvance(text);
-                painter.drawText(x, t.Y + fm.ascent(), text);
-            }
+            for (const tarnex::process::CPrintText& t : p.Texts)
+                tarnex::process::PaintPrintText(painter, printer, t, {normal, sub, title});
         }
     }
 }

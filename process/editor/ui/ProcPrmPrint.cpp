@@ -15,8 +15,6 @@ namespace tarnex::process::ui {
 
 namespace {
 
-QString Q(const CString& text) { return QString::fromStdU16String(text.Str()); }
-
 // The fixed-pitch font of the desktop at the point size, for the printer's resolution.
 QFont FixedFont(double points, bool bold, bool underline, QPaintDevice& device)
 {
@@ -62,10 +60,9 @@ std::vector<CPrintPage> Layout(const CPrintMetrics& metrics, const CProcPrmData&
 int PaintPrintout(QPrinter& printer, const CPrintFonts& fonts,
                   const std::function<std::vector<CPrintPage>(const CPrintMetrics&)>& layout)
 {
-    const QFont normal(fonts.Normal, &printer);
-    const QFont sub(fonts.SubHeading, &printer);
-    const QFont title(fonts.Title, &printer);
-    const std::vector<CPrintPage> pages = layout(Metrics(printer, normal, title));
+    const CPrintFonts onPrinter{QFont(fonts.Normal, &printer), QFont(fonts.SubHeading, &printer),
+                                QFont(fonts.Title, &printer)};
+    const std::vector<CPrintPage> pages = layout(Metrics(printer, onPrinter.Normal, onPrinter.Title));
     // A range chosen in the print dialog prints those pages only.
     size_t first = 0, last = pages.size();
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
@@ -79,18 +76,8 @@ int PaintPrintout(QPrinter& printer, const CPrintFonts& fonts,
     for (size_t i = first; i < last; ++i) {
         if (i > first)
             printer.newPage();
-        for (const CPrintText& t : pages[i].Texts) {
-            const QFont& font = t.Font == PrintFont::Title ? title : t.Font == PrintFont::SubHeading ? sub : normal;
-            painter.setFont(font);
-            const QFontMetrics fm(font, &printer);
-            const QString text = Q(t.Text);
-            int x = t.X;
-            if (t.Align == PrintAlign::Centre)
-                x -= fm.horizontalAdvance(text) / 2;
-            else if (t.Align == PrintAlign::Right)
-                x -= fm.horizontalAdvance(text);
-            painter.drawText(x, t.Y + fm.ascent(), text);
-        }
+        for (const CPrintText& t : pages[i].Texts)
+            PaintPrintText(painter, printer, t, onPrinter);
     }
     painter.end();
     return int(last - first);

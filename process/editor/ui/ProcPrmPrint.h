@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/CString.h"
-#include "process/editor/ProcPrmPrintout.h"
+#include "process/editor/PrintTextPainting.h"
 
 #include <QFont>
 
@@ -20,11 +20,6 @@ namespace tarnex::process::ui {
 int PrintProcPrm(QPrinter& printer, const CProcPrmData& record, bool metric, const CString& fileName);
 // The number of pages the printout takes on the printer's page, for the print dialog's range.
 int ProcPrmPageCount(QPrinter& printer, const CProcPrmData& record, bool metric, const CString& fileName);
-
-// The fonts of a printout's normal texts, sub-headings and titles.
-struct CPrintFonts {
-    QFont Normal, SubHeading, Title;
-};
 
 // Paints the pages the layout places for the printer's page and the fonts' line heights, one
 // printer page each. The number of pages painted, 0 when the printer could not be painted on.
