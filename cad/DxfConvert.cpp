@@ -14,6 +14,7 @@
 #include "part/ops/StrokeFont.h"
 #include "platform/Interaction.h"
 #include "platform/Path.h"
+#include "platform/RoundedPi.h"
 #include "platform/StringTable.h"
 #include "platform/TextEncoding.h"
 
@@ -376,7 +377,7 @@ void CDxfConvert::ComputeAreas()
                 ArcCurveDirection(c, &dir);
                 ArcCurveRadius(c, &r);
                 p->Reversed = dir < 0 ? 1 : 0;
-                p->Area = double(3.14159f) * r * r;
+                p->Area = double(tarnex::kPiSingle) * r * r;
             } else {
                 p->Reversed = 0;
                 p->Area = 0;

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <numbers>
 #include <set>
 #include <string>
 #include <vector>
@@ -278,7 +279,7 @@ void ParseGeometry(ParmEntity& p)
     const double a1 = std::atan2(p.a.y - p.c.y, p.a.x - p.c.x), a2 = std::atan2(p.b.y - p.c.y, p.b.x - p.c.x);
     double sweep = a2 - a1;
     if (sweep < 0)
-        sweep += 6.2831853;
+        sweep += 2 * std::numbers::pi;
     if (p.fullCircle) {
         p.m = {0, 0, 1}; // the normal
     } else {

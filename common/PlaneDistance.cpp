@@ -1,13 +1,13 @@
 #include "common/PlaneDistance.h"
 
+#include "platform/RoundedPi.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr double kThreshold = 0.0001;
-// The arc test's full turn, as the program has always used it.
-constexpr double kTwoPi = 6.2831854;
 
 void SetOut(double* nx, double* ny, double x, double y)
 {
@@ -67,11 +67,11 @@ double DistanceToArcSq(double sx, double sy, double ex, double ey, double cx, do
     if (std::fabs(alpha - beta) > 0.005 / r) {
         double gamma = std::atan2(qy - cy, qx - cx);
         if (alpha < 0)
-            alpha += kTwoPi;
+            alpha += tarnex::kTwoPiArcTest;
         if (beta < 0)
-            beta += kTwoPi;
+            beta += tarnex::kTwoPiArcTest;
         if (gamma < 0)
-            gamma += kTwoPi;
+            gamma += tarnex::kTwoPiArcTest;
         const bool outside = alpha < beta ? (gamma < alpha || gamma > beta) : (beta < gamma && gamma < alpha);
         if (outside)
             return NearerEnd(sx, sy, ex, ey, px, py, nearX, nearY);

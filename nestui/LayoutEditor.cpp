@@ -18,11 +18,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <numbers>
 
 namespace tarnex::nestui {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // The clearance of a part whose outline has no process value.
 constexpr double kDefaultClearance = 0.008;
 // How far apart the members of a plain group are placed, in X and in Y.
@@ -42,7 +42,7 @@ double Normalised(double angle)
 
 void TurnPoint(double& x, double& y, double cx, double cy, double degrees)
 {
-    const double a = degrees * kPi / 180.0, c = std::cos(a), s = std::sin(a);
+    const double a = degrees * std::numbers::pi / 180.0, c = std::cos(a), s = std::sin(a);
     const double dx = x - cx, dy = y - cy;
     x = cx + dx * c - dy * s;
     y = cy + dx * s + dy * c;

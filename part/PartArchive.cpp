@@ -9,10 +9,14 @@
 #include "part/TextEtchData.h"
 #include "part/Vector.h"
 #include "platform/Archive.h"
+#include "platform/RoundedPi.h"
 
 #include <cmath>
 
 namespace {
+
+using tarnex::kPiSixFigures;
+using tarnex::kTwoPiSixFigures;
 
 constexpr uint32_t kNoSchema = 0xFFFFFFFFu;
 // The newest part version this reader knows.
@@ -22,9 +26,6 @@ constexpr uint8_t kVersionMark = 0x99;
 constexpr int32_t kDeriveLeadInMark = 1000;
 // Radius beyond which an old arc stands for a line.
 constexpr double kMaxArcRadius = 3000;
-// The model's own pi and full turn.
-constexpr double kPi = 3.14159;
-constexpr double kTwoPi = 6.28318;
 
 // The stored schema of the object being read, the current one when the reader is called directly;
 // a schema newer than the class's current one is refused.
@@ -274,13 +275,13 @@ void CPartFeature::DeriveLeadInParameters()
         VectorList.GetHead()->TangentAngle(X, Y, leave, unused);
     double d = double(leave) - arrive;
     if (d < 0)
-        d += kTwoPi;
-    if (d > kPi)
-        d -= kTwoPi;
+        d += kTwoPiSixFigures;
+    if (d > kPiSixFigures)
+        d -= kTwoPiSixFigures;
     if (Outline == 1)
         d = -d;
     // A damaged file's lead can have no direction: its angle is then 0, not an undefined cast.
-    Lead.LeadInAngle = std::isfinite(d) ? static_cast<int32_t>(d * 180 / kPi + 0.5) : 0;
+    Lead.LeadInAngle = std::isfinite(d) ? static_cast<int32_t>(d * 180 / kPiSixFigures + 0.5) : 0;
     Lead.LeadInLength = LeadDistance();
     Lead.LeadFeed = last.F;
     Lead.LeadInExact = last.Opts & VectorFlag::ExactStop;

@@ -22,6 +22,7 @@
 
 namespace {
 
+// The peer builds as C++17, its headers' standard, which has no std::numbers.
 constexpr double pi = 3.14159265358979323846;
 // Instance units to the peer's integer coordinates: the strip width becomes 1e7, so the
 // rounding of its turned hulls stays far below the check's tolerance of 1e-6 of the width.

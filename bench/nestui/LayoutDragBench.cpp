@@ -24,6 +24,7 @@
 #include <cmath>
 #include <memory>
 #include <vector>
+#include <numbers>
 
 using namespace tarnex::nestui;
 
@@ -202,7 +203,7 @@ void Drag(benchmark::State& state, bool redrawAll)
         state.ResumeTiming();
         // Round a circle of 30 in. across the free half of the sheet.
         for (int k = 1; k <= kMoves; ++k) {
-            const double a = 6.283185307179586 * k / kMoves;
+            const double a = 2 * std::numbers::pi * k / kMoves;
             const double before = drag.dragged->XMatrix + drag.dragged->YMatrix;
             drag.editor->Move(drag.Point(x0 + 30 * std::sin(a), y0 + 30 * (1 - std::cos(a))), space);
             refused += drag.dragged->XMatrix + drag.dragged->YMatrix == before;

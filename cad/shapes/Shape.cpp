@@ -1,6 +1,7 @@
 #include "cad/shapes/Shape.h"
 
 #include "cad/CadFile.h"
+#include "platform/RoundedPi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +10,10 @@ using tarnex::curves::Point2;
 
 namespace {
 
-// The circle constants of the shapes, as single-precision values.
-constexpr double kPi = 3.14159, kTwoPi = 6.28318, kHalfPi = 1.570795;
+// The shapes' dimensions were worked out with pi to six figures.
+using tarnex::kHalfPiSixFigures;
+using tarnex::kPiSixFigures;
+using tarnex::kTwoPiSixFigures;
 
 CLayerItem* ShapeLayer(CCadFile& d)
 {
@@ -114,7 +117,7 @@ void Flange(const CTableShape& s, CCadFile& d)
         Circle(d, D2 / 2, D1 / 2, D1 / 2);
     if (n > 0 && D4 > 0)
         for (int i = 0; i < n; ++i) {
-            const double t = kHalfPi + i * kTwoPi / n;
+            const double t = kHalfPiSixFigures + i * kTwoPiSixFigures / n;
             Circle(d, D4 / 2, D1 / 2 + std::cos(t) * D3 / 2, D1 / 2 + std::sin(t) * D3 / 2);
         }
 }
@@ -284,7 +287,7 @@ void Horseshoe(const CTableShape& s, CCadFile& d)
     const double w = (W - T) / 2;
     const Point2 c{W / 2, W / 2};
     Point2 p1{W / 2, T / 2}, p2{W / 2, T / 2};
-    double left = (2 * a + w * kPi) / 2;
+    double left = (2 * a + w * kPiSixFigures) / 2;
     auto turn = [&c](Point2 p, double angle) {
         const double x = p.x - c.x, y = p.y - c.y;
         return Point2{c.x + x * std::cos(angle) - y * std::sin(angle), c.y + x * std::sin(angle) + y * std::cos(angle)};
@@ -330,7 +333,7 @@ void SplitRing(const CTableShape& s, CCadFile& d)
         Circle(d, r2, r1, r1);
         return;
     }
-    const double t = A_ * kPi / 180;
+    const double t = A_ * kPiSixFigures / 180;
     const Point2 o{r1 + r1 * std::cos(t), r1 + r1 * std::sin(t)}, i{r1 + r2 * std::cos(t), r1 + r2 * std::sin(t)};
     A(d, o, P(r1, r1), P(2 * r1, r1), false);
     A(d, i, P(r1, r1), P(r1 + r2, r1), false);
@@ -349,7 +352,7 @@ void RightTriangle(const CTableShape& s, CCadFile& d)
 
 void Triangle(const CTableShape& s, CCadFile& d)
 {
-    const double L1 = s.V(0), L2 = s.V(1), t = s.V(7) * kPi / 180;
+    const double L1 = s.V(0), L2 = s.V(1), t = s.V(7) * kPiSixFigures / 180;
     const double px = L2 * std::cos(t), py = std::fabs(L2 * std::sin(t));
     const double g = px < 0 ? -px : 0;
     L(d, g, 0, g + px, py);
@@ -390,12 +393,12 @@ void Angle(const CTableShape& s, CCadFile& d)
     const double L_ = s.V(0), T = s.V(1);
     double R1 = s.V(2);
     const double R2 = s.V(3) > 0.001 ? s.V(3) : 0.0, R3 = s.V(4);
-    double c = s.V(7) / 360.0 * kTwoPi;
-    if (c >= kPi) {
-        c = kPi;
+    double c = s.V(7) / 360.0 * kTwoPiSixFigures;
+    if (c >= kPiSixFigures) {
+        c = kPiSixFigures;
         R1 = 0;
     }
-    const bool straight = c >= kPi;
+    const bool straight = c >= kPiSixFigures;
     const Point2 V{0, L_}, dir{std::sin(c), -std::cos(c)}, n2{std::cos(c), std::sin(c)};
     const Point2 Pp = V + dir * L_, Q = Pp - n2 * T;
     const Point2 W = AtX(Q, dir, T);

@@ -4,6 +4,7 @@
 #include "nc/interpreter/NcAngles.h"
 #include "nc/interpreter/NcStatus.h"
 #include "platform/Path.h"
+#include "platform/RoundedPi.h"
 #include "platform/Printf.h"
 #include "platform/StringTable.h"
 #include "platform/TextEncoding.h"
@@ -33,8 +34,6 @@ constexpr struct {
     {'T', 20}, {'U', 21}, {'V', 22}, {'W', 23}, {'X', 24}, {'Y', 25}, {'Z', 26},
 };
 
-// The half-turn the arc-centre rule takes for a chord longer than the diameter.
-constexpr double kHalfTurn = 3.1415927;
 constexpr int kAssignmentErrorsIgnoredType = 14;
 
 bool Finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
@@ -1065,7 +1064,7 @@ int CCncParser::ExecuteMotion()
             const double rho = clockwise ? -r : r;
             const double w = tarnex::nc::Atan2(ty - sy, tx - sx);
             const double h = tarnex::nc::Hypot(tx - sx, ty - sy) / 2.0 / rho;
-            const double alpha = h > 1 ? 0.0 : h < -1 ? kHalfTurn : std::acos(h);
+            const double alpha = h > 1 ? 0.0 : h < -1 ? tarnex::kPiEightFigures : std::acos(h);
             s.xform.Get().Apply(sx + rho * std::cos(w + alpha), sy + rho * std::sin(w + alpha), cx, cy);
             radius = std::fabs(scaled);
         } else {

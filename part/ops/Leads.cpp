@@ -3,6 +3,7 @@
 #include "part/LeadInOutData.h"
 #include "part/Part.h"
 #include "part/PartConstants.h"
+#include "platform/RoundedPi.h"
 #include "part/PartFeature.h"
 #include "part/VectorGeometry.h"
 #include "part/ops/LeadSettings.h"
@@ -272,7 +273,7 @@ void CPartFeature::PlaceCustomLeadOut()
             u += e->G == kClockwiseArc ? StartDistance / r : -StartDistance / r;
             px = float(e->CX + r * std::cos(u));
             py = float(e->CY + r * std::sin(u));
-            g = e->G == kClockwiseArc ? u - 1.570795 : u + 1.570795;
+            g = e->G == kClockwiseArc ? u - tarnex::kHalfPiSixFigures : u + tarnex::kHalfPiSixFigures;
         } else {
             g = std::atan2(double(e->Y) - s.Y, double(e->X) - s.X);
             px = float(e->X - StartDistance * std::cos(g));
@@ -477,7 +478,7 @@ void CPartFeature::ShortenCrossingLeadIn()
 void CPart::ApplyLeadInToAll(double length, int angle, int16_t feed, int exact, int outline)
 {
     const double b = LeadAngleRadians(angle);
-    const double a = outline ? b : 3.141590118408203 - b;
+    const double a = outline ? b : kPiD - b;
     LeadInTemplate.RemoveAll();
     if (std::fabs(length) > 0.001) {
         auto v = std::make_unique<CVector>(float(-std::cos(a) * length), float(-std::sin(a) * length));

@@ -70,13 +70,12 @@ bool CVector::ContinuesInto(const CVector& next, float sx, float sy) const
     if (G != next.G || (Opts & VectorFlag::Interruption) || (next.Opts & VectorFlag::Interruption))
         return false;
     if (!IsArc()) {
-        constexpr float kTurn = 6.283180236816406f;
         float t1 = std::atan2(Y - sy, X - sx);
         float t2 = std::atan2(next.Y - Y, next.X - X);
         if (t1 < 0)
-            t1 += kTurn;
+            t1 += kTwoPi;
         if (t2 < 0)
-            t2 += kTurn;
+            t2 += kTwoPi;
         return std::fabs(t1 - t2) < 0.0017f;
     }
     return std::fabs(Radius() - next.Radius()) < 0.001f && std::fabs(CX - next.CX) < 0.001f &&

@@ -8,6 +8,7 @@
 #include "part/ops/TabSettings.h"
 #include "platform/Interaction.h"
 #include "platform/Numbers.h"
+#include "platform/RoundedPi.h"
 
 #include <cmath>
 
@@ -163,8 +164,8 @@ bool CPartFeature::AddMicroWeld(const CPart& part, CVector* v, float px, float p
         side = -side;
     if (CCW == 0)
         side = -side;
-    w.WeldStartX = float(px + side * std::cos(dir - 1.570795));
-    w.WeldStartY = float(py + side * std::sin(dir - 1.570795));
+    w.WeldStartX = float(px + side * std::cos(dir - tarnex::kHalfPiSixFigures));
+    w.WeldStartY = float(py + side * std::sin(dir - tarnex::kHalfPiSixFigures));
     const ITabServices* tabs = part.Services().Tabs;
     double kerf = tabs ? tabs->MicroWeldKerf(v->Process % 12, part.Material) : 0;
     if (kerf < 0.001)

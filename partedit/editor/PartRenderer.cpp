@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <numbers>
 
 namespace tarnex::partedit {
 
@@ -166,7 +167,7 @@ void CPartRenderer::Draw(draw::CDrawSurface& dc, const CPart& part)
     // The lead mark's ring, an octagon, and its cross, the same for every mark of the paint.
     const double r = kLeadMarkRadius / pixelsPerUnit_;
     for (size_t i = 0; i < kRingPoints; ++i) {
-        const double a = double(i) * 3.14159265358979 / 4;
+        const double a = double(i) * std::numbers::pi / 4;
         ringOffsets_[i] = QPoint(int(std::lround(r * std::cos(a))), int(std::lround(r * std::sin(a))));
     }
     markReach_ = int(std::lround(r)) + 1;

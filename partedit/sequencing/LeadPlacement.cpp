@@ -6,6 +6,7 @@
 #include "part/Part.h"
 #include "part/PartFeature.h"
 #include "part/Vector.h"
+#include "platform/RoundedPi.h"
 #include "platform/Transform2D.h"
 
 #include <cmath>
@@ -14,7 +15,6 @@ namespace tarnex::sequencing {
 
 namespace {
 
-constexpr double kQuarterTurn = 1.570795;
 // The test point behind the lead point when the lead-in is too short to test its pierce point.
 constexpr double kShortLead = 0.005;
 
@@ -164,7 +164,7 @@ void CFeatureAvoidSequencer::PlaceLeadAtArcJoint(CSeqWork& w, CVector* e, CVecto
 {
     const float lx = e->X, ly = e->Y;
     const double radial = std::atan2(double(ly) - next->CY, double(lx) - next->CX);
-    const double tangent = next->G == kClockwiseArc ? radial - kQuarterTurn : radial + kQuarterTurn;
+    const double tangent = next->G == kClockwiseArc ? radial - kHalfPiSixFigures : radial + kHalfPiSixFigures;
     Finish(w, next, lx, ly, tangent, false, apply);
 }
 

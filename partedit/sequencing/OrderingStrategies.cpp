@@ -5,6 +5,7 @@
 
 #include "part/Part.h"
 #include "part/PartFeature.h"
+#include "platform/RoundedPi.h"
 #include "partedit/sequencing/SequencingSupport.h"
 
 #include <cmath>
@@ -14,7 +15,6 @@ namespace tarnex::sequencing {
 namespace {
 // Reference coordinates this close sort by the other coordinate.
 constexpr float kSortTolerance = 0.0005f;
-constexpr float kTwoPi = 6.28318f;
 // A blocked rapid costs as much as this many inches of rapid travel.
 constexpr float kBlockedRapidCost = 48;
 constexpr float kNoTrial = 1000000;
@@ -44,7 +44,7 @@ void CFeatureAvoidSequencer::SetReferencePoints(int strategy)
         }
         float a = float(std::atan2(double(w.SeqRefY) - cy, double(w.SeqRefX) - cx));
         if (a < 0)
-            a += kTwoPi;
+            a += kTwoPiSingle;
         w.SeqAngle = a;
         w.SeqDistance = float(std::hypot(double(w.SeqRefX) - cx, double(w.SeqRefY) - cy));
     }
@@ -153,7 +153,7 @@ void CFeatureAvoidSequencer::SweepColumns(int count, int type, bool serpentine)
 void CFeatureAvoidSequencer::SweepSectors(int count)
 {
     ClearOrder();
-    const float step = kTwoPi / float(count);
+    const float step = kTwoPiSingle / float(count);
     float lower = 0, upper = step;
     int at = 0;
     for (int k = 0; k < count; ++k) {

@@ -5,12 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace tarnex::draw {
 
 namespace {
 
-constexpr double kTwoPi = 6.283185;
+constexpr double kTwoPi = 2 * std::numbers::pi;
 
 double Normalised(double a) { return a < 0 ? a + kTwoPi : a; }
 

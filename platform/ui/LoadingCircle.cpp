@@ -4,6 +4,7 @@
 #include <QPalette>
 
 #include <cmath>
+#include <numbers>
 
 namespace tarnex::ui {
 
@@ -97,7 +98,7 @@ void CLoadingCircle::paintEvent(QPaintEvent*)
     const QPointF centre = QRectF(rect()).center();
     const int n = int(angles_.size());
     for (int i = 0; i < n; ++i) {
-        const double a = angles_[size_t((rotation_ + i) % n)] * 3.14159 / 180.0;
+        const double a = angles_[size_t((rotation_ + i) % n)] * std::numbers::pi / 180.0;
         QPen pen{QColor::fromRgba(colours_[size_t(i)]), double(thickness_), Qt::SolidLine, Qt::RoundCap};
         painter.setPen(pen);
         const QPointF direction(std::cos(a), std::sin(a));

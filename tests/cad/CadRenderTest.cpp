@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <string>
 
 using namespace tarnex::cad;
@@ -127,7 +128,7 @@ TEST(CadRender, ArcsLieOnTheirCircleAtEveryScale)
                     const double d = std::hypot(x - 140.0, y - 140.0);
                     ++(std::fabs(d - 30) <= 1.5 ? onCircle : off);
                 }
-            EXPECT_GT(onCircle, int(2 * 3.14159 * 30 * 0.8)) << Name(path) << " at " << logicalPerUnit;
+            EXPECT_GT(onCircle, int(2 * std::numbers::pi * 30 * 0.8)) << Name(path) << " at " << logicalPerUnit;
             EXPECT_EQ(off, 0) << Name(path) << " at " << logicalPerUnit;
             // The quarter arc runs counter-clockwise from (60, 100) to (30, 130), not the other way.
             EXPECT_EQ(At(image, 51, 121), Pixel(kSelected)) << Name(path);

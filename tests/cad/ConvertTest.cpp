@@ -2,6 +2,7 @@
 #include "cad/DxfConvert.h"
 #include "part/Part.h"
 #include "part/PartFeature.h"
+#include "platform/RoundedPi.h"
 #include "part/PartServices.h"
 #include "platform/Interaction.h"
 #include "platform/Path.h"
@@ -97,7 +98,7 @@ TEST(Convert, HolesAreFeaturesAndTheAreaIsNet)
     c.Box(6, 4.5, 6.5, 5.5);
     ASSERT_EQ(c.Run(), 318);
     EXPECT_EQ(c.part.Features.GetCount(), 2);
-    EXPECT_NEAR(c.part.Area, double(3.14159f) * (4 - 0.25) - 0.5, 1e-3);
+    EXPECT_NEAR(c.part.Area, double(tarnex::kPiSingle) * (4 - 0.25) - 0.5, 1e-3);
 }
 
 TEST(Convert, GapsWithinTheToleranceClose)

@@ -1,5 +1,6 @@
 #include "cad/CadFile.h"
 #include "cad/shapes/Shape.h"
+#include "platform/RoundedPi.h"
 #include "common/curves/CurveMeasure.h"
 
 #include <gtest/gtest.h>
@@ -111,7 +112,7 @@ TEST(Shapes, HolesAndOffsetsLandWhereTheRulesPutThem)
     // Triangle of 120 degrees: shifted right by |L2 cos A|, nothing left of x = 0.
     const Drawn t = Draw(u"Triangle", {{7, 120}});
     EXPECT_NEAR(t.minX, 0, 1e-9);
-    EXPECT_NEAR(t.maxX, 8 + 6 * std::fabs(std::cos(120 * 3.14159 / 180)), 1e-6);
+    EXPECT_NEAR(t.maxX, 8 + 6 * std::fabs(std::cos(120 * tarnex::kPiSixFigures / 180)), 1e-6);
 }
 
 } // namespace

@@ -18,8 +18,6 @@ constexpr double bridgeGap = 0.01;
 // A round corner sweeping more than this is the complement the wrong way round.
 constexpr double largestCornerSweep = 180.1;
 constexpr double mitreParallelDegrees = 0.01;
-// The chamfer's pi, as the corner rule states it.
-constexpr double chamferPi = 3.14159265359;
 
 bool samePerAxis(const Dpoint2& p, const Dpoint2& q) { return geomSamePerAxis(p, q, geomCoincidence); }
 
@@ -164,7 +162,7 @@ int offCornerChamfer(const offSegment& prev, const offSegment& next, const Dpoin
     geomVectorFromPoints(e, a0, back1);
     geomVectorFromPoints(s, b1, back2);
     double theta = geomAngleBetweenVectorsRaw(back1, back2);
-    double ext = std::tan((chamferPi - theta) / 4.0) * geomDistance(e, corner);
+    double ext = std::tan((geomPiTwelveFigures - theta) / 4.0) * geomDistance(e, corner);
     double la = geomDistance(e, a0) + ext;
     double lb = geomDistance(s, b1) + ext;
     Dpoint2 a{a0.x + la * u1.x, a0.y + la * u1.y};

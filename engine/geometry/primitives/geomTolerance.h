@@ -9,6 +9,9 @@ namespace zorafit {
 
 inline constexpr double geomPi = std::numbers::pi;
 inline constexpr double geomTwoPi = 2 * std::numbers::pi;
+// Pi to twelve significant figures, as the offsetter's chamfer and the drawing dumps state it: their
+// results are compared against values worked out with this figure.
+inline constexpr double geomPiTwelveFigures = 3.14159265359;
 
 // Coincidence of points, on-entity tests, zero lengths and zero angles.
 inline constexpr double geomCoincidence = 1e-6;

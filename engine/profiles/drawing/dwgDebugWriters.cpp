@@ -9,12 +9,11 @@
 #include "engine/geometry/primitives/dwgDrawing.h"
 #include "engine/profiles/drawing/dwgInputState.h"
 #include "engine/geometry/primitives/geomPoint.h"
+#include "engine/geometry/primitives/geomTolerance.h"
 
 namespace zorafit {
 
 namespace {
-
-constexpr double dumpPi = 3.14159265359;
 
 class textFile {
 public:
@@ -192,7 +191,7 @@ void dwgWritePrfFile(const nestDrawing& drawing)
             const profileEntity& e = *p.entities->at(j);
             if (e.kind == entityLine) f.put("VLINE %lf %lf\n", e.lineEnd().x, e.lineEnd().y);
             else if (e.kind == entityArc)
-                f.put("VARC %lf %lf %lf\n", e.centre().x, e.centre().y, e.sweep() * dumpPi / 180.0);
+                f.put("VARC %lf %lf %lf\n", e.centre().x, e.centre().y, e.sweep() * geomPiTwelveFigures / 180.0);
             else if (e.kind == entityCircle) f.put("VCIRCLE %lf %lf %lf\n", e.centre().x, e.centre().y, e.radius());
         }
         f.put("END PROFILE\n");
@@ -247,7 +246,7 @@ void dwgWriteGeoFile(const nestDrawing& drawing)
                     } else {
                         Dpoint2 st = geomEntityStart(e);
                         f.put("A %lf %lf %lf %lf %lf\n", e.centre().x, e.centre().y, st.x, st.y,
-                              e.sweep() * dumpPi / 180.0);
+                              e.sweep() * geomPiTwelveFigures / 180.0);
                     }
                 }
             }

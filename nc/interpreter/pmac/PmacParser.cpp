@@ -4,12 +4,14 @@
 #include "nc/interpreter/NcAngles.h"
 #include "nc/interpreter/pmac/PmacListing.h"
 #include "nc/interpreter/pmac/PmacPierce.h"
+#include "platform/RoundedPi.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string_view>
+#include <numbers>
 
 namespace tarnex::nc {
 
@@ -402,8 +404,9 @@ int CPmacParser::MoveArc(double x, double y, double cx, double cy, double radius
     if (clockwise)
         sweep = -sweep;
     if (sweep < 0)
-        sweep += 2 * 3.14159265358979;
-    if ((inside && radius < 0.75 * kerf) || (m.compensated && chord > 0.0001 && chord < kerf && sweep < 3.14159)) {
+        sweep += 2 * std::numbers::pi;
+    if ((inside && radius < 0.75 * kerf) ||
+        (m.compensated && chord > 0.0001 && chord < kerf && sweep < kPiSixFigures)) {
         if (!lookAhead_)
             m.arcToLine = true;
         return MoveLinear(x, y);
@@ -1323,17 +1326,17 @@ bool CPmacParser::NeedsBigArc(const PmacMove& m)
     const double aj = Atan2(m.junction.y - m.centre.y, m.junction.x - m.centre.x);
     auto sweep = [&](double from, double to) {
         double s = m.clockwise ? from - to : to - from;
-        s = std::fmod(s, 2 * 3.14159265358979);
+        s = std::fmod(s, 2 * std::numbers::pi);
         if (s < 0)
-            s += 2 * 3.14159265358979;
+            s += 2 * std::numbers::pi;
         return s;
     };
     const double full = sweep(a0, a1);
-    if (full < 0.005 || full > 2 * 3.14159265358979 - 0.005)
+    if (full < 0.005 || full > 2 * std::numbers::pi - 0.005)
         return true;
     // A junction more than 0.005 rad before the programmed end.
     const double toJunction = sweep(aj, a1);
-    return toJunction > 0.005 && toJunction < 3.14159265358979;
+    return toJunction > 0.005 && toJunction < std::numbers::pi;
 }
 
 int CPmacParser::PlanFirstRow()

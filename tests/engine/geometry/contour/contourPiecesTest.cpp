@@ -1,6 +1,7 @@
 #include "engine/geometry/contour/contourPieces.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "tests/engine/geometry/contour/contourFixtures.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 Dpoint2 at(double cx, double cy, double r, double degrees)
 {
-    double a = degrees * 3.141592653589793 / 180.0;
+    double a = degrees * std::numbers::pi / 180.0;
     return {cx + r * std::cos(a), cy + r * std::sin(a)};
 }
 

@@ -41,7 +41,7 @@ TEST(offBuildOffsetChain, SquareOutwardWithEachJoin)
     auto chamfer = offBuildOffsetChain(*square, 1, offSide::right, 1, offCornerType::chamfer);
     ASSERT_EQ(chamfer->count, 16);
     const offSegment& extension = *chamfer->at(1);
-    EXPECT_NEAR(extension.entity.lineEnd().x - extension.entity.lineStart().x, std::tan(3.141592653589793 / 8), 1e-9);
+    EXPECT_NEAR(extension.entity.lineEnd().x - extension.entity.lineStart().x, std::tan(std::numbers::pi / 8), 1e-9);
 }
 
 TEST(offBuildOffsetChain, InwardOffsetsAreTrimmedAtTheirCrossings)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 using namespace zorafit;
 using namespace offsetTest;
 
@@ -41,7 +43,7 @@ TEST(offOffsetDrawing, ShrinkAndGrowBoundariesAndHoles)
     nestDrawing grown(100, 15000);
     offOffsetDrawing(drawing, dOther, dMain, offModeGrow, 1, 0, grown);
     ASSERT_EQ(grown.count, 2);
-    EXPECT_NEAR(areaOf(*grown.at(0)), 121 - 4 * 0.0625 * (1 - 3.141592653589793 / 4), 1e-9)
+    EXPECT_NEAR(areaOf(*grown.at(0)), 121 - 4 * 0.0625 * (1 - std::numbers::pi / 4), 1e-9)
         << "mitres rounded with radius d/2";
     EXPECT_NEAR(areaOf(*grown.at(1)), 1, 1e-9) << "the hole shrinks by dOther";
 
@@ -96,14 +98,14 @@ TEST(offOffsetEntitySlot, LineOutlineRunsCounterClockwise)
     ASSERT_EQ(slot->count, 4);
     EXPECT_EQ(countKind(*slot, entityArc), 2);
     EXPECT_TRUE(closesWithin(*slot, 1e-9));
-    EXPECT_NEAR(geomProfileArea(*slot, 0), 20 + 3.141592653589793, 1e-9);
+    EXPECT_NEAR(geomProfileArea(*slot, 0), 20 + std::numbers::pi, 1e-9);
     offOffsetEntitySlot(engineTest::line(0, 0, 10, 0), 0, slot);
     EXPECT_EQ(slot->count, 2) << "no caps at distance 0";
 
     offOffsetEntitySlot(engineTest::arc(0, 0, 5, 0, 90), 1, slot);
     ASSERT_EQ(slot->count, 4);
     EXPECT_TRUE(closesWithin(*slot, 1e-9));
-    EXPECT_NEAR(geomProfileArea(*slot, 0), (36 - 16) * 3.141592653589793 / 4 + 3.141592653589793, 1e-9);
+    EXPECT_NEAR(geomProfileArea(*slot, 0), (36 - 16) * std::numbers::pi / 4 + std::numbers::pi, 1e-9);
 }
 
 TEST(offOffsetDrawing, LeadEntitiesBecomeSlots)

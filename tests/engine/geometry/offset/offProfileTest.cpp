@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 #include <string>
 
@@ -23,7 +24,7 @@ std::unique_ptr<offLinkList> offset(const profileEntityList& source, double d, o
     EXPECT_EQ(offOffsetProfile(source, d, side, closed, loops, type, results), 1);
     return results;
 }
-const double pi = 3.141592653589793;
+const double pi = std::numbers::pi;
 
 // No two entities cross away from the ends they share with their neighbours.
 void expectNoCrossings(const profileEntityList& l)
