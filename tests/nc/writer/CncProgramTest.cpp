@@ -860,7 +860,7 @@ TEST(VeDialect, TechnologyCallByAreaAndCompensationSideByDirection)
         path.Outline = k.outline;
         CTransform2D t;
         t.Set(1, 0, 0, 0, k.mirror);
-        ASSERT_EQ(writer.WriteVePath(path, t), 318);
+        ASSERT_EQ(tarnex::nc::CNcVeWriter().WritePath(writer.FamilyContext(), path, t, 1), 318);
         const std::string text = writer.CurrentText();
         EXPECT_NE(text.find(std::string("/L \"") + k.call + "\"\r\n"), std::string::npos) << k.area << text;
         const bool g41 = text.find("G41") != std::string::npos, g42 = text.find("G42") != std::string::npos;
