@@ -71,6 +71,9 @@ std::string GenericLineEnd(const CConfigData& config)
 
 std::string INcDialectWriter::LineEnd(const CConfigData&) const { return "\r\n"; }
 int INcDialectWriter::MaxProgramNumber() const { return 9999999; }
+bool INcDialectWriter::MainProgramFirst() const { return true; }
+bool INcDialectWriter::PercentLines() const { return false; }
+bool INcDialectWriter::WidePierceFirstLabels() const { return false; }
 CString INcDialectWriter::ProgramNumber(int number) const { return CString::Formatted(u":%i", number); }
 CString INcDialectWriter::RapidPrefix() const { return CString(u"G53"); }
 bool INcDialectWriter::UpperCaseComments() const { return false; }

@@ -43,6 +43,12 @@ public:
     virtual std::string LineEnd(const CConfigData& config) const;
     // The highest program number the control takes.
     virtual int MaxProgramNumber() const;
+    // The main program comes before its subprograms in its file (else after them).
+    virtual bool MainProgramFirst() const;
+    // The program's pieces are framed by "%" lines.
+    virtual bool PercentLines() const;
+    // Pierce-first's labels count from the wide bases, past 10000 (else the narrow ones below it).
+    virtual bool WidePierceFirstLabels() const;
     // The word that opens program or subprogram `number`.
     virtual CString ProgramNumber(int number) const;
     // The words that begin a rapid move in machine coordinates.
@@ -182,6 +188,8 @@ public:
     bool AbsoluteBeforeLocalOrigin() const override { return true; }
     bool GridCallsBetweenLabels(const CConfigData& config) const override;
     int MaxProgramNumber() const override { return 7999; }
+    bool MainProgramFirst() const override { return false; }
+    bool PercentLines() const override { return true; }
     bool RefusesArcLeadIns() const override { return true; }
     bool AsksAboutShortLeadIns() const override { return true; }
 };
@@ -189,6 +197,8 @@ public:
 class CNcType3Writer final : public CNcOlderWriter {
 public:
     NcFamily Family() const override { return NcFamily::Type3; }
+    bool MainProgramFirst() const override { return true; }
+    bool WidePierceFirstLabels() const override { return true; }
     CString StandoffWords(bool m45, bool m68, const CConfigData& config) const override;
     bool HasSpeedGas() const override { return true; }
     bool WriteOutlineEnd(CCncWriter& writer, const CConfigData& config) const override;
@@ -224,6 +234,7 @@ public:
     bool HasLocalProcessWords() const override { return true; }
     bool HasWeldLibrary() const override { return true; }
     bool HasPartialHeadRaise() const override { return true; }
+    bool WidePierceFirstLabels() const override { return true; }
 };
 
 class CNcType14Writer final : public CNcLateCancelControl<CNcFullFeatureWriter> {

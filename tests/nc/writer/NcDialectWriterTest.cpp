@@ -103,7 +103,7 @@ TEST(NcDialectWriter, PierceCodesByFamily)
 
 // Where each family's own writer starts and ends the compensation, what it writes around it, how
 // its grid macro calls a part subprogram, whether it welds from a weld library, what it checks
-// before the first line, and its highest program number.
+// before the first line, its highest program number and how its file is laid out.
 TEST(NcDialectWriter, CompensationAndCallAnswersByFamily)
 {
     struct Case {
@@ -115,18 +115,23 @@ TEST(NcDialectWriter, CompensationAndCallAnswersByFamily)
         // the partial raise warned of.
         bool refusesArcLeadIns, asksShortLeadIns, asksArcTolerance, partialRaise;
         int maxProgramNumber;
+        // The macro program's file: its main before the subprograms, "%" lines, pierce-first's
+        // wide label bases.
+        bool mainFirst, percentLines, wideLabels;
     };
     const Case cases[] = {
-        {0, false, true, true, false, 1, false, true, false, false, false, true, true, 9999999},
-        {1, true, false, false, true, 1, true, false, false, true, true, true, false, 7999},
-        {2, true, false, false, true, 1, true, false, false, true, true, true, false, 7999},
-        {2, true, false, false, true, 0, false, false, false, true, true, true, false, 7999},
-        {3, true, false, false, true, 1, true, false, false, true, true, true, false, 7999},
-        {4, true, false, false, true, 1, true, false, false, true, true, true, false, 7999},
-        {11, false, false, false, false, 1, false, false, false, false, false, true, false, 9999999},
-        {14, false, true, true, false, 1, false, true, true, false, false, false, true, 9999999},
-        {15, false, false, false, false, 1, false, false, true, false, false, false, false, 9999999},
-        {17, false, true, true, false, 1, false, true, false, false, false, true, true, 9999999},
+        {0, false, true, true, false, 1, false, true, false, false, false, true, true, 9999999, true, false, true},
+        {1, true, false, false, true, 1, true, false, false, true, true, true, false, 7999, false, true, false},
+        {2, true, false, false, true, 1, true, false, false, true, true, true, false, 7999, false, true, false},
+        {2, true, false, false, true, 0, false, false, false, true, true, true, false, 7999, false, true, false},
+        {3, true, false, false, true, 1, true, false, false, true, true, true, false, 7999, true, true, true},
+        {4, true, false, false, true, 1, true, false, false, true, true, true, false, 7999, false, true, false},
+        {11, false, false, false, false, 1, false, false, false, false, false, true, false, 9999999, true, false,
+         false},
+        {14, false, true, true, false, 1, false, true, true, false, false, false, true, 9999999, true, false, true},
+        {15, false, false, false, false, 1, false, false, true, false, false, false, false, 9999999, true, false,
+         false},
+        {17, false, true, true, false, 1, false, true, false, false, false, true, true, 9999999, true, false, true},
     };
     for (const Case& c : cases) {
         CConfigData config;
@@ -146,6 +151,9 @@ TEST(NcDialectWriter, CompensationAndCallAnswersByFamily)
         EXPECT_EQ(writer->AsksAboutArcTolerance(), c.asksArcTolerance) << c.machineType;
         EXPECT_EQ(writer->HasPartialHeadRaise(), c.partialRaise) << c.machineType;
         EXPECT_EQ(writer->MaxProgramNumber(), c.maxProgramNumber) << c.machineType;
+        EXPECT_EQ(writer->MainProgramFirst(), c.mainFirst) << c.machineType;
+        EXPECT_EQ(writer->PercentLines(), c.percentLines) << c.machineType;
+        EXPECT_EQ(writer->WidePierceFirstLabels(), c.wideLabels) << c.machineType;
         // The single part's save dialog limits the program number by the configuration's rule.
         EXPECT_EQ(writer->MaxProgramNumber(), config.GetMaxProgramNumber()) << c.machineType;
     }
