@@ -1697,12 +1697,7 @@ TEST(PartNumbers, TheRegisteredCheckDecidesInPlaceOfTheQuestion)
         SCOPED_TRACE(testing::Message() << c.registered << c.answer);
         Sample s(5);
         s.KeepOnePlate();
-        CPart plate(s.partServices->Services);
-        ASSERT_TRUE(plate.Load(s.platePath));
-        CTextEtchData counter;
-        counter.PartNumber = 1;
-        plate.AddTextFeature(counter, 1);
-        ASSERT_EQ(plate.Save(s.platePath), 318);
+        ASSERT_TRUE(s.AddPlateCounter());
         FakeCheck check;
         check.answer = c.answer;
         if (c.registered)

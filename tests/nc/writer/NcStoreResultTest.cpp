@@ -4,7 +4,6 @@
 
 #include "nest/Nest.h"
 #include "part/Part.h"
-#include "part/TextEtchData.h"
 #include "platform/FileIO.h"
 
 #include <gtest/gtest.h>
@@ -160,14 +159,7 @@ TEST(NcProgramResult, ThePartsCountersAreSavedByTheStoreStep)
     Sample s(15);
     s.config.M50AtSheetEnd = 0;
     s.KeepOnePlate();
-    {
-        CPart plate(s.partServices->Services);
-        ASSERT_TRUE(plate.Load(s.platePath));
-        CTextEtchData counter;
-        counter.PartNumber = 1;
-        plate.AddTextFeature(counter, 1);
-        ASSERT_EQ(plate.Save(s.platePath), 318);
-    }
+    ASSERT_TRUE(s.AddPlateCounter());
     auto counterText = [&]() {
         CPart plate(s.partServices->Services);
         EXPECT_TRUE(plate.Load(s.platePath));
