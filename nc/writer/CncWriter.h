@@ -80,7 +80,8 @@ public:
 // that stops leaves no program behind and an older one of that name as it was.
 //
 // Where the methods are defined:
-//   CncWriter.cpp      the object, the run's state, the program entry, the plan and the checks before output
+//   CncWriter.cpp      the object, the run's state, the family writers' context, the program entry, the plan
+//                      and the checks before output
 //   CncWords.cpp       the words and moves of every dialect over the line emitter (NcLineEmitter.cpp),
 //                      feeds, head and beam commands, subprogram calls, restart labels, the run-time comment
 //   CncProgram.cpp     the macro program: header, sheets inline or as sheet subprograms, the end
