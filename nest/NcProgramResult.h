@@ -4,6 +4,8 @@
 
 #include <vector>
 
+class CNest;
+
 // What a run of the NC program writer gives back: the files it wrote and the values measured on
 // them. The writer leaves the nest as it found it; the caller stores the result into the nest.
 namespace tarnex::nest {
@@ -51,6 +53,9 @@ struct CNcProgramResult {
     bool ReadBack = false;
     std::vector<CString> ProgramFiles;
     std::vector<CNcPartRunTime> PartTimes;
+    // The parts whose counter texts advanced while the program was written, by file: storing the
+    // result saves each, so that the next program goes on from its next number.
+    std::vector<CString> CounterParts;
     // The program of the whole nest was written: the nest's program is valid.
     bool Valid = false;
     // The run asks for the nest's report in the configured style.
@@ -66,5 +71,10 @@ struct CNcProgramResult {
         return nullptr;
     }
 };
+
+// What a written program leaves in the nest's parts: each order number text back to its
+// placeholder, and the parts whose counters advanced saved with their next numbers. The first step
+// of storing a result; the only one for a caller whose nest lives for the run only.
+void StoreNcPartTexts(CNest& nest, const CNcProgramResult& result);
 
 } // namespace tarnex::nest

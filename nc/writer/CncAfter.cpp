@@ -210,13 +210,10 @@ void CCncWriter::ReadBackRunTimes()
 void CCncWriter::FinishNest()
 {
     const CConfigData& c = Config();
-    for (CPart* part : nest_->LoadedParts) {
-        if (part->HasOrderNumberText)
-            part->SetOrderNumber(CString(u"**ORDER**"));
-        // The counters advanced while the program was written: the part keeps the next number.
+    // The counters advanced while the program was written; the caller's store saves the parts.
+    for (const CPart* part : nest_->LoadedParts)
         if (part->HasCounterText())
-            part->Save(part->FileName);
-    }
+            result_.CounterParts.push_back(part->FileName);
     if (c.SorterInterface && services_.Dxf)
         for (const CPart* part : nest_->LoadedParts) {
             CString folder = c.SorterFolders[1];

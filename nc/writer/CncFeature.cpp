@@ -485,14 +485,13 @@ void CCncWriter::WriteAfterLeadIn(const CPartFeature& feature)
 int CCncWriter::WriteVectorLead(const CPartFeature& feature, const CVector& gap, double sx, double sy,
                                 const CTransform2D& t, bool rest)
 {
-    const CConfigData& c = Config();
     const CLeadInOutData& lead = *gap.LeadData;
     if (const int s = WriteVectors(lead.LeadOut, sx, sy, t, false, feature, false); s != kStatusSuccess)
         return s;
     FlushLine();
     // The rest of the path is cut with the compensation it was started with.
     const bool compensated = compensationOn_;
-    if (compensationOn_ && (c.IsRV70OrKVFiberControl()))
+    if (compensationOn_ && dialect_->DefersCompensationCancel())
         WriteCancelCompensation(true);
     WriteBeamOff(true, false);
     if (pendingG40_) {
@@ -714,7 +713,7 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
             return s;
     FlushLine();
     if (dialect_->CancelsCompensationAfterPath() && compensationOn_) {
-        if (c.IsRV70OrKVFiberControl()) {
+        if (dialect_->DefersCompensationCancel()) {
             pendingG40_ = true;
             compensationOn_ = false;
         } else {

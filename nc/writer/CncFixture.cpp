@@ -145,5 +145,8 @@ int CCncWriter::WriteFixtureProgram(const CString& nestPath, const CNcFixture& f
     fixtureRaise_ = fixture.RaiseDistance;
     const int status = WriteNestProgram(nestPath, *nest, 0, outputPath, result);
     fixture_ = false;
+    // The run's nest is this one's own: its parts keep their counters' next numbers here.
+    if (status == kStatusSuccess)
+        tarnex::nest::StoreNcPartTexts(*nest, result);
     return status;
 }

@@ -22,7 +22,7 @@
 using tarnex::kStatusSuccess;
 using namespace tarnex::nc;
 
-std::vector<CncPlacedInstance> CCncWriter::InstancesBySequence(const CNestLayout& layout)
+std::vector<CncPlacedInstance> tarnex::nc::InstancesBySequence(const CNestLayout& layout)
 {
     std::vector<CncPlacedInstance> all;
     for (CInstanceList* list : layout.InstanceLists)
@@ -588,7 +588,7 @@ int CCncWriter::WriteCommonLineGroupBody(const CNcCommonLineGroup& group)
         WriteSubprogramCall(buffer->ProgramNumber, 1, CString());
         emitter_.SetOutput(&buffer->Contents);
         WriteProgramNumber(buffer->ProgramNumber, true);
-        if (++nextPartNumber_ > c.GetMaxProgramNumber())
+        if (++nextPartNumber_ > dialect_->MaxProgramNumber())
             nextPartNumber_ = 1000;
         // The group is cut in sheet coordinates.
         AppendText(u"G92X#5021Y#5022", true);
@@ -697,7 +697,7 @@ int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& inst
     buffer->File = planFile_;
     buffer->ProgramNumber = nextPartNumber_;
     ClaimProgramNumber(nextPartNumber_);
-    if (++nextPartNumber_ > Config().GetMaxProgramNumber())
+    if (++nextPartNumber_ > dialect_->MaxProgramNumber())
         nextPartNumber_ = 1000;
     RecordListSubprogram(list, buffer->ProgramNumber);
     std::string* saved = emitter_.Output();
@@ -710,7 +710,7 @@ int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& inst
     if (pvcMode_ == 2) {
         const int body = nextPartNumber_;
         ClaimProgramNumber(body);
-        if (++nextPartNumber_ > Config().GetMaxProgramNumber())
+        if (++nextPartNumber_ > dialect_->MaxProgramNumber())
             nextPartNumber_ = 1000;
         WriteEtchAndCutCalls(body);
         WriteProgramNumber(body, true);
@@ -770,7 +770,7 @@ void CCncWriter::WritePathEnd(const CPartFeature& feature, bool lastBeforeOutlin
     const bool m37 = (feature.Opt & FeatureFlag::M37) != 0;
     if (dialect_->HasSpeedGas() && c.SpeedGas && c.SpeedGasOverride && !m37) {
         AppendText(feature.HeadTravelDistance > c.SpeedGasOverrideDistance ? u"M35" : u"M135");
-        if (compensationOn_ && !c.IsRV70OrKVFiberControl())
+        if (compensationOn_ && !dialect_->DefersCompensationCancel())
             WriteCancelCompensation(false);
         FlushLine();
     } else {

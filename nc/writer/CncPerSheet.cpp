@@ -1,5 +1,4 @@
 // One program file per sheet, and the task list that names them for the material handling.
-#include "common/MachineKind.h"
 #include "nc/writer/CncWriter.h"
 
 #include "common/XmlDoc.h"
@@ -7,7 +6,6 @@
 #include "nc/writer/NcText.h"
 #include "nest/Nest.h"
 #include "platform/FileIO.h"
-#include "platform/Interaction.h"
 #include "platform/StatusCodes.h"
 
 #include <filesystem>
@@ -177,21 +175,14 @@ int CCncWriter::WritePerSheetPrograms()
         if (plan_.PercentLines)
             AppendText(u"%", true);
         files.emplace_back(path, fileText_);
-        if (services_.Interaction)
-            services_.Interaction->StepProgress(static_cast<int>(f) + 1, {});
+        StepProgress(static_cast<int>(f) + 1);
     }
     planFile_ = -1;
     partBuffers_.clear();
     if (numberReused_)
         return kNcSubprogramNumberReused;
-    // Stop pressed under the progress window while the programs were built: none is written.
-    if (StoppedByUser())
-        return kNcAborted;
-    if (!CommitFiles(files)) {
-        messageStatus_ = kNcCannotCreateFile;
-        messageText_ = CString(u"Unable to create NC file.");
-        return kNcCannotCreateFile;
-    }
+    if (const int s = SaveFiles(files); s != kStatusSuccess)
+        return s;
     if (taskList) {
         if (tasks.SaveFile(plan_.TaskList) != CXmlDoc::saveOk)
             Message(CString(u"The task list could not be saved: ") + plan_.TaskList);

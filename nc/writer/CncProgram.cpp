@@ -1,6 +1,5 @@
 // The macro G-code program: header, sheets inline or as sheet subprograms, the end, and the order
 // in which the buffers make the file.
-#include "common/MachineKind.h"
 #include "nc/writer/CncWriter.h"
 
 #include "config/ConfigData.h"
@@ -9,7 +8,6 @@
 #include "nc/writer/NcTextIds.h"
 #include "nest/Nest.h"
 #include "part/Part.h"
-#include "platform/Interaction.h"
 #include "platform/StatusCodes.h"
 #include "platform/StringTable.h"
 #include "platform/TextEncoding.h"
@@ -72,8 +70,7 @@ int CCncWriter::WriteMacroProgram()
         if (const int s = WriteSheet(entry, firstSheet); s != kStatusSuccess)
             return s;
         firstSheet += entry.Layout->Copies;
-        if (services_.Interaction)
-            services_.Interaction->StepProgress(++step, {});
+        StepProgress(++step);
     }
     if (!singlePart_) {
         WriteProgramEnd();
@@ -116,7 +113,7 @@ int CCncWriter::WriteProgramHeader()
             WriteComment(baseName_);
         else
             FlushLine();
-        if (s.NcSinglePartNumber > c.GetMaxProgramNumber())
+        if (s.NcSinglePartNumber > dialect_->MaxProgramNumber())
             s.NcSinglePartNumber = 1;
         if (c.CommentSetupNotes && !nest_->LoadedParts.IsEmpty()) {
             const CPart& part = *nest_->LoadedParts.GetHead();
@@ -132,8 +129,7 @@ int CCncWriter::WriteProgramHeader()
     }
     WriteComment(CString::Formatted(u"CONFIGURATION - %s", c.Name));
     if (c.CommentDateTime) {
-        const CNcDateTime now = services_.Clock ? services_.Clock->Now() : CSystemNcClock().Now();
-        WriteComment(FormatDate(now, !dialect_->DateTimeColon()));
+        WriteComment(FormatDate(Now(), !dialect_->DateTimeColon()));
     }
     if (c.CommentSheetMaterial)
         WriteComment(TableText(kTextMaterial) + nest_->Material);

@@ -1,5 +1,4 @@
 // The words and moves every dialect builds its lines from.
-#include "common/MachineKind.h"
 #include "nc/writer/CncWriter.h"
 
 #include "config/ConfigData.h"
@@ -233,7 +232,7 @@ void CCncWriter::WriteBeamOff(bool flush, bool m37)
         AppendText(u"M35");
     if (compensationOn_) {
         // The controls of types 14 and 15 take the cancel with the next path end.
-        if (c.IsRV70OrKVFiberControl()) {
+        if (dialect_->DefersCompensationCancel()) {
             pendingG40_ = true;
             compensationOn_ = false;
         } else {

@@ -1,7 +1,6 @@
 // The writer object, the program entry and the checks before output.
 #include "nc/writer/CncWriter.h"
 
-#include "common/MachineKind.h"
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "nc/writer/NcSinglePartChoices.h"
@@ -13,7 +12,6 @@
 #include "platform/Interaction.h"
 #include "platform/StatusCodes.h"
 #include "platform/StringTable.h"
-#include "platform/TextEncoding.h"
 #include "process/library/CutProcess.h"
 
 #include <array>
@@ -40,8 +38,6 @@ const CConfigData& CCncWriter::Config() const { return services_.Config ? *servi
 
 CLaserReg& CCncWriter::Settings() const { return services_.Settings ? *services_.Settings : Config().SettingsRecord(); }
 
-bool CCncWriter::FullFeature() const { return Config().IsFullFeatureControl(); }
-
 bool CCncWriter::ReportsRunTimes() const
 {
     // Report styles: 0 none, 2 XML and 3 CSV always hold run times, text and PDF when asked.
@@ -66,6 +62,45 @@ CCutProcess* CCncWriter::ProcessOf(int index) const
 }
 
 CPart* CCncWriter::FindPart(const CString& name) const { return nest_ ? nest_->FindPart(name) : nullptr; }
+
+CNcDateTime CCncWriter::Now() const { return services_.Clock ? services_.Clock->Now() : CSystemNcClock().Now(); }
+
+void CCncWriter::BeginFile()
+{
+    fileText_.clear();
+    emitter_.SetOutput(&fileText_);
+}
+
+void CCncWriter::UseFullInchMoves(int decimals)
+{
+    inchOutput_ = true;
+    emitter_.SetDecimals(decimals);
+    fullCoordinates_ = true;
+}
+
+void CCncWriter::StepProgress(int step)
+{
+    if (services_.Interaction)
+        services_.Interaction->StepProgress(step, {});
+}
+
+void CCncWriter::SetSheetFiles(size_t sheet, std::vector<CString> paths)
+{
+    SheetResult(sheet).ProgramPaths = std::move(paths);
+}
+
+int CCncWriter::SaveFiles(const std::vector<std::pair<CString, std::string>>& files)
+{
+    // Stop pressed under the progress window while the programs were built: none is written.
+    if (StoppedByUser())
+        return kNcAborted;
+    if (!CommitFiles(files)) {
+        messageStatus_ = kNcCannotCreateFile;
+        messageText_ = TableText(kNcCannotCreateFile);
+        return kNcCannotCreateFile;
+    }
+    return kStatusSuccess;
+}
 
 void CCncWriter::Reset() { InitState(); }
 
@@ -100,12 +135,8 @@ void CCncWriter::InitState()
     arcToleranceOverride_ = 0;
     mainBuffer_.reset();
     fileText_.clear();
-    // The generic post ends every line with its configured text first.
-    emitter_.Reset((tarnex::IsMachine(c.MachineType, tarnex::MachineKind::GenericPost)
-                        ? tarnex::EncodeWindows1252(c.GenericEndOfLine.Str())
-                        : std::string()) +
-                       "\r\n",
-                   inchOutput_ ? (c.PostAccuracy ? 4 : 3) : (c.PostAccuracy ? 3 : 2), dialect_->UpperCaseComments());
+    emitter_.Reset(dialect_->LineEnd(c), inchOutput_ ? (c.PostAccuracy ? 4 : 3) : (c.PostAccuracy ? 3 : 2),
+                   dialect_->UpperCaseComments());
     lineNumbers_ = false;
     pierceFirst_ = false;
     pierceFirstPart_ = true;
@@ -234,7 +265,7 @@ int CCncWriter::CheckLayouts(int& leadInShort, double& smallestTolerance)
     leadInFeedsDiffer_ = false;
     CString overlaps;
     auto checkLeadIn = [&](const CPart& part, const CPartFeature& f) -> int {
-        if (c.IsOlderControl() && f.LeadInStartsWithArc()) {
+        if (dialect_->RefusesArcLeadIns() && f.LeadInStartsWithArc()) {
             messageStatus_ = kNcArcLeadIn;
             messageText_ = CString::Formatted(TableText(kNcArcLeadIn), FileNameOf(part.FileName));
             Message(messageText_);
@@ -309,8 +340,7 @@ int CCncWriter::CheckLayouts(int& leadInShort, double& smallestTolerance)
         }
         if (!layout->Cutoffs.IsEmpty() && nest_->NestParms->CutoffM67Dwell && !(m67Dwell_ > 0))
             m67Dwell_ = nest_->NestParms->CutoffM67DwellValue;
-        if (services_.Interaction)
-            services_.Interaction->StepProgress(position, {});
+        StepProgress(position);
     }
     currentProcess_ = -1;
     return kStatusSuccess;
@@ -503,7 +533,7 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
     severalProcesses_ = used > 1;
     if (const int s = CheckSkeletonProcesses(); s != kStatusSuccess)
         return s;
-    if (FullFeature() && c.M47UserValue == 1 && c.PartialZUpDistance < 0.75)
+    if (dialect_->HasPartialHeadRaise() && c.M47UserValue == 1 && c.PartialZUpDistance < 0.75)
         Message(CString::Formatted(TableText(kTextPartialZUpLow), 0.75, 19));
 
     for (CPart* part : nest.LoadedParts)
@@ -540,12 +570,12 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
         endProgress();
         return kNcAborted;
     }
-    if (leadInShort && c.IsOlderControl() && !c.KerfCompensationOff && services_.Interaction &&
+    if (leadInShort && dialect_->AsksAboutShortLeadIns() && !c.KerfCompensationOff && services_.Interaction &&
         !services_.Interaction->AskYesNo(TableText(kTextShortLeadIns), true)) {
         endProgress();
         return kNcAborted;
     }
-    if (c.ArcToleranceOffset >= smallest && !c.IsRV70OrKVFiberControl() && services_.Interaction) {
+    if (c.ArcToleranceOffset >= smallest && dialect_->AsksAboutArcTolerance() && services_.Interaction) {
         const std::vector<CString> options{CString(u"Increase Tolerance"), CString(u"Ignore Warning")};
         if (services_.Interaction->Choose(CString(u"Arc tolerance warning"), options, 1) == 0)
             arcToleranceOverride_ = c.MinArcTolerance + 0.001;
@@ -569,7 +599,7 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
     plan_ = MakeNcProgramPlan(c, parms, PlanSheets(), singlePart != 0, fixture_, outputPath_);
     const bool perSheet = plan_.PerSheet;
     perSheet_ = perSheet;
-    const int status = dialect_->WriteProgram(*this, plan_);
+    const int status = dialect_->WriteProgram(FamilyContext(), plan_);
     if (status == kStatusSuccess && numberReused_) {
         endProgress();
         return kNcSubprogramNumberReused;

@@ -4,6 +4,7 @@
 #include "nc/writer/NcFixture.h"
 #include "nc/writer/NcLineEmitter.h"
 #include "nc/writer/NcProgramPlan.h"
+#include "nc/writer/NcWriterContext.h"
 #include "nc/writer/NcWriterServices.h"
 #include "nest/NcProgramResult.h"
 #include "nest/NcProgramWriter.h"
@@ -12,7 +13,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -75,25 +75,13 @@ public:
     std::string Contents;
 };
 
-// A layout to write, in output order.
-struct CncSheetEntry {
-    CNestLayout* Layout = nullptr;
-    double Key = 0;
-    int Position = 0; // 1-based in the nest's layout list
-};
-
-// A placed instance of a layout with its list.
-struct CncPlacedInstance {
-    CInstanceList* List = nullptr;
-    CPartInstance* Instance = nullptr;
-};
-
 // The NC program of one run for the machine of the configuration: lines are built word by word
 // and kept in memory until the whole program is there, then written in one atomic save, so a run
 // that stops leaves no program behind and an older one of that name as it was.
 //
 // Where the methods are defined:
-//   CncWriter.cpp      the object, the run's state, the program entry, the plan and the checks before output
+//   CncWriter.cpp      the object, the run's state, the family writers' context, the program entry, the plan
+//                      and the checks before output
 //   CncWords.cpp       the words and moves of every dialect over the line emitter (NcLineEmitter.cpp),
 //                      feeds, head and beam commands, subprogram calls, restart labels, the run-time comment
 //   CncProgram.cpp     the macro program: header, sheets inline or as sheet subprograms, the end
@@ -106,17 +94,17 @@ struct CncPlacedInstance {
 //   CncReposition.cpp  a sheet cut in two positions, and the parts divided at the split line
 //   CncLocate.cpp      finding the sheet: edge detection, probe holes, calibration, the vision system
 //   CncSheetEtchId.cpp the identification etched on each sheet
-//   CncGeneric.cpp     the generic post of machine type 11
-//   CncVe.cpp          the "V.E." dialect of machine type 15
 //   CncFixture.cpp     the fixture nest and its program
 //   CncSummary.cpp     the part sorter's XML nesting summary
 //   CncAfter.cpp       after the program: the run's result, the run times read back, the parts' texts,
 //                      counters and drawings
 // What the control families differ in is their writers' (NcDialectWriter.h): NcDialectWriter.cpp
 // chooses one and holds the shared answers, NcOlderWriter.cpp, NcType3Writer.cpp,
-// NcFullFeatureWriter.cpp and NcType14Writer.cpp the macro families', CncGeneric.cpp and CncVe.cpp
-// the generic post's and V.E.'s.
-class CCncWriter final : public tarnex::nest::INcProgramWriter {
+// NcFullFeatureWriter.cpp and NcType14Writer.cpp the macro families'. The generic post
+// (NcGenericWriter.cpp) and V.E. (NcVeWriter.cpp) write their whole programs themselves, through
+// the narrow context this writer gives them (NcWriterContext.h), with the plain path moves of
+// NcPlainPath.cpp.
+class CCncWriter final : public tarnex::nest::INcProgramWriter, private tarnex::nc::INcWriterContext {
 public:
     explicit CCncWriter(const tarnex::nc::CNcWriterServices& services);
     ~CCncWriter() override;
@@ -141,12 +129,8 @@ public:
     // asking anything (a missing part file aside): 318, or the status of a part or common-line
     // group that cannot be loaded. For the save dialogs, which show the files to be written.
     int PlanNestProgram(CNest& nest, int singlePart, const CString& outputPath, tarnex::nc::CNcProgramPlan& plan);
-    // The programs of each dialect, which its writer calls: kStatusSuccess or the status that
-    // stopped them.
-    int WriteMacroProgram();
-    int WritePerSheetPrograms();
-    int WriteGenericProgram();
-    int WriteVeProgram();
+    // What the family writers take of the run (a test writes a family's piece through it).
+    tarnex::nc::INcWriterContext& FamilyContext() { return *this; }
     // The plan of the last run, made before its first line was written.
     const tarnex::nc::CNcProgramPlan& Plan() const { return plan_; }
     // Extra comments written into the program header.
@@ -175,7 +159,6 @@ public:
     void WriteSubprogramEnd(const CString& text);
     void WriteLabel(int number) { emitter_.Label(number); }
     void WriteRestartLabel(const CString& comment);
-    void WriteCustomCode(int position);
     void WriteDprnt(const CString& text);
     void WritePalletChange(bool flush = true);
     void WriteUnits(bool flush = true);
@@ -200,8 +183,6 @@ public:
 
     // --- program parts (for tests and the dialects) ---
     int CheckLayouts(int& leadInShort, double& smallestTolerance);
-    // One path of a part in the V.E. dialect, placed by `t`.
-    int WriteVePath(const CPartFeature& path, const CTransform2D& t);
     void BuildSheetTable();
     const std::vector<CncSheetEntry>& SheetTable() const { return sheetTable_; }
     void FindCommonSheetSize();
@@ -218,9 +199,33 @@ public:
 private:
     struct ElementFeed;
 
-    const CConfigData& Config() const;
-    CLaserReg& Settings() const;
-    bool FullFeature() const;
+    // --- the family writers' context ---
+    const CConfigData& Config() const override;
+    CLaserReg& Settings() const override;
+    CNest& Nest() const override { return *nest_; }
+    const std::vector<CncSheetEntry>& Sheets() const override { return sheetTable_; }
+    bool SinglePart() const override { return singlePart_ != 0; }
+    const CString& ProgramName() const override { return baseName_; }
+    tarnex::nc::CNcDateTime Now() const override;
+    const CCutProcess* PathProcess(int index) const override { return ProcessOf(index); }
+    tarnex::nc::CNcLineEmitter& Emitter() override { return emitter_; }
+    void BeginFile() override;
+    const std::string& FileText() const override { return fileText_; }
+    void SetAbsolute(bool absolute) override { absolute_ = absolute; }
+    void UseFullInchMoves(int decimals) override;
+    void Move(int g, double x, double y) override { WriteMove(g, x, y); }
+    void Arc(int kind, double x, double y, double cx, double cy) override { WriteArc(kind, x, y, cx, cy); }
+    int FeedUnits(double feed) const override;
+    void WriteCustomCode(int position) override;
+    void StepProgress(int step) override;
+    int NotWritten(const char16_t* what) override;
+    void SetSheetFiles(size_t sheet, std::vector<CString> paths) override;
+    int SaveFiles(const std::vector<std::pair<CString, std::string>>& files) override;
+    // The macro program, in one file or one file per sheet: kStatusSuccess or the status that
+    // stopped it.
+    int WriteMacroProgram() override;
+    int WritePerSheetPrograms() override;
+
     // The report that follows the program shows run times, which the re-read takes per part
     // from the parts' name comments.
     bool ReportsRunTimes() const;
@@ -228,7 +233,6 @@ private:
     bool NamesParts() const;
     bool Metric() const { return !inchOutput_; }
     double Units(double inches) const { return inchOutput_ ? inches : inches * 25.4; }
-    int FeedUnits(double feed) const;
     void Message(const CString& text);
     CCutProcess* ProcessOf(int index) const;
     CPart* FindPart(const CString& name) const;
@@ -242,22 +246,6 @@ private:
     // Whether Stop was pressed under the progress window since the run began; a silent run never stops.
     bool StoppedByUser() const;
     bool CommitFiles(const std::vector<std::pair<CString, std::string>>& files);
-    int WriteGenericPart(CPart& part, const CPartInstance& instance);
-    int WriteGenericPath(const CPartFeature& path, const CTransform2D& t);
-    // The lead-in, path and lead-out moves of a path as plain moves, by the part model's end rule;
-    // `rapid` writes a rapid element inside the path, `afterLeadIn` follows a written lead-in.
-    void WritePathMoves(const CPartFeature& path, const CTransform2D& t,
-                        const std::function<void(double, double)>& rapid, const std::function<void()>& afterLeadIn);
-    // The placed instances of a layout in cutting order.
-    static std::vector<CncPlacedInstance> InstancesBySequence(const CNestLayout& layout);
-    // Where a path's cut starts, placed: its lead point, or the centre of a mark without leads.
-    static void PlacedStart(const CPartFeature& path, const CTransform2D& t, double& x, double& y);
-    void WriteVeHeader(int process, const CNestLayout& layout, const CPart& part);
-    int WriteVeSheet(CNestLayout& layout, int firstSheet);
-    int WriteVePart(CPart& part, int number, const CPartInstance& instance);
-    void WriteVeCall(const char16_t* name);
-    void WriteTextBlock(const CString& text);
-    void WriteGenericLabel();
     int WriteProgramHeader();
     int WriteSheet(const CncSheetEntry& entry, int firstSheet);
     int WriteProgramEnd();
@@ -391,7 +379,6 @@ private:
     std::string MainProgramText() const;
     bool ClaimProgramNumber(int number);
     CString CleanName(const CString& name) const;
-    int NotWritten(const char16_t* what);
     // What the etching run of a part must not do (select a cutting process, lower the head) is
     // jumped over while #10 is 1.
     void BeginEtchSkip();

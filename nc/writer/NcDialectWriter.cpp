@@ -5,6 +5,7 @@
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "nc/writer/CncWriter.h"
+#include "platform/TextEncoding.h"
 
 namespace tarnex::nc {
 
@@ -46,6 +47,10 @@ std::unique_ptr<INcDialectWriter> MakeNcDialectWriter(NcDialect dialect, const C
     if (dialect == NcDialect::Ve)
         return std::make_unique<CNcVeWriter>();
     switch (NcFamilyOf(config)) {
+    case NcFamily::Generic:
+        return std::make_unique<CNcGenericFixtureWriter>();
+    case NcFamily::Ve:
+        return std::make_unique<CNcVeFixtureWriter>();
     case NcFamily::Older:
         return std::make_unique<CNcOlderWriter>();
     case NcFamily::Type3:
@@ -59,6 +64,16 @@ std::unique_ptr<INcDialectWriter> MakeNcDialectWriter(NcDialect dialect, const C
     }
 }
 
+std::string GenericLineEnd(const CConfigData& config)
+{
+    return tarnex::EncodeWindows1252(config.GenericEndOfLine.Str()) + "\r\n";
+}
+
+std::string INcDialectWriter::LineEnd(const CConfigData&) const { return "\r\n"; }
+int INcDialectWriter::MaxProgramNumber() const { return 9999999; }
+bool INcDialectWriter::MainProgramFirst() const { return true; }
+bool INcDialectWriter::PercentLines() const { return false; }
+bool INcDialectWriter::WidePierceFirstLabels() const { return false; }
 CString INcDialectWriter::ProgramNumber(int number) const { return CString::Formatted(u":%i", number); }
 CString INcDialectWriter::RapidPrefix() const { return CString(u"G53"); }
 bool INcDialectWriter::UpperCaseComments() const { return false; }
@@ -113,6 +128,11 @@ bool INcDialectWriter::CancelsCompensationAfterPath() const { return false; }
 bool INcDialectWriter::HasLocalProcessWords() const { return false; }
 bool INcDialectWriter::HasWeldLibrary() const { return false; }
 bool INcDialectWriter::AbsoluteBeforeLocalOrigin() const { return false; }
+bool INcDialectWriter::DefersCompensationCancel() const { return false; }
+bool INcDialectWriter::RefusesArcLeadIns() const { return false; }
+bool INcDialectWriter::AsksAboutShortLeadIns() const { return false; }
+bool INcDialectWriter::AsksAboutArcTolerance() const { return true; }
+bool INcDialectWriter::HasPartialHeadRaise() const { return false; }
 
 CString INcDialectWriter::CutoffPierceCode(int startCut, bool farEndHeld, const CConfigData& config) const
 {
@@ -135,9 +155,9 @@ void INcDialectWriter::WriteSetupCodes(CCncWriter&, const CConfigData&) const {}
 void INcDialectWriter::WriteStartCodes(CCncWriter&, const CConfigData&) const {}
 void INcDialectWriter::WriteEndCodes(CCncWriter&, const CConfigData&) const {}
 
-int CNcMacroWriter::WriteProgram(CCncWriter& writer, const CNcProgramPlan& plan) const
+int CNcMacroWriter::WriteProgram(INcWriterContext& context, const CNcProgramPlan& plan) const
 {
-    return plan.PerSheet ? writer.WritePerSheetPrograms() : writer.WriteMacroProgram();
+    return plan.PerSheet ? context.WritePerSheetPrograms() : context.WriteMacroProgram();
 }
 
 } // namespace tarnex::nc

@@ -1,14 +1,18 @@
 #pragma once
 
 #include "nc/writer/NcProgramPlan.h"
+#include "nc/writer/NcWriterContext.h"
 #include "platform/CString.h"
 
 #include <memory>
+#include <string>
 
 class CCncWriter;
 class CConfigData;
 class CCutProcess;
 class CLaserReg;
+class CPartFeature;
+class CTransform2D;
 
 namespace tarnex::nc {
 
@@ -34,7 +38,17 @@ public:
     virtual ~INcDialectWriter() = default;
     virtual NcFamily Family() const = 0;
     // Writes the run's programs: kStatusSuccess or the status that stopped it.
-    virtual int WriteProgram(CCncWriter& writer, const CNcProgramPlan& plan) const = 0;
+    virtual int WriteProgram(INcWriterContext& context, const CNcProgramPlan& plan) const = 0;
+    // The end of every line (`config`: the generic post configures its own text before it).
+    virtual std::string LineEnd(const CConfigData& config) const;
+    // The highest program number the control takes.
+    virtual int MaxProgramNumber() const;
+    // The main program comes before its subprograms in its file (else after them).
+    virtual bool MainProgramFirst() const;
+    // The program's pieces are framed by "%" lines.
+    virtual bool PercentLines() const;
+    // Pierce-first's labels count from the wide bases, past 10000 (else the narrow ones below it).
+    virtual bool WidePierceFirstLabels() const;
     // The word that opens program or subprogram `number`.
     virtual CString ProgramNumber(int number) const;
     // The words that begin a rapid move in machine coordinates.
@@ -104,6 +118,19 @@ public:
     virtual bool HasWeldLibrary() const;
     // The local origin of a part subprogram's call is set in absolute mode.
     virtual bool AbsoluteBeforeLocalOrigin() const;
+    // A cancel at the beam's end waits for the next path end, where the control takes it.
+    virtual bool DefersCompensationCancel() const;
+
+    // --- the checks before output ---
+    // A lead-in that starts with an arc cannot be cut: the run is refused.
+    virtual bool RefusesArcLeadIns() const;
+    // A lead-in shorter than the kerf leaves the compensation no room to start: the user is asked.
+    virtual bool AsksAboutShortLeadIns() const;
+    // An arc tolerance offset beyond a part's tolerance: the user is asked to raise it (a control
+    // that keeps its own arc tolerance is not).
+    virtual bool AsksAboutArcTolerance() const;
+    // The head's partial raise of M47 (a configured distance below 0.75 inch is warned of).
+    virtual bool HasPartialHeadRaise() const;
 
     // --- the sheet's cutoffs ---
     // The pierce of a cutoff by its kind (`startCut` 1: T3, 2: T2); `farEndHeld` when material
@@ -132,7 +159,15 @@ public:
 class CNcMacroWriter : public INcDialectWriter {
 public:
     NcFamily Family() const override { return NcFamily::Other; }
-    int WriteProgram(CCncWriter& writer, const CNcProgramPlan& plan) const override;
+    int WriteProgram(INcWriterContext& context, const CNcProgramPlan& plan) const override;
+};
+
+// The controls of types 14 and 15 take a compensation cancel with the next path end and keep their
+// own arc tolerance, whichever dialect their program is written in.
+template <class Base> class CNcLateCancelControl : public Base {
+public:
+    bool DefersCompensationCancel() const override { return true; }
+    bool AsksAboutArcTolerance() const override { return false; }
 };
 
 class CNcOlderWriter : public CNcMacroWriter {
@@ -152,11 +187,18 @@ public:
     bool CompensatesFromBesideThePath() const override { return true; }
     bool AbsoluteBeforeLocalOrigin() const override { return true; }
     bool GridCallsBetweenLabels(const CConfigData& config) const override;
+    int MaxProgramNumber() const override { return 7999; }
+    bool MainProgramFirst() const override { return false; }
+    bool PercentLines() const override { return true; }
+    bool RefusesArcLeadIns() const override { return true; }
+    bool AsksAboutShortLeadIns() const override { return true; }
 };
 
 class CNcType3Writer final : public CNcOlderWriter {
 public:
     NcFamily Family() const override { return NcFamily::Type3; }
+    bool MainProgramFirst() const override { return true; }
+    bool WidePierceFirstLabels() const override { return true; }
     CString StandoffWords(bool m45, bool m68, const CConfigData& config) const override;
     bool HasSpeedGas() const override { return true; }
     bool WriteOutlineEnd(CCncWriter& writer, const CConfigData& config) const override;
@@ -191,26 +233,47 @@ public:
     bool CancelsCompensationAfterPath() const override { return true; }
     bool HasLocalProcessWords() const override { return true; }
     bool HasWeldLibrary() const override { return true; }
+    bool HasPartialHeadRaise() const override { return true; }
+    bool WidePierceFirstLabels() const override { return true; }
 };
 
-class CNcType14Writer final : public CNcFullFeatureWriter {
+class CNcType14Writer final : public CNcLateCancelControl<CNcFullFeatureWriter> {
 public:
     NcFamily Family() const override { return NcFamily::Type14; }
     bool CompensatesAfterFirstLeadInMove() const override;
     bool KeepsSpeedGasBetweenParts() const override;
 };
 
+// The generic post's lines end with the configured text, in its own programs and its fixtures'.
+std::string GenericLineEnd(const CConfigData& config);
+
+// The generic post of machine type 11: the configured texts around the program, the sheets, the
+// parts and the cuts, and plain RS274 moves between them.
 class CNcGenericWriter final : public INcDialectWriter {
 public:
     NcFamily Family() const override { return NcFamily::Generic; }
-    int WriteProgram(CCncWriter& writer, const CNcProgramPlan& plan) const override;
+    int WriteProgram(INcWriterContext& context, const CNcProgramPlan& plan) const override;
+    std::string LineEnd(const CConfigData& config) const override { return GenericLineEnd(config); }
 };
 
-class CNcVeWriter final : public INcDialectWriter {
+// The "V.E." dialect of machine type 15: one program per sheet entry, framed by the control's own
+// start and end programs, with the sheet in "V.E." variables, one labelled block per path and a
+// technology call chosen by the kind and size of each path.
+class CNcVeWriter final : public CNcLateCancelControl<INcDialectWriter> {
 public:
     NcFamily Family() const override { return NcFamily::Ve; }
-    int WriteProgram(CCncWriter& writer, const CNcProgramPlan& plan) const override;
+    int WriteProgram(INcWriterContext& context, const CNcProgramPlan& plan) const override;
+    // One path of a part, placed by `t`, as the program's block `label`.
+    int WritePath(INcWriterContext& context, const CPartFeature& path, const CTransform2D& t, int label) const;
 };
+
+// The fixture programs of the generic post's and V.E.'s machines, in the macro dialect with their
+// machine's line end and compensation cancel.
+class CNcGenericFixtureWriter final : public CNcMacroWriter {
+public:
+    std::string LineEnd(const CConfigData& config) const override { return GenericLineEnd(config); }
+};
+class CNcVeFixtureWriter final : public CNcLateCancelControl<CNcMacroWriter> {};
 
 // The writer of a run of `dialect` on the configured machine.
 std::unique_ptr<INcDialectWriter> MakeNcDialectWriter(NcDialect dialect, const CConfigData& config);

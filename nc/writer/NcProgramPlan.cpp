@@ -1,14 +1,15 @@
 // The plan of an NC program run: options, files and the subprograms each file holds.
 #include "nc/writer/NcProgramPlan.h"
 
-#include "common/MachineKind.h"
 #include "config/ConfigData.h"
 #include "nc/writer/CncWriter.h"
+#include "nc/writer/NcDialectWriter.h"
 #include "nest/NestModel.h"
 #include "platform/Transform2D.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace tarnex::nc {
 
@@ -66,6 +67,7 @@ CNcProgramPlan MakeNcProgramPlan(const CConfigData& c, const CNestParms& parms, 
 {
     CNcProgramPlan plan;
     plan.Dialect = NcDialectOf(c, fixture);
+    const std::unique_ptr<INcDialectWriter> family = MakeNcDialectWriter(plan.Dialect, c);
     // The generic post and the V.E. dialect write every path in one run; a fixture is cut so too.
     const bool macro = plan.Dialect == NcDialect::Macro;
     plan.BetweenPartsMode = c.BetweenPartsCoords;
@@ -78,7 +80,7 @@ CNcProgramPlan MakeNcProgramPlan(const CConfigData& c, const CNestParms& parms, 
         // The two runs of a section must start from the same place: no incremental moves.
         if (plan.BetweenPartsMode == 2 || plan.PartSubprogramMode == 2)
             plan.BetweenPartsMode = plan.PartSubprogramMode = 0;
-        const bool wide = c.IsFullFeatureControl() || tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10_160i);
+        const bool wide = family->WidePierceFirstLabels();
         if (plan.PierceFirstPart)
             plan.LabelBases = wide ? std::array<int, 3>{10000, 90000, 95000} : std::array<int, 3>{7000, 9200, 9600};
         else
@@ -97,8 +99,8 @@ CNcProgramPlan MakeNcProgramPlan(const CConfigData& c, const CNestParms& parms, 
     }
     // Only the older controls number their main program and read it after its subprograms; a macro
     // program for any other control (a fixture on the generic post or V.E.) opens with its main.
-    plan.MainFirst = macro && (!c.IsOlderControl() || tarnex::IsMachine(c.MachineType, tarnex::MachineKind::RV10_160i));
-    plan.PercentLines = macro && c.IsOlderControl();
+    plan.MainFirst = macro && family->MainProgramFirst();
+    plan.PercentLines = macro && family->PercentLines();
     plan.PerSheet =
         plan.Dialect == NcDialect::Ve || (macro && !singlePart && !fixture && c.OneFilePerSheet && c.SheetSubprograms);
     if (plan.PerSheet && macro && c.TovelInterface)

@@ -7,6 +7,8 @@ namespace tarnex::nc {
 
 void StoreNcProgramResult(CNest& nest, const tarnex::nest::CNcProgramResult& result, INcReports* reports)
 {
+    // Saved as they were written, before the run's times are stored in them.
+    tarnex::nest::StoreNcPartTexts(nest, result);
     nest.NCName = result.ProgramPath;
     int position = 0;
     for (CNestLayout* layout : nest.LayoutList) {

@@ -11,6 +11,7 @@ namespace tarnex::nc {
 // own program files, their sheet positions and run times, the parts' run times, the program files
 // read back and the program's validity; then writes the nest's report through `reports` when the
 // run asks for one (none: no report).
+// The parts' texts come first (`tarnex::nest::StoreNcPartTexts`).
 void StoreNcProgramResult(CNest& nest, const tarnex::nest::CNcProgramResult& result, INcReports* reports);
 
 } // namespace tarnex::nc

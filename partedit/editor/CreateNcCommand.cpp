@@ -1,5 +1,6 @@
 #include "partedit/editor/CreateNcCommand.h"
 
+#include "nest/NcProgramResult.h"
 #include "nest/NcProgramWriter.h"
 #include "nest/Nest.h"
 #include "nest/SinglePartNest.h"
@@ -109,6 +110,7 @@ int CCreateNcCommand::Run(const CPart& part, const CString& partPath, const CStr
     nest::CNcProgramResult result;
     status = services_.Writer->WriteNestProgram(partPath, nest, 1, program, result);
     if (status == kStatusSuccess) {
+        nest::StoreNcPartTexts(nest, result);
         ShowProgram(result.ProgramPath);
         if (nest.NestParms && nest.NestParms->VisionSystem && services_.ReloadPart)
             services_.ReloadPart();

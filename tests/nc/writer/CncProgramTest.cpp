@@ -860,7 +860,7 @@ TEST(VeDialect, TechnologyCallByAreaAndCompensationSideByDirection)
         path.Outline = k.outline;
         CTransform2D t;
         t.Set(1, 0, 0, 0, k.mirror);
-        ASSERT_EQ(writer.WriteVePath(path, t), 318);
+        ASSERT_EQ(tarnex::nc::CNcVeWriter().WritePath(writer.FamilyContext(), path, t, 1), 318);
         const std::string text = writer.CurrentText();
         EXPECT_NE(text.find(std::string("/L \"") + k.call + "\"\r\n"), std::string::npos) << k.area << text;
         const bool g41 = text.find("G41") != std::string::npos, g42 = text.find("G42") != std::string::npos;
@@ -1697,12 +1697,7 @@ TEST(PartNumbers, TheRegisteredCheckDecidesInPlaceOfTheQuestion)
         SCOPED_TRACE(testing::Message() << c.registered << c.answer);
         Sample s(5);
         s.KeepOnePlate();
-        CPart plate(s.partServices->Services);
-        ASSERT_TRUE(plate.Load(s.platePath));
-        CTextEtchData counter;
-        counter.PartNumber = 1;
-        plate.AddTextFeature(counter, 1);
-        ASSERT_EQ(plate.Save(s.platePath), 318);
+        ASSERT_TRUE(s.AddPlateCounter());
         FakeCheck check;
         check.answer = c.answer;
         if (c.registered)

@@ -20,34 +20,43 @@ TEST(NcDialectWriter, EachMachineTypeHasItsFamilysWriter)
         NcFamily fixtureFamily;
         const char* programNumber;
         const char* standoff;
+        // The line end of both writers (the generic post's machine keeps its configured text in
+        // its fixtures), and whether a fixture's compensation cancel waits for the next path end.
+        const char* lineEnd;
+        bool fixtureDefersCancel;
     };
     const Case cases[] = {
-        {0, NcFamily::FullFeature, NcFamily::FullFeature, ":7", "M45"},
-        {1, NcFamily::Older, NcFamily::Older, ":0007", ""},
-        {3, NcFamily::Type3, NcFamily::Type3, ":0007", "M45M68"},
-        {5, NcFamily::FullFeature, NcFamily::FullFeature, ":7", "M45"},
-        {11, NcFamily::Generic, NcFamily::Other, ":7", ""},
-        {14, NcFamily::Type14, NcFamily::Type14, ":7", "M45"},
-        {15, NcFamily::Ve, NcFamily::Other, ":7", ""},
-        {17, NcFamily::FullFeature, NcFamily::FullFeature, ":7", "M45"},
+        {0, NcFamily::FullFeature, NcFamily::FullFeature, ":7", "M45", "\r\n", false},
+        {1, NcFamily::Older, NcFamily::Older, ":0007", "", "\r\n", false},
+        {3, NcFamily::Type3, NcFamily::Type3, ":0007", "M45M68", "\r\n", false},
+        {5, NcFamily::FullFeature, NcFamily::FullFeature, ":7", "M45", "\r\n", false},
+        {11, NcFamily::Generic, NcFamily::Other, ":7", "", ";\r\n", false},
+        {14, NcFamily::Type14, NcFamily::Type14, ":7", "M45", "\r\n", true},
+        {15, NcFamily::Ve, NcFamily::Other, ":7", "", "\r\n", true},
+        {17, NcFamily::FullFeature, NcFamily::FullFeature, ":7", "M45", "\r\n", false},
     };
     for (const Case& c : cases) {
         CConfigData config;
         config.SetDefaults();
         config.MachineType = c.machineType;
         config.OptionalStandoffM45 = 1;
+        config.GenericEndOfLine = CString(u";");
         EXPECT_EQ(tarnex::nc::NcFamilyOf(config), c.family) << c.machineType;
         const NcDialect own = tarnex::nc::NcDialectOf(config, false);
         EXPECT_EQ(own, c.family == NcFamily::Generic ? NcDialect::Generic
                        : c.family == NcFamily::Ve    ? NcDialect::Ve
                                                      : NcDialect::Macro)
             << c.machineType;
-        EXPECT_EQ(tarnex::nc::MakeNcDialectWriter(own, config)->Family(), c.family) << c.machineType;
+        const auto ownWriter = tarnex::nc::MakeNcDialectWriter(own, config);
+        EXPECT_EQ(ownWriter->Family(), c.family) << c.machineType;
+        EXPECT_EQ(ownWriter->LineEnd(config), c.lineEnd) << c.machineType;
         ASSERT_EQ(tarnex::nc::NcDialectOf(config, true), NcDialect::Macro) << c.machineType;
         const auto fixture = tarnex::nc::MakeNcDialectWriter(NcDialect::Macro, config);
         EXPECT_EQ(fixture->Family(), c.fixtureFamily) << c.machineType;
         EXPECT_EQ(fixture->ProgramNumber(7), CString(c.programNumber)) << c.machineType;
         EXPECT_EQ(fixture->StandoffWords(true, true, config), CString(c.standoff)) << c.machineType;
+        EXPECT_EQ(fixture->LineEnd(config), c.lineEnd) << c.machineType;
+        EXPECT_EQ(fixture->DefersCompensationCancel(), c.fixtureDefersCancel) << c.machineType;
     }
 }
 
@@ -93,20 +102,36 @@ TEST(NcDialectWriter, PierceCodesByFamily)
 }
 
 // Where each family's own writer starts and ends the compensation, what it writes around it, how
-// its grid macro calls a part subprogram, and whether it welds from a weld library.
+// its grid macro calls a part subprogram, whether it welds from a weld library, what it checks
+// before the first line, its highest program number and how its file is laid out.
 TEST(NcDialectWriter, CompensationAndCallAnswersByFamily)
 {
     struct Case {
         int machineType;
         bool fromBesideThePath, cancelsAfterPath, localProcessWords, absoluteBeforeLocalOrigin;
         int macroExecutor;
-        bool gridBetweenLabels, weldLibrary;
+        bool gridBetweenLabels, weldLibrary, defersCancel;
+        // Before output: an arc lead-in refused, short lead-ins asked, the arc tolerance asked,
+        // the partial raise warned of.
+        bool refusesArcLeadIns, asksShortLeadIns, asksArcTolerance, partialRaise;
+        int maxProgramNumber;
+        // The macro program's file: its main before the subprograms, "%" lines, pierce-first's
+        // wide label bases.
+        bool mainFirst, percentLines, wideLabels;
     };
     const Case cases[] = {
-        {0, false, true, true, false, 1, false, true},  {1, true, false, false, true, 1, true, false},
-        {2, true, false, false, true, 1, true, false},  {2, true, false, false, true, 0, false, false},
-        {3, true, false, false, true, 1, true, false},  {11, false, false, false, false, 1, false, false},
-        {14, false, true, true, false, 1, false, true}, {15, false, false, false, false, 1, false, false},
+        {0, false, true, true, false, 1, false, true, false, false, false, true, true, 9999999, true, false, true},
+        {1, true, false, false, true, 1, true, false, false, true, true, true, false, 7999, false, true, false},
+        {2, true, false, false, true, 1, true, false, false, true, true, true, false, 7999, false, true, false},
+        {2, true, false, false, true, 0, false, false, false, true, true, true, false, 7999, false, true, false},
+        {3, true, false, false, true, 1, true, false, false, true, true, true, false, 7999, true, true, true},
+        {4, true, false, false, true, 1, true, false, false, true, true, true, false, 7999, false, true, false},
+        {11, false, false, false, false, 1, false, false, false, false, false, true, false, 9999999, true, false,
+         false},
+        {14, false, true, true, false, 1, false, true, true, false, false, false, true, 9999999, true, false, true},
+        {15, false, false, false, false, 1, false, false, true, false, false, false, false, 9999999, true, false,
+         false},
+        {17, false, true, true, false, 1, false, true, false, false, false, true, true, 9999999, true, false, true},
     };
     for (const Case& c : cases) {
         CConfigData config;
@@ -120,6 +145,17 @@ TEST(NcDialectWriter, CompensationAndCallAnswersByFamily)
         EXPECT_EQ(writer->AbsoluteBeforeLocalOrigin(), c.absoluteBeforeLocalOrigin) << c.machineType;
         EXPECT_EQ(writer->GridCallsBetweenLabels(config), c.gridBetweenLabels) << c.machineType;
         EXPECT_EQ(writer->HasWeldLibrary(), c.weldLibrary) << c.machineType;
+        EXPECT_EQ(writer->DefersCompensationCancel(), c.defersCancel) << c.machineType;
+        EXPECT_EQ(writer->RefusesArcLeadIns(), c.refusesArcLeadIns) << c.machineType;
+        EXPECT_EQ(writer->AsksAboutShortLeadIns(), c.asksShortLeadIns) << c.machineType;
+        EXPECT_EQ(writer->AsksAboutArcTolerance(), c.asksArcTolerance) << c.machineType;
+        EXPECT_EQ(writer->HasPartialHeadRaise(), c.partialRaise) << c.machineType;
+        EXPECT_EQ(writer->MaxProgramNumber(), c.maxProgramNumber) << c.machineType;
+        EXPECT_EQ(writer->MainProgramFirst(), c.mainFirst) << c.machineType;
+        EXPECT_EQ(writer->PercentLines(), c.percentLines) << c.machineType;
+        EXPECT_EQ(writer->WidePierceFirstLabels(), c.wideLabels) << c.machineType;
+        // The single part's save dialog limits the program number by the configuration's rule.
+        EXPECT_EQ(writer->MaxProgramNumber(), config.GetMaxProgramNumber()) << c.machineType;
     }
 }
 

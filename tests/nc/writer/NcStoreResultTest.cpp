@@ -4,6 +4,7 @@
 
 #include "nest/Nest.h"
 #include "part/Part.h"
+#include "platform/FileIO.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,13 @@ namespace {
 
 using nctest::FakeRunTimes;
 using nctest::Sample;
+
+std::string Bytes(const CString& path)
+{
+    std::string bytes;
+    EXPECT_EQ(tarnex::ReadFileBytes(path.ToUtf8(), bytes), tarnex::ReadResult::ok) << path.ToUtf8();
+    return bytes;
+}
 
 class CountingReports final : public tarnex::nc::INcReports {
 public:
@@ -142,6 +150,32 @@ TEST(NcProgramResult, TheWriterLeavesTheNestAndTheCallerStoresItsResult)
             expected.push_back(CString(s.Path("job.cnc")));
         EXPECT_EQ(written, expected) << c.what;
     }
+}
+
+// The run leaves the part files as they were; storing its result saves the part whose counter
+// advanced while it was written (the V.E. dialect counts on the part), with its next number.
+TEST(NcProgramResult, ThePartsCountersAreSavedByTheStoreStep)
+{
+    Sample s(15);
+    s.config.M50AtSheetEnd = 0;
+    s.KeepOnePlate();
+    ASSERT_TRUE(s.AddPlateCounter());
+    auto counterText = [&]() {
+        CPart plate(s.partServices->Services);
+        EXPECT_TRUE(plate.Load(s.platePath));
+        for (const CPartFeature* f : plate.Features)
+            if (f->HasTextCounter())
+                return f->EtchText->Text;
+        return CString();
+    };
+    const std::string before = Bytes(s.platePath);
+    const CString first = counterText();
+    ASSERT_EQ(s.WriteOnly("job.cnc"), 318);
+    EXPECT_TRUE(Bytes(s.platePath) == before) << "the run saved the part";
+    EXPECT_EQ(s.result.CounterParts, std::vector<CString>{s.platePath});
+
+    tarnex::nc::StoreNcProgramResult(*s.nest, s.result, nullptr);
+    EXPECT_NE(counterText(), first);
 }
 
 // A single part's program and a fixture's ask for no report and leave the program invalid.

@@ -487,6 +487,17 @@ struct Sample {
             plates->Instances.RemoveTail();
         nest->NestParms->DivideSkeleton = 0;
     }
+    // The plate's file gets a part counter text: false when it cannot be read or saved.
+    bool AddPlateCounter()
+    {
+        CPart plate(partServices->Services);
+        if (!plate.Load(platePath))
+            return false;
+        CTextEtchData counter;
+        counter.PartNumber = 1;
+        plate.AddTextFeature(counter, 1);
+        return plate.Save(platePath) == tarnex::kStatusSuccess;
+    }
     // Writes the nest's program as the windows' Create NC does: the writer's run, then its result
     // stored into the nest and the report written.
     int Write(const std::string& name, CCncWriter* keep = nullptr)
