@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "engine/geometry/pair/segGapScan.h"
 #include "engine/geometry/pair/segPairMeasure.h"
@@ -43,6 +44,42 @@ bool crosses(const profileEntity& a, const segEntity& b)
 }
 
 void shiftX(profileEntity& e, double d) { entityMoveGeometry(e, d, 0.0); }
+
+// The candidates in the order of the selection sort by segCandidateCompare, which treats gaps
+// within eps as equal. When every gap is finite and no two lie within eps of each other, that
+// compare is a strict order and the selection sort's result is the one ascending order, which a
+// sort by gap gives in n log n; otherwise the selection sort runs as it stands, on a copy in one
+// block rather than through the list's pages.
+void sortCandidates(segCandidateList& list)
+{
+    const int n = list.count;
+    if (n < 2) return;
+    std::vector<segCandidate> items(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) items[static_cast<std::size_t>(i)] = *list.at(i);
+    const bool finite =
+        std::all_of(items.begin(), items.end(), [](const segCandidate& c) { return std::isfinite(c.gap); });
+    std::vector<segCandidate> sorted = items;
+    bool strict = finite;
+    if (strict) {
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const segCandidate& a, const segCandidate& b) { return a.gap < b.gap; });
+        for (std::size_t i = 0; i + 1 < sorted.size() && strict; ++i)
+            if (segCandidateCompare(sorted[i], sorted[i + 1]) == 0) strict = false;
+    }
+    if (!strict) {
+        sorted = std::move(items);
+        for (int i = 0; i + 1 < n; ++i) {
+            const int last = n - i - 1;
+            int best = 0;
+            for (int k = 1; k <= last; ++k)
+                if (segCandidateCompare(sorted[static_cast<std::size_t>(best)], sorted[static_cast<std::size_t>(k)]) <
+                    0)
+                    best = k;
+            if (best != last) std::swap(sorted[static_cast<std::size_t>(best)], sorted[static_cast<std::size_t>(last)]);
+        }
+    }
+    for (int i = 0; i < n; ++i) *list.at(i) = sorted[static_cast<std::size_t>(i)];
+}
 
 } // namespace
 
@@ -147,7 +184,7 @@ int segPairCandidateScan(const segPair& pair, double& gap)
     for (int i = 0; i < a.count; ++i)
         for (int j = 0; j < b.count; ++j)
             if (a[i].boundary() && b[j].boundary()) segScanGapCandidates(a[i], b[j], *list, i, j);
-    parray1SelectionSort(*list, 0, list->count, segCandidateCompare);
+    sortCandidates(*list);
     for (int c = 0; c < list->count; ++c) {
         const segCandidate& k = *list->at(c);
         if (k.firstProfile >= a.count || k.secondProfile >= b.count) continue;

@@ -1,6 +1,9 @@
 #include "engine/geometry/pair/segPairRelation.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "engine/geometry/primitives/geomEntityEdit.h"
 #include "engine/geometry/primitives/geomIntersect.h"
@@ -229,11 +232,22 @@ int segProfilePairCrossing(const segProfile& a, const segProfile& b, int& flag)
     flag = 0;
     bool boundaryTouch = false;
     Dpoint2 x[2];
+    // b's boxes in one row, taken once, and the box around them all: each of a's entities tests
+    // every one of them, and most are apart; one apart from the whole is apart from each.
+    std::vector<geomBox> boxes(static_cast<std::size_t>(b.count()));
+    constexpr double far = std::numeric_limits<double>::infinity();
+    geomBox around{far, far, -far, -far};
+    for (int j = 0; j < b.count(); ++j) {
+        const geomBox& e = boxes[static_cast<std::size_t>(j)] = b[j].box;
+        around = {std::min(around.xmin, e.xmin), std::min(around.ymin, e.ymin), std::max(around.xmax, e.xmax),
+                  std::max(around.ymax, e.ymax)};
+    }
     for (int i = 0; i < a.count(); ++i) {
         const segEntity& ea = a[i];
+        if (!boxesMeet(ea.box, around)) continue;
         for (int j = 0; j < b.count(); ++j) {
+            if (!boxesMeet(ea.box, boxes[static_cast<std::size_t>(j)])) continue;
             const segEntity& eb = b[j];
-            if (!boxesMeet(ea.box, eb.box)) continue;
             int n = geomIntersectEntities(ea.entity, eb.entity, nullptr, x);
             if (n <= 0) continue;
             flag = 1;
