@@ -48,8 +48,8 @@ void shiftX(profileEntity& e, double d) { entityMoveGeometry(e, d, 0.0); }
 // The candidates in the order of the selection sort by segCandidateCompare, which treats gaps
 // within eps as equal. When every gap is finite and no two lie within eps of each other, that
 // compare is a strict order and the selection sort's result is the one ascending order, which a
-// sort by gap gives in n log n; otherwise the selection sort runs as it stands, on a copy in one
-// block rather than through the list's pages.
+// sort by gap gives in n log n; otherwise the selection sort runs as it stands, on the gaps alone
+// in one block and the candidates' places beside them.
 void sortCandidates(segCandidateList& list)
 {
     const int n = list.count;
@@ -67,16 +67,26 @@ void sortCandidates(segCandidateList& list)
             if (segCandidateCompare(sorted[i], sorted[i + 1]) == 0) strict = false;
     }
     if (!strict) {
-        sorted = std::move(items);
+        std::vector<double> gaps(static_cast<std::size_t>(n));
+        std::vector<int> place(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            gaps[static_cast<std::size_t>(i)] = items[static_cast<std::size_t>(i)].gap;
+            place[static_cast<std::size_t>(i)] = i;
+        }
+        const double* g = gaps.data();
         for (int i = 0; i + 1 < n; ++i) {
             const int last = n - i - 1;
             int best = 0;
+            // segCandidateCompare(best, k) < 0, on the gaps.
             for (int k = 1; k <= last; ++k)
-                if (segCandidateCompare(sorted[static_cast<std::size_t>(best)], sorted[static_cast<std::size_t>(k)]) <
-                    0)
-                    best = k;
-            if (best != last) std::swap(sorted[static_cast<std::size_t>(best)], sorted[static_cast<std::size_t>(last)]);
+                if (!(std::fabs(g[best] - g[k]) <= eps) && g[best] < g[k]) best = k;
+            if (best != last) {
+                std::swap(gaps[static_cast<std::size_t>(best)], gaps[static_cast<std::size_t>(last)]);
+                std::swap(place[static_cast<std::size_t>(best)], place[static_cast<std::size_t>(last)]);
+            }
         }
+        for (int i = 0; i < n; ++i)
+            sorted[static_cast<std::size_t>(i)] = items[static_cast<std::size_t>(place[static_cast<std::size_t>(i)])];
     }
     for (int i = 0; i < n; ++i) *list.at(i) = sorted[static_cast<std::size_t>(i)];
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "engine/geometry/primitives/geomEntityEdit.h"
@@ -232,21 +233,36 @@ int segProfilePairCrossing(const segProfile& a, const segProfile& b, int& flag)
     flag = 0;
     bool boundaryTouch = false;
     Dpoint2 x[2];
-    // b's boxes in one row, taken once, and the box around them all: each of a's entities tests
-    // every one of them, and most are apart; one apart from the whole is apart from each.
-    std::vector<geomBox> boxes(static_cast<std::size_t>(b.count()));
+    // b's boxes taken once, ordered by their left sides, and the box around them all: each of
+    // a's entities tests only the boxes that start left of its right side (the others are apart,
+    // as are all when the whole is), then meets those it touches in b's order. The rows are kept
+    // per thread, as the separation searches call this at every step. A box whose left side is
+    // not a number meets nothing.
+    thread_local std::vector<geomBox> boxes;
+    thread_local std::vector<std::pair<double, int>> byLeft;
+    thread_local std::vector<int> meeting;
+    boxes.resize(static_cast<std::size_t>(b.count()));
+    byLeft.clear();
     constexpr double far = std::numeric_limits<double>::infinity();
     geomBox around{far, far, -far, -far};
     for (int j = 0; j < b.count(); ++j) {
         const geomBox& e = boxes[static_cast<std::size_t>(j)] = b[j].box;
         around = {std::min(around.xmin, e.xmin), std::min(around.ymin, e.ymin), std::max(around.xmax, e.xmax),
                   std::max(around.ymax, e.ymax)};
+        if (!std::isnan(e.xmin)) byLeft.emplace_back(e.xmin, j);
     }
+    std::sort(byLeft.begin(), byLeft.end());
     for (int i = 0; i < a.count(); ++i) {
         const segEntity& ea = a[i];
         if (!boxesMeet(ea.box, around)) continue;
-        for (int j = 0; j < b.count(); ++j) {
-            if (!boxesMeet(ea.box, boxes[static_cast<std::size_t>(j)])) continue;
+        const double right = ea.box.xmax + meetSlack;
+        meeting.clear();
+        for (const auto& [left, j] : byLeft) {
+            if (!(left <= right)) break;
+            if (boxesMeet(ea.box, boxes[static_cast<std::size_t>(j)])) meeting.push_back(j);
+        }
+        std::sort(meeting.begin(), meeting.end());
+        for (int j : meeting) {
             const segEntity& eb = b[j];
             int n = geomIntersectEntities(ea.entity, eb.entity, nullptr, x);
             if (n <= 0) continue;
