@@ -1,7 +1,9 @@
 #include "engine/geometry/pair/segPairRelation.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -238,20 +240,32 @@ int segProfilePairCrossing(const segProfile& a, const segProfile& b, int& flag)
     // as are all when the whole is), then meets those it touches in b's order. The rows are kept
     // per thread, as the separation searches call this at every step. A box whose left side is
     // not a number meets nothing.
+    // A profile moved along y (the separation searches) keeps its left sides: their order is
+    // taken again only when one of them differs, bit for bit, from the last call's.
     thread_local std::vector<geomBox> boxes;
+    thread_local std::vector<std::uint64_t> lefts;
     thread_local std::vector<std::pair<double, int>> byLeft;
     thread_local std::vector<int> meeting;
-    boxes.resize(static_cast<std::size_t>(b.count()));
-    byLeft.clear();
+    const std::size_t count = static_cast<std::size_t>(std::max(0, b.count()));
+    bool sameLefts = lefts.size() == count;
+    boxes.resize(count);
+    lefts.resize(count);
     constexpr double far = std::numeric_limits<double>::infinity();
     geomBox around{far, far, -far, -far};
-    for (int j = 0; j < b.count(); ++j) {
-        const geomBox& e = boxes[static_cast<std::size_t>(j)] = b[j].box;
+    for (std::size_t j = 0; j < count; ++j) {
+        const geomBox& e = boxes[j] = b[static_cast<int>(j)].box;
         around = {std::min(around.xmin, e.xmin), std::min(around.ymin, e.ymin), std::max(around.xmax, e.xmax),
                   std::max(around.ymax, e.ymax)};
-        if (!std::isnan(e.xmin)) byLeft.emplace_back(e.xmin, j);
+        const std::uint64_t bits = std::bit_cast<std::uint64_t>(e.xmin);
+        sameLefts = sameLefts && lefts[j] == bits;
+        lefts[j] = bits;
     }
-    std::sort(byLeft.begin(), byLeft.end());
+    if (!sameLefts) {
+        byLeft.clear();
+        for (std::size_t j = 0; j < count; ++j)
+            if (!std::isnan(boxes[j].xmin)) byLeft.emplace_back(boxes[j].xmin, static_cast<int>(j));
+        std::sort(byLeft.begin(), byLeft.end());
+    }
     for (int i = 0; i < a.count(); ++i) {
         const segEntity& ea = a[i];
         if (!boxesMeet(ea.box, around)) continue;
