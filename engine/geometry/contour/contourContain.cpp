@@ -1,5 +1,6 @@
 #include "engine/geometry/contour/contourContain.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/geometry/contour/contourSplit.h"
@@ -88,6 +89,13 @@ int contourPointInside(const Dpoint2& point, const contourList& contour, int& co
             const Dpoint2 c = f.centre();
             const double r = f.radius();
             if (r >= 0.0 && (std::fabs(point.y - c.y) > r + 1e-3 || c.x + r < point.x - 1e-3)) continue;
+        } else if (f.kind == entityLine) {
+            // So does a line whose box lies wholly above the shifted ray, below the ray or behind
+            // its start by more than the box test's widest slack (the box as its extents take it).
+            const Dpoint2 p = f.lineStart(), q = f.lineEnd();
+            if (std::min(p.y, q.y) > shifted + 1e-4 || std::max(p.y, q.y) < point.y - 1e-4 ||
+                std::max(p.x, q.x) < point.x - 1e-4)
+                continue;
         }
         profileEntity e = bounded(*n->entity());
         Dpoint2 s = geomEntityStart(e), t = geomEntityEnd(e);

@@ -146,6 +146,8 @@ int contourList::splitAtShortestExtension(contourList& first, contourList& secon
         profileEntity a = *q->entity();
         a.unbounded = 1;
         Dpoint2 s = geomEntityStart(a), t = geomEntityEnd(a);
+        const double dx = t.x - s.x, dy = t.y - s.y, run = std::sqrt(dx * dx + dy * dy);
+        const bool straight = a.kind == entityLine && run > geomCoincidence;
         for (contourNode* b = head(); b; b = b->next()) {
             if (b == q || b == q->next() || b == q->prev() || (q == head() && b == tail()) ||
                 (q == tail() && b == head()))
@@ -159,6 +161,20 @@ int contourList::splitAtShortestExtension(contourList& first, contourList& secon
             const bool far[2] = {best.length >= 0.0 && distanceToBox(s, onBox) >= best.length,
                                  best.length >= 0.0 && distanceToBox(t, onBox) >= best.length};
             if (far[0] && far[1]) continue;
+            // A line whose every point lies clear of B's box on one side meets no point of B,
+            // from either end: the margin is far above the rounding of its points and far below
+            // the box's slacks.
+            if (straight) {
+                const double margin = 1e-7 * run;
+                bool above = true, below = true;
+                for (int k = 0; k < 4; ++k) {
+                    const double cx = k & 1 ? onBox.xmax : onBox.xmin, cy = k & 2 ? onBox.ymax : onBox.ymin;
+                    const double side = dx * (cy - s.y) - dy * (cx - s.x);
+                    above = above && side > margin;
+                    below = below && side < -margin;
+                }
+                if (above || below) continue;
+            }
             if (geomPointsCollinear(s, t, geomEntityStart(other)) && geomPointsCollinear(s, t, geomEntityEnd(other)))
                 continue;
             for (int side = 0; side < 2; ++side) {

@@ -174,13 +174,31 @@ int contourSplitAtCrossingsInPlace(contourList& a, const contourList& b, int& ov
     contourExtents(b, boxB);
     if (!boxesMeet(boxA, boxB)) return 0;
     int counter = 0;
+    // b's boxes, taken once. A pair of bounded entities whose boxes lie apart by more than
+    // clearBoxes meets nowhere and shares no stretch: every crossing and stretch found lies on
+    // both within tolerances a thousandth of that.
+    constexpr double clearBoxes = 1e-2;
+    std::vector<geomBox> boxesB;
+    std::vector<bool> boundedB;
+    for (const contourNode* t = b.head(); t; t = t->next()) {
+        boxesB.push_back(boxOf(*t->entity()));
+        boundedB.push_back(t->entity()->unbounded == 0);
+    }
     contourNode* node = a.head();
     while (node) {
         contourNode* following = node->next();
         const profileEntity& s = *node->entity();
         std::vector<Dpoint2> points;
-        for (const contourNode* t = b.head(); t; t = t->next())
+        const geomBox boxS = boxOf(s);
+        std::size_t k = 0;
+        for (const contourNode* t = b.head(); t; t = t->next(), ++k) {
+            const geomBox& boxT = boxesB[k];
+            if (s.unbounded == 0 && boundedB[k] &&
+                (boxS.xmin > boxT.xmax + clearBoxes || boxT.xmin > boxS.xmax + clearBoxes ||
+                 boxS.ymin > boxT.ymax + clearBoxes || boxT.ymin > boxS.ymax + clearBoxes))
+                continue;
             counter += gatherPoints(s, *t->entity(), points, overlap);
+        }
         if (points.size() >= 2) contourSortPointsAlongEntity(s, points.data(), static_cast<int>(points.size()));
         if (s.kind != entityCircle) {
             Dpoint2 start = geomEntityStart(s), end = geomEntityEnd(s);

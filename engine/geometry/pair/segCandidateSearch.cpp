@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
+#include <vector>
 
 #include "engine/geometry/pair/segGapScan.h"
 #include "engine/geometry/pair/segPairMeasure.h"
@@ -44,6 +46,43 @@ bool crosses(const profileEntity& a, const segEntity& b)
 
 void shiftX(profileEntity& e, double d) { entityMoveGeometry(e, d, 0.0); }
 
+// The largest gap over ranges of places, for the selection sort below: the first place in a
+// range whose gap exceeds a given one by more than eps is found by descending from the root.
+class gapMaxima {
+public:
+    explicit gapMaxima(const std::vector<double>& gaps)
+    {
+        while (leaves_ < gaps.size()) leaves_ *= 2;
+        max_.assign(2 * leaves_, -std::numeric_limits<double>::infinity());
+        for (std::size_t i = 0; i < gaps.size(); ++i) max_[leaves_ + i] = gaps[i];
+        for (std::size_t i = leaves_ - 1; i >= 1; --i) max_[i] = std::max(max_[2 * i], max_[2 * i + 1]);
+    }
+    void set(std::size_t place, double gap)
+    {
+        std::size_t i = leaves_ + place;
+        max_[i] = gap;
+        for (i /= 2; i >= 1; i /= 2) max_[i] = std::max(max_[2 * i], max_[2 * i + 1]);
+    }
+    // The first place in first .. last whose gap g has g - base > eps; -1 when none has.
+    long long firstAbove(std::size_t first, std::size_t last, double base) const
+    {
+        return find(1, 0, leaves_ - 1, first, last, base);
+    }
+
+private:
+    long long find(std::size_t node, std::size_t lo, std::size_t hi, std::size_t first, std::size_t last,
+                   double base) const
+    {
+        if (hi < first || lo > last || !(max_[node] - base > eps)) return -1;
+        if (lo == hi) return static_cast<long long>(lo);
+        const std::size_t mid = lo + (hi - lo) / 2;
+        const long long left = find(2 * node, lo, mid, first, last, base);
+        return left >= 0 ? left : find(2 * node + 1, mid + 1, hi, first, last, base);
+    }
+    std::size_t leaves_ = 1;
+    std::vector<double> max_;
+};
+
 } // namespace
 
 int segCandidateCompare(const segCandidate& a, const segCandidate& b)
@@ -53,6 +92,70 @@ int segCandidateCompare(const segCandidate& a, const segCandidate& b)
 }
 
 void segCandidateSwap(segCandidate& a, segCandidate& b) { std::swap(a, b); }
+
+// The candidates in the order of the selection sort by segCandidateCompare, which treats gaps
+// within eps as equal. When every gap is finite and no two lie within eps of each other, that
+// compare is a strict order and the selection sort's result is the one ascending order, which a
+// sort by gap gives in n log n. Otherwise the selection sort runs as it stands, with each pass's
+// scan taken through its leaders only: the scan's best moves to the next place whose gap exceeds
+// the best's by more than eps (with finite gaps the compare's "less"), and the largest gap over a
+// range says whether, and where, that place is. Gaps that are not finite take the plain scan.
+void segSortCandidates(segCandidateList& list)
+{
+    const int n = list.count;
+    if (n < 2) return;
+    std::vector<segCandidate> items(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) items[static_cast<std::size_t>(i)] = *list.at(i);
+    const bool finite =
+        std::all_of(items.begin(), items.end(), [](const segCandidate& c) { return std::isfinite(c.gap); });
+    std::vector<segCandidate> sorted = items;
+    bool strict = finite;
+    if (strict) {
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const segCandidate& a, const segCandidate& b) { return a.gap < b.gap; });
+        for (std::size_t i = 0; i + 1 < sorted.size() && strict; ++i)
+            if (segCandidateCompare(sorted[i], sorted[i + 1]) == 0) strict = false;
+    }
+    if (!strict) {
+        std::vector<double> gaps(static_cast<std::size_t>(n));
+        std::vector<int> place(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            gaps[static_cast<std::size_t>(i)] = items[static_cast<std::size_t>(i)].gap;
+            place[static_cast<std::size_t>(i)] = i;
+        }
+        auto swapPlaces = [&](int a, int b) {
+            std::swap(gaps[static_cast<std::size_t>(a)], gaps[static_cast<std::size_t>(b)]);
+            std::swap(place[static_cast<std::size_t>(a)], place[static_cast<std::size_t>(b)]);
+        };
+        if (finite) {
+            gapMaxima maxima(gaps);
+            for (int i = 0; i + 1 < n; ++i) {
+                const std::size_t last = static_cast<std::size_t>(n - i - 1);
+                std::size_t best = 0;
+                for (long long next; best < last && (next = maxima.firstAbove(best + 1, last, gaps[best])) >= 0;)
+                    best = static_cast<std::size_t>(next);
+                if (best != last) {
+                    swapPlaces(static_cast<int>(best), static_cast<int>(last));
+                    maxima.set(best, gaps[best]);
+                    maxima.set(last, gaps[last]);
+                }
+            }
+        } else {
+            const double* g = gaps.data();
+            for (int i = 0; i + 1 < n; ++i) {
+                const int last = n - i - 1;
+                int best = 0;
+                // segCandidateCompare(best, k) < 0, on the gaps.
+                for (int k = 1; k <= last; ++k)
+                    if (!(std::fabs(g[best] - g[k]) <= eps) && g[best] < g[k]) best = k;
+                if (best != last) swapPlaces(best, last);
+            }
+        }
+        for (int i = 0; i < n; ++i)
+            sorted[static_cast<std::size_t>(i)] = items[static_cast<std::size_t>(place[static_cast<std::size_t>(i)])];
+    }
+    for (int i = 0; i < n; ++i) *list.at(i) = sorted[static_cast<std::size_t>(i)];
+}
 
 void segBoxTakeMaxMin(const geomBox& a, geomBox& b)
 {
@@ -147,7 +250,7 @@ int segPairCandidateScan(const segPair& pair, double& gap)
     for (int i = 0; i < a.count; ++i)
         for (int j = 0; j < b.count; ++j)
             if (a[i].boundary() && b[j].boundary()) segScanGapCandidates(a[i], b[j], *list, i, j);
-    parray1SelectionSort(*list, 0, list->count, segCandidateCompare);
+    segSortCandidates(*list);
     for (int c = 0; c < list->count; ++c) {
         const segCandidate& k = *list->at(c);
         if (k.firstProfile >= a.count || k.secondProfile >= b.count) continue;

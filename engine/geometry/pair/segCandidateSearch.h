@@ -41,6 +41,8 @@ int segEntityNudgeCrosses(const segEntity& a, const segEntity& b, double gap);
 // 0 when the gaps differ by at most 1e-6, -1 when a's is smaller, 1 when larger.
 int segCandidateCompare(const segCandidate& a, const segCandidate& b);
 void segCandidateSwap(segCandidate& a, segCandidate& b);
+// Orders the candidates as a selection sort by segCandidateCompare does, ties and all.
+void segSortCandidates(segCandidateList& list);
 // b's first and third values become the larger of a's and b's, the second and fourth the smaller.
 void segBoxTakeMaxMin(const geomBox& a, geomBox& b);
 

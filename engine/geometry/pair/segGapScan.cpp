@@ -95,8 +95,11 @@ int separationSearch(const segProfile& a, const segProfile& b, double upperBound
         separation = upperBound;
         return 1;
     }
-    segProfile moved;
-    moved.entities = segNewEntityList();
+    // The moved copy is kept per thread, its pages made once: every shift writes each of its
+    // entities and its count, and its box starts as a new copy's would.
+    thread_local segProfile moved;
+    if (!moved.entities) moved.entities = segNewEntityList();
+    moved.box = {};
     double lo = 0.0, hi = upperBound;
     while (hi - lo > separationStep) {
         double mid = (lo + hi) / 2;

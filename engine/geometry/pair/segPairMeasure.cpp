@@ -1,7 +1,9 @@
 #include "engine/geometry/pair/segPairMeasure.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "engine/geometry/pair/segGapScan.h"
@@ -177,6 +179,9 @@ int segPairDepthOverlap(const segProfileView& first, const segProfileView& secon
     segProfile scratch1, scratch2;
     scratch1.entities = segNewEntityList();
     scratch2.entities = segNewEntityList();
+    // The profiles the scratch lists hold turned, and by which angle (its bits).
+    const segProfile *turnedFirst = nullptr, *turnedSecond = nullptr;
+    std::uint64_t turnedFirstBy = 0, turnedSecondBy = 0;
     Dpoint2 x[2];
     for (int i = 0; i < first.count; ++i) {
         for (int j = 0; j < second.count; ++j) {
@@ -204,8 +209,18 @@ int segPairDepthOverlap(const segProfileView& first, const segProfileView& secon
                     // Two coincident crossing points give no chord.
                     if (dx == 0.0 && dy == 0.0) continue;
                     double t = dx == 0.0 ? (dy > 0 ? 90.0 : -90.0) : std::atan(dy / dx) * 180.0 / geomPi;
-                    segRotateEntityList(p, -t, scratch1);
-                    segRotateEntityList(q, -t, scratch2);
+                    // Chords of one direction come again and again (sides along the axes): a
+                    // profile already turned by the same angle is not turned again.
+                    if (&p != turnedFirst || std::bit_cast<std::uint64_t>(t) != turnedFirstBy) {
+                        segRotateEntityList(p, -t, scratch1);
+                        turnedFirst = &p;
+                        turnedFirstBy = std::bit_cast<std::uint64_t>(t);
+                    }
+                    if (&q != turnedSecond || std::bit_cast<std::uint64_t>(t) != turnedSecondBy) {
+                        segRotateEntityList(q, -t, scratch2);
+                        turnedSecond = &q;
+                        turnedSecondBy = std::bit_cast<std::uint64_t>(t);
+                    }
                     const extents e1 = extentsOf(scratch1), e2 = extentsOf(scratch2);
                     if (e1.hi.y - e2.lo.y > up) {
                         up = e1.hi.y - e2.lo.y;

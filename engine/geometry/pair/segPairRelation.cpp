@@ -1,6 +1,12 @@
 #include "engine/geometry/pair/segPairRelation.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+#include <vector>
 
 #include "engine/geometry/primitives/geomEntityEdit.h"
 #include "engine/geometry/primitives/geomIntersect.h"
@@ -229,11 +235,49 @@ int segProfilePairCrossing(const segProfile& a, const segProfile& b, int& flag)
     flag = 0;
     bool boundaryTouch = false;
     Dpoint2 x[2];
+    // b's boxes taken once, ordered by their left sides, and the box around them all: each of
+    // a's entities tests only the boxes that start left of its right side (the others are apart,
+    // as are all when the whole is), then meets those it touches in b's order. The rows are kept
+    // per thread, as the separation searches call this at every step. A box whose left side is
+    // not a number meets nothing.
+    // A profile moved along y (the separation searches) keeps its left sides: their order is
+    // taken again only when one of them differs, bit for bit, from the last call's.
+    thread_local std::vector<geomBox> boxes;
+    thread_local std::vector<std::uint64_t> lefts;
+    thread_local std::vector<std::pair<double, int>> byLeft;
+    thread_local std::vector<int> meeting;
+    const std::size_t count = static_cast<std::size_t>(std::max(0, b.count()));
+    bool sameLefts = lefts.size() == count;
+    boxes.resize(count);
+    lefts.resize(count);
+    constexpr double far = std::numeric_limits<double>::infinity();
+    geomBox around{far, far, -far, -far};
+    for (std::size_t j = 0; j < count; ++j) {
+        const geomBox& e = boxes[j] = b[static_cast<int>(j)].box;
+        around = {std::min(around.xmin, e.xmin), std::min(around.ymin, e.ymin), std::max(around.xmax, e.xmax),
+                  std::max(around.ymax, e.ymax)};
+        const std::uint64_t bits = std::bit_cast<std::uint64_t>(e.xmin);
+        sameLefts = sameLefts && lefts[j] == bits;
+        lefts[j] = bits;
+    }
+    if (!sameLefts) {
+        byLeft.clear();
+        for (std::size_t j = 0; j < count; ++j)
+            if (!std::isnan(boxes[j].xmin)) byLeft.emplace_back(boxes[j].xmin, static_cast<int>(j));
+        std::sort(byLeft.begin(), byLeft.end());
+    }
     for (int i = 0; i < a.count(); ++i) {
         const segEntity& ea = a[i];
-        for (int j = 0; j < b.count(); ++j) {
+        if (!boxesMeet(ea.box, around)) continue;
+        const double right = ea.box.xmax + meetSlack;
+        meeting.clear();
+        for (const auto& [left, j] : byLeft) {
+            if (!(left <= right)) break;
+            if (boxesMeet(ea.box, boxes[static_cast<std::size_t>(j)])) meeting.push_back(j);
+        }
+        std::sort(meeting.begin(), meeting.end());
+        for (int j : meeting) {
             const segEntity& eb = b[j];
-            if (!boxesMeet(ea.box, eb.box)) continue;
             int n = geomIntersectEntities(ea.entity, eb.entity, nullptr, x);
             if (n <= 0) continue;
             flag = 1;

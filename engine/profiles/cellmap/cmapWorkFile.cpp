@@ -92,13 +92,12 @@ cellMapPtr cmapReadFromFile(cmapByteSource& file, angularCmap& record, cmapKind 
     int rows = int(getU16(head + 76));
     // A border map is two cells larger than the largest map.
     if (columns > cmapMaxCells + 2 || rows > cmapMaxCells + 2) return nullptr;
-    cellMapPtr map = cmapCreateEmpty(rows, columns);
-    if (!map) return nullptr;
     int pageSize = kind == cmapKind::compact ? cmapCompactPageSize : cmapWorkPageSize;
     std::vector<std::uint8_t> buffer;
-    // The rows' runs are read first, then given their slots from one block of the map.
+    // The rows' run counts and runs are read before the map is made: a record cut short ends
+    // without the map its header asks for (up to 60,002 rows) being made and freed.
+    std::vector<std::uint16_t> counts;
     std::vector<cellRun> runs;
-    runs.reserve(2 * std::size_t(rows));
     for (int r = 0; r < rows; ++r) {
         std::uint8_t countBytes[2];
         if (!file.read(countBytes, 2)) return nullptr;
@@ -114,12 +113,15 @@ cellMapPtr cmapReadFromFile(cmapByteSource& file, angularCmap& record, cmapKind 
             previousEnd = first + length - 1;
             runs.push_back(cellRun{std::uint16_t(first), std::uint16_t(length)});
         }
-        map->row(r).runCount = std::uint16_t(count);
+        counts.push_back(std::uint16_t(count));
     }
+    cellMapPtr map = cmapCreateEmpty(rows, columns);
+    if (!map) return nullptr;
     cellRun* block = map->runBlock.make(runs.size());
     std::copy(runs.begin(), runs.end(), block);
     for (int r = 0; r < rows; ++r) {
         cellMapRow& row = map->row(r);
+        row.runCount = counts[std::size_t(r)];
         row.runs.share(pageSize, row.runCount, block, row.runCount);
         block += row.runCount;
     }

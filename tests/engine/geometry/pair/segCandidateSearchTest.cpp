@@ -1,5 +1,10 @@
 #include "engine/geometry/pair/segCandidateSearch.h"
 
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/geometry/pair/segPairMeasure.h"
@@ -66,4 +71,40 @@ TEST_F(CandidateSearch, ShiftsNudgesAndTheCandidateOrder)
     parray1SelectionSort(list, 0, list.count, segCandidateCompare);
     EXPECT_EQ(list.at(0)->entity, 2);
     EXPECT_EQ(list.at(1)->entity, 1);
+}
+
+// The candidate sort gives the selection sort's order, which with gaps within 1e-6 of one
+// another depends on where each candidate started: its fast paths must keep that order.
+TEST_F(CandidateSearch, CandidateSortKeepsTheSelectionSortsOrder)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    std::vector<std::vector<double>> rows = {
+        {3, 1, 2},                              // apart: the ascending order
+        {5, 5.0000005, 4},                      // a tie ahead of a smaller gap
+        {0, 0.9e-6, 1.8e-6, 2.7e-6, 0, 1.8e-6}, // a chain of ties whose ends are apart
+        {2, 2, 2, 2, 2},                        // all equal
+        {-0.0, 0.0, 1, -0.0},                   // signed zeros tie
+        {4, 3, 2, 1, 1 + 0.5e-6, 0},            // descending with one tie
+        {1, nan, 0, 2},                         // not a number
+        {inf, 1, -inf, inf, 0},                 // infinities
+    };
+    // Many ties at random: gaps on a few levels half a tolerance apart.
+    std::mt19937 random(12345);
+    std::vector<double> many;
+    for (int i = 0; i < 300; ++i)
+        many.push_back(static_cast<double>(random() % 9) * 0.5e-6 + static_cast<double>(random() % 3));
+    rows.push_back(many);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        segCandidateList expected(segCandidatePage, segCandidateCapacity),
+            actual(segCandidatePage, segCandidateCapacity);
+        for (std::size_t i = 0; i < rows[r].size(); ++i) {
+            const segCandidate c{rows[r][i], 0, 0, static_cast<std::uint16_t>(i)};
+            expected.append(c);
+            actual.append(c);
+        }
+        parray1SelectionSort(expected, 0, expected.count, segCandidateCompare);
+        segSortCandidates(actual);
+        for (int i = 0; i < expected.count; ++i)
+            EXPECT_EQ(actual.at(i)->entity, expected.at(i)->entity) << "row " << r << " place " << i;
+    }
 }
