@@ -236,10 +236,15 @@ bool probeKeepsDistance(const profileEntityList& source, const offSegment& probe
     bool tiny = false;
     if (closed && probe.entity.kind == entityLine)
         tiny = geomDistance(offSegmentStart(probe), offSegmentEnd(probe)) / d < tinyProbeRatio;
-    for (int visited = 0; visited < m; ++visited) {
-        int j = (first + visited) % m;
-        const offBox* box = boxes.at(j);
-        if (box && !geomBoxesMeet(lo, hi, box->lo, box->hi)) continue;
+    const double slack = geomArcRadiusSlack;
+    for (int visited = 0, j = first; visited < m; ++visited, j = j + 1 == m ? 0 : j + 1) {
+        // geomBoxesMeet, on the boxes in place.
+        if (std::size_t(j) < boxes.size()) {
+            const offBox& box = boxes[std::size_t(j)];
+            if (lo.x > box.hi.x + slack || lo.y > box.hi.y + slack || box.lo.x - slack > hi.x ||
+                box.lo.y - slack > hi.y)
+                continue;
+        }
         Dpoint2 q[2];
         int count = geomIntersectCircleEntity(p, d, *source.at(j), nullptr, q);
         if (count == 0) continue;
@@ -248,11 +253,17 @@ bool probeKeepsDistance(const profileEntityList& source, const offSegment& probe
         // A second touch is sound at a vertex of the source, whichever entity the profile starts with.
         bool accepted = false;
         for (int s = 0; s < m && !accepted; ++s) {
-            const profileEntity& e = *source.at(s);
-            if (e.kind != entityLine && e.kind != entityArc) continue;
             Dpoint2 a, b;
-            geomEntityStartPoint(e, a);
-            geomEntityEndPoint(e, b);
+            if (std::size_t(s) < boxes.size()) {
+                if (!boxes[std::size_t(s)].hasEnds) continue;
+                a = boxes[std::size_t(s)].start;
+                b = boxes[std::size_t(s)].end;
+            } else {
+                const profileEntity& e = *source.at(s);
+                if (e.kind != entityLine && e.kind != entityArc) continue;
+                geomEntityStartPoint(e, a);
+                geomEntityEndPoint(e, b);
+            }
             if (samePerAxis(q[0], a, geomCoincidence) || samePerAxis(q[0], b, geomCoincidence)) accepted = true;
         }
         if (!accepted && tiny) {
@@ -408,14 +419,18 @@ int offBuildChainPieces(std::unique_ptr<offSegmentList> chain, int, offLinkList&
     return 1;
 }
 
-std::unique_ptr<offBoxList> offSourceBoxes(const profileEntityList& source)
+offBoxList offSourceBoxes(const profileEntityList& source)
 {
-    auto boxes =
-        std::make_unique<offBoxList>(offResultPageSize, offResultCapacity, parray1DefaultError, parray1Growth::buffer);
+    offBoxList boxes(static_cast<std::size_t>(source.count > 0 ? source.count : 0));
     for (int i = 0; i < source.count; ++i) {
-        offBox box;
-        geomEntityExtents(*source.at(i), box.lo, box.hi);
-        boxes->append(box);
+        const profileEntity& e = *source.at(i);
+        offBox& box = boxes[std::size_t(i)];
+        geomEntityExtents(e, box.lo, box.hi);
+        box.hasEnds = e.kind == entityLine || e.kind == entityArc;
+        if (box.hasEnds) {
+            geomEntityStartPoint(e, box.start);
+            geomEntityEndPoint(e, box.end);
+        }
     }
     return boxes;
 }

@@ -28,6 +28,7 @@ constexpr double sliverSweep = 0.01;
 struct offAssemblyBuffers {
     std::vector<profileEntity> merged; // the entities of a piece with its slivers merged
     std::vector<offSegment> segments;  // the copy of a piece the corner walk changes
+    std::vector<offSegment> ordered;   // a chain turned to start at its lowest point
 };
 
 offAssemblyBuffers& assemblyBuffers() { return nestCurrentEngine().layerState<offAssemblyBuffers>(); }
@@ -198,24 +199,28 @@ void offStartAtLowestPoint(offSegmentList& chain)
                 split = offSplitArcAtBottom(low.entity, pieces) != 0;
         }
     }
-    offSegmentList ordered(chain.pageSize(), chain.capacity());
+    std::vector<offSegment>& ordered = assemblyBuffers().ordered;
+    ordered.clear();
     auto piece = [&](const profileEntity& e) {
         offSegment p = low;
         p.entity = e;
         offSegmentUpdateBox(p);
         return p;
     };
+    auto appendKept = [&](const offSegment& s) {
+        if (s.state == offStateKept) ordered.push_back(s);
+    };
     if (split) {
-        ordered.append(piece(pieces[1]));
-        ordered.append(piece(pieces[2]));
+        ordered.push_back(piece(pieces[1]));
+        ordered.push_back(piece(pieces[2]));
     } else {
-        ordered.append(low);
+        ordered.push_back(low);
     }
-    for (int i = lowest + 1; i < chain.count; ++i) offSegmentAppend(*chain.at(i), ordered);
-    for (int i = 0; i < lowest; ++i) offSegmentAppend(*chain.at(i), ordered);
-    if (split) ordered.append(piece(pieces[0]));
-    for (int i = 0; i < ordered.count; ++i) chain.setAt(i, *ordered.at(i));
-    chain.count = ordered.count;
+    for (int i = lowest + 1; i < chain.count; ++i) appendKept(*chain.at(i));
+    for (int i = 0; i < lowest; ++i) appendKept(*chain.at(i));
+    if (split) ordered.push_back(piece(pieces[0]));
+    for (std::size_t i = 0; i < ordered.size(); ++i) chain.setAt(static_cast<int>(i), ordered[i]);
+    chain.count = static_cast<int>(ordered.size());
 }
 
 void offMergeHeadArcs(offSegmentList& chain)
@@ -381,7 +386,7 @@ int offOffsetProfile(const profileEntityList& source, double d, offSide side, in
     auto boxes = offSourceBoxes(source);
     for (int i = 0; i < pieces->count; ++i) {
         offLinkRecord& piece = *pieces->at(i);
-        piece.keep = offPieceKeepsDistance(source, *piece.segments, piece.tag, d, *boxes, closed);
+        piece.keep = offPieceKeepsDistance(source, *piece.segments, piece.tag, d, boxes, closed);
         if (piece.keep && !closed) piece.keep = offPieceClearOfEnds(source, *piece.segments, d);
         if (piece.keep && closed) piece.keep = offPieceEnclosesArea(*piece.segments);
         if (piece.keep) offMarkFirstEntityPiece(piece);
