@@ -64,45 +64,69 @@ struct crossingBox {
     double lox, loy, hix, hiy;
     bool point; // a collapsed segment crosses nothing
     bool kept;
+    bool gone; // cut away from the chain: no longer one of its segments
 };
 
 constexpr int kCrossingBlock = 16;
 
 crossingBox boxOf(const offSegment& s)
 {
-    return {s.boxMin.x, s.boxMin.y, s.boxMax.x, s.boxMax.y, s.state == offStatePoint, s.state == offStateKept};
+    return {s.boxMin.x, s.boxMin.y, s.boxMax.x, s.boxMax.y, s.state == offStatePoint, s.state == offStateKept, false};
 }
 
+constexpr crossingBox goneBox{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, true, false, true};
+
+// A chain being cut keeps its positions: a cut marks the loop's segments gone and puts the cut
+// segments' first copies in their places, so that it costs the loop and not the chain's tail. A
+// run's common box is then only ever grown, which still passes over no box that meets.
 struct crossingBoxes {
     std::vector<crossingBox> boxes;
     std::vector<crossingBox> blocks;
+    int count = 0; // the segments not gone
+    int first = 0; // the first and last of them
+    int last = -1;
+    bool points = false; // collapsed segments not yet dropped by a cut
 
     void build(const chainView& chain)
     {
         boxes.resize(std::size_t(chain.count));
-        for (int i = 0; i < chain.count; ++i) boxes[std::size_t(i)] = boxOf(chain.at(i));
-        blocksFrom(0);
-    }
-    // The common boxes of the runs from the one that holds position on.
-    void blocksFrom(int position)
-    {
-        const std::size_t count = boxes.size();
-        blocks.resize((count + kCrossingBlock - 1) / kCrossingBlock);
-        for (std::size_t b = std::size_t(position / kCrossingBlock); b < blocks.size(); ++b) {
-            crossingBox u{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, true, false};
-            const std::size_t last = std::min(count, (b + 1) * kCrossingBlock);
-            for (std::size_t i = b * kCrossingBlock; i < last; ++i) {
-                const crossingBox& c = boxes[i];
-                if (c.point) continue;
-                u = {std::min(u.lox, c.lox),
-                     std::min(u.loy, c.loy),
-                     std::max(u.hix, c.hix),
-                     std::max(u.hiy, c.hiy),
-                     false,
-                     false};
-            }
-            blocks[b] = u;
+        points = false;
+        for (int i = 0; i < chain.count; ++i) {
+            boxes[std::size_t(i)] = boxOf(chain.at(i));
+            points = points || !boxes[std::size_t(i)].kept;
         }
+        count = chain.count;
+        first = 0;
+        last = chain.count - 1;
+        blocks.assign((boxes.size() + kCrossingBlock - 1) / kCrossingBlock, goneBox);
+        for (std::size_t i = 0; i < boxes.size(); ++i) grow(i);
+    }
+    // The run that holds position i grows to take its box.
+    void grow(std::size_t i)
+    {
+        const crossingBox& c = boxes[i];
+        if (c.point) return;
+        crossingBox& u = blocks[i / kCrossingBlock];
+        u = {std::min(u.lox, c.lox),
+             std::min(u.loy, c.loy),
+             std::max(u.hix, c.hix),
+             std::max(u.hiy, c.hiy),
+             false,
+             false,
+             false};
+    }
+    void remove(std::size_t i)
+    {
+        if (boxes[i].gone) return;
+        boxes[i] = goneBox;
+        --count;
+    }
+    // The next segment not gone after position i, or the end.
+    int next(int i) const
+    {
+        const int n = static_cast<int>(boxes.size());
+        for (++i; i < n && boxes[std::size_t(i)].gone; ++i) {}
+        return i;
     }
 };
 
@@ -119,18 +143,20 @@ int findCrossing(const chainView& chain, const crossingBoxes& index, int a, int 
                  Dpoint2& point);
 
 // Cuts the chain at its first crossing from position on: the chain keeps its outer part and the
-// loop goes to the queue.
+// loop goes to the queue. Positions count segments gone too; a cut drops every collapsed segment
+// from the chain and its loop.
 int splitAtFirstCrossing(std::vector<int>& order, int& position, int closed, int intersecting,
                          std::vector<queuedChain>& queue, crossingBoxes& index)
 {
     std::vector<offSegment>& store = currentChainStore().segments;
     const chainView c{store.data(), order.data(), static_cast<int>(order.size())};
-    int n = c.count;
-    if (n == 1 && c.at(0).entity.kind == entityCircle) return 0;
+    const int n = c.count;
+    if (index.count == 1 && c.at(index.first).entity.kind == entityCircle) return 0;
     int i = position, k = 0;
     Dpoint2 x;
+    std::vector<crossingBox>& boxes = index.boxes;
     for (; i < n; ++i)
-        if (findCrossing(c, index, i, closed, intersecting, k, x)) break;
+        if (!boxes[std::size_t(i)].gone && findCrossing(c, index, i, closed, intersecting, k, x)) break;
     if (i >= n) return 0;
     offSegment i1 = c.at(i), i2 = i1, k1 = c.at(k), k2 = k1;
     const int tag = i1.sourceIndex;
@@ -149,7 +175,6 @@ int splitAtFirstCrossing(std::vector<int>& order, int& position, int closed, int
     move(i2, 1);
     move(k1, 1);
     move(k2, 2);
-    std::vector<crossingBox>& boxes = index.boxes;
     const bool loopEmpty =
         i2.state != offStateKept && k2.state != offStateKept &&
         std::none_of(boxes.begin() + i + 1, boxes.begin() + k, [](const crossingBox& b) { return b.kept; });
@@ -167,32 +192,35 @@ int splitAtFirstCrossing(std::vector<int>& order, int& position, int closed, int
     for (int j = i + 1; j < k; ++j)
         if (boxes[std::size_t(j)].kept) loop.order.push_back(order[std::size_t(j)]);
     if (k2.state == offStateKept) loop.order.push_back(stored(k2));
-    // The outer part keeps its positions up to segment i; segments i and k are replaced by their
-    // first copies and the tail moves up over the loop.
-    int w = 0, unmoved = i;
-    for (int j = 0; j < i; ++j)
-        if (boxes[std::size_t(j)].kept) {
-            if (w != j) {
-                order[std::size_t(w)] = order[std::size_t(j)];
-                boxes[std::size_t(w)] = boxes[std::size_t(j)];
+    // The chain's position i counts its segments as they stand after the cut: collapsed segments
+    // before it that the cut drops move it on by as many.
+    int droppedBefore = 0;
+    if (index.points) {
+        for (int j = 0; j < n; ++j)
+            if (!boxes[std::size_t(j)].kept && !boxes[std::size_t(j)].gone && j != i && j != k) {
+                if (j < i) ++droppedBefore;
+                index.remove(std::size_t(j));
             }
-            ++w;
-        } else if (unmoved == i) {
-            unmoved = j;
+        index.points = false;
+    }
+    for (int j = i + 1; j < k; ++j) index.remove(std::size_t(j));
+    auto replace = [&](int at, const offSegment& s) {
+        if (s.state != offStateKept) {
+            index.remove(std::size_t(at));
+            return;
         }
-    auto place = [&](int at, const crossingBox& box) {
-        order[std::size_t(w)] = at;
-        boxes[std::size_t(w)] = box;
-        ++w;
+        order[std::size_t(at)] = stored(s);
+        boxes[std::size_t(at)] = boxOf(s);
+        index.grow(std::size_t(at));
     };
-    if (i1.state == offStateKept) place(stored(i1), boxOf(i1));
-    if (k1.state == offStateKept) place(stored(k1), boxOf(k1));
-    for (int j = k + 1; j < n; ++j)
-        if (boxes[std::size_t(j)].kept) place(order[std::size_t(j)], boxes[std::size_t(j)]);
-    order.resize(std::size_t(w));
-    boxes.resize(std::size_t(w));
-    index.blocksFrom(unmoved);
-    position = i;
+    replace(i, i1);
+    replace(k, k1);
+    if (index.count > 0) {
+        if (boxes[std::size_t(index.first)].gone) index.first = index.next(index.first);
+        while (boxes[std::size_t(index.last)].gone) --index.last;
+    }
+    position = boxes[std::size_t(i)].gone ? index.next(i) : i;
+    for (; droppedBefore > 0 && position < n; --droppedBefore) position = index.next(position);
     queue.push_back(std::move(loop));
     return 1;
 }
@@ -324,8 +352,8 @@ int findCrossing(const chainView& chain, const crossingBoxes& index, int a, int 
             aEnd = offSegmentEnd(sa);
             haveEnds = true;
         }
-        bool neighbours = kk == a + 1;
-        bool closingPair = a == 0 && kk == n - 1;
+        bool neighbours = index.next(a) == kk;
+        bool closingPair = a == index.first && kk == index.last;
         Dpoint2 kStart = offSegmentStart(sk), kEnd = offSegmentEnd(sk);
         auto endOfBoth = [&](const Dpoint2& q) {
             return (geomPointsEqual(q, aStart) || geomPointsEqual(q, aEnd)) &&
@@ -339,7 +367,7 @@ int findCrossing(const chainView& chain, const crossingBoxes& index, int a, int 
         if (count == 1) {
             counts = intersecting ? !endOfBoth(p[0]) : !(neighbours || (closingPair && closed));
         } else {
-            if (a == 0 && n == 2)
+            if (a == index.first && index.count == 2)
                 counts = !(samePerAxis(p[0], aStart, geomCoincidence) || samePerAxis(p[1], aStart, geomCoincidence));
             else if (neighbours || closingPair)
                 counts = !(samePerAxis(p[0], aEnd, geomCoincidence) && samePerAxis(p[1], aEnd, geomCoincidence));
@@ -400,9 +428,9 @@ int offBuildChainPieces(std::unique_ptr<offSegmentList> chain, int, offLinkList&
         int cutsLeft = 4 * static_cast<int>(order.size()) + 64;
         for (;;) {
             int closed = 0;
-            if (!order.empty())
-                closed = samePerAxis(offSegmentStart(store[std::size_t(order.front())]),
-                                     offSegmentEnd(store[std::size_t(order.back())]), geomCoincidence)
+            if (index.count > 0)
+                closed = samePerAxis(offSegmentStart(store[std::size_t(order[std::size_t(index.first)])]),
+                                     offSegmentEnd(store[std::size_t(order[std::size_t(index.last)])]), geomCoincidence)
                              ? 1
                              : 0;
             if (cutsLeft-- <= 0 || !splitAtFirstCrossing(order, position, closed, intersecting, queue, index)) break;
@@ -410,7 +438,8 @@ int offBuildChainPieces(std::unique_ptr<offSegmentList> chain, int, offLinkList&
         // The first chain keeps its own list; each loop gets one of the size it was cut with.
         std::unique_ptr<offSegmentList> list = qi == 0 ? std::move(chain) : listFor(queue[qi].size);
         list->count = 0;
-        for (int at : order) list->append(store[std::size_t(at)]);
+        for (std::size_t p = 0; p < order.size(); ++p)
+            if (!index.boxes[p].gone) list->append(store[std::size_t(order[p])]);
         offLinkRecord record;
         record.tag = tag;
         record.segments = std::move(list);
