@@ -250,14 +250,18 @@ bool convertible(const offSegment& prev, const offSegment& cur, const offSegment
 bool cornerIsDuplicate(const offSegment* lines, int lineCount, offCornerType cornerType, const offLinkList& results,
                        const profileEntityList& added)
 {
+    // The mitres added to this piece so far are tested once, as the first earlier result is.
+    bool addedTested = false;
     for (int r = 0; r < results.count; ++r) {
         const profileEntityList* list = results.at(r)->entities.get();
         if (!list) continue;
         for (int k = 0; k < lineCount; ++k)
             if (offEntityOverlapsList(*list, lines[k].entity)) return true;
-        if (cornerType == offCornerType::mitre)
+        if (cornerType == offCornerType::mitre && !addedTested) {
+            addedTested = true;
             for (int k = 0; k < lineCount; ++k)
                 if (offEntityOverlapsList(added, lines[k].entity)) return true;
+        }
     }
     return false;
 }

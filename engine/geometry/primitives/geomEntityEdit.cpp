@@ -3,6 +3,7 @@
 #include "engine/base/nestParameters.h"
 #include "engine/geometry/primitives/geomAngle.h"
 #include "engine/geometry/primitives/geomArcConstruct.h"
+#include "engine/geometry/primitives/geomExtents.h"
 #include "engine/geometry/primitives/geomIntersect.h"
 #include "engine/geometry/primitives/geomNearest.h"
 #include "engine/geometry/primitives/geomOnEntity.h"
@@ -185,16 +186,41 @@ int offSortPointsAlongEntity(const profileEntity& e, const Dpoint2* points, int 
     return includeAll || passedOver ? 1 : 0;
 }
 
+namespace {
+
+// Every point the pair test gives lies within the kernel's widest tolerance (two circles whose
+// radii differ by 0.001 are the same circle) of both entities: entities whose boxes lie farther
+// apart than this meet nowhere.
+constexpr double kMeetingSlack = 0.01;
+
+bool boxed(const profileEntity& e)
+{
+    return !e.unbounded && (e.kind == entityLine || e.kind == entityArc || e.kind == entityCircle);
+}
+
+} // namespace
+
 int dwgEntityOverlapsList(const profileEntity& e, const profileEntityList& list)
 {
     Dpoint2 s, t;
     geomEntityStartPoint(e, s);
     geomEntityEndPoint(e, t);
     double limit = geomConnectingDistance();
+    Dpoint2 lo, hi;
+    const bool eBoxed = boxed(e);
+    if (eBoxed) geomEntityExtents(e, lo, hi);
     for (int i = 0; i < list.count; ++i) {
+        const profileEntity& other = *list.at(i);
+        if (eBoxed && boxed(other)) {
+            Dpoint2 otherLo, otherHi;
+            geomEntityExtents(other, otherLo, otherHi);
+            if (lo.x > otherHi.x + kMeetingSlack || lo.y > otherHi.y + kMeetingSlack ||
+                otherLo.x - kMeetingSlack > hi.x || otherLo.y - kMeetingSlack > hi.y)
+                continue;
+        }
         Dpoint2 x[2];
         int n = 0;
-        dwgEntityPairMeet(e, *list.at(i), x, n);
+        dwgEntityPairMeet(e, other, x, n);
         for (int k = 0; k < n; ++k)
             if (!samePerAxis(x[k], s, limit) && !samePerAxis(x[k], t, limit)) return 1;
     }
