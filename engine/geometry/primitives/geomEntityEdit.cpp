@@ -188,34 +188,42 @@ int offSortPointsAlongEntity(const profileEntity& e, const Dpoint2* points, int 
 
 namespace {
 
-// Every point the pair test gives lies within the kernel's widest tolerance (two circles whose
-// radii differ by 0.001 are the same circle) of both entities: entities whose boxes lie farther
-// apart than this meet nowhere.
-constexpr double kMeetingSlack = 0.01;
-
 bool boxed(const profileEntity& e)
 {
     return !e.unbounded && (e.kind == entityLine || e.kind == entityArc || e.kind == entityCircle);
 }
 
+geomBox entityBox(const profileEntity& e)
+{
+    if (!boxed(e)) return {NAN, NAN, NAN, NAN};
+    Dpoint2 lo, hi;
+    geomEntityExtents(e, lo, hi);
+    return {lo.x, lo.y, hi.x, hi.y};
+}
+
 } // namespace
 
-int dwgEntityOverlapsList(const profileEntity& e, const profileEntityList& list)
+void dwgEntityBoxes(const profileEntityList& list, std::vector<geomBox>& boxes)
+{
+    boxes.resize(std::size_t(list.count > 0 ? list.count : 0));
+    for (int i = 0; i < list.count; ++i) boxes[std::size_t(i)] = entityBox(*list.at(i));
+}
+
+int dwgEntityOverlapsList(const profileEntity& e, const profileEntityList& list, const geomBox* boxes)
 {
     Dpoint2 s, t;
     geomEntityStartPoint(e, s);
     geomEntityEndPoint(e, t);
     double limit = geomConnectingDistance();
-    Dpoint2 lo, hi;
     const bool eBoxed = boxed(e);
-    if (eBoxed) geomEntityExtents(e, lo, hi);
+    const geomBox box = entityBox(e);
     for (int i = 0; i < list.count; ++i) {
         const profileEntity& other = *list.at(i);
-        if (eBoxed && boxed(other)) {
-            Dpoint2 otherLo, otherHi;
-            geomEntityExtents(other, otherLo, otherHi);
-            if (lo.x > otherHi.x + kMeetingSlack || lo.y > otherHi.y + kMeetingSlack ||
-                otherLo.x - kMeetingSlack > hi.x || otherLo.y - kMeetingSlack > hi.y)
+        // A box that is not a number never passes the entity over.
+        if (eBoxed) {
+            const geomBox b = boxes ? boxes[i] : entityBox(other);
+            if (box.xmin > b.xmax + geomMeetingSlack || box.ymin > b.ymax + geomMeetingSlack ||
+                b.xmin - geomMeetingSlack > box.xmax || b.ymin - geomMeetingSlack > box.ymax)
                 continue;
         }
         Dpoint2 x[2];
