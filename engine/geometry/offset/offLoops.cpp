@@ -1,5 +1,7 @@
 #include "engine/geometry/offset/offLoops.h"
 
+#include "engine/base/nestEngine.h"
+
 #include "engine/geometry/primitives/geomArcBuild.h"
 #include "engine/geometry/primitives/geomEntityEdit.h"
 #include "engine/geometry/primitives/geomIntersect.h"
@@ -32,9 +34,27 @@ std::unique_ptr<offSegmentList> listFor(int n)
     return offSegmentListNew(page, capacity);
 }
 
+// The segments of the chains cut from one profile. A chain being cut is a list of positions into
+// this store: a cut moves positions and boxes, never whole segments, and a loop cut off keeps the
+// store's segments it took. Kept per engine, so that cutting allocates nothing once it has grown.
+struct chainStore {
+    std::vector<offSegment> segments;
+};
+
+chainStore& currentChainStore() { return nestCurrentEngine().layerState<chainStore>(); }
+
+// One chain as positions into the store.
+struct chainView {
+    const offSegment* store;
+    const int* order;
+    int count;
+    const offSegment& at(int position) const { return store[order[position]]; }
+};
+
 struct queuedChain {
     int tag = 0;
-    std::unique_ptr<offSegmentList> chain;
+    int size = 0; // the segment count its own list is made for
+    std::vector<int> order;
 };
 
 // The chain's boxes side by side, and the box around each run of kCrossingBlock of them: the
@@ -43,31 +63,70 @@ struct queuedChain {
 struct crossingBox {
     double lox, loy, hix, hiy;
     bool point; // a collapsed segment crosses nothing
+    bool kept;
+    bool gone; // cut away from the chain: no longer one of its segments
 };
 
 constexpr int kCrossingBlock = 16;
 
+crossingBox boxOf(const offSegment& s)
+{
+    return {s.boxMin.x, s.boxMin.y, s.boxMax.x, s.boxMax.y, s.state == offStatePoint, s.state == offStateKept, false};
+}
+
+constexpr crossingBox goneBox{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, true, false, true};
+
+// A chain being cut keeps its positions: a cut marks the loop's segments gone and puts the cut
+// segments' first copies in their places, so that it costs the loop and not the chain's tail. A
+// run's common box is then only ever grown, which still passes over no box that meets.
 struct crossingBoxes {
     std::vector<crossingBox> boxes;
     std::vector<crossingBox> blocks;
-    int valid = 0; // the segments before this one are as they were when last boxed
+    int count = 0; // the segments not gone
+    int first = 0; // the first and last of them
+    int last = -1;
+    bool points = false; // collapsed segments not yet dropped by a cut
 
-    void build(const offSegmentList& chain)
+    void build(const chainView& chain)
     {
-        const int from = std::min(valid, chain.count) / kCrossingBlock * kCrossingBlock;
-        valid = chain.count;
         boxes.resize(std::size_t(chain.count));
-        blocks.resize(std::size_t((chain.count + kCrossingBlock - 1) / kCrossingBlock));
-        for (std::size_t b = std::size_t(from / kCrossingBlock); b < blocks.size(); ++b)
-            blocks[b] = {HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, true};
-        for (int i = from; i < chain.count; ++i) {
-            const offSegment& s = *chain.at(i);
-            const crossingBox b{s.boxMin.x, s.boxMin.y, s.boxMax.x, s.boxMax.y, s.state == offStatePoint};
-            boxes[std::size_t(i)] = b;
-            if (b.point) continue;
-            crossingBox& u = blocks[std::size_t(i / kCrossingBlock)];
-            u = {std::min(u.lox, b.lox), std::min(u.loy, b.loy), std::max(u.hix, b.hix), std::max(u.hiy, b.hiy), false};
+        points = false;
+        for (int i = 0; i < chain.count; ++i) {
+            boxes[std::size_t(i)] = boxOf(chain.at(i));
+            points = points || !boxes[std::size_t(i)].kept;
         }
+        count = chain.count;
+        first = 0;
+        last = chain.count - 1;
+        blocks.assign((boxes.size() + kCrossingBlock - 1) / kCrossingBlock, goneBox);
+        for (std::size_t i = 0; i < boxes.size(); ++i) grow(i);
+    }
+    // The run that holds position i grows to take its box.
+    void grow(std::size_t i)
+    {
+        const crossingBox& c = boxes[i];
+        if (c.point) return;
+        crossingBox& u = blocks[i / kCrossingBlock];
+        u = {std::min(u.lox, c.lox),
+             std::min(u.loy, c.loy),
+             std::max(u.hix, c.hix),
+             std::max(u.hiy, c.hiy),
+             false,
+             false,
+             false};
+    }
+    void remove(std::size_t i)
+    {
+        if (boxes[i].gone) return;
+        boxes[i] = goneBox;
+        --count;
+    }
+    // The next segment not gone after position i, or the end.
+    int next(int i) const
+    {
+        const int n = static_cast<int>(boxes.size());
+        for (++i; i < n && boxes[std::size_t(i)].gone; ++i) {}
+        return i;
     }
 };
 
@@ -80,23 +139,27 @@ bool boxesMeet(const crossingBox& a, const crossingBox& b)
              b.loy - slack > a.hiy);
 }
 
-int findCrossing(const offSegmentList& chain, const crossingBoxes& index, int a, int closed, int& k, Dpoint2& point);
+int findCrossing(const chainView& chain, const crossingBoxes& index, int a, int closed, int intersecting, int& k,
+                 Dpoint2& point);
 
 // Cuts the chain at its first crossing from position on: the chain keeps its outer part and the
-// loop goes to the queue.
-int splitAtFirstCrossing(std::unique_ptr<offSegmentList>& chain, int& position, int closed,
+// loop goes to the queue. Positions count segments gone too; a cut drops every collapsed segment
+// from the chain and its loop.
+int splitAtFirstCrossing(std::vector<int>& order, int& position, int closed, int intersecting,
                          std::vector<queuedChain>& queue, crossingBoxes& index)
 {
-    offSegmentList& c = *chain;
-    int n = c.count;
-    if (n == 1 && c.at(0)->entity.kind == entityCircle) return 0;
+    std::vector<offSegment>& store = currentChainStore().segments;
+    const chainView c{store.data(), order.data(), static_cast<int>(order.size())};
+    const int n = c.count;
+    if (index.count == 1 && c.at(index.first).entity.kind == entityCircle) return 0;
     int i = position, k = 0;
     Dpoint2 x;
-    index.build(c);
+    std::vector<crossingBox>& boxes = index.boxes;
     for (; i < n; ++i)
-        if (findCrossing(c, index, i, closed, k, x)) break;
+        if (!boxes[std::size_t(i)].gone && findCrossing(c, index, i, closed, intersecting, k, x)) break;
     if (i >= n) return 0;
-    offSegment i1 = *c.at(i), i2 = i1, k1 = *c.at(k), k2 = k1;
+    offSegment i1 = c.at(i), i2 = i1, k1 = c.at(k), k2 = k1;
+    const int tag = i1.sourceIndex;
     // A crossing that the touch windows place just past the end of an arc would turn the part
     // beyond it into nearly the whole circle, a loop that crosses again at every cut: no part of
     // a cut arc sweeps more than the arc, so that part is a point at the crossing.
@@ -112,35 +175,53 @@ int splitAtFirstCrossing(std::unique_ptr<offSegmentList>& chain, int& position, 
     move(i2, 1);
     move(k1, 1);
     move(k2, 2);
-    auto loop = listFor(k - i + 2);
-    offSegmentAppend(i2, *loop);
-    for (int j = i + 1; j < k; ++j) offSegmentAppend(*c.at(j), *loop);
-    offSegmentAppend(k2, *loop);
+    const bool loopEmpty =
+        i2.state != offStateKept && k2.state != offStateKept &&
+        std::none_of(boxes.begin() + i + 1, boxes.begin() + k, [](const crossingBox& b) { return b.kept; });
     // The cut needs one kept segment outside the loop; the first found settles it.
     bool outerKept = i1.state == offStateKept || k1.state == offStateKept;
-    for (int j = 0; j < i && !outerKept; ++j) outerKept = c.at(j)->state == offStateKept;
-    for (int j = k + 1; j < n && !outerKept; ++j) outerKept = c.at(j)->state == offStateKept;
-    if (!outerKept || loop->count == 0) return 0;
-    int tag = c.at(i)->sourceIndex;
-    // The outer part stays in the chain's own storage: segment i and k are replaced by their first
-    // copies and the tail moves up over the loop, so a cut costs the tail and no new chain.
-    int w = 0, unmoved = i;
-    for (int j = 0; j < i; ++j)
-        if (c.at(j)->state == offStateKept) {
-            if (w != j) *c.at(w) = *c.at(j);
-            ++w;
-        } else if (unmoved == i) {
-            unmoved = j;
+    for (int j = 0; j < i && !outerKept; ++j) outerKept = boxes[std::size_t(j)].kept;
+    for (int j = k + 1; j < n && !outerKept; ++j) outerKept = boxes[std::size_t(j)].kept;
+    if (!outerKept || loopEmpty) return 0;
+    auto stored = [&](const offSegment& s) {
+        store.push_back(s);
+        return static_cast<int>(store.size()) - 1;
+    };
+    queuedChain loop{tag, k - i + 2, {}};
+    if (i2.state == offStateKept) loop.order.push_back(stored(i2));
+    for (int j = i + 1; j < k; ++j)
+        if (boxes[std::size_t(j)].kept) loop.order.push_back(order[std::size_t(j)]);
+    if (k2.state == offStateKept) loop.order.push_back(stored(k2));
+    // The chain's position i counts its segments as they stand after the cut: collapsed segments
+    // before it that the cut drops move it on by as many.
+    int droppedBefore = 0;
+    if (index.points) {
+        for (int j = 0; j < n; ++j)
+            if (!boxes[std::size_t(j)].kept && !boxes[std::size_t(j)].gone && j != i && j != k) {
+                if (j < i) ++droppedBefore;
+                index.remove(std::size_t(j));
+            }
+        index.points = false;
+    }
+    for (int j = i + 1; j < k; ++j) index.remove(std::size_t(j));
+    auto replace = [&](int at, const offSegment& s) {
+        if (s.state != offStateKept) {
+            index.remove(std::size_t(at));
+            return;
         }
-    // The boxes of the segments that kept their places stay good.
-    index.valid = unmoved;
-    if (i1.state == offStateKept) *c.at(w++) = i1;
-    if (k1.state == offStateKept) *c.at(w++) = k1;
-    for (int j = k + 1; j < n; ++j)
-        if (c.at(j)->state == offStateKept) *c.at(w++) = *c.at(j);
-    c.count = w;
-    position = i;
-    queue.push_back({tag, std::move(loop)});
+        order[std::size_t(at)] = stored(s);
+        boxes[std::size_t(at)] = boxOf(s);
+        index.grow(std::size_t(at));
+    };
+    replace(i, i1);
+    replace(k, k1);
+    if (index.count > 0) {
+        if (boxes[std::size_t(index.first)].gone) index.first = index.next(index.first);
+        while (boxes[std::size_t(index.last)].gone) --index.last;
+    }
+    position = boxes[std::size_t(i)].gone ? index.next(i) : i;
+    for (; droppedBefore > 0 && position < n; --droppedBefore) position = index.next(position);
+    queue.push_back(std::move(loop));
     return 1;
 }
 
@@ -183,10 +264,15 @@ bool probeKeepsDistance(const profileEntityList& source, const offSegment& probe
     bool tiny = false;
     if (closed && probe.entity.kind == entityLine)
         tiny = geomDistance(offSegmentStart(probe), offSegmentEnd(probe)) / d < tinyProbeRatio;
-    for (int visited = 0; visited < m; ++visited) {
-        int j = (first + visited) % m;
-        const offBox* box = boxes.at(j);
-        if (box && !geomBoxesMeet(lo, hi, box->lo, box->hi)) continue;
+    const double slack = geomArcRadiusSlack;
+    for (int visited = 0, j = first; visited < m; ++visited, j = j + 1 == m ? 0 : j + 1) {
+        // geomBoxesMeet, on the boxes in place.
+        if (std::size_t(j) < boxes.size()) {
+            const offBox& box = boxes[std::size_t(j)];
+            if (lo.x > box.hi.x + slack || lo.y > box.hi.y + slack || box.lo.x - slack > hi.x ||
+                box.lo.y - slack > hi.y)
+                continue;
+        }
         Dpoint2 q[2];
         int count = geomIntersectCircleEntity(p, d, *source.at(j), nullptr, q);
         if (count == 0) continue;
@@ -195,11 +281,17 @@ bool probeKeepsDistance(const profileEntityList& source, const offSegment& probe
         // A second touch is sound at a vertex of the source, whichever entity the profile starts with.
         bool accepted = false;
         for (int s = 0; s < m && !accepted; ++s) {
-            const profileEntity& e = *source.at(s);
-            if (e.kind != entityLine && e.kind != entityArc) continue;
             Dpoint2 a, b;
-            geomEntityStartPoint(e, a);
-            geomEntityEndPoint(e, b);
+            if (std::size_t(s) < boxes.size()) {
+                if (!boxes[std::size_t(s)].hasEnds) continue;
+                a = boxes[std::size_t(s)].start;
+                b = boxes[std::size_t(s)].end;
+            } else {
+                const profileEntity& e = *source.at(s);
+                if (e.kind != entityLine && e.kind != entityArc) continue;
+                geomEntityStartPoint(e, a);
+                geomEntityEndPoint(e, b);
+            }
             if (samePerAxis(q[0], a, geomCoincidence) || samePerAxis(q[0], b, geomCoincidence)) accepted = true;
         }
         if (!accepted && tiny) {
@@ -225,13 +317,15 @@ int offChainIsClosed(const offSegmentList& chain, int& closed)
 
 namespace {
 
-int findCrossing(const offSegmentList& chain, const crossingBoxes& index, int a, int closed, int& k, Dpoint2& point)
+int findCrossing(const chainView& chain, const crossingBoxes& index, int a, int closed, int intersecting, int& k,
+                 Dpoint2& point)
 {
-    const offSegment& sa = *chain.at(a);
+    const offSegment& sa = chain.at(a);
     if (sa.state == offStatePoint) return 0;
     int n = chain.count;
-    int intersecting = offCurrentFlags().primsMayIntersect;
-    Dpoint2 aStart = offSegmentStart(sa), aEnd = offSegmentEnd(sa);
+    // Segment a's ends are wanted only once something meets it.
+    Dpoint2 aStart, aEnd;
+    bool haveEnds = false;
     const crossingBox& ba = index.boxes[std::size_t(a)];
     for (int kk = a + 1; kk < n; ++kk) {
         if (kk % kCrossingBlock == 0) {
@@ -239,7 +333,7 @@ int findCrossing(const offSegmentList& chain, const crossingBoxes& index, int a,
             if (kk >= n) break;
         }
         if (!boxesMeet(ba, index.boxes[std::size_t(kk)])) continue;
-        const offSegment& sk = *chain.at(kk);
+        const offSegment& sk = chain.at(kk);
         Dpoint2 p[2];
         int count = 0, stretch = 0;
         offEntityPairMeet(sa.entity, sk.entity, p, count, stretch);
@@ -253,8 +347,13 @@ int findCrossing(const offSegmentList& chain, const crossingBoxes& index, int a,
             }
         }
         if (count == 0) continue;
-        bool neighbours = kk == a + 1;
-        bool closingPair = a == 0 && kk == n - 1;
+        if (!haveEnds) {
+            aStart = offSegmentStart(sa);
+            aEnd = offSegmentEnd(sa);
+            haveEnds = true;
+        }
+        bool neighbours = index.next(a) == kk;
+        bool closingPair = a == index.first && kk == index.last;
         Dpoint2 kStart = offSegmentStart(sk), kEnd = offSegmentEnd(sk);
         auto endOfBoth = [&](const Dpoint2& q) {
             return (geomPointsEqual(q, aStart) || geomPointsEqual(q, aEnd)) &&
@@ -268,7 +367,7 @@ int findCrossing(const offSegmentList& chain, const crossingBoxes& index, int a,
         if (count == 1) {
             counts = intersecting ? !endOfBoth(p[0]) : !(neighbours || (closingPair && closed));
         } else {
-            if (a == 0 && n == 2)
+            if (a == index.first && index.count == 2)
                 counts = !(samePerAxis(p[0], aStart, geomCoincidence) || samePerAxis(p[1], aStart, geomCoincidence));
             else if (neighbours || closingPair)
                 counts = !(samePerAxis(p[0], aEnd, geomCoincidence) && samePerAxis(p[1], aEnd, geomCoincidence));
@@ -294,46 +393,73 @@ int findCrossing(const offSegmentList& chain, const crossingBoxes& index, int a,
 
 int offFindCrossing(const offSegmentList& chain, int a, int closed, int& k, Dpoint2& point)
 {
+    std::vector<offSegment> segments;
+    std::vector<int> order;
+    for (int i = 0; i < chain.count; ++i) {
+        segments.push_back(*chain.at(i));
+        order.push_back(i);
+    }
+    const chainView view{segments.data(), order.data(), chain.count};
     crossingBoxes index;
-    index.build(chain);
-    return findCrossing(chain, index, a, closed, k, point);
+    index.build(view);
+    return findCrossing(view, index, a, closed, offCurrentFlags().primsMayIntersect, k, point);
 }
 
 int offBuildChainPieces(std::unique_ptr<offSegmentList> chain, int, offLinkList& pieces)
 {
     if (!chain || chain->count == 0) return 1;
+    std::vector<offSegment>& store = currentChainStore().segments;
+    store.clear();
     std::vector<queuedChain> queue;
+    queue.push_back({0, 0, {}});
+    for (int i = 0; i < chain->count; ++i) {
+        store.push_back(*chain->at(i));
+        queue[0].order.push_back(i);
+    }
+    const int intersecting = offCurrentFlags().primsMayIntersect;
     crossingBoxes index;
-    queue.push_back({0, std::move(chain)});
     for (std::size_t qi = 0; qi < queue.size(); ++qi) {
         int tag = queue[qi].tag;
-        std::unique_ptr<offSegmentList> current = std::move(queue[qi].chain);
+        std::vector<int> order = std::move(queue[qi].order);
+        index.build({store.data(), order.data(), static_cast<int>(order.size())});
         int position = 0;
-        index.valid = 0;
         // Every cut takes at least one crossing away; the bound only guards against a
         // degenerate chain that keeps cutting at the same place.
-        int cutsLeft = 4 * current->count + 64;
+        int cutsLeft = 4 * static_cast<int>(order.size()) + 64;
         for (;;) {
             int closed = 0;
-            offChainIsClosed(*current, closed);
-            if (cutsLeft-- <= 0 || !splitAtFirstCrossing(current, position, closed, queue, index)) break;
+            if (index.count > 0)
+                closed = samePerAxis(offSegmentStart(store[std::size_t(order[std::size_t(index.first)])]),
+                                     offSegmentEnd(store[std::size_t(order[std::size_t(index.last)])]), geomCoincidence)
+                             ? 1
+                             : 0;
+            if (cutsLeft-- <= 0 || !splitAtFirstCrossing(order, position, closed, intersecting, queue, index)) break;
         }
+        // The first chain keeps its own list; each loop gets one of the size it was cut with.
+        std::unique_ptr<offSegmentList> list = qi == 0 ? std::move(chain) : listFor(queue[qi].size);
+        list->count = 0;
+        for (std::size_t p = 0; p < order.size(); ++p)
+            if (!index.boxes[p].gone) list->append(store[std::size_t(order[p])]);
         offLinkRecord record;
         record.tag = tag;
-        record.segments = std::move(current);
+        record.segments = std::move(list);
         pieces.append(std::move(record));
     }
     return 1;
 }
 
-std::unique_ptr<offBoxList> offSourceBoxes(const profileEntityList& source)
+offBoxList offSourceBoxes(const profileEntityList& source)
 {
-    auto boxes =
-        std::make_unique<offBoxList>(offResultPageSize, offResultCapacity, parray1DefaultError, parray1Growth::buffer);
+    offBoxList boxes(static_cast<std::size_t>(source.count > 0 ? source.count : 0));
     for (int i = 0; i < source.count; ++i) {
-        offBox box;
-        geomEntityExtents(*source.at(i), box.lo, box.hi);
-        boxes->append(box);
+        const profileEntity& e = *source.at(i);
+        offBox& box = boxes[std::size_t(i)];
+        geomEntityExtents(e, box.lo, box.hi);
+        box.hasEnds = e.kind == entityLine || e.kind == entityArc;
+        if (box.hasEnds) {
+            geomEntityStartPoint(e, box.start);
+            geomEntityEndPoint(e, box.end);
+        }
     }
     return boxes;
 }

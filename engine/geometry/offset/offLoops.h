@@ -3,15 +3,21 @@
 // Loop removal: the raw chain is cut at every crossing into pieces that no longer cross, and a
 // piece is kept only when it stays the offset distance away from the source profile.
 
+#include <vector>
+
 #include "engine/geometry/offset/offSegment.h"
 
 namespace zorafit {
 
+// A source entity's box, and for a line or an arc its ends (hasEnds).
 struct offBox {
     Dpoint2 lo;
     Dpoint2 hi;
+    Dpoint2 start;
+    Dpoint2 end;
+    bool hasEnds = false;
 };
-using offBoxList = parray1<offBox>;
+using offBoxList = std::vector<offBox>;
 
 // Cuts the chain into pieces, each appended to pieces with its tag. Returns 1.
 int offBuildChainPieces(std::unique_ptr<offSegmentList> chain, int closed, offLinkList& pieces);
@@ -19,8 +25,8 @@ int offChainIsClosed(const offSegmentList& chain, int& closed);
 // The first later segment k that crosses segment a, and the crossing point; 0 when none.
 int offFindCrossing(const offSegmentList& chain, int a, int closed, int& k, Dpoint2& point);
 
-// Grows with the source, whatever its size.
-std::unique_ptr<offBoxList> offSourceBoxes(const profileEntityList& source);
+// The box of each source entity, by index.
+offBoxList offSourceBoxes(const profileEntityList& source);
 int offPieceKeepsDistance(const profileEntityList& source, const offSegmentList& piece, int tag, double d,
                           const offBoxList& boxes, int closed);
 int offPieceClearOfEnds(const profileEntityList& source, const offSegmentList& piece, double d);

@@ -3,12 +3,14 @@
 #include "engine/base/nestEngine.h"
 
 #include "engine/geometry/primitives/geomEntityEdit.h"
+#include "engine/geometry/primitives/geomExtents.h"
 #include "engine/geometry/primitives/geomMeasure.h"
 #include "engine/geometry/primitives/geomPoint.h"
 #include "engine/geometry/primitives/geomTolerance.h"
 #include "engine/geometry/offset/offChain.h"
 #include "engine/geometry/offset/offLoops.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -28,6 +30,7 @@ constexpr double sliverSweep = 0.01;
 struct offAssemblyBuffers {
     std::vector<profileEntity> merged; // the entities of a piece with its slivers merged
     std::vector<offSegment> segments;  // the copy of a piece the corner walk changes
+    std::vector<offSegment> ordered;   // a chain turned to start at its lowest point
 };
 
 offAssemblyBuffers& assemblyBuffers() { return nestCurrentEngine().layerState<offAssemblyBuffers>(); }
@@ -198,24 +201,28 @@ void offStartAtLowestPoint(offSegmentList& chain)
                 split = offSplitArcAtBottom(low.entity, pieces) != 0;
         }
     }
-    offSegmentList ordered(chain.pageSize(), chain.capacity());
+    std::vector<offSegment>& ordered = assemblyBuffers().ordered;
+    ordered.clear();
     auto piece = [&](const profileEntity& e) {
         offSegment p = low;
         p.entity = e;
         offSegmentUpdateBox(p);
         return p;
     };
+    auto appendKept = [&](const offSegment& s) {
+        if (s.state == offStateKept) ordered.push_back(s);
+    };
     if (split) {
-        ordered.append(piece(pieces[1]));
-        ordered.append(piece(pieces[2]));
+        ordered.push_back(piece(pieces[1]));
+        ordered.push_back(piece(pieces[2]));
     } else {
-        ordered.append(low);
+        ordered.push_back(low);
     }
-    for (int i = lowest + 1; i < chain.count; ++i) offSegmentAppend(*chain.at(i), ordered);
-    for (int i = 0; i < lowest; ++i) offSegmentAppend(*chain.at(i), ordered);
-    if (split) ordered.append(piece(pieces[0]));
-    for (int i = 0; i < ordered.count; ++i) chain.setAt(i, *ordered.at(i));
-    chain.count = ordered.count;
+    for (int i = lowest + 1; i < chain.count; ++i) appendKept(*chain.at(i));
+    for (int i = 0; i < lowest; ++i) appendKept(*chain.at(i));
+    if (split) ordered.push_back(piece(pieces[0]));
+    for (std::size_t i = 0; i < ordered.size(); ++i) chain.setAt(static_cast<int>(i), ordered[i]);
+    chain.count = static_cast<int>(ordered.size());
 }
 
 void offMergeHeadArcs(offSegmentList& chain)
@@ -242,17 +249,62 @@ bool convertible(const offSegment& prev, const offSegment& cur, const offSegment
            next.state == offStateKept && 180.0 - cur.entity.sweep() >= convertibleCornerSlack;
 }
 
+bool boxed(const profileEntity& e)
+{
+    return !e.unbounded && (e.kind == entityLine || e.kind == entityArc || e.kind == entityCircle);
+}
+
+// Whether the result's entities may meet the box at all; the result's boxes are taken once.
+bool resultMayMeet(const offLinkRecord& result, const Dpoint2& lo, const Dpoint2& hi)
+{
+    if (result.boxTaken == 0) {
+        dwgEntityBoxes(*result.entities, result.entityBoxes);
+        result.boxTaken = result.entityBoxes.empty() ? -1 : 1;
+        for (std::size_t i = 0; i < result.entityBoxes.size() && result.boxTaken == 1; ++i) {
+            const geomBox& b = result.entityBoxes[i];
+            if (!std::isfinite(b.xmin) || !std::isfinite(b.ymin) || !std::isfinite(b.xmax) || !std::isfinite(b.ymax)) {
+                result.boxTaken = -1;
+                break;
+            }
+            if (i == 0) {
+                result.boxLo = {b.xmin, b.ymin};
+                result.boxHi = {b.xmax, b.ymax};
+                continue;
+            }
+            result.boxLo = {std::min(result.boxLo.x, b.xmin), std::min(result.boxLo.y, b.ymin)};
+            result.boxHi = {std::max(result.boxHi.x, b.xmax), std::max(result.boxHi.y, b.ymax)};
+        }
+    }
+    if (result.boxTaken != 1) return true;
+    const double slack = geomMeetingSlack;
+    return !(lo.x > result.boxHi.x + slack || lo.y > result.boxHi.y + slack || result.boxLo.x - slack > hi.x ||
+             result.boxLo.y - slack > hi.y);
+}
+
 bool cornerIsDuplicate(const offSegment* lines, int lineCount, offCornerType cornerType, const offLinkList& results,
                        const profileEntityList& added)
 {
+    Dpoint2 lo[3], hi[3];
+    bool lineBoxed[3] = {false, false, false};
+    for (int k = 0; k < lineCount && k < 3; ++k)
+        if ((lineBoxed[k] = boxed(lines[k].entity))) geomEntityExtents(lines[k].entity, lo[k], hi[k]);
+    // The mitres added to this piece so far are tested once, as the first earlier result is.
+    bool addedTested = false;
     for (int r = 0; r < results.count; ++r) {
         const profileEntityList* list = results.at(r)->entities.get();
         if (!list) continue;
-        for (int k = 0; k < lineCount; ++k)
-            if (offEntityOverlapsList(*list, lines[k].entity)) return true;
-        if (cornerType == offCornerType::mitre)
+        const offLinkRecord& result = *results.at(r);
+        for (int k = 0; k < lineCount; ++k) {
+            if (k < 3 && lineBoxed[k] && !resultMayMeet(result, lo[k], hi[k])) continue;
+            const geomBox* boxes =
+                result.boxTaken != 0 && !result.entityBoxes.empty() ? result.entityBoxes.data() : nullptr;
+            if (dwgEntityOverlapsList(lines[k].entity, *list, boxes)) return true;
+        }
+        if (cornerType == offCornerType::mitre && !addedTested) {
+            addedTested = true;
             for (int k = 0; k < lineCount; ++k)
                 if (offEntityOverlapsList(added, lines[k].entity)) return true;
+        }
     }
     return false;
 }
@@ -381,7 +433,7 @@ int offOffsetProfile(const profileEntityList& source, double d, offSide side, in
     auto boxes = offSourceBoxes(source);
     for (int i = 0; i < pieces->count; ++i) {
         offLinkRecord& piece = *pieces->at(i);
-        piece.keep = offPieceKeepsDistance(source, *piece.segments, piece.tag, d, *boxes, closed);
+        piece.keep = offPieceKeepsDistance(source, *piece.segments, piece.tag, d, boxes, closed);
         if (piece.keep && !closed) piece.keep = offPieceClearOfEnds(source, *piece.segments, d);
         if (piece.keep && closed) piece.keep = offPieceEnclosesArea(*piece.segments);
         if (piece.keep) offMarkFirstEntityPiece(piece);

@@ -4,8 +4,10 @@
 // result profile (offLinkRecord), the paged lists that carry them, and the offset of one entity.
 
 #include <memory>
+#include <vector>
 
 #include "engine/base/parray1.h"
+#include "engine/geometry/primitives/geomVector2.h"
 #include "engine/geometry/primitives/nestPartProfile.h"
 
 namespace zorafit {
@@ -48,6 +50,11 @@ struct offLinkRecord {
     int firstEntity = 0;
     std::unique_ptr<offSegmentList> segments;
     std::unique_ptr<profileEntityList> entities;
+    // The entities' boxes and the box around them, taken when first wanted (the latter none when
+    // one of them has no box).
+    mutable int boxTaken = 0; // 0 not yet, 1 taken, -1 none
+    mutable Dpoint2 boxLo, boxHi;
+    mutable std::vector<geomBox> entityBoxes;
 };
 
 using offLinkList = parray1<offLinkRecord>;

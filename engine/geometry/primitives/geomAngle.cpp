@@ -23,7 +23,10 @@ double geomDirectionAngle(double x, double y)
 {
     if (std::sqrt(x * x + y * y) <= geomCoincidence) return 0.0;
     if (std::fabs(x) <= geomCoincidence) return y > -geomCoincidence ? 90.0 : 270.0;
-    double a = geomAtan2Deg(y, x);
+    // Along the x axis the arc tangent is exact, a signed zero or pi, and costs nothing.
+    double a = y == 0.0 && x > 0.0   ? geomRadToDeg(y)
+               : y == 0.0 && x < 0.0 ? geomRadToDeg(std::copysign(geomPi, y))
+                                     : geomAtan2Deg(y, x);
     return a < 0.0 ? a + 360.0 : a;
 }
 

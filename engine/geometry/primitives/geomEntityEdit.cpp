@@ -3,6 +3,7 @@
 #include "engine/base/nestParameters.h"
 #include "engine/geometry/primitives/geomAngle.h"
 #include "engine/geometry/primitives/geomArcConstruct.h"
+#include "engine/geometry/primitives/geomExtents.h"
 #include "engine/geometry/primitives/geomIntersect.h"
 #include "engine/geometry/primitives/geomNearest.h"
 #include "engine/geometry/primitives/geomOnEntity.h"
@@ -185,16 +186,49 @@ int offSortPointsAlongEntity(const profileEntity& e, const Dpoint2* points, int 
     return includeAll || passedOver ? 1 : 0;
 }
 
-int dwgEntityOverlapsList(const profileEntity& e, const profileEntityList& list)
+namespace {
+
+bool boxed(const profileEntity& e)
+{
+    return !e.unbounded && (e.kind == entityLine || e.kind == entityArc || e.kind == entityCircle);
+}
+
+geomBox entityBox(const profileEntity& e)
+{
+    if (!boxed(e)) return {NAN, NAN, NAN, NAN};
+    Dpoint2 lo, hi;
+    geomEntityExtents(e, lo, hi);
+    return {lo.x, lo.y, hi.x, hi.y};
+}
+
+} // namespace
+
+void dwgEntityBoxes(const profileEntityList& list, std::vector<geomBox>& boxes)
+{
+    boxes.resize(std::size_t(list.count > 0 ? list.count : 0));
+    for (int i = 0; i < list.count; ++i) boxes[std::size_t(i)] = entityBox(*list.at(i));
+}
+
+int dwgEntityOverlapsList(const profileEntity& e, const profileEntityList& list, const geomBox* boxes)
 {
     Dpoint2 s, t;
     geomEntityStartPoint(e, s);
     geomEntityEndPoint(e, t);
     double limit = geomConnectingDistance();
+    const bool eBoxed = boxed(e);
+    const geomBox box = entityBox(e);
     for (int i = 0; i < list.count; ++i) {
+        const profileEntity& other = *list.at(i);
+        // A box that is not a number never passes the entity over.
+        if (eBoxed) {
+            const geomBox b = boxes ? boxes[i] : entityBox(other);
+            if (box.xmin > b.xmax + geomMeetingSlack || box.ymin > b.ymax + geomMeetingSlack ||
+                b.xmin - geomMeetingSlack > box.xmax || b.ymin - geomMeetingSlack > box.ymax)
+                continue;
+        }
         Dpoint2 x[2];
         int n = 0;
-        dwgEntityPairMeet(e, *list.at(i), x, n);
+        dwgEntityPairMeet(e, other, x, n);
         for (int k = 0; k < n; ++k)
             if (!samePerAxis(x[k], s, limit) && !samePerAxis(x[k], t, limit)) return 1;
     }

@@ -4,6 +4,8 @@
 // boxes, reversing, moving end points, tangents, where two entities meet and the order of points
 // along an entity.
 
+#include <vector>
+
 #include "engine/geometry/primitives/dwgDrawing.h"
 #include "engine/geometry/primitives/geomEndPointMove.h"
 #include "engine/geometry/primitives/geomExtents.h"
@@ -43,7 +45,11 @@ int dwgEntityPairMeet(const profileEntity& a, const profileEntity& b, Dpoint2* p
 // passed over. 1 when includeAll was set or a point was passed over.
 int offSortPointsAlongEntity(const profileEntity& e, const Dpoint2* points, int n, int from, int includeAll,
                              Dpoint2& chosen);
-// 1 when the entity meets an entity of the list away from its own end points.
-int dwgEntityOverlapsList(const profileEntity& e, const profileEntityList& list);
+// 1 when the entity meets an entity of the list away from its own end points. boxes, when given,
+// holds the box of each entity of the list as geomEntityExtents gives it (not a number where the
+// entity has none), so that they are not taken again at every call.
+int dwgEntityOverlapsList(const profileEntity& e, const profileEntityList& list, const geomBox* boxes = nullptr);
+// The box of each entity of the list for dwgEntityOverlapsList.
+void dwgEntityBoxes(const profileEntityList& list, std::vector<geomBox>& boxes);
 
 } // namespace zorafit

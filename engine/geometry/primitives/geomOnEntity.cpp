@@ -136,11 +136,68 @@ const geomDirection& geomArcRange::from() const
     return from_;
 }
 
+namespace {
+
+// The range tests take a point's direction as its angle and that angle's cosine and sine, which
+// lie within 1e-14 of the direction found by division. Where every comparison of the test holds
+// on that direction by far more (kDirectionMargin), it gives the test's answer without the angle;
+// -1 leaves the answer to the test itself.
+constexpr double kDirectionMargin = 1e-11;
+
+// The direction from c to p by division, where the angle is taken by the arc tangent.
+bool directionByDivision(const Dpoint2& c, const Dpoint2& p, geomDirection& v)
+{
+    const double x = p.x - c.x, y = p.y - c.y;
+    const double length = std::sqrt(x * x + y * y);
+    if (!(length > geomCoincidence) || !(std::fabs(x) > geomCoincidence) || !std::isfinite(length)) return false;
+    v.c = x / length;
+    v.s = y / length;
+    return true;
+}
+
+double crossOf(const geomDirection& a, const geomDirection& b) { return a.c * b.s - b.c * a.s; }
+
+int sureStrictlyBetween(const geomDirection& v, const geomDirection& lo, const geomDirection& hi)
+{
+    const double fromLo = crossOf(lo, v), toHi = crossOf(v, hi);
+    if (std::fabs(fromLo) <= kDirectionMargin || std::fabs(toHi) <= kDirectionMargin) return -1;
+    if (crossOf(lo, hi) > 0.0) return fromLo > 0.0 && toHi > 0.0 ? 1 : 0;
+    return fromLo > 0.0 || toHi > 0.0 ? 1 : 0;
+}
+
+int sureSame(const geomDirection& v, const geomDirection& e)
+{
+    const double cross = std::fabs(crossOf(v, e)), dot = v.c * e.c + v.s * e.s;
+    if (cross >= geomParallelSine + kDirectionMargin || dot < -kDirectionMargin) return 0;
+    if (cross < geomParallelSine - kDirectionMargin && dot > kDirectionMargin) return 1;
+    return -1;
+}
+
+int sureMeetOnRadius(const geomDirection& v, const geomDirection& e, double r)
+{
+    const double dx = std::fabs(r * v.c - r * e.c), dy = std::fabs(r * v.s - r * e.s);
+    const double margin = kDirectionMargin * (std::fabs(r) + 1.0);
+    if (dx > geomCoincidence + margin || dy > geomCoincidence + margin) return 0;
+    if (dx < geomCoincidence - margin && dy < geomCoincidence - margin) return 1;
+    return -1;
+}
+
+} // namespace
+
 int geomArcRange::contains(const Dpoint2& p) const
 {
     if (whole_ >= 0) return whole_;
     if (geomPointsEqual(p, c_)) return 1;
     const geomDirection& lo = from();
+    geomDirection v;
+    if (directionByDivision(c_, p, v)) {
+        const int atLo = sureSame(v, lo), atHi = sureSame(v, to_);
+        if (atLo == 1 || atHi == 1) return 1;
+        if (atLo == 0 && atHi == 0) {
+            const int between = sureStrictlyBetween(v, lo, to_);
+            if (between >= 0) return between;
+        }
+    }
     return geomAngleBetween(geomDirection(geomLineAngle(c_, p)), lo, to_);
 }
 
@@ -149,6 +206,15 @@ int geomArcRange::containsStrict(const Dpoint2& p) const
     if (whole_ >= 0) return whole_;
     if (geomPointsEqual(p, c_)) return 1;
     const geomDirection& lo = from();
+    geomDirection v;
+    if (directionByDivision(c_, p, v)) {
+        const int atLo = sureMeetOnRadius(v, lo, r_), atHi = sureMeetOnRadius(v, to_, r_);
+        if (atLo == 1 || atHi == 1) return 1;
+        if (atLo == 0 && atHi == 0) {
+            const int between = sureStrictlyBetween(v, lo, to_);
+            if (between >= 0) return between;
+        }
+    }
     return geomAngleBetweenTol(geomDirection(geomLineAngle(c_, p)), lo, to_, r_);
 }
 

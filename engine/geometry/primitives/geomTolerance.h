@@ -31,5 +31,9 @@ inline constexpr double geomRadiusEquality = 0.001;
 inline constexpr double geomParallelSine = 1.7e-6;
 // The parametric segment test widens its ends by this much.
 inline constexpr double geomParametricSlack = 1.1e-6;
+// Every point the pair test gives lies within the widest tolerance above (two circles whose radii
+// differ by geomRadiusEquality are the same circle) of both entities: entities whose boxes lie
+// farther apart than this meet nowhere.
+inline constexpr double geomMeetingSlack = 0.01;
 
 } // namespace zorafit

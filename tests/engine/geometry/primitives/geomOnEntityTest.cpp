@@ -1,6 +1,13 @@
 #include "engine/geometry/primitives/geomOnEntity.h"
 
+#include "engine/geometry/primitives/geomAngle.h"
+#include "engine/geometry/primitives/geomPoint.h"
+#include "engine/geometry/primitives/geomTolerance.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 using namespace zorafit;
 
@@ -106,4 +113,52 @@ TEST(geomArcExtremePoints, AxisPointsOffTheArcBecomeItsEnds)
     EXPECT_NEAR(out[2].y, 1, 1e-12);
     EXPECT_NEAR(out[3].x, 1, 1e-12); // smallest y: the start point (1, 0)
     EXPECT_NEAR(out[3].y, 0, 1e-12);
+}
+
+// The range tests answer from a point's direction by division wherever that answer is sure, and
+// by its angle elsewhere: every answer is the angle's, at the range's ends, just inside and
+// outside them, on the axes and everywhere around, for ranges below and above half a turn.
+TEST(geomArcAngleContains, GivesTheAnglesAnswerNearAndFarFromTheEnds)
+{
+    struct arcCase {
+        Dpoint2 c;
+        double r, start, sweep;
+    };
+    const arcCase arcs[] = {
+        {{0, 0}, 1, 30, 60},          {{3, -2}, 0.25, 350, 20}, {{-5, 7}, 40, 90, -135},      {{1e3, 1e3}, 2.5, 0, 270},
+        {{0.5, 0.5}, 1e-3, 180, 180}, {{-2, 0}, 7, 270, -300},  {{10, -10}, 100, 123.456, 5}, {{0, 0}, 3, 0, 90},
+    };
+    for (const arcCase& a : arcs) {
+        double lo = a.start, hi = a.start;
+        if (a.sweep >= 0.0) {
+            hi = a.start + a.sweep;
+            geomWrapAngle360(hi);
+        } else {
+            lo = a.start + a.sweep;
+            geomWrapAngle360(lo);
+        }
+        std::vector<double> directions;
+        for (double end : {lo, hi, 0.0, 90.0, 180.0, 270.0})
+            for (double off : {0.0, 1e-12, -1e-12, 1e-9, -1e-9, 1e-7, -1e-7, 1e-5, -1e-5, 1e-3, -1e-3, 0.5, -0.5})
+                directions.push_back(end + off);
+        for (int k = 0; k < 72; ++k) directions.push_back(k * 5.0 + 0.3);
+        // Where the tests' own thresholds fall: parallel directions and ends met on the radius.
+        const double parallel = std::asin(geomParallelSine) * 180.0 / geomPi;
+        const double meet = geomCoincidence / a.r * 180.0 / geomPi;
+        for (double end : {lo, hi})
+            for (double threshold : {parallel, meet})
+                for (int k = -20; k <= 20; ++k)
+                    for (double side : {1.0, -1.0}) directions.push_back(end + side * threshold * (1 + k * 1e-11));
+        for (double angle : directions)
+            for (double radius : {a.r, a.r * (1 + 1e-9), a.r - 1e-6, 2 * a.r, 1e-7, 0.0}) {
+                const Dpoint2 p{a.c.x + radius * geomCosDeg(angle), a.c.y + radius * geomSinDeg(angle)};
+                const int loose = geomPointsEqual(p, a.c) ? 1 : geomAngleBetween(geomLineAngle(a.c, p), lo, hi);
+                const int strict =
+                    geomPointsEqual(p, a.c) ? 1 : geomAngleBetweenTol(geomLineAngle(a.c, p), lo, hi, a.r);
+                ASSERT_EQ(geomArcAngleContains(a.c, a.r, a.start, a.sweep, p), loose)
+                    << a.start << " " << a.sweep << " at " << angle << ", " << radius;
+                ASSERT_EQ(geomArcAngleContainsStrict(a.c, a.r, a.start, a.sweep, p), strict)
+                    << a.start << " " << a.sweep << " at " << angle << ", " << radius;
+            }
+    }
 }
