@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static tarnex::nc::CPlotParser parser;
     parser.SetConfig(&config);
     parser.SetBlockLimit(tarnex::fuzz::kNcFuzzBlockLimit);
-    parser.SetMoveLimit(2000);
+    parser.SetMoveLimit(tarnex::fuzz::kNcFuzzMoveLimit);
     const std::string text(reinterpret_cast<const char*>(data), size);
     for (bool timingOnly : {true, false}) {
         CNcProgramList programs;
