@@ -1,7 +1,8 @@
 // The interpreter on any text as a main program: every run ends with a status and a text for it,
 // never a crash or a hang. Moves and M codes are taken as done so that a run goes as far into a
-// program as it can; the block limit keeps endless programs short.
+// program as it can; the block limit (NcFuzzLimits.h) keeps endless programs short.
 #include "config/ConfigData.h"
+#include "fuzz/nc/NcFuzzLimits.h"
 #include "nc/interpreter/CncParser.h"
 #include "nc/interpreter/NcStatus.h"
 #include "platform/StringTable.h"
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static CConfigData config;
     static FuzzParser parser;
     parser.SetConfig(&config);
-    parser.SetBlockLimit(20000);
+    parser.SetBlockLimit(tarnex::fuzz::kNcFuzzBlockLimit);
     CNcProgramList programs;
     programs.SetMainText(u"/nonexistent-nc-fuzz/main.cnc", std::string(reinterpret_cast<const char*>(data), size));
     parser.ResetModal();

@@ -1,6 +1,7 @@
 // Any text as a main program through the plot, timed only and plotted with a small move limit:
 // every run ends with a status that has a text, and every sheet's times are numbers.
 #include "config/ConfigData.h"
+#include "fuzz/nc/NcFuzzLimits.h"
 #include "nc/interpreter/NcProgramText.h"
 #include "nc/interpreter/NcStatus.h"
 #include "nc/interpreter/plot/PlotParser.h"
@@ -17,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static CConfigData config;
     static tarnex::nc::CPlotParser parser;
     parser.SetConfig(&config);
-    parser.SetBlockLimit(20000);
-    parser.SetMoveLimit(2000);
+    parser.SetBlockLimit(tarnex::fuzz::kNcFuzzBlockLimit);
+    parser.SetMoveLimit(tarnex::fuzz::kNcFuzzMoveLimit);
     const std::string text(reinterpret_cast<const char*>(data), size);
     for (bool timingOnly : {true, false}) {
         CNcProgramList programs;

@@ -1,6 +1,7 @@
 // The translator on any text as a main program: every run ends with a status and a text for it
 // (7129 aside, which callers show without one), never a crash, a hang or an overflowing block text.
 #include "config/ConfigData.h"
+#include "fuzz/nc/NcFuzzLimits.h"
 #include "nc/interpreter/NcStatus.h"
 #include "nc/interpreter/pmac/PmacParser.h"
 #include "platform/StringTable.h"
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static CConfigData config;
     static tarnex::nc::CPmacParser parser;
     parser.SetConfig(&config);
-    parser.SetBlockLimit(20000);
+    parser.SetBlockLimit(tarnex::fuzz::kNcFuzzBlockLimit);
     CNcProgramList programs;
     programs.SetMainText(u"/nonexistent-nc-fuzz/main.cnc", std::string(reinterpret_cast<const char*>(data), size));
     parser.ResetModal();

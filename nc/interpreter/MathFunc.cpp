@@ -62,24 +62,31 @@ void CMathFunc::Next()
         return;
     }
     const char c = text_[pos_];
+    // A token's characters are taken in one piece: expressions are read at every block that
+    // holds one, and loops read the same ones over and over.
+    const size_t start = pos_;
     if (IsDigitOrPoint(c)) {
         while (pos_ < text_.size() && IsDigitOrPoint(text_[pos_]))
-            tokenText_ += text_[pos_++];
+            ++pos_;
+        tokenText_.assign(text_.substr(start, pos_ - start));
         token_ = kNumber;
         return;
     }
     if (IsLetter(c)) {
         while (pos_ < text_.size() && IsLetter(text_[pos_]))
-            tokenText_ += Upper(text_[pos_++]);
+            ++pos_;
+        tokenText_.assign(text_.substr(start, pos_ - start));
+        std::transform(tokenText_.begin(), tokenText_.end(), tokenText_.begin(), Upper);
         static constexpr struct {
             const char* name;
             Token token;
         } kOperators[] = {{"AND", kAnd}, {"OR", kOr}, {"XOR", kXor}, {"EQ", kEq}, {"NE", kNe},
                           {"GT", kGt},   {"LT", kLt}, {"GE", kGe},   {"LE", kLe}};
         token_ = kName;
-        for (const auto& op : kOperators)
-            if (tokenText_ == op.name)
-                token_ = op.token;
+        if (tokenText_.size() <= 3)
+            for (const auto& op : kOperators)
+                if (tokenText_ == op.name)
+                    token_ = op.token;
         return;
     }
     ++pos_;

@@ -15,7 +15,11 @@ inline constexpr int kPiercePreparation = 4;
 inline constexpr int kAssistGasOn = 8;
 inline constexpr int kShutterOpen = 16;
 
-struct PmacMove {
+struct PmacMove;
+
+// The part of a move that a new block starts from: the block before's values, most of them
+// overwritten when the block moves.
+struct PmacMoveCarried {
     int flags = 2;
     int feed = 0;
     // Blend into this move, and the stop at its end (0 when it blends into the next move).
@@ -61,16 +65,23 @@ struct PmacMove {
     int endTransitionTa = 0, endTransitionTs = 0;
     PmacPoint endTransitionPoint;
 
-    // An arc under unequal X and Y scales, cut at the quadrant points it passes: the pieces' end
-    // points and lengths (0 pieces when it is not cut).
+    // An arc under unequal X and Y scales, cut at the quadrant points it passes (0 pieces when it
+    // is not cut).
     int pieces = 0;
+    // A smart rapid (below).
+    bool smartRapid = false;
+};
+
+// The rest is filled in by the planning of the move itself and read only under `pieces` and
+// `smartRapid`, which a new block clears: it is not copied from the block before.
+struct PmacMove : PmacMoveCarried {
+    // The pieces' end points and lengths.
     PmacPoint pieceEnd[4];
     double pieceLength[4] = {0, 0, 0, 0};
 
     // A smart rapid: its three timed segments (to the middle, the middle, to the next cut), and
     // the path as its text drives it: from the cut's end to the four path points, the middle at
     // the rapid feed and, with a slowdown, from its start at the reduced feed.
-    bool smartRapid = false;
     double segmentLength[3] = {0, 0, 0};
     double segmentSpeed[3] = {0, 0, 0}; // in/s
     int segmentTa[3] = {0, 0, 0};

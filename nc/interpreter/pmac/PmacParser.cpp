@@ -1012,6 +1012,7 @@ int CPmacParser::TakeSlot()
     const PmacBlock& before = blocks_[static_cast<size_t>(write_)];
     PmacBlock& b = blocks_[static_cast<size_t>(next)];
     static_cast<PmacBlockFields&>(b) = before;
+    static_cast<PmacMoveCarried&>(b.move) = before.move;
     b.move.extraLength = 0;
     b.move.wrap = false;
     b.move.arcToLine = false;

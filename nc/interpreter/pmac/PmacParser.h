@@ -35,7 +35,6 @@ inline constexpr int kNoPierceT4 = 7120;
 // The translator's fields of a block besides its text: a new block starts from those of the block
 // before it, with a text of its own.
 struct PmacBlockFields {
-    PmacMove move;
     // Where the motion text goes into the block's text.
     int motionPos = 0;
     bool exactStop = false;
@@ -54,6 +53,7 @@ struct PmacBlockFields {
 
 // One slot of the ring: the move record with its text and the translator's fields of the block.
 struct PmacBlock : PmacBlockFields {
+    PmacMove move;
     CPmacText text;
 };
 

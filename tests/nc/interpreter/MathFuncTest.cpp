@@ -65,6 +65,7 @@ TEST(MathFuncEvaluate, PrecedenceOperatorsAndFunctions)
         {"BCD[-12]", -18, 0},
         {"ABS[-3]", 3, 0},
         {"round[2.6]", 3, 0},
+        {"[2 gt 1 aNd 1]", 1, 0},
         {"NOPE[1]", 0, CMathFunc::kEvalSyntax},
         {"SIN 30", 0, CMathFunc::kEvalSyntax},
         {"[1+2", 0, CMathFunc::kEvalSyntax},
