@@ -118,6 +118,7 @@ struct CncPlacedInstance {
 // the generic post's and V.E.'s.
 class CCncWriter final : public tarnex::nest::INcProgramWriter {
 public:
+    // `services` carry the configuration (std::invalid_argument when they do not).
     explicit CCncWriter(const tarnex::nc::CNcWriterServices& services);
     ~CCncWriter() override;
     CCncWriter(const CCncWriter&) = delete;
