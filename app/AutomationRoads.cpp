@@ -187,6 +187,8 @@ CProgramServices::~CProgramServices()
     services.LeadFiles = nullptr;
     services.ProcessLibrary = nullptr;
     services.Tabs = nullptr;
+    // The interpreter keeps no configuration that may go before it.
+    nc::GlobalInterpreter().SetConfig(nullptr);
 }
 
 CProgramRoads::CProgramRoads(program::CProgramObjects& objects)

@@ -32,8 +32,8 @@ CString LeadingFolder(const CString& path)
 CCadConvertModel::CCadConvertModel(CConfigData& config, CLaserReg& settings, IInteraction& interaction,
                                    const CString& drawingPath, bool batch, int drawingInch,
                                    const CTypedPtrList<CLayerItem>* layers, bool hasText, bool inchDisplay)
-    : config_(config), settings_(settings), interaction_(interaction), drawingPath_(drawingPath), batch_(batch),
-      layers_(layers), hasText_(hasText), inchDisplay_(inchDisplay)
+    : Settings(settings), config_(config), settings_(settings), interaction_(interaction), drawingPath_(drawingPath),
+      batch_(batch), layers_(layers), hasText_(hasText), inchDisplay_(inchDisplay)
 {
     // The record's starting values; the part properties are the defaults until Init copies the
     // chosen entry's.

@@ -21,8 +21,7 @@ CString ProcessEntryText(const CConfigData& config, int index)
 CadConvertSettings CadConvertSettings::FromSettings(const CLaserReg& settings, const CConfigData& config,
                                                     int drawingInch, bool hasText)
 {
-    CadConvertSettings s;
-    s.Props.SetDefaults(settings);
+    CadConvertSettings s(settings);
     s.ConvertTo = settings.CadConversionType == 1 ? 1 : 0;
     s.Units = drawingInch ? 1 : 0;
     s.FeatAvoid = settings.CadRunFeatureAvoidance;

@@ -10,6 +10,9 @@ class CLaserReg;
 
 // The settings of one drawing conversion, as the conversion dialog fills them.
 struct CadConvertSettings {
+    // The part properties start from the new-part defaults of `settings`.
+    explicit CadConvertSettings(const CLaserReg& settings) : Props(settings) {}
+
     CDefaultPartProps Props;
     int32_t ConvertTo = 0; // 0 part, 1 sheet
     int32_t Units = 1;     // 0 metric, 1 English

@@ -56,13 +56,13 @@ constexpr LocateRow kLocateByTable[5] = {{98, 49}, {120, 60}, {144, 72}, {240, 9
 
 } // namespace
 
-CConfigData::CConfigData() { Reset(); }
+CConfigData::CConfigData() : builtInSettings_(std::make_shared<CLaserReg>()) { Reset(); }
 
 CConfigData::~CConfigData() = default;
 CConfigData::CConfigData(const CConfigData&) = default;
 CConfigData& CConfigData::operator=(const CConfigData&) = default;
 
-CLaserReg& CConfigData::SettingsRecord() const { return Settings ? *Settings : TheLaserReg(); }
+CLaserReg& CConfigData::SettingsRecord() const { return Settings ? *Settings : *builtInSettings_; }
 
 void CConfigData::ClearProcessEntries() { ProcessEntries.RemoveAll(); }
 

@@ -10,6 +10,7 @@
 #include "process/records/RVIParameters.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
@@ -230,8 +231,9 @@ struct ConfigDataValues {
 // process names and entries, and the preferences kept per configuration. Lengths are inches, feeds
 // inches per minute, times milliseconds unless a field says otherwise.
 //
-// One instance is the program's current configuration (TheConfig()); loading another overwrites it
-// in place, so readers always see the current one. Tests build their own.
+// The program objects own the program's configuration, and every subsystem is given the one it
+// works for; loading another overwrites it in place, so readers always see the current one. Tests
+// build their own.
 class CConfigData : public CObject, public ConfigDataValues {
     DECLARE_SERIAL(CConfigData)
 public:
@@ -254,8 +256,8 @@ public:
     // Where the configuration files live and where the program is; the application sets them.
     CString ConfigFolder;
     CString ProgramFolder;
-    // The settings record that supplies new-part defaults and folders; the program-wide one
-    // unless a test sets another.
+    // The settings record that supplies new-part defaults and folders, given by the configuration's
+    // owner (the program objects give theirs).
     CLaserReg* Settings = nullptr;
 
     // Every value back to its default (the initialisers above), without process entries, and
@@ -327,11 +329,16 @@ public:
     // Every stored field as "name = value" pairs in file order (process entries by position).
     std::vector<std::pair<CString, CString>> Listing() const;
 
+    // Settings when given, else the configuration's own record of settings never changed: two
+    // configurations built without settings never share one (a copy shares its original's).
     CLaserReg& SettingsRecord() const;
 
 private:
     void ClearProcessEntries();
+
+    std::shared_ptr<CLaserReg> builtInSettings_;
 };
 
-// The program's current configuration.
+// The configuration the program objects install (InstallConfig.h). Nothing in the program reads it:
+// every subsystem is given the configuration it works for. Tests check the install.
 CConfigData& TheConfig();

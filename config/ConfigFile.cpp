@@ -8,6 +8,7 @@
 #include "config/DefaultsFile.h"
 #include "config/LaserReg.h"
 #include "config/MachineType.h"
+#include "config/SettingsArchiveContext.h"
 #include "platform/Archive.h"
 #include "platform/FileIO.h"
 #include "platform/Interaction.h"
@@ -710,6 +711,9 @@ CFileResult CConfigData::ReadBytes(std::span<const uint8_t> bytes)
         result.version = head.ReadValue<int32_t>();
     try {
         CArchive ar(bytes);
+        // Process entries start from this configuration's settings.
+        const CSettingsArchiveContext context(SettingsRecord());
+        ar.SetContext(&context);
         Serialize(ar);
         result.offset = static_cast<int64_t>(ar.Position());
     } catch (const CArchiveException& e) {

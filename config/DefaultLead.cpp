@@ -10,8 +10,6 @@
 
 IMPLEMENT_SERIAL(CDefaultLead, CObject, 1)
 
-CDefaultLead::CDefaultLead() { SetDefaults(TheLaserReg()); }
-
 void CDefaultLead::SetDefaults(const CLaserReg& s)
 {
     LILength = s.CadLeadInLength;

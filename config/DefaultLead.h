@@ -24,7 +24,9 @@ public:
     CString LIName;
     CString LOName;
 
-    CDefaultLead();
+    // The initialisers above are the CAD lead values of settings never changed; SetDefaults
+    // takes those of a settings record.
+    CDefaultLead() = default;
     // The interior CAD lead values of the settings.
     void SetDefaults(const CLaserReg& settings);
     void Copy(const CDefaultLead& other) { *this = other; }

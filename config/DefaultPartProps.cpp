@@ -11,7 +11,7 @@
 #include <limits>
 #include <span>
 
-IMPLEMENT_SERIAL(CDefaultPartProps, CObject, 1)
+IMPLEMENT_SERIAL_FROM_CONTEXT(CDefaultPartProps, CObject, 1)
 
 namespace {
 
@@ -45,8 +45,6 @@ void ReadRampGroup(CXmlDoc& xml, const char16_t* name, CRampSEData& ramp)
 }
 
 } // namespace
-
-CDefaultPartProps::CDefaultPartProps() : CDefaultPartProps(TheLaserReg()) {}
 
 CDefaultPartProps::CDefaultPartProps(const CLaserReg& settings)
 {

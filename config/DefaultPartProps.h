@@ -66,7 +66,7 @@ class CDefaultPartProps : public CObject, public DefaultPartPropsValues {
 public:
     CTypedPtrList<CLayerItem> Layers;
 
-    CDefaultPartProps();
+    // The new-part defaults of `settings`; an archive builds sets through its settings context.
     explicit CDefaultPartProps(const CLaserReg& settings);
 
     // The new-part defaults of the settings.

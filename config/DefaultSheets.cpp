@@ -6,8 +6,6 @@
 #include "config/LaserReg.h"
 #include "platform/Path.h"
 
-CDefaultSheetEntry::CDefaultSheetEntry() : CDefaultSheetEntry(TheLaserReg()) {}
-
 CDefaultSheetEntry::CDefaultSheetEntry(const CLaserReg& s)
     : XMin(s.SheetEdgeXMin), XMax(s.SheetEdgeXMax), YMin(s.SheetEdgeYMin), YMax(s.SheetEdgeYMax)
 {}
@@ -64,7 +62,7 @@ bool CDefaultSheetEntry::ReadXml(CXmlDoc& xml)
     return true;
 }
 
-CDefaultSheetEntryList::CDefaultSheetEntryList(CString folder, const CLaserReg* settings)
+CDefaultSheetEntryList::CDefaultSheetEntryList(CString folder, const CLaserReg& settings)
     : folder_(std::move(folder)), settings_(settings)
 {
     Load();
@@ -79,7 +77,7 @@ void CDefaultSheetEntryList::LoadFile(const CString& path)
     if (!OpenListFile(doc, path, u"SheetList"))
         return;
     for (;;) {
-        auto entry = std::make_unique<CDefaultSheetEntry>(settings_ ? *settings_ : TheLaserReg());
+        auto entry = std::make_unique<CDefaultSheetEntry>(settings_);
         if (!entry->ReadXml(doc))
             break;
         AddTail(std::move(entry));

@@ -19,7 +19,7 @@ public:
     int32_t Grain = 2; // 0 along X, 1 along Y, 2 none
     std::vector<CString> Materials;
 
-    CDefaultSheetEntry(); // edges from the program's settings
+    // The edges of `settings`.
     explicit CDefaultSheetEntry(const CLaserReg& settings);
 
     // "120.000 in. x 60.000 in. [X Grain]" or "3048.00 mm x 1524.00 mm".
@@ -29,10 +29,11 @@ public:
     bool ReadXml(CXmlDoc& xml);
 };
 
-// The default sheet list of the configuration folder.
+// The default sheet list of the configuration folder; entries read start from the edges of the
+// settings given.
 class CDefaultSheetEntryList : public CTypedPtrList<CDefaultSheetEntry> {
 public:
-    explicit CDefaultSheetEntryList(CString folder, const CLaserReg* settings = nullptr);
+    CDefaultSheetEntryList(CString folder, const CLaserReg& settings);
     void Load() { LoadFile(FilePath()); }
     int Save() const { return SaveFile(FilePath()); }
     CString FilePath() const;
@@ -42,5 +43,5 @@ public:
 
 private:
     CString folder_;
-    const CLaserReg* settings_;
+    const CLaserReg& settings_;
 };

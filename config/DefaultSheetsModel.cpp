@@ -16,7 +16,7 @@ bool BeginsWithNoCase(const CString& text, const CString& start)
 
 CDefaultSheetsModel::CDefaultSheetsModel(const CString& folder, const CConfigData& config, const CLaserReg& settings,
                                          bool inches)
-    : settings_(settings), inches_(inches), list_(folder, &settings)
+    : settings_(settings), inches_(inches), list_(folder, settings)
 {
     for (const CProcParmEntry* entry : config.ProcessEntries)
         if (!entry->Material.IsEmpty() &&

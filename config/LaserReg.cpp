@@ -718,9 +718,3 @@ void CLaserReg::SetPartFilePath(const CString& folder, const CConfigData& config
 {
     SetOneFilePath(PartFilePath, folder, config);
 }
-
-CLaserReg& TheLaserReg()
-{
-    static CLaserReg reg;
-    return reg;
-}

@@ -13,8 +13,9 @@ class CSettingsStore;
 class CConfigData;
 
 // The user settings record: everything remembered between runs that does not belong to a machine
-// configuration. Each field is named after its settings value. One instance serves the whole
-// program (TheLaserReg()); tests build their own over a store in a temporary folder.
+// configuration. Each field is named after its settings value. The program objects own the
+// program's one and every subsystem is given it; tests build their own over a store in a temporary
+// folder.
 class CLaserReg : public CObject {
 public:
     static const char16_t* const kKey;        // the settings key
@@ -278,6 +279,3 @@ public:
     };
     static std::vector<ValueSource> Sources(const CSettingsStore& store);
 };
-
-// The program's settings record.
-CLaserReg& TheLaserReg();

@@ -147,7 +147,7 @@ void DefaultLeadFromLeadSettings(const CLeadSettings& from, CDefaultLead& to)
 
 bool CConfigTabProps::FetchProps(const CString& material, int slot, CTabSettings& t)
 {
-    CDefaultPartProps p;
+    CDefaultPartProps p(config_.SettingsRecord());
     if (!config_.CopyProcessProps(p, material, slot))
         return false;
     CopyTabFields(p, t);
@@ -157,7 +157,7 @@ bool CConfigTabProps::FetchProps(const CString& material, int slot, CTabSettings
 
 bool CConfigTabProps::StoreProps(const CString& material, int slot, const CTabSettings& t)
 {
-    CDefaultPartProps p;
+    CDefaultPartProps p(config_.SettingsRecord());
     if (!config_.CopyProcessProps(p, material, slot))
         return true;
     CopyTabFields(t, p);

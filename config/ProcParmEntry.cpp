@@ -4,9 +4,7 @@
 #include "platform/Archive.h"
 #include "platform/Numbers.h"
 
-IMPLEMENT_SERIAL(CProcParmEntry, CObject, VERSIONABLE_SCHEMA | CProcParmEntry::kSchema)
-
-CProcParmEntry::CProcParmEntry() : CProcParmEntry(TheLaserReg()) {}
+IMPLEMENT_SERIAL_FROM_CONTEXT(CProcParmEntry, CObject, VERSIONABLE_SCHEMA | CProcParmEntry::kSchema)
 
 CProcParmEntry::CProcParmEntry(const CLaserReg& settings) : Props(std::make_unique<CDefaultPartProps>(settings)) {}
 

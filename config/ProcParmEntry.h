@@ -24,7 +24,8 @@ public:
     float WeightFactor = 0;
     clonePtr<CDefaultPartProps> Props; // always present
 
-    CProcParmEntry();
+    // The part properties start from the CAD values of `settings`; an archive builds entries
+    // through its settings context.
     explicit CProcParmEntry(const CLaserReg& settings);
     // Areal weight from the thickness in the material text: aluminium 0.1, others 0.284 lb per
     // cubic inch; thicknesses above 6 count as none.

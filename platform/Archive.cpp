@@ -250,7 +250,9 @@ std::unique_ptr<CObject> CArchive::ReadObject(const CRuntimeClass* expected)
     if (depth_ >= kMaxObjectDepth)
         Fail(CArchiveException::tooDeep);
 
-    std::unique_ptr<CObject> obj = cls->CreateObject();
+    std::unique_ptr<CObject> obj = context_ ? context_->Create(*cls) : nullptr;
+    if (!obj)
+        obj = cls->CreateObject();
     if (!obj)
         Fail(CArchiveException::badClass);
     LoadEntry e;

@@ -25,6 +25,22 @@ public:
     size_t m_offset; // where in the stream it happened
 };
 
+// What the objects of a loading archive are built with beyond their bytes (the settings they are
+// read under): whoever opens the archive sets it, and the archive asks it first for every object it
+// reads; null leaves the object to its class's own creator.
+class CArchiveContext {
+public:
+    virtual ~CArchiveContext() = default;
+    virtual std::unique_ptr<CObject> Create(const CRuntimeClass& cls) const = 0;
+};
+
+// A serial class that only an archive's context can build (it has no empty form): read without
+// one, it fails as a class the archive does not know.
+#define IMPLEMENT_SERIAL_FROM_CONTEXT(cls, base, schema)                                                               \
+    const CRuntimeClass cls::class##cls = {#cls, (schema), &cls::CreateObject, RUNTIME_CLASS(base)};                   \
+    const CRuntimeClass* cls::GetRuntimeClass() const { return RUNTIME_CLASS(cls); }                                   \
+    std::unique_ptr<CObject> cls::CreateObject() { return nullptr; }
+
 // The binary archive: little-endian integers and IEEE floats, length-prefixed strings, and objects
 // as class tags with their schema or references to objects read before.
 // A loading archive reads from a byte span it does not own; a storing archive fills its buffer.
@@ -118,6 +134,9 @@ public:
         std::unique_ptr<CObject> obj = ReadObject(T::GetThisClass());
         return std::unique_ptr<T>(static_cast<T*>(obj.release()));
     }
+    // The context the objects read are built with; the caller keeps it alive while reading.
+    void SetContext(const CArchiveContext* context) { context_ = context; }
+    const CArchiveContext* Context() const { return context_; }
     // The schema stored for the object being read; asked once, inside its Serialize.
     uint32_t GetObjectSchema();
     void SetObjectSchema(uint32_t schema) { objectSchema_ = schema; }
@@ -160,4 +179,5 @@ private:
     uint32_t storeCount_ = 1;
     int depth_ = 0;
     uint32_t objectSchema_ = 0xFFFFFFFFu;
+    const CArchiveContext* context_ = nullptr;
 };

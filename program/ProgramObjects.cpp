@@ -69,7 +69,7 @@ CProgramObjects::CProgramObjects()
     g_steps.clear();
     g_steps.push_back("LaserTypeNames"); // a constant table: nothing to build
     config_ = std::make_unique<CConfigData>();
-    // One configuration for the whole program: the subsystems that read TheConfig() see this one.
+    // One configuration for the whole program, given to every subsystem; TheConfig() answers it too.
     InstallTheConfig(config_.get());
     g_steps.push_back("CConfigData");
     RegisterConfigurationClasses();

@@ -1015,7 +1015,7 @@ nc::INcReports& CMainFrame::Reports() { return *reports_; }
 
 void CMainFrame::RebuildReports()
 {
-    runTimes_ = std::make_unique<reports::CPlotPartRunTimes>(&objects_.Config());
+    runTimes_ = std::make_unique<reports::CPlotPartRunTimes>(objects_.Config());
     reports::CNestReportServices services;
     services.Config = &objects_.Config();
     services.Settings = &objects_.Settings();

@@ -7,6 +7,7 @@
 #include "config/LaserReg.h"
 #include "nc/editor/ColorNCDoc.h"
 #include "nc/interpreter/NcProgramText.h"
+#include "nc/interpreter/plot/GlobalInterpreter.h"
 #include "nc/interpreter/plot/PlotDoc.h"
 #include "nc/ui/ColorNCView.h"
 #include "nc/ui/PlotFrame.h"
@@ -68,6 +69,8 @@ std::unique_ptr<tarnex::nc::CPlotDoc> LoadPlot()
 {
     CNcProgramList programs;
     programs.LoadMain(ProgramPath());
+    static const CConfigData defaults;
+    tarnex::nc::GlobalInterpreter().SetConfig(&defaults);
     auto plot = std::make_unique<tarnex::nc::CPlotDoc>();
     plot->Load(programs);
     return plot;

@@ -2,6 +2,7 @@
 // cells with the PDF of 59 pages written from them.
 
 #include "config/ConfigData.h"
+#include "config/LaserReg.h"
 #include "config/ProcParmEntry.h"
 #include "platform/Interaction.h"
 #include "platform/Path.h"
@@ -23,7 +24,7 @@ struct Setup {
     {
         const char16_t* names[] = {u"MS", u"SS", u"AL", u"brass"};
         for (int i = 0; i < 2000; ++i) {
-            auto e = std::make_unique<CProcParmEntry>();
+            auto e = std::make_unique<CProcParmEntry>(CLaserReg{});
             e->Material = CString::Formatted(u"%s %i.%03i", names[i % 4], i / 1000, i % 1000);
             e->Process = i % 3;
             CDefaultPartProps& p = *e->Props;

@@ -139,7 +139,7 @@ CString CShapeEditModel::ProposedName(bool appendDateTime, const std::tm& now) c
 
 CadConvertSettings CShapeEditModel::ConversionSettings(const CConfigData& config, int materialIndex, bool inchDisplay)
 {
-    CadConvertSettings s;
+    CadConvertSettings s(config.SettingsRecord());
     const POSITION pos = materialIndex >= 0 ? config.ProcessEntries.FindIndex(materialIndex) : nullptr;
     if (const CProcParmEntry* entry = pos ? config.ProcessEntries.GetAt(pos) : nullptr; entry && entry->Props)
         s.Props.Copy(*entry->Props);

@@ -68,8 +68,8 @@ struct CNcModalValues {
 
     std::array<int, kGroups> groups{};
     int feedrate = 0;
-    // Every run sets them on its own configuration (ResetModal).
-    CNcRingShared<CNcProcessParams> process{CNcProcessParams(TheConfig())};
+    // Every run sets them on the interpreter's configuration (ResetModal).
+    CNcRingShared<CNcProcessParams> process;
     CNcRingShared<CNcCoordXform> xform;
     double programX = 0, programY = 0;
     double machineX = 0, machineY = 0, machineZ = 0;

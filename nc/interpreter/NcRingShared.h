@@ -9,6 +9,8 @@
 template <class T> class CNcRingShared {
 public:
     CNcRingShared() requires std::is_default_constructible_v<T> : value_(std::make_shared<T>()) {}
+    // A value that needs what only a run knows holds nothing until the run sets it.
+    CNcRingShared() requires(!std::is_default_constructible_v<T>) = default;
     explicit CNcRingShared(const T& value) : value_(std::make_shared<T>(value)) {}
     CNcRingShared(const CNcRingShared&) = default;
     CNcRingShared& operator=(const CNcRingShared& other)

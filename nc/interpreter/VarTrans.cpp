@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <stdexcept>
 
 namespace {
 
@@ -34,7 +35,14 @@ CVarTrans::CVarTrans() : common_(kCommonCount)
 
 CVarTrans::~CVarTrans() = default;
 
-const CConfigData& CVarTrans::Config() const { return config_ ? *config_ : TheConfig(); }
+const CConfigData& CVarTrans::Config() const
+{
+    // Its owner gives every interpreter its configuration: the program's global one gets it with its
+    // motion planner (RegisterGlobalMotionPlanner).
+    if (!config_)
+        throw std::logic_error("the NC interpreter was given no configuration");
+    return *config_;
+}
 
 void CVarTrans::GetWorkOffset(int, double& x, double& y) { x = y = 0.0; }
 

@@ -102,8 +102,10 @@ public:
     void RollBack(size_t mark = 0);
     bool IsJournaling() const { return journaling_; }
 
-    // The configuration the interpreter reads: the program's current one unless a test sets another.
+    // The configuration the interpreter reads, given by its owner; reading it before one is given
+    // throws std::logic_error.
     void SetConfig(const CConfigData* config) { config_ = config; }
+    bool HasConfig() const { return config_ != nullptr; }
     const CConfigData& Config() const;
 
 private:

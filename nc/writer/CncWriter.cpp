@@ -18,6 +18,7 @@
 #include <cmath>
 #include <ctime>
 #include <set>
+#include <stdexcept>
 
 using tarnex::kStatusSuccess;
 using namespace tarnex::nc;
@@ -30,11 +31,16 @@ CNcDateTime CSystemNcClock::Now() const
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
 }
 
-CCncWriter::CCncWriter(const CNcWriterServices& services) : services_(services) { InitState(); }
+CCncWriter::CCncWriter(const CNcWriterServices& services) : services_(services)
+{
+    if (!services_.Config)
+        throw std::invalid_argument("the NC writer was given no configuration");
+    InitState();
+}
 
 CCncWriter::~CCncWriter() = default;
 
-const CConfigData& CCncWriter::Config() const { return services_.Config ? *services_.Config : TheConfig(); }
+const CConfigData& CCncWriter::Config() const { return *services_.Config; }
 
 CLaserReg& CCncWriter::Settings() const { return services_.Settings ? *services_.Settings : Config().SettingsRecord(); }
 

@@ -106,6 +106,7 @@ public:
 // NcPlainPath.cpp.
 class CCncWriter final : public tarnex::nest::INcProgramWriter, private tarnex::nc::INcWriterContext {
 public:
+    // `services` carry the configuration (std::invalid_argument when they do not).
     explicit CCncWriter(const tarnex::nc::CNcWriterServices& services);
     ~CCncWriter() override;
     CCncWriter(const CCncWriter&) = delete;

@@ -34,8 +34,7 @@ int CPlotPartRunTimes::ReadProgram(const CString& programPath)
     if (status != nc::kOk)
         return status;
     nc::CPlotParser parser;
-    if (config_)
-        parser.SetConfig(config_);
+    parser.SetConfig(&config_);
     nc::CPlotDoc doc;
     try {
         status = parser.RunProgram(programs, doc, true, {}, true);

@@ -22,8 +22,8 @@ public:
 // program's "PART:" and "PART END" comments, averaged over the part's occurrences.
 class CPlotPartRunTimes final : public IPartRunTimes {
 public:
-    // `config` (none: the program's configuration) gives the machine the plot times.
-    explicit CPlotPartRunTimes(const CConfigData* config = nullptr) : config_(config) {}
+    // `config` gives the machine the plot times.
+    explicit CPlotPartRunTimes(const CConfigData& config) : config_(config) {}
 
     // Times the program and the subprograms it calls: the interpreter's status. A program that
     // cannot be read or does not run to its end leaves every part without a time.
@@ -31,7 +31,7 @@ public:
     double RunTimePerPart(const CPart& part) const override;
 
 private:
-    const CConfigData* config_;
+    const CConfigData& config_;
     std::vector<std::pair<CString, double>> times_;
 };
 

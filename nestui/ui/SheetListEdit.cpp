@@ -24,12 +24,20 @@ namespace tarnex::nestui::ui {
 namespace {
 QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
 CString Folder(const tarnex::nest::CNestServices& s) { return s.Config ? s.Config->ConfigFolder : CString(); }
+// The nest's settings, else its configuration's, else settings never changed.
+const CLaserReg& Settings(const tarnex::nest::CNestServices& s)
+{
+    static const CLaserReg builtIn;
+    if (s.Settings)
+        return *s.Settings;
+    return s.Config ? s.Config->SettingsRecord() : builtIn;
+}
 } // namespace
 
 CSheetListEdit::CSheetListEdit(CSheetEntry& entry, const CString& material, const tarnex::nest::CNestServices& services,
                                bool inches, bool adding, QWidget* parent)
     : CDialogBase(164, QStringLiteral("Add/Edit Sheet"), parent), entry_(entry), services_(services),
-      defaults_(std::make_unique<CDefaultSheetEntryList>(Folder(services), services.Settings))
+      defaults_(std::make_unique<CDefaultSheetEntryList>(Folder(services), Settings(services)))
 {
     defaults_->Load();
     model_ = std::make_unique<CSheetListEditModel>(entry, material, *defaults_, inches, adding);

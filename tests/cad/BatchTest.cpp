@@ -1,4 +1,5 @@
 #include "cad/CadBatch.h"
+#include "config/LaserReg.h"
 #include "part/PartServices.h"
 #include "platform/Interaction.h"
 #include "platform/Path.h"
@@ -19,7 +20,7 @@ TEST(LayerRows, TheGridShowsLayersThatAreOnAndOkStoresOnlyExceptions)
     drawing.FindOrAddLayer(CString(u"0"));
     drawing.FindOrAddLayer(CString(u"CUT"));
     drawing.FindOrAddLayer(CString(u"HIDDEN"))->Flag = 0;
-    CDefaultPartProps props;
+    CDefaultPartProps props{CLaserReg{}};
     props.ProcessIdx = 1;
     props.Layers.RemoveAll();
     auto row = std::make_unique<CLayerItem>();
@@ -52,7 +53,7 @@ TEST(Batch, AFailedFileAsksOnceAndNoStopsTheRest)
     std::ofstream(ToNative(good))
         << "0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n8\n0\n10\n1\n20\n1\n40\n1\n0\nENDSEC\n0\nEOF\n";
     std::ofstream(ToNative(bad)) << "not a drawing\n";
-    CadConvertSettings settings;
+    CadConvertSettings settings{CLaserReg{}};
     settings.FeatAvoid = 0;
     for (const bool goOn : {true, false}) {
         std::vector<std::string> asked;

@@ -1,5 +1,6 @@
 #include "cad/CadConvertSettings.h"
 #include "cad/CadFile.h"
+#include "config/LaserReg.h"
 #include "platform/Path.h"
 #include "platform/draw/DrawSurface.h"
 
@@ -87,7 +88,7 @@ TEST(CadFile, LayersKeepTheirCaseAndMapWithoutIt)
     CLayerItem* zero = f.FindOrAddLayer(CString(u"0"));
     EXPECT_NE(a, b);
     EXPECT_EQ(f.FindOrAddLayer(CString(u"Cut")), a);
-    CadConvertSettings s;
+    CadConvertSettings s{CLaserReg{}};
     s.Props.ProcessIdx = 1;
     auto row = std::make_unique<CLayerItem>();
     row->Name = CString(u"cut");

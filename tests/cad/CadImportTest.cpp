@@ -69,7 +69,7 @@ protected:
         return tarnex::FromNative((temp.path() / "out").string());
     }();
     CadConvertSettings settings = [] {
-        CadConvertSettings s;
+        CadConvertSettings s{CLaserReg{}};
         s.FeatAvoid = 0;
         s.Units = 0;
         return s;

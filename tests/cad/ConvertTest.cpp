@@ -1,5 +1,6 @@
 #include "cad/CadFile.h"
 #include "cad/DxfConvert.h"
+#include "config/LaserReg.h"
 #include "part/Part.h"
 #include "part/PartFeature.h"
 #include "platform/RoundedPi.h"
@@ -28,7 +29,7 @@ struct Conversion {
         if (kind == CString(u"Question"))
             questions.push_back(text.ToUtf8());
     }};
-    CadConvertSettings settings;
+    CadConvertSettings settings{CLaserReg{}};
     CPart part;
     CLayerItem* layer = drawing.FindOrAddLayer(CString(u"0"));
 

@@ -1,6 +1,7 @@
 // The conversion's feature order through the part-editing subsystem's sequencer.
 #include "cad/CadFile.h"
 #include "cad/DxfConvert.h"
+#include "config/LaserReg.h"
 #include "program/SequencerOrdering.h"
 #include "part/Part.h"
 #include "part/PartFeature.h"
@@ -25,7 +26,7 @@ std::vector<int> CutOrder(ICadFeatureOrdering* ordering, int featAvoid)
     line(0, 0, 20, 0), line(20, 0, 20, 4), line(20, 4, 0, 4), line(0, 4, 0, 0);
     for (const double x : {17.0, 9.0, 3.0})
         drawing.AddEntity(layer)->SetCircle(0.5, x, 2);
-    CadConvertSettings settings;
+    CadConvertSettings settings{CLaserReg{}};
     settings.Units = 1;
     settings.FeatAvoid = featAvoid;
     tarnex::CHeadlessInteraction interaction;

@@ -1,5 +1,6 @@
 #include "common/XmlDoc.h"
 #include "config/ConfigData.h"
+#include "config/LaserReg.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ TEST(ConfigDataReset, GivesTheDefaultMachine)
     c.Name = u"Other";
     c.MachineType = 14;
     c.ClampZones[3].Enabled = 1;
-    c.ProcessEntries.AddTail(std::make_unique<CProcParmEntry>());
+    c.ProcessEntries.AddTail(std::make_unique<CProcParmEntry>(CLaserReg{}));
     c.Reset();
     EXPECT_EQ(c.Name, CString(u"DEFAULT"));
     EXPECT_EQ(c.MachineType, 5);
@@ -124,7 +125,7 @@ TEST(ConfigDataLookups, FirstActiveDprntAndWeightFactor)
     EXPECT_TRUE(c.FirstActiveDprnt(index));
     EXPECT_EQ(index, 4);
 
-    auto entry = std::make_unique<CProcParmEntry>();
+    auto entry = std::make_unique<CProcParmEntry>(CLaserReg{});
     entry->Material = u"MS 0.250";
     entry->WeightFactor = 0.071f;
     entry->Process = 2;
@@ -132,7 +133,7 @@ TEST(ConfigDataLookups, FirstActiveDprntAndWeightFactor)
     EXPECT_FLOAT_EQ(c.GetProcessWeightFactor(u"ms 0.250"), 0.071f);
     EXPECT_FLOAT_EQ(c.GetProcessWeightFactor(u"AL 0.125"), 0);
 
-    CDefaultPartProps props;
+    CDefaultPartProps props{CLaserReg{}};
     EXPECT_EQ(c.CopyProcessProps(props, u"MS 0.250", 1), 0);
     c.ProcessEntries.GetHead()->Props->CornerLoop = 1;
     EXPECT_EQ(c.CopyProcessProps(props, u"MS 0.250", 2), 1);
@@ -208,7 +209,7 @@ TEST_F(ConfigDataChoices, LibrariesOfAnyCaseSortedWithoutCase)
     EXPECT_EQ(c.LibraryChoices(u"ALU.LIB").size(), 3u);
 
     for (const char16_t* m : {u"MS", u"", u"SS", u"MS"}) {
-        auto e = std::make_unique<CProcParmEntry>();
+        auto e = std::make_unique<CProcParmEntry>(CLaserReg{});
         e->Material = m;
         c.ProcessEntries.AddTail(std::move(e));
     }

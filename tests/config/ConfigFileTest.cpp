@@ -2,6 +2,7 @@
 #include "config/ConfigData.h"
 #include "config/ConfigStatus.h"
 #include "config/LaserReg.h"
+#include "platform/Archive.h"
 #include "platform/FileIO.h"
 #include "tests/config/ConfigTestFolder.h"
 
@@ -56,7 +57,7 @@ void Customise(CConfigData& c)
     c.ArcToleranceOffset = 0.00045f;
     c.AllowWindowMaximize = 0;
     for (int i = 0; i < 3; ++i) {
-        auto e = std::make_unique<CProcParmEntry>();
+        auto e = std::make_unique<CProcParmEntry>(CLaserReg{});
         e->Material = CString::Formatted(u"MS 0.%i", 100 + i);
         e->LibraryFile = u"mild.lib";
         e->Process = i;
@@ -122,6 +123,46 @@ TEST_F(ConfigFile, ResetGivesTheInitialisersBack)
     EXPECT_EQ(config.EndOfCutDelay, 15);
     EXPECT_TRUE(config.ProcessEntries.IsEmpty());
     EXPECT_EQ(config.Listing(), ResetListing());
+}
+
+// Process entries read from a file start from the settings of the configuration that reads them:
+// two configurations with their own settings read the same bytes into entries with their own lead
+// defaults, and write the bytes back unchanged. Read without settings, an entry has no form.
+TEST_F(ConfigFile, EntriesReadStartFromTheReadersSettings)
+{
+    CConfigData saved;
+    Customise(saved);
+    const std::vector<uint8_t> bytes = saved.FileBytes();
+    CLaserReg shortLeads, longLeads;
+    shortLeads.CadLeadInLength = 0.1f;
+    longLeads.CadLeadInLength = 0.4f;
+    CConfigData a, b;
+    a.Settings = &shortLeads;
+    b.Settings = &longLeads;
+    for (CConfigData* c : {&a, &b}) {
+        ASSERT_EQ(c->ReadBytes(bytes).status, 318);
+        ASSERT_EQ(c->ProcessEntries.GetCount(), 3);
+        for (const CProcParmEntry* e : c->ProcessEntries)
+            EXPECT_FLOAT_EQ(e->Props->IntLead.LILength, c->Settings->CadLeadInLength);
+        EXPECT_EQ(c->FileBytes(), bytes);
+    }
+
+    CConfigData plain;
+    CArchive ar(bytes);
+    EXPECT_THROW(plain.Serialize(ar), CArchiveException);
+}
+
+// A configuration given no settings reads its own record of settings never changed, so a change
+// made through one such configuration reaches no other.
+TEST(ConfigSettings, ConfigurationsWithoutSettingsEachHaveTheirOwn)
+{
+    CConfigData a, b;
+    a.SettingsRecord().CadLeadInLength = 0.3f;
+    EXPECT_NE(&a.SettingsRecord(), &b.SettingsRecord());
+    EXPECT_FLOAT_EQ(b.SettingsRecord().CadLeadInLength, CLaserReg().CadLeadInLength);
+    CLaserReg given;
+    b.Settings = &given;
+    EXPECT_EQ(&b.SettingsRecord(), &given);
 }
 
 TEST_F(ConfigFile, ResetConfigurationMatchesItsGoldenBytes)
@@ -273,14 +314,14 @@ TEST_F(ConfigFile, StoredPropertiesReachThePartPropertiesFile)
 {
     Customise(config);
     ASSERT_TRUE(config.Save());
-    CDefaultPartProps props;
+    CDefaultPartProps props{CLaserReg{}};
     props.TabLength = 0.625f;
     EXPECT_EQ(config.StoreProcessProps(props, u"MS 0.101", 2), 0);
     ASSERT_EQ(config.StoreProcessProps(props, u"ms 0.101", 1), 1);
     CConfigData loaded;
     loaded.ConfigFolder = folder;
     ASSERT_EQ(loaded.Load(u"Shop").status, 318);
-    CDefaultPartProps copy;
+    CDefaultPartProps copy{CLaserReg{}};
     ASSERT_EQ(loaded.CopyProcessProps(copy, u"MS 0.101", 1), 1);
     EXPECT_FLOAT_EQ(copy.TabLength, 0.625f);
 }

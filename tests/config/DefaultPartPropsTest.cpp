@@ -22,7 +22,7 @@ TEST(ProcParmEntryWeight, FollowsTheThicknessInTheMaterialText)
         {u"Stainless", 0.0f},   {u"0.250 MS", 0.0f}, {u"", 0.0f},           {u"SS 6", 1.704f},
     };
     for (const auto& [material, weight] : cases) {
-        CProcParmEntry e;
+        CProcParmEntry e{CLaserReg{}};
         e.Material = material;
         e.ComputeWeightFactor();
         EXPECT_NEAR(e.WeightFactor, weight, 1e-6) << CString(material);
@@ -31,7 +31,7 @@ TEST(ProcParmEntryWeight, FollowsTheThicknessInTheMaterialText)
 
 TEST(DefaultPartPropsLeads, ActiveLeadsFollowSameLeadsAndWhichLead)
 {
-    CDefaultPartProps p;
+    CDefaultPartProps p{CLaserReg{}};
     struct Case {
         int same, which;
         const CDefaultLead *interior, *outline;
@@ -220,7 +220,7 @@ TEST_F(DefaultPartPropsDpp, ConfigurationWithoutXmlTakesOlderFilesAndWritesXml)
     config.ConfigFolder = folder;
     config.ProgramFolder = folder;
     config.Name = u"Old";
-    auto e = std::make_unique<CProcParmEntry>();
+    auto e = std::make_unique<CProcParmEntry>(CLaserReg{});
     e->Material = u"MS 0.250";
     e->Process = 1;
     config.ProcessEntries.AddTail(std::move(e));
@@ -244,7 +244,7 @@ TEST_F(DefaultPartPropsDpp, TabValuesThatCannotBeWrittenAreReported)
     config.ConfigFolder = folder;
     config.ProgramFolder = folder;
     config.Name = u"Tabs";
-    auto e = std::make_unique<CProcParmEntry>();
+    auto e = std::make_unique<CProcParmEntry>(CLaserReg{});
     e->Material = u"MS 0.250";
     e->Process = 1;
     config.ProcessEntries.AddTail(std::move(e));

@@ -24,7 +24,7 @@ protected:
     }
     void WriteSheets(const std::vector<std::vector<const char16_t*>>& materials)
     {
-        CDefaultSheetEntryList list(folder, &settings);
+        CDefaultSheetEntryList list(folder, settings);
         list.RemoveAll(); // the list read what an earlier case wrote
         float length = 96;
         for (const auto& names : materials) {
@@ -105,7 +105,7 @@ TEST_F(DefaultSheetsModel, MarksGoIntoTheSheetSelectedBeforeAndForeignNamesStay)
 
     model.CheckAll(true);
     ASSERT_EQ(model.Save(), 1);
-    CDefaultSheetEntryList back(folder, &settings);
+    CDefaultSheetEntryList back(folder, settings);
     ASSERT_EQ(back.GetCount(), 2);
     EXPECT_EQ(Names(back.GetHead()->Materials), (std::vector<std::string>{"MS 0.250", "CU 0.040"}));
     EXPECT_EQ(Names(back.GetTail()->Materials),
@@ -133,7 +133,7 @@ TEST_F(DefaultSheetsModel, NewDeleteAndCancelWorkOnTheListOnly)
         EXPECT_EQ(model.List().GetCount(), 1);
         // Not saved: the dialog was cancelled.
     }
-    CDefaultSheetEntryList back(folder, &settings);
+    CDefaultSheetEntryList back(folder, settings);
     ASSERT_EQ(back.GetCount(), 1);
     EXPECT_FLOAT_EQ(back.GetHead()->Length, 96);
 }

@@ -32,7 +32,7 @@ TEST_F(DefaultSheetList, SavedListReadsBackAndMissingValuesKeepDefaults)
     CLaserReg s;
     s.SheetEdgeXMin = 0.5f;
     {
-        CDefaultSheetEntryList list(folder, &s);
+        CDefaultSheetEntryList list(folder, s);
         EXPECT_TRUE(list.IsEmpty());
         auto e = std::make_unique<CDefaultSheetEntry>(s);
         e->Length = 96;
@@ -44,7 +44,7 @@ TEST_F(DefaultSheetList, SavedListReadsBackAndMissingValuesKeepDefaults)
         list.AddTail(std::make_unique<CDefaultSheetEntry>(s));
         ASSERT_EQ(list.Save(), 1);
     }
-    CDefaultSheetEntryList back(folder, &s);
+    CDefaultSheetEntryList back(folder, s);
     ASSERT_EQ(back.GetCount(), 2);
     const CDefaultSheetEntry* e = back.GetHead();
     EXPECT_FLOAT_EQ(e->Length, 96);
@@ -58,7 +58,7 @@ TEST_F(DefaultSheetList, SavedListReadsBackAndMissingValuesKeepDefaults)
                                "<Document><SheetList><DefaultSheetEntry Length=\"10\"/></SheetList></Document>"));
     std::filesystem::remove(dir / "DefaultSheetList.xml");
     s.SheetEdgeYMin = 0.75f;
-    CDefaultSheetEntryList hand(folder, &s);
+    CDefaultSheetEntryList hand(folder, s);
     ASSERT_EQ(hand.GetCount(), 1);
     EXPECT_FLOAT_EQ(hand.GetHead()->Length, 10);
     EXPECT_FLOAT_EQ(hand.GetHead()->YMin, 0.75f);

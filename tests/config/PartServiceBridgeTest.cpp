@@ -16,7 +16,7 @@ TEST(PartServiceBridge, AnswersFromTheConfigurationAndTheSettings)
     CConfigData config;
     config.MachineType = 12;
     config.ProcessNames[1] = u"Mark";
-    auto e = std::make_unique<CProcParmEntry>();
+    auto e = std::make_unique<CProcParmEntry>(CLaserReg{});
     e->Material = u"AL 0.125";
     e->WeightFactor = 0.0125f;
     config.ProcessEntries.AddTail(std::move(e));
@@ -84,10 +84,10 @@ TEST(PartServiceBridge, CuttingValuesComeFromTheConfiguration)
 TEST(PartServiceBridge, TabValuesReadAndStoreTheirPartPropertiesRecord)
 {
     CConfigData config;
-    auto e = std::make_unique<CProcParmEntry>();
+    auto e = std::make_unique<CProcParmEntry>(CLaserReg{});
     e->Material = u"Steel";
     e->Process = 2;
-    e->Props = std::make_unique<CDefaultPartProps>();
+    e->Props = std::make_unique<CDefaultPartProps>(CLaserReg{});
     e->Props->TabLength = 0.04f;
     e->Props->AutoTabNomDist = 6;
     e->Props->TabLead.LIFeed = 70000;

@@ -193,7 +193,7 @@ TEST_F(SheetListPage, TextListInMillimetresStoresInchesAndStopsAtABadLine)
 
 TEST_F(SheetListPage, ChosenDefaultSheetsGetConsecutiveCountersAndNoneIsDropped)
 {
-    CDefaultSheetEntryList defaults(config.ConfigFolder, &settings);
+    CDefaultSheetEntryList defaults(config.ConfigFolder, settings);
     for (int i = 0; i < 25; ++i) {
         auto d = std::make_unique<CDefaultSheetEntry>(settings);
         d->Length = float(40 + i);

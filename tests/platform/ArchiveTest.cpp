@@ -54,11 +54,41 @@ public:
 };
 IMPLEMENT_SERIAL(CTestShape, CObject, VERSIONABLE_SCHEMA | 2)
 
+// A record that starts from a unit only the reader knows: it has no empty form.
+class CTestMeasure : public CObject {
+    DECLARE_SERIAL(CTestMeasure)
+public:
+    explicit CTestMeasure(int32_t u) : unit(u) {}
+    int32_t unit;
+    int32_t value = 0;
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+            ar << value;
+        else
+            ar >> value;
+    }
+};
+IMPLEMENT_SERIAL_FROM_CONTEXT(CTestMeasure, CObject, 1)
+
+class CUnitContext final : public CArchiveContext {
+public:
+    explicit CUnitContext(int32_t unit) : unit_(unit) {}
+    std::unique_ptr<CObject> Create(const CRuntimeClass& cls) const override
+    {
+        return &cls == RUNTIME_CLASS(CTestMeasure) ? std::make_unique<CTestMeasure>(unit_) : nullptr;
+    }
+
+private:
+    int32_t unit_;
+};
+
 struct Registered {
     Registered()
     {
         CClassRegistry::Register(RUNTIME_CLASS(CTestPoint));
         CClassRegistry::Register(RUNTIME_CLASS(CTestShape));
+        CClassRegistry::Register(RUNTIME_CLASS(CTestMeasure));
     }
 } registered;
 
@@ -214,6 +244,40 @@ TEST(CArchive, ObjectTagsFollowTheClassMap)
     EXPECT_EQ(read->children[1]->name, CString(u"c1"));
     EXPECT_EQ(read->children[1]->schemaRead, 2u);
     EXPECT_TRUE(in.AtEnd());
+}
+
+// Two readers with their own contexts build the same bytes each with its own unit; classes the
+// context does not know come from their own creators, and a class with no empty form fails to
+// read without a context.
+TEST(CArchive, ObjectsAreBuiltByTheReadersContext)
+{
+    CTestMeasure measure(1);
+    measure.value = 42;
+    CTestPoint point;
+    point.x = 5;
+    CArchive out;
+    out.WriteObject(&measure);
+    out.WriteObject(&point);
+    const Bytes& b = out.Buffer();
+    for (const int32_t unit : {10, 25}) {
+        const CUnitContext context(unit);
+        CArchive in(b);
+        in.SetContext(&context);
+        auto read = in.ReadObjectAs<CTestMeasure>();
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->unit, unit);
+        EXPECT_EQ(read->value, 42);
+        auto other = in.ReadObjectAs<CTestPoint>();
+        ASSERT_TRUE(other);
+        EXPECT_EQ(other->x, 5);
+    }
+    CArchive plain(b);
+    try {
+        plain.ReadObjectAs<CTestMeasure>();
+        ADD_FAILURE() << "read without a context";
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::badClass);
+    }
 }
 
 TEST(CArchive, VersionableClassReadsAnOlderSchema)

@@ -70,8 +70,8 @@ TEST(ProgramObjects, RegisterTheSerialClassesInTheTablesOrder)
     EXPECT_EQ(services.MachineInfo().MachineType(), program.Config().MachineType);
 }
 
-// The process library and the interpreter read TheConfig(): while the program objects live it is
-// theirs, so a configuration loaded at start is the one every subsystem sees.
+// While the program objects live, TheConfig() is their configuration, and that configuration reads
+// the program's settings.
 TEST(ProgramObjects, AreTheOneConfigurationOfTheProgram)
 {
     CConfigData* before = &TheConfig();

@@ -45,7 +45,9 @@ bool SheetsDump(program::CProgramObjects&, const CString& path, Listing& out, st
 {
     if (!Loadable(path, message, true))
         return false;
-    CDefaultSheetEntryList list(FolderPart(path));
+    // Entries without edges take those of settings never changed, whoever runs the tool.
+    const CLaserReg builtIn;
+    CDefaultSheetEntryList list(FolderPart(path), builtIn);
     list.LoadFile(path);
     int n = 0;
     for (const CDefaultSheetEntry* e : list) {
@@ -68,7 +70,8 @@ bool SheetsConvert(program::CProgramObjects&, const CString& in, const CString& 
 {
     if (!Loadable(in, message))
         return false;
-    CDefaultSheetEntryList list(FolderPart(in));
+    const CLaserReg builtIn;
+    CDefaultSheetEntryList list(FolderPart(in), builtIn);
     list.LoadFile(in);
     if (!list.SaveFile(outPath)) {
         message = "The file cannot be saved.";
@@ -158,7 +161,7 @@ bool ReadProps(const CString& path, std::vector<CDefaultPartProps>& sets, std::s
     doc.IntoElem();
     CConfigData config;
     for (;;) {
-        CDefaultPartProps props;
+        CDefaultPartProps props(config.SettingsRecord());
         if (!props.ReadXml(doc, config.MachineType, config.SettingsRecord()))
             break;
         sets.push_back(props);

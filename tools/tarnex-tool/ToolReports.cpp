@@ -22,7 +22,7 @@ reports::CNestReportServices ServicesFor(const CConfigData& config, const CLaser
 } // namespace
 
 CToolReports::CToolReports(const CConfigData& config, const CLaserReg& settings, IInteraction& interaction)
-    : runTimes_(&config), report_(ServicesFor(config, settings, interaction, runTimes_, pictures_))
+    : runTimes_(config), report_(ServicesFor(config, settings, interaction, runTimes_, pictures_))
 {}
 
 } // namespace tarnex::tool

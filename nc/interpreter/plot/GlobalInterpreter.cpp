@@ -21,6 +21,7 @@ void RegisterGlobalMotionPlanner(tarnex::part::CPartServices& services, const CC
 {
     // A later registration (a configuration loaded anew) replaces the planner the services point at.
     static std::unique_ptr<CPmacMotionPlanner> planner;
+    GlobalInterpreter().SetConfig(&config);
     planner = std::make_unique<CPmacMotionPlanner>(GlobalInterpreter().Planner(), config);
     planner->Reset();
     RegisterMotionPlanner(services, *planner);

@@ -16,8 +16,8 @@ namespace tarnex::nc {
 
 CPlotParser& GlobalInterpreter();
 
-// Registers the global interpreter's motion planner, over the dynamics of `config`, as the part
-// model's planner in `services`, and gives the interpreter the setup-note captions of the
+// Gives the global interpreter `config` to run on, registers its motion planner, over the dynamics
+// of `config`, as the part model's planner in `services`, and gives the interpreter the setup-note captions of the
 // services' settings; the start-up of a front end calls it once its configuration is loaded.
 void RegisterGlobalMotionPlanner(tarnex::part::CPartServices& services, const CConfigData& config);
 

@@ -55,7 +55,7 @@ void CPartData::RecomputeTimePerPart()
     timePerPart = std::max(0.0, t);
 }
 
-CPlotDoc::CPlotDoc() : motionDetails(TheConfig().EnhancedMoveDiagnostics != 0) {}
+CPlotDoc::CPlotDoc() = default;
 
 void CPlotDoc::DeleteContents()
 {
@@ -74,8 +74,10 @@ CSheetData* CPlotDoc::GetCurrentSheet()
 
 int CPlotDoc::Build(CNcProgramList& programs, const std::function<void()>& progress)
 {
+    CPlotParser& interpreter = GlobalInterpreter();
     try {
-        return GlobalInterpreter().RunProgram(programs, *this, true, progress, true);
+        motionDetails = interpreter.Config().EnhancedMoveDiagnostics != 0;
+        return interpreter.RunProgram(programs, *this, true, progress, true);
     } catch (const std::exception&) {
         return kFloatingPoint;
     }
@@ -89,7 +91,9 @@ int CPlotDoc::Load(CNcProgramList& programs, const std::function<bool(int blocks
     CPlotParser& interpreter = GlobalInterpreter();
     interpreter.KeepGoing = keepGoing;
     try {
-        status = interpreter.RunProgram(programs, *this, false, {}, TheConfig().PlotIgnoresCutterComp == 0);
+        const CConfigData& config = interpreter.Config();
+        motionDetails = config.EnhancedMoveDiagnostics != 0;
+        status = interpreter.RunProgram(programs, *this, false, {}, config.PlotIgnoresCutterComp == 0);
     } catch (const std::exception&) {
         status = kFloatingPoint;
     }

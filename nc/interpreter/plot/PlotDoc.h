@@ -97,6 +97,8 @@ class CPlotDoc {
 public:
     CPlotDoc();
 
+    // Both runs go through the global interpreter, on its configuration (which also says whether
+    // the moves keep their motion details).
     // Times every sheet of the programs: the run without move blocks, `progress` (when given)
     // called once for every new sheet. The run's status; 7026 at a normal end.
     int Build(CNcProgramList& programs, const std::function<void()>& progress = {});

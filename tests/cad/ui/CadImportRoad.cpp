@@ -234,7 +234,7 @@ std::vector<CStep> CadImport(app::CMainFrame& frame)
                          config.ProcessEntries.AddTail(std::move(entry));
                      }
                      {
-                         CDefaultSheetEntryList list(config.ConfigFolder, &settings);
+                         CDefaultSheetEntryList list(config.ConfigFolder, settings);
                          const struct {
                              float length, width;
                              std::vector<const char16_t*> materials;

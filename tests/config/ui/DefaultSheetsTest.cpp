@@ -33,7 +33,7 @@ protected:
             config.ProcessEntries.AddTail(std::move(entry));
         }
         config.ConfigFolder = folder;
-        CDefaultSheetEntryList list(folder, &settings);
+        CDefaultSheetEntryList list(folder, settings);
         auto e = std::make_unique<CDefaultSheetEntry>(settings);
         e->Length = 120;
         e->Width = 60;
@@ -102,7 +102,7 @@ TEST_F(DefaultSheetsDialog, ControlsOfTheSelectedSheetFollowTheSelectionAndDelet
     for (int id : ids)
         EXPECT_FALSE(dialog.Control(id)->isEnabled()) << id;
     dialog.reject();
-    CDefaultSheetEntryList back(folder, &settings);
+    CDefaultSheetEntryList back(folder, settings);
     EXPECT_EQ(back.GetCount(), 1) << "Cancel leaves the file as it was";
 }
 

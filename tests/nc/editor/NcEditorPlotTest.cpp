@@ -1,6 +1,7 @@
 #include "nc/editor/NcEditorPlot.h"
 #include "nc/interpreter/NcStatus.h"
 #include "nc/interpreter/plot/PlotDoc.h"
+#include "tests/nc/interpreter/plot/GlobalInterpreterConfig.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ui/ScriptedInteraction.h"
 
@@ -19,6 +20,7 @@ void Write(const std::filesystem::path& path, const std::string& text)
 
 TEST(NcEditorPlot, ANeverSavedProgramAsksFirst)
 {
+    const tarnex::nc::test::GlobalInterpreterConfig global;
     tarnex::test::TempFolder dir("nc-editor-plot");
     Write(dir / "job.cnc", "G20 G90\nG00 X1 Y1\nM50\nG00 X2 Y2\nM30\n");
     const CString saved(dir.path().string() + "/job.cnc");
@@ -54,6 +56,7 @@ TEST(NcEditorPlot, ANeverSavedProgramAsksFirst)
 // An error in a called program points at that program's file and the line of the failing block.
 TEST(NcEditorPlot, AnErrorInASubprogramNamesItsFileAndLine)
 {
+    const tarnex::nc::test::GlobalInterpreterConfig global;
     tarnex::test::TempFolder dir("nc-editor-error");
     Write(dir / "100", "G01 X1 Y0 F100\nG01 X2 Y0\nG74 X1\nM99\n");
     Write(dir / "job.cnc", "G20 G90\nM98 P100\nM30\n");
@@ -70,6 +73,7 @@ TEST(NcEditorPlot, AnErrorInASubprogramNamesItsFileAndLine)
 // A long plot asks now and then whether to go on; No stops it with 223 and leaves no plot.
 TEST(NcEditorPlot, ALongPlotCanBeStopped)
 {
+    const tarnex::nc::test::GlobalInterpreterConfig global;
     tarnex::test::TempFolder dir("nc-editor-plot-stop");
     std::string program = "G20 G90\n";
     for (int i = 0; i < 10000; ++i)

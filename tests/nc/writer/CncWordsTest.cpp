@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <stdexcept>
 
 namespace {
 
@@ -161,6 +162,16 @@ TEST(RunTimeComment, ReplacesThePlaceholderAtAnyWidthAndCase)
     EXPECT_EQ(bytes, "%\r\n( Est. Run Time = 1000m. 05s. )\r\nG90\r\n");
     EXPECT_FALSE(CCncWriter::WriteRunTimeComment(3, CString(path))); // no placeholder left
     EXPECT_FALSE(CCncWriter::WriteRunTimeComment(3, CString((folder / "none.cnc").string())));
+}
+
+// A writer works for the configuration its services carry: without one it refuses to start
+// instead of writing for another.
+TEST(CncWriterServices, AWriterWithoutAConfigurationRefusesToStart)
+{
+    CLaserReg settings;
+    tarnex::nc::CNcWriterServices services;
+    services.Settings = &settings;
+    EXPECT_THROW(CCncWriter{services}, std::invalid_argument);
 }
 
 } // namespace

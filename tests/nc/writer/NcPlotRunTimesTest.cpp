@@ -2,7 +2,7 @@
 #include "nc/writer/NcPlotRunTimes.h"
 
 #include "NcWriterFixture.h"
-#include "config/InstallConfig.h"
+#include "nc/interpreter/plot/GlobalInterpreter.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +15,15 @@ using nctest::Sample;
 
 namespace {
 
-// The plot reads the configuration the program answers to, whose machine has the micro-weld
-// option the sample's slot needs.
+// The plot runs on the configuration the program gives its interpreter, whose machine has the
+// micro-weld option the sample's slot needs.
 struct InstalledConfig {
     explicit InstalledConfig(CConfigData& config)
     {
         config.MicroWeld = 1;
-        InstallTheConfig(&config);
+        tarnex::nc::GlobalInterpreter().SetConfig(&config);
     }
-    ~InstalledConfig() { InstallTheConfig(nullptr); }
+    ~InstalledConfig() { tarnex::nc::GlobalInterpreter().SetConfig(nullptr); }
 };
 
 std::string ReadText(const std::string& path)

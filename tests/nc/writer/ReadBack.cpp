@@ -146,7 +146,7 @@ double Distance(const Segment& s, double x, double y)
     return ends;
 }
 
-Reading Interpret(const std::string& path, bool feedsCut)
+Reading Interpret(const std::string& path, const CConfigData& config, bool feedsCut)
 {
     Reading reading;
     CNcProgramList programs;
@@ -158,7 +158,9 @@ Reading Interpret(const std::string& path, bool feedsCut)
     }
     tarnex::nc::CPlotDoc doc;
     parser.SetMoveListener(nullptr);
+    parser.SetConfig(&config);
     reading.Status = parser.RunProgram(programs, doc, false, {}, true);
+    parser.SetConfig(nullptr);
     if (reading.Status != tarnex::nc::kEndOfProgram) {
         const char* line = parser.Line();
         reading.Message = parser.GetStatusText(reading.Status).ToUtf8() + " at: " + (line ? line : "");

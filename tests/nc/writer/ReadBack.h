@@ -42,10 +42,10 @@ struct Reading {
     std::vector<PlotSheet> Sheets;
 };
 
-// The program interpreted as the plot runs it, with compensation as programmed. With `feedsCut`
+// The program interpreted as the plot runs it on `config`, with compensation as programmed. With `feedsCut`
 // every feed move counts as beam-on: the generic post switches the beam with texts of the
 // configuration that the plot does not know.
-Reading Interpret(const std::string& path, bool feedsCut);
+Reading Interpret(const std::string& path, const CConfigData& config, bool feedsCut);
 
 // The subprogram and macro numbers the files call that none of them defines; numbers from 9000
 // are the control's own macros and are listed in `controlMacros` instead.

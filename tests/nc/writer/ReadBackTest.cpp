@@ -5,7 +5,6 @@
 #include "NcWriterFixture.h"
 #include "ReadBack.h"
 
-#include "config/InstallConfig.h"
 #include "nc/interpreter/NcStatus.h"
 #include "nc/writer/NcFixture.h"
 #include "platform/FileIO.h"
@@ -509,14 +508,13 @@ Outcome RunCase(const Case& c, const FamilyOf& family)
     const int timesCut = macroDialect ? c.timesCut : 1;
     if (c.fixture && (family.machineType == 11 || family.machineType == 15))
         s.config.MachineType = 5;
-    InstallTheConfig(&s.config);
     // The sample's sequencing clears a move that stays left of x = 20 (nctest::FakeSequencing).
     const auto mayCross = [](const readback::Segment& m) { return m.x0 < 20 && m.x1 < 20; };
     int expectedParts = 0, cutOnce = 0;
     double deviation = 0, stray = 0;
     int rapidsOver = 0;
     for (const File& f : files) {
-        const readback::Reading reading = readback::Interpret(f.path, generic);
+        const readback::Reading reading = readback::Interpret(f.path, s.config, generic);
         if (reading.Status != tarnex::nc::kEndOfProgram) {
             o.faults.push_back(Basename(f.path) + ": " + reading.Message);
             continue;
@@ -560,7 +558,6 @@ Outcome RunCase(const Case& c, const FamilyOf& family)
             }
         }
     }
-    InstallTheConfig(nullptr);
     if (expectedParts == 0 && o.faults.empty())
         o.faults.push_back("no placed part was read back");
     if (stray > 0.01 && !c.strayAllowed) {

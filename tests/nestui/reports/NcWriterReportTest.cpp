@@ -56,7 +56,7 @@ TEST(NcWriterReports, TheWrittenProgramIsTimedToItsEnd)
         CString error;
         ASSERT_TRUE(s.SaveLibraries("libraries", error)) << error.ToUtf8();
         ASSERT_EQ(s.Write("timed.cnc"), 318);
-        tarnex::reports::CPlotPartRunTimes times(&s.config);
+        tarnex::reports::CPlotPartRunTimes times(s.config);
         EXPECT_EQ(times.ReadProgram(CString(s.Path("timed.cnc"))), tarnex::nc::kEndOfProgram) << subprograms;
         for (const CPart* part : s.nest->LoadedParts)
             EXPECT_GT(times.RunTimePerPart(*part), 0.0) << subprograms << " " << part->FileName.ToUtf8();

@@ -37,13 +37,14 @@ TEST(PlotPartRunTimes, TimesByFileNameAndNoneWithoutAWholeRun)
     };
     CPart plate;
     plate.FileName = u"/jobs/plate.prt";
+    const CConfigData config;
     for (const Case& c : cases) {
         const std::string path = (folder / "main.cnc").string();
         std::filesystem::remove(path);
         if (c.program) {
             ASSERT_TRUE(tarnex::AtomicSaveFile(path, c.program));
         }
-        tarnex::reports::CPlotPartRunTimes times;
+        tarnex::reports::CPlotPartRunTimes times(config);
         times.ReadProgram(CString(path));
         EXPECT_NEAR(times.RunTimePerPart(plate), c.seconds, 1e-9) << (c.program ? c.program : "no file");
     }
@@ -56,7 +57,7 @@ TEST(PlotPartRunTimes, TheReportShowsThePlottedTimes)
     reporttest::Sample s;
     ASSERT_TRUE(tarnex::AtomicSaveFile(s.Path("job1.cnc").ToUtf8(),
                                        "(PART: C:\\jobs\\Tr\xC3\xA4ger)\nG04 P65000\n(PART END)\nM30\n"));
-    tarnex::reports::CPlotPartRunTimes times;
+    tarnex::reports::CPlotPartRunTimes times(s.config);
     s.services.RunTimes = &times;
     CNestReport(s.services).WriteReports(*s.nest, s.Path("job1.cnc"));
     std::string bytes;

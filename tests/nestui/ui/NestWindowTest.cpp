@@ -126,7 +126,7 @@ TEST_F(NestWindows, AddAsksForAnotherMaterialAndCancelLeavesTheList)
 
 TEST_F(NestWindows, ThreeDefaultSheetsAndBoundariesTypedInMillimetres)
 {
-    CDefaultSheetEntryList defaults(Config().ConfigFolder, &Settings());
+    CDefaultSheetEntryList defaults(Config().ConfigFolder, Settings());
     for (float length : {96.0f, 120.0f, 144.0f}) {
         auto d = std::make_unique<CDefaultSheetEntry>(Settings());
         d->Length = length;

@@ -1,5 +1,6 @@
 // The part window's texts: status line, hover tips, the printed page and the re-convert state.
 #include "EditorFixtures.h"
+#include "config/LaserReg.h"
 #include "config/ProcParmEntry.h"
 #include "partedit/editor/CadFileState.h"
 #include "partedit/editor/EditModes.h"
@@ -38,7 +39,7 @@ TEST(PartStatusText, TheBracketShowsItsSizeAreaAndWeightInBothUnits)
               Text(u"152.40 mm x 101.60 mm   Area=0.0 mm\u00b2  Raw Area=0.0 mm\u00b2  Weight=0.00 kg"));
 
     // With areas and a material that has a weight per square inch.
-    auto entry = std::make_unique<CProcParmEntry>();
+    auto entry = std::make_unique<CProcParmEntry>(CLaserReg{});
     entry->Material = part.Material;
     entry->WeightFactor = 0.25f;
     setup.config.ProcessEntries.AddTail(std::move(entry));

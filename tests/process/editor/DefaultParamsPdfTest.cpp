@@ -1,4 +1,5 @@
 #include "config/ConfigData.h"
+#include "config/LaserReg.h"
 #include "config/ProcParmEntry.h"
 #include "platform/Interaction.h"
 #include "platform/Path.h"
@@ -44,7 +45,7 @@ protected:
     CPartPropsCells Cells(int count)
     {
         for (int i = 0; i < count; ++i) {
-            owned.push_back(std::make_unique<CProcParmEntry>());
+            owned.push_back(std::make_unique<CProcParmEntry>(CLaserReg{}));
             owned.back()->Material = CString::Formatted(u"Mild %i", i);
             list.push_back(owned.back().get());
         }

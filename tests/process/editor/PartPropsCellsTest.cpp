@@ -1,4 +1,5 @@
 #include "config/ConfigData.h"
+#include "config/LaserReg.h"
 #include "config/ProcParmEntry.h"
 #include "process/editor/PartPropsCells.h"
 
@@ -26,7 +27,7 @@ struct Entries {
     std::vector<CProcParmEntry*> list;
     CProcParmEntry& Add(const char16_t* material)
     {
-        owned.push_back(std::make_unique<CProcParmEntry>());
+        owned.push_back(std::make_unique<CProcParmEntry>(CLaserReg{}));
         owned.back()->Material = material;
         list.push_back(owned.back().get());
         return *owned.back();

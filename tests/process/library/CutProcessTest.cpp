@@ -1,4 +1,5 @@
 #include "config/ConfigData.h"
+#include "config/LaserReg.h"
 #include "platform/Interaction.h"
 #include "platform/Path.h"
 #include "process/library/CutProcess.h"
@@ -182,7 +183,7 @@ protected:
     }
     CProcParmEntry& AddEntry(const char16_t* material, const char16_t* file, int process)
     {
-        auto e = std::make_unique<CProcParmEntry>();
+        auto e = std::make_unique<CProcParmEntry>(CLaserReg{});
         e->Material = CString(material);
         e->LibraryFile = CString(file);
         e->Process = process;

@@ -4,6 +4,7 @@
 #include "nc/interpreter/plot/GlobalInterpreter.h"
 #include "part/PartServices.h"
 #include "part/ops/EndOfCutServices.h"
+#include "tests/nc/interpreter/plot/GlobalInterpreterConfig.h"
 #include "tests/nc/interpreter/pmac/PmacMoves.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,8 @@ using tarnex::part::CMotionRecord;
 // own tests work it out.
 TEST(PmacMotionPlanner, TheGlobalInterpreterIsRegistered)
 {
-    CConfigData config;
+    tarnex::nc::test::GlobalInterpreterConfig global;
+    CConfigData& config = global.config;
     config.ContourAccel = 0.5f;
     config.MaxCuttingJerk = 18000;
     tarnex::part::CPartServices services;
@@ -35,6 +37,7 @@ TEST(PmacMotionPlanner, TheGlobalInterpreterIsRegistered)
 // Plots and timing runs go through the one global interpreter.
 TEST(GlobalInterpreter, PlotDocumentsRunOnIt)
 {
+    const tarnex::nc::test::GlobalInterpreterConfig global;
     int seen = 0;
     GlobalInterpreter().SetMoveListener([&](const PmacMove&) { ++seen; });
     CNcProgramList programs;
@@ -45,6 +48,46 @@ TEST(GlobalInterpreter, PlotDocumentsRunOnIt)
     EXPECT_EQ(doc.Load(programs), kEndOfProgram);
     EXPECT_EQ(seen, 4);
     GlobalInterpreter().SetMoveListener(nullptr);
+}
+
+// A plot runs on the configuration the global interpreter was given, whichever configuration the
+// program installed: two configurations in turn give each its own motion details.
+TEST(GlobalInterpreter, PlotsReadTheConfigurationItWasGiven)
+{
+    const tarnex::nc::test::GlobalInterpreterConfig global;
+    CConfigData detailed;
+    detailed.EnhancedMoveDiagnostics = 1;
+    CConfigData plain;
+    plain.EnhancedMoveDiagnostics = 0;
+    CConfigData& installed = TheConfig();
+    const int before = installed.EnhancedMoveDiagnostics;
+    for (const CConfigData* config : {&detailed, &plain}) {
+        installed.EnhancedMoveDiagnostics = 1 - config->EnhancedMoveDiagnostics;
+        tarnex::part::CPartServices services;
+        RegisterGlobalMotionPlanner(services, *config);
+        CNcProgramList programs;
+        ASSERT_EQ(programs.SetMainText(CString("/nonexistent/main.cnc"), "G20 G90\nG00 X1\nG01 X2 F100\nM30\n"), kOk);
+        CPlotDoc doc;
+        ASSERT_EQ(doc.Load(programs), kEndOfProgram);
+        const bool detailedRun = config == &detailed;
+        EXPECT_EQ(doc.motionDetails, detailedRun);
+        ASSERT_FALSE(doc.sheets.empty());
+        ASSERT_FALSE(doc.sheets[0]->moves.empty());
+        EXPECT_EQ(dynamic_cast<const CMoveBlkEx*>(doc.sheets[0]->moves[0].get()) != nullptr, detailedRun);
+    }
+    installed.EnhancedMoveDiagnostics = before;
+}
+
+// Without a configuration the global interpreter runs nothing: a plot fails instead of reading
+// some other one.
+TEST(GlobalInterpreter, APlotWithoutAConfigurationFails)
+{
+    GlobalInterpreter().SetConfig(nullptr);
+    CNcProgramList programs;
+    ASSERT_EQ(programs.SetMainText(CString("/nonexistent/main.cnc"), "G20 G90\nG00 X1\nM30\n"), kOk);
+    CPlotDoc doc;
+    EXPECT_NE(doc.Load(programs), kEndOfProgram);
+    EXPECT_NE(doc.Build(programs), kEndOfProgram);
 }
 
 } // namespace
@@ -72,8 +115,8 @@ TEST(GlobalInterpreter, SetupNotesFromCommentsByTheSettingsCaptions)
     Settings settings;
     tarnex::part::CPartServices services;
     services.Settings = &settings;
-    CConfigData config;
-    RegisterGlobalMotionPlanner(services, config);
+    tarnex::nc::test::GlobalInterpreterConfig global;
+    RegisterGlobalMotionPlanner(services, global.config);
     CNcProgramList programs;
     ASSERT_EQ(programs.SetMainText(CString("/nonexistent/main.cnc"),
                                    "( PART NUMBER - DEBURR)\n(revision C)\n( Part Number - LATER)\n"

@@ -4,6 +4,7 @@
 #include "nc/interpreter/plot/PlotParser.h"
 #include "nc/interpreter/pmac/PmacParser.h"
 #include "process/library/NcProcessParams.h"
+#include "tests/nc/interpreter/plot/GlobalInterpreterConfig.h"
 #include "process/records/RVIParameters.h"
 
 #include <gtest/gtest.h>
@@ -332,6 +333,7 @@ TEST(PlotDoc, LoadDropsAnEmptyLastSheetAndShowsTheFirst)
         {"G00 X4 Y3\nM50\nM02\n", 1, 1, 3},
         {"G04 P10\nM30\n", 0, 0, 0},
     };
+    const tarnex::nc::test::GlobalInterpreterConfig global;
     for (const Case& c : cases) {
         CNcProgramList programs;
         programs.SetMainText(CString("/nonexistent/plot.cnc"), c.program);
@@ -355,6 +357,7 @@ TEST(PlotDoc, BuildTimesEverySheetAndReportsEachNewOne)
 {
     CNcProgramList programs;
     programs.SetMainText(CString("/nonexistent/build.cnc"), "G00 X1\nG04 P500\nM50\nG00 X2\nG04 P250\nM50\nM30\n");
+    const tarnex::nc::test::GlobalInterpreterConfig global;
     CPlotDoc doc;
     int steps = 0;
     EXPECT_EQ(doc.Build(programs, [&] { ++steps; }), kEndOfProgram);
