@@ -331,6 +331,8 @@ public:
 
 private:
     void ClearProcessEntries();
+    // Reset's steps after the values: the process entries emptied and the computed defaults.
+    void ResetDerived();
 };
 
 // The program's current configuration.
