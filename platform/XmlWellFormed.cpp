@@ -477,8 +477,9 @@ private:
                 return false;
             names_.emplace_back(attribute, at);
         }
-        // The first repeat in the text is where it breaks.
-        std::vector<std::pair<std::u16string_view, size_t>> sorted = names_;
+        // The first repeat in the text is where it breaks. Sorted in place: the list is the tag's
+        // own, and a copy was an allocation for every tag of a document.
+        std::vector<std::pair<std::u16string_view, size_t>>& sorted = names_;
         std::sort(sorted.begin(), sorted.end());
         size_t repeat = s_.size();
         for (size_t k = 1; k < sorted.size(); ++k)
