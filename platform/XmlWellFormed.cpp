@@ -505,6 +505,11 @@ private:
             if (End())
                 return Fail(i_, "an element is not closed by its end tag");
             const char32_t c = At();
+            // Plain text, most of what lies between a document's tags, with no further test.
+            if (c != '<' && c != '&' && c != ']' && ((c >= 0x20 && c < 0xD800) || c == 0x9 || c == 0xA || c == 0xD)) {
+                ++i_;
+                continue;
+            }
             bool found = false;
             if (!CommentOrPi(found))
                 return false;
