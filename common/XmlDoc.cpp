@@ -295,14 +295,50 @@ bool TimeFromText(const CString& text, CTime& value)
     return true;
 }
 
+// A value's text as the parser holds it, when it is all ASCII, as a number's text is: the same
+// bytes that its CString would give back through ToUtf8, without the two conversions. Null for
+// any other text, which is read through the CString as before.
+const char* AsciiOrNull(const char* text)
+{
+    for (const char* p = text; *p; ++p)
+        if (static_cast<unsigned char>(*p) >= 0x80)
+            return nullptr;
+    return text;
+}
+
+template <class T> bool IntFromUtf8(const char* raw, T& value)
+{
+    const char* text = AsciiOrNull(raw);
+    if (!text)
+        return IntFromText(CString(raw), value);
+    int64_t v = 0;
+    if (!*text || !tarnex::ScanInteger(text, v))
+        return false;
+    // The low 32 bits, then the low bits of those, as the text's reading gives them.
+    value = static_cast<T>(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))));
+    return true;
+}
+
+template <class T> bool RealFromUtf8(const char* raw, T& value)
+{
+    const char* text = AsciiOrNull(raw);
+    if (!text)
+        return RealFromText(CString(raw), value);
+    double v = 0;
+    if (!*text || !tarnex::ScanDouble(text, v))
+        return false;
+    value = static_cast<T>(v);
+    return true;
+}
+
 } // namespace
 
-bool CXmlDoc::GetAttribByte(const CString& n, uint8_t& v) const { return IntFromText(GetAttrib(n), v); }
-bool CXmlDoc::GetAttribShort(const CString& n, int16_t& v) const { return IntFromText(GetAttrib(n), v); }
-bool CXmlDoc::GetAttribUShort(const CString& n, uint16_t& v) const { return IntFromText(GetAttrib(n), v); }
-bool CXmlDoc::GetAttribInt(const CString& n, int32_t& v) const { return IntFromText(GetAttrib(n), v); }
-bool CXmlDoc::GetAttribFloat(const CString& n, float& v) const { return RealFromText(GetAttrib(n), v); }
-bool CXmlDoc::GetAttribDouble(const CString& n, double& v) const { return RealFromText(GetAttrib(n), v); }
+bool CXmlDoc::GetAttribByte(const CString& n, uint8_t& v) const { return IntFromUtf8(GetAttribUtf8(n), v); }
+bool CXmlDoc::GetAttribShort(const CString& n, int16_t& v) const { return IntFromUtf8(GetAttribUtf8(n), v); }
+bool CXmlDoc::GetAttribUShort(const CString& n, uint16_t& v) const { return IntFromUtf8(GetAttribUtf8(n), v); }
+bool CXmlDoc::GetAttribInt(const CString& n, int32_t& v) const { return IntFromUtf8(GetAttribUtf8(n), v); }
+bool CXmlDoc::GetAttribFloat(const CString& n, float& v) const { return RealFromUtf8(GetAttribUtf8(n), v); }
+bool CXmlDoc::GetAttribDouble(const CString& n, double& v) const { return RealFromUtf8(GetAttribUtf8(n), v); }
 bool CXmlDoc::GetAttribTime(const CString& n, CTime& v) const { return TimeFromText(GetAttrib(n), v); }
 bool CXmlDoc::GetAttribBool(const CString& n, bool& v) const
 {
@@ -313,12 +349,15 @@ bool CXmlDoc::GetAttribBool(const CString& n, bool& v) const
     return true;
 }
 
-bool CXmlDoc::GetChildAttribByte(const CString& n, uint8_t& v) const { return IntFromText(GetChildAttrib(n), v); }
-bool CXmlDoc::GetChildAttribShort(const CString& n, int16_t& v) const { return IntFromText(GetChildAttrib(n), v); }
-bool CXmlDoc::GetChildAttribUShort(const CString& n, uint16_t& v) const { return IntFromText(GetChildAttrib(n), v); }
-bool CXmlDoc::GetChildAttribInt(const CString& n, int32_t& v) const { return IntFromText(GetChildAttrib(n), v); }
-bool CXmlDoc::GetChildAttribFloat(const CString& n, float& v) const { return RealFromText(GetChildAttrib(n), v); }
-bool CXmlDoc::GetChildAttribDouble(const CString& n, double& v) const { return RealFromText(GetChildAttrib(n), v); }
+bool CXmlDoc::GetChildAttribByte(const CString& n, uint8_t& v) const { return IntFromUtf8(GetChildAttribUtf8(n), v); }
+bool CXmlDoc::GetChildAttribShort(const CString& n, int16_t& v) const { return IntFromUtf8(GetChildAttribUtf8(n), v); }
+bool CXmlDoc::GetChildAttribUShort(const CString& n, uint16_t& v) const
+{
+    return IntFromUtf8(GetChildAttribUtf8(n), v);
+}
+bool CXmlDoc::GetChildAttribInt(const CString& n, int32_t& v) const { return IntFromUtf8(GetChildAttribUtf8(n), v); }
+bool CXmlDoc::GetChildAttribFloat(const CString& n, float& v) const { return RealFromUtf8(GetChildAttribUtf8(n), v); }
+bool CXmlDoc::GetChildAttribDouble(const CString& n, double& v) const { return RealFromUtf8(GetChildAttribUtf8(n), v); }
 bool CXmlDoc::GetChildAttribTime(const CString& n, CTime& v) const { return TimeFromText(GetChildAttrib(n), v); }
 
 // Find-and-read: found is what counts; the value is read only when the text holds one.

@@ -21,12 +21,16 @@ void CClampZone::Serialize(CArchive& ar)
         ar >> Enabled >> XMin >> YMin >> XMax >> YMax;
 }
 
-int CClampZone::WriteXml(CXmlDoc& xml, int number, bool writeAll) const
+bool CClampZone::IsUnused() const
 {
     // A value that is not a number is written as 0, so here it counts as 0 too.
     const auto nearZero = [](double v) { return !(std::fabs(v) >= 0.001f); };
-    const bool unused = Enabled == 0 && nearZero(XMin) && nearZero(YMin) && nearZero(XMax) && nearZero(YMax);
-    if (!writeAll && unused)
+    return Enabled == 0 && nearZero(XMin) && nearZero(YMin) && nearZero(XMax) && nearZero(YMax);
+}
+
+int CClampZone::WriteXml(CXmlDoc& xml, int number, bool writeAll) const
+{
+    if (!writeAll && IsUnused())
         return 1;
     xml.AddChildElem(u"ClampZone");
     xml.SetChildAttribInt(u"Number", number);

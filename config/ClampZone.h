@@ -20,4 +20,6 @@ public:
     int ReadXml(CXmlDoc& xml, int& number, double divisor);
     // Writes nothing for an unused zone unless `writeAll`.
     int WriteXml(CXmlDoc& xml, int number, bool writeAll) const;
+    // Off, with every coordinate within 0.001 of 0 (or not a number, which is written as 0).
+    bool IsUnused() const;
 };

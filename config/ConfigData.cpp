@@ -56,7 +56,8 @@ constexpr LocateRow kLocateByTable[5] = {{98, 49}, {120, 60}, {144, 72}, {240, 9
 
 } // namespace
 
-CConfigData::CConfigData() : builtInSettings_(std::make_shared<CLaserReg>()) { Reset(); }
+// The members start at their defaults: only the derived values are set.
+CConfigData::CConfigData() : builtInSettings_(std::make_shared<CLaserReg>()) { ResetDerived(); }
 
 CConfigData::~CConfigData() = default;
 CConfigData::CConfigData(const CConfigData&) = default;
@@ -68,7 +69,15 @@ void CConfigData::ClearProcessEntries() { ProcessEntries.RemoveAll(); }
 
 void CConfigData::Reset()
 {
-    static_cast<ConfigDataValues&>(*this) = ConfigDataValues();
+    // Copied from one set of defaults made once: a configuration is reset for every file read,
+    // and making its hundreds of members afresh each time was most of reading a small file.
+    static const ConfigDataValues kDefaults;
+    static_cast<ConfigDataValues&>(*this) = kDefaults;
+    ResetDerived();
+}
+
+void CConfigData::ResetDerived()
+{
     ClearProcessEntries();
     SetDefaults();
     ResetCommonPosting();

@@ -335,6 +335,8 @@ public:
 
 private:
     void ClearProcessEntries();
+    // Reset's steps after the values: the process entries emptied and the computed defaults.
+    void ResetDerived();
 
     std::shared_ptr<CLaserReg> builtInSettings_;
 };

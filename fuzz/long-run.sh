@@ -26,6 +26,12 @@ if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
   export TMPDIR=$scratch
 fi
 
+# AddressSanitizer keeps the stack of every allocation for its reports, 30 frames unless told; storing
+# them was a quarter of the DXF reader's time and a tenth of the part readers'. Eight frames still
+# name the code that allocated; a find replayed (its replay_ program) shows the whole stack. Every
+# check stays as it was. An ASAN_OPTIONS of the caller's own comes after, so it wins.
+export ASAN_OPTIONS="malloc_context_size=8${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
   for f in "$dir"/fuzz_*; do

@@ -473,10 +473,21 @@ std::string CNest::XmlText() const
             Real(doc, "YMax", s->YMax);
             Text(doc, "Grain", SheetGrainText(s->Grain));
             Int(doc, "ClampsEnabled", s->ClampsEnabled);
-            doc.Typed([s](CXmlDoc& x) {
-                for (int i = 0; i < CSheetEntry::kClampZoneCount; ++i)
-                    s->ClampZones[size_t(i)].WriteXml(x, i, false);
-            });
+            // Written straight, as the zone's own writer lays them out: a scratch document for
+            // each sheet was most of a small nest's save.
+            for (int i = 0; i < CSheetEntry::kClampZoneCount; ++i) {
+                const CClampZone& z = s->ClampZones[size_t(i)];
+                if (z.IsUnused())
+                    continue;
+                Enter(doc, "ClampZone");
+                Int(doc, "Number", i);
+                Int(doc, "Enabled", z.Enabled);
+                Real(doc, "XMin", z.XMin);
+                Real(doc, "YMin", z.YMin);
+                Real(doc, "XMax", z.XMax);
+                Real(doc, "YMax", z.YMax);
+                doc.OutOfElem();
+            }
             doc.OutOfElem();
         }
         doc.OutOfElem();

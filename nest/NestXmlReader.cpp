@@ -22,9 +22,11 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 using namespace tarnex::nest;
 
@@ -106,6 +108,31 @@ struct TextSpan {
     const char* end = nullptr;
     const char* written = nullptr;
     bool Holds(const char* p) const { return p >= begin && p < end; }
+};
+
+// The placed instances of the written form, read from the text before the parse, with their
+// attributes blanked in the text the parser reads: most of a large nest, which the parser then
+// only steps over. Each is taken by the element the parse made where its name was; the reading
+// stands only when every one of them was taken so (`Whole`), as an instance element where the
+// readers look; else the text is read again without them.
+struct ReadInstances {
+    std::vector<size_t> at; // the offset of each one's name, ascending
+    std::vector<std::unique_ptr<CPartInstance>> values;
+    size_t next = 0;
+    bool missed = false;
+
+    // The instance read for the element whose name is at `offset`, if one was.
+    std::unique_ptr<CPartInstance> Take(size_t offset)
+    {
+        while (next < at.size() && at[next] < offset) {
+            missed = true;
+            ++next;
+        }
+        if (next < at.size() && at[next] == offset)
+            return std::move(values[next++]);
+        return nullptr;
+    }
+    bool Whole() const { return !missed && next == at.size(); }
 };
 
 // The attributes of one element, looked up by name. Files written by this program hold them in
@@ -545,8 +572,9 @@ bool IsBlank(char c)
 // after, double quotes, numbers of fewer than eight digits a part, blanks between. Each such value
 // reads as it does from the parsed tree, so that where the text leaves that form (false) the
 // tree's reading, which then follows, ends with the same fields. No call into the parser's library
-// per attribute, which is most of what a large nest costs to read.
-bool ScanWrittenInstance(const char* p, CPartInstance& i)
+// per attribute, which is most of what a large nest costs to read. Null for any other form, else
+// where the tag ends ('/' or '>').
+const char* ScanWrittenInstance(const char* p, CPartInstance& i)
 {
     // `p` is at the end of the element's name: a blank, or the end of the tag.
     while (IsBlank(*p))
@@ -558,11 +586,11 @@ bool ScanWrittenInstance(const char* p, CPartInstance& i)
         for (; k < kInstanceFieldCount && !kInstanceAssignments[at].Matches(p); ++k)
             at = at + 1 == kInstanceFieldCount ? 0 : at + 1;
         if (k == kInstanceFieldCount)
-            return false;
+            return nullptr;
         hint = at + 1 == kInstanceFieldCount ? 0 : at + 1;
         p += kInstanceAssignments[at].length + 1;
         if (*p != '"')
-            return false;
+            return nullptr;
         ++p;
         if (*p != '"') {
             const InstanceField& f = kInstanceFields[at];
@@ -570,12 +598,12 @@ bool ScanWrittenInstance(const char* p, CPartInstance& i)
             if (f.integer) {
                 int64_t v = 0;
                 if (WordInteger<'"'>(p, v, end) != WordNumber::read)
-                    return false;
+                    return nullptr;
                 i.*f.integer = int32_t(uint32_t(uint64_t(v)));
             } else {
                 double v = 0;
                 if (WordDecimal<'"'>(p, v, end) != WordNumber::read)
-                    return false;
+                    return nullptr;
                 i.*f.real = v;
             }
             p = end;
@@ -591,11 +619,40 @@ bool ScanWrittenInstance(const char* p, CPartInstance& i)
         if (p == after)
             break;
     }
-    return *p == '/' || *p == '>';
+    return *p == '/' || *p == '>' ? p : nullptr;
+}
+
+// Reads the placed instances of the written form from `written` (the text as read, padded) ahead
+// of the parse, and makes `compact`, the text the parser then reads: the same text with those
+// instances' attributes left out, padded the same.
+void ReadInstancesAhead(const std::string& written, size_t size, std::string& compact, ReadInstances& out)
+{
+    static constexpr std::string_view kOpen = "<PartInstance";
+    const std::string_view all(written.data(), size);
+    size_t copied = 0;
+    for (size_t pos = all.find(kOpen); pos != std::string_view::npos; pos = all.find(kOpen, pos + kOpen.size())) {
+        const size_t nameEnd = pos + kOpen.size();
+        if (nameEnd >= size || (!IsBlank(written[nameEnd]) && written[nameEnd] != '/'))
+            continue;
+        auto i = std::make_unique<CPartInstance>();
+        const char* end = ScanWrittenInstance(written.data() + nameEnd, *i);
+        if (!end || end[0] != '/' || end[1] != '>')
+            continue;
+        if (out.at.empty())
+            compact.reserve(size + kNamePadding);
+        compact.append(written, copied, nameEnd - copied);
+        out.at.push_back(compact.size() - (kOpen.size() - 1));
+        out.values.push_back(std::move(i));
+        copied = size_t(end - written.data());
+    }
+    if (out.at.empty())
+        return;
+    compact.append(written, copied, size - copied);
+    compact.append(kNamePadding, '\0');
 }
 
 void ReadLayout(const pugi::xml_node& n, CNestLayout& l, const tarnex::part::CPartServices& services, CPartImage* image,
-                bool& imageFilled, const TextSpan& span)
+                bool& imageFilled, const TextSpan& span, ReadInstances* ahead)
 {
     Int(n, "Num", l.Num);
     Int(n, "Copies", l.Copies);
@@ -635,12 +692,15 @@ void ReadLayout(const pugi::xml_node& n, CNestLayout& l, const tarnex::part::CPa
             static const PackedName kInstance(kInstanceName);
             const bool inText = span.Holds(name);
             if (inText ? kInstance.Matches(name) : SameName(name, kInstanceName)) {
-                auto i = std::make_unique<CPartInstance>();
-                // The parse leaves names where they were in the text: the attributes as written
-                // follow the element's name there.
-                if (!kWordDigits || !span.written || !inText ||
-                    !ScanWrittenInstance(span.written + (name - span.begin) + std::size(kInstanceName) - 1, *i))
-                    ReadPartInstance(child, *i, span);
+                std::unique_ptr<CPartInstance> i = ahead && inText ? ahead->Take(size_t(name - span.begin)) : nullptr;
+                if (!i) {
+                    i = std::make_unique<CPartInstance>();
+                    // The parse leaves names where they were in the text: the attributes as
+                    // written follow the element's name there.
+                    if (!kWordDigits || !span.written || !inText ||
+                        !ScanWrittenInstance(span.written + (name - span.begin) + std::size(kInstanceName) - 1, *i))
+                        ReadPartInstance(child, *i, span);
+                }
                 list->Instances.AddTail(std::move(i));
                 continue;
             }
@@ -754,109 +814,129 @@ bool ReadSheet(const pugi::xml_node& n, CSheetEntry& s, int32_t& nextSheetNum)
 
 tarnex::CFileResult CNest::ReadXmlText(std::string& text, CPartImage* image)
 {
-    tarnex::CFileResult result;
-    result.status = kNestFileReadError;
     MakeUtf8(text);
     const size_t size = text.size();
     text.append(kNamePadding, '\0');
     const std::string written = kWordDigits ? text : std::string();
-    const TextSpan span{text.data(), text.data() + size, kWordDigits ? written.data() : nullptr};
-    pugi::xml_document doc;
-    // The tree points into the text: it is parsed where it is, without a copy.
-    const pugi::xml_parse_result parsed = doc.load_buffer_inplace(text.data(), size, kParseFlags, pugi::encoding_utf8);
-    if (!parsed || !doc.document_element()) {
-        result.offset = parsed ? int64_t(size) : int64_t(parsed.offset);
-        result.detail = CString(parsed ? "No document element found" : parsed.description());
-        return result;
-    }
-    const pugi::xml_node n = doc.document_element().child("Nest");
-    if (!n) {
-        result.detail = u"no Nest element";
-        return result;
-    }
-    int32_t version = 0;
-    if (Int(n, "Version", version))
-        Version = version;
-    result.version = Version;
-    Int(n, "NestValid", NestValid);
-    Material = Text(n, "Material");
-    Int(n, "NextSheetNum", NextSheetNum);
-    Int(n, "SequenceValid", SequenceValid);
-    Int(n, "CNCValid", CNCValid);
-    Int(n, "IDNum", IDNum);
-    Report = Text(n, "Report");
-    Int(n, "XmaxYmax", XmaxYmax);
-    Real(n, "SheetXMax", SheetXMax);
-    Real(n, "SheetYMax", SheetYMax);
-    Int(n, "GridNest", GridNest);
-    Real(n, "SheetXDim", SheetXDim);
-    Real(n, "SheetYDim", SheetYDim);
-    Int(n, "NumCopies", NumCopies);
-    Int(n, "BestSize", BestSize);
-    Int(n, "BestSizePerLayout", BestSizePerLayout);
-    if (!Int(n, "UnlimitedSheets", UnlimitedSheets))
-        UnlimitedSheets = BestSize;
-    NCName = Text(n, "NCName");
-
-    for (const pugi::xml_node& c : n.child("PartList").children()) {
-        if (c.type() != pugi::node_element)
-            continue;
-        auto e = std::make_unique<CPartEntry>();
-        const bool group = std::strcmp(c.name(), "Group") == 0;
-        if ((group || std::strcmp(c.name(), "Part") == 0) && *c.attribute("Name").value()) {
-            e->IsGroup = group ? 1 : 0;
-            e->Name = Text(c, "Name");
-            e->Order = Text(c, "Order");
-            e->ID = Text(c, "ID");
-            Int(c, "Quantity", e->Quantity);
-            Int(c, "Filler", e->Filler);
-            Int(c, "Priority", e->Priority);
+    // One reading: of the text with the instances read ahead left out, or of the whole text.
+    auto readParsed = [&](std::string& buffer, size_t length, const char* writtenText,
+                          ReadInstances* ahead) -> tarnex::CFileResult {
+        tarnex::CFileResult result;
+        result.status = kNestFileReadError;
+        const TextSpan span{buffer.data(), buffer.data() + length, writtenText};
+        pugi::xml_document doc;
+        // The tree points into the text: it is parsed where it is, without a copy.
+        const pugi::xml_parse_result parsed =
+            doc.load_buffer_inplace(buffer.data(), length, kParseFlags, pugi::encoding_utf8);
+        if (!parsed || !doc.document_element()) {
+            result.offset = parsed ? int64_t(length) : int64_t(parsed.offset);
+            result.detail = CString(parsed ? "No document element found" : parsed.description());
+            return result;
         }
-        PartList.AddTail(std::move(e));
-    }
-    for (const pugi::xml_node& c : n.child("SheetList").children("Sheet")) {
-        std::unique_ptr<CSheetEntry> s = NewSheetEntry();
-        if (ReadSheet(c, *s, NextSheetNum))
-            SheetList.AddTail(std::move(s));
-    }
-    if (const pugi::xml_node grid = n.child("GridPartList")) {
-        const double div = IsMetric(grid) ? kMmPerInch : 1.0;
-        for (const pugi::xml_node& c : grid.children("Part")) {
-            auto g = std::make_unique<CGridPartEntry>();
-            g->Name = Text(c, "Name");
-            if (!g->Name.IsEmpty()) {
-                Length(c, "XLoc", g->XLoc, div);
-                Length(c, "YLoc", g->YLoc, div);
-                Length(c, "XInc", g->XInc, div);
-                Length(c, "YInc", g->YInc, div);
-                Int(c, "Angle", g->Angle);
-                Int(c, "Rows", g->Rows);
-                Int(c, "Cols", g->Cols);
+        const pugi::xml_node n = doc.document_element().child("Nest");
+        if (!n) {
+            result.detail = u"no Nest element";
+            return result;
+        }
+        int32_t version = 0;
+        if (Int(n, "Version", version))
+            Version = version;
+        result.version = Version;
+        Int(n, "NestValid", NestValid);
+        Material = Text(n, "Material");
+        Int(n, "NextSheetNum", NextSheetNum);
+        Int(n, "SequenceValid", SequenceValid);
+        Int(n, "CNCValid", CNCValid);
+        Int(n, "IDNum", IDNum);
+        Report = Text(n, "Report");
+        Int(n, "XmaxYmax", XmaxYmax);
+        Real(n, "SheetXMax", SheetXMax);
+        Real(n, "SheetYMax", SheetYMax);
+        Int(n, "GridNest", GridNest);
+        Real(n, "SheetXDim", SheetXDim);
+        Real(n, "SheetYDim", SheetYDim);
+        Int(n, "NumCopies", NumCopies);
+        Int(n, "BestSize", BestSize);
+        Int(n, "BestSizePerLayout", BestSizePerLayout);
+        if (!Int(n, "UnlimitedSheets", UnlimitedSheets))
+            UnlimitedSheets = BestSize;
+        NCName = Text(n, "NCName");
+
+        for (const pugi::xml_node& c : n.child("PartList").children()) {
+            if (c.type() != pugi::node_element)
+                continue;
+            auto e = std::make_unique<CPartEntry>();
+            const bool group = std::strcmp(c.name(), "Group") == 0;
+            if ((group || std::strcmp(c.name(), "Part") == 0) && *c.attribute("Name").value()) {
+                e->IsGroup = group ? 1 : 0;
+                e->Name = Text(c, "Name");
+                e->Order = Text(c, "Order");
+                e->ID = Text(c, "ID");
+                Int(c, "Quantity", e->Quantity);
+                Int(c, "Filler", e->Filler);
+                Int(c, "Priority", e->Priority);
             }
-            GridPartList.AddTail(std::move(g));
+            PartList.AddTail(std::move(e));
+        }
+        for (const pugi::xml_node& c : n.child("SheetList").children("Sheet")) {
+            std::unique_ptr<CSheetEntry> s = NewSheetEntry();
+            if (ReadSheet(c, *s, NextSheetNum))
+                SheetList.AddTail(std::move(s));
+        }
+        if (const pugi::xml_node grid = n.child("GridPartList")) {
+            const double div = IsMetric(grid) ? kMmPerInch : 1.0;
+            for (const pugi::xml_node& c : grid.children("Part")) {
+                auto g = std::make_unique<CGridPartEntry>();
+                g->Name = Text(c, "Name");
+                if (!g->Name.IsEmpty()) {
+                    Length(c, "XLoc", g->XLoc, div);
+                    Length(c, "YLoc", g->YLoc, div);
+                    Length(c, "XInc", g->XInc, div);
+                    Length(c, "YInc", g->YInc, div);
+                    Int(c, "Angle", g->Angle);
+                    Int(c, "Rows", g->Rows);
+                    Int(c, "Cols", g->Cols);
+                }
+                GridPartList.AddTail(std::move(g));
+            }
+        }
+        const pugi::xml_node parms = n.child("NestParms");
+        if (!parms) {
+            result.detail = u"no NestParms element";
+            return result;
+        }
+        if (!NestParms)
+            NestParms = std::make_unique<CNestParms>();
+        static const CRampSEData builtIn;
+        const CLaserReg* settings = Services().Settings;
+        ReadNestParms(parms, *NestParms, settings ? settings->DsRampStart : builtIn,
+                      settings ? settings->DsRampEnd : builtIn);
+        if (!Summary)
+            Summary = std::make_unique<CNestSummary>();
+
+        bool imageFilled = false;
+        const tarnex::part::CPartServices& ps = PartServicesOf(Services());
+        for (const pugi::xml_node& c : n.child("LayoutList").children("Layout")) {
+            auto l = std::make_unique<CNestLayout>();
+            ReadLayout(c, *l, ps, image, imageFilled, span, ahead);
+            LayoutList.AddTail(std::move(l));
+        }
+        result.status = tarnex::kStatusSuccess;
+        return result;
+    };
+    if (kWordDigits) {
+        ReadInstances ahead;
+        std::string compact;
+        ReadInstancesAhead(written, size, compact, ahead);
+        if (!ahead.at.empty()) {
+            const tarnex::CFileResult result = readParsed(compact, compact.size() - kNamePadding, nullptr, &ahead);
+            if (result && ahead.Whole())
+                return result;
+            // An instance read ahead was not one that the readers took (in a comment, an
+            // attribute's value, an element no reader looks at), or the text did not parse: the
+            // whole text is read again, as it is.
+            Clear();
         }
     }
-    const pugi::xml_node parms = n.child("NestParms");
-    if (!parms) {
-        result.detail = u"no NestParms element";
-        return result;
-    }
-    if (!NestParms)
-        NestParms = std::make_unique<CNestParms>();
-    static const CRampSEData builtIn;
-    const CLaserReg* settings = Services().Settings;
-    ReadNestParms(parms, *NestParms, settings ? settings->DsRampStart : builtIn,
-                  settings ? settings->DsRampEnd : builtIn);
-    if (!Summary)
-        Summary = std::make_unique<CNestSummary>();
-
-    bool imageFilled = false;
-    const tarnex::part::CPartServices& ps = PartServicesOf(Services());
-    for (const pugi::xml_node& c : n.child("LayoutList").children("Layout")) {
-        auto l = std::make_unique<CNestLayout>();
-        ReadLayout(c, *l, ps, image, imageFilled, span);
-        LayoutList.AddTail(std::move(l));
-    }
-    result.status = tarnex::kStatusSuccess;
-    return result;
+    return readParsed(text, size, kWordDigits ? written.data() : nullptr, nullptr);
 }

@@ -347,8 +347,13 @@ std::unique_ptr<CPartImage> CPart::RenderToImage(int size, int margin, uint32_t 
         t.Set(scale, 0, 0, 0, 0);
         DrawShaded(dc, colour, kWhite, t, false, false);
     }
-    for (int y = 0; y < image->Height(); ++y)
+    // Row by row from the canvas's own lines: a call per pixel that checks the format each time
+    // was a tenth of saving a part.
+    for (int y = 0; y < image->Height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+        uint32_t* row = image->Row(y);
         for (int x = 0; x < image->Width(); ++x)
-            image->SetPixel(x, y, canvas.pixel(x, y) & 0xFFFFFF);
+            row[x] = line[x] & 0xFFFFFF;
+    }
     return image;
 }

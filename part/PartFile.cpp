@@ -236,7 +236,7 @@ tarnex::CFileResult CPart::Load(const CString& path, bool skipLeadRefresh, CPart
     }
     read.IsXmlFile = 1;
     CAppXmlDocument doc;
-    result = doc.LoadFileResult(path);
+    result = doc.LoadBytes(bytes); // the bytes already read, not the file a second time
     if (!result) {
         result.status = kPartFileReadError;
         return result;

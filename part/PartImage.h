@@ -16,6 +16,8 @@ public:
     bool IsEmpty() const { return width_ == 0 || height_ == 0; }
     uint32_t Pixel(int x, int y) const { return pixels_[size_t(y) * width_ + x]; }
     void SetPixel(int x, int y, uint32_t rgb) { pixels_[size_t(y) * width_ + x] = rgb & 0xFFFFFF; }
+    // The pixels of row `y`, left to right, for writing whole rows; each must stay 0xRRGGBB.
+    uint32_t* Row(int y) { return pixels_.data() + size_t(y) * width_; }
     // Releases the picture.
     void Release();
 

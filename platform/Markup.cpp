@@ -321,6 +321,16 @@ CString CMarkup::GetAttrib(const CString& name) const
     return main_ ? CString(Node(main_).attribute(name.ToUtf8().c_str()).value()) : CString();
 }
 
+const char* CMarkup::GetAttribUtf8(const CString& name) const
+{
+    return main_ ? Node(main_).attribute(name.ToUtf8().c_str()).value() : "";
+}
+
+const char* CMarkup::GetChildAttribUtf8(const CString& name) const
+{
+    return child_ ? Node(child_).attribute(name.ToUtf8().c_str()).value() : "";
+}
+
 std::vector<CString> CMarkup::GetAttribNames() const
 {
     std::vector<CString> names;

@@ -57,6 +57,10 @@ public:
     CString GetAttrib(const CString& name) const; // "" when missing
     std::vector<CString> GetAttribNames() const;  // of the main element, in file order
     CString GetChildAttrib(const CString& name) const;
+    // The same values as the parser holds them, in UTF-8 ("" when missing), valid until the
+    // document changes: a number read from them needs no conversion to a CString and back.
+    const char* GetAttribUtf8(const CString& name) const;
+    const char* GetChildAttribUtf8(const CString& name) const;
     bool SetAttrib(const CString& name, const CString& value);
     bool SetChildAttrib(const CString& name, const CString& value);
     // The text of an element without child elements.

@@ -477,8 +477,9 @@ private:
                 return false;
             names_.emplace_back(attribute, at);
         }
-        // The first repeat in the text is where it breaks.
-        std::vector<std::pair<std::u16string_view, size_t>> sorted = names_;
+        // The first repeat in the text is where it breaks. Sorted in place: the list is the tag's
+        // own, and a copy was an allocation for every tag of a document.
+        std::vector<std::pair<std::u16string_view, size_t>>& sorted = names_;
         std::sort(sorted.begin(), sorted.end());
         size_t repeat = s_.size();
         for (size_t k = 1; k < sorted.size(); ++k)
@@ -504,6 +505,11 @@ private:
             if (End())
                 return Fail(i_, "an element is not closed by its end tag");
             const char32_t c = At();
+            // Plain text, most of what lies between a document's tags, with no further test.
+            if (c != '<' && c != '&' && c != ']' && ((c >= 0x20 && c < 0xD800) || c == 0x9 || c == 0xA || c == 0xD)) {
+                ++i_;
+                continue;
+            }
             bool found = false;
             if (!CommentOrPi(found))
                 return false;

@@ -113,15 +113,14 @@ CString ZipErrorText(int code)
     }
 }
 
-// Extracts the current entry into `target` inside `root`; 0 on success, else a zip error code.
-// Nothing is written through a symbolic link, so the entry stays inside the root.
-int ExtractCurrent(unzFile unz, const fs::path& root, const fs::path& target)
+// Extracts the current entry into `target` inside `base` (a canonical path); 0 on success, else a
+// zip error code. Nothing is written through a symbolic link, so the entry stays inside the base.
+int ExtractCurrent(unzFile unz, const fs::path& base, const fs::path& target)
 {
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
     const fs::path parent = fs::canonical(target.parent_path(), ec);
-    const fs::path base = fs::canonical(root, ec);
-    if (ec || parent.string().rfind(base.string(), 0) != 0)
+    if (ec || base.empty() || parent.string().rfind(base.string(), 0) != 0)
         return UNZ_PARAMERROR;
     if (unzOpenCurrentFile(unz) != UNZ_OK)
         return UNZ_BADZIPFILE;
@@ -313,6 +312,12 @@ RestoreResult RestoreBackup(const CString& folder, const CString& archivePath, I
         interaction.ShowMessage(CString(u"Unable to make a working copy beside ") + folder, MessageKind::error);
         return result;
     }
+    // Resolved once: each entry's folder is checked against it.
+    const fs::path base = fs::canonical(staging.path(), ec);
+    if (ec) {
+        interaction.ShowMessage(CString(u"Unable to make a working copy beside ") + folder, MessageKind::error);
+        return result;
+    }
     int status = global.number_entry > 0 ? unzGoToFirstFile(unz.f) : UNZ_END_OF_LIST_OF_FILE;
     while (status == UNZ_OK) {
         unz_file_info64 info{};
@@ -334,7 +339,7 @@ RestoreResult RestoreBackup(const CString& folder, const CString& archivePath, I
                     fs::create_directories(target, ec);
                     rc = ec ? UNZ_ERRNO : UNZ_OK;
                 } else {
-                    rc = ExtractCurrent(unz.f, staging.path(), target);
+                    rc = ExtractCurrent(unz.f, base, target);
                 }
                 if (rc == UNZ_OK) {
                     if (!folderEntry)

@@ -25,7 +25,8 @@ std::map<std::string, std::string> Snapshot(const fs::path& root)
         std::string bytes;
         if (e.is_regular_file())
             tarnex::ReadFileBytes(e.path().string(), bytes);
-        files[fs::relative(e.path(), root).string()] = bytes;
+        // The iterator's paths lie under the root as given: no need to resolve links for the name.
+        files[e.path().lexically_relative(root).string()] = bytes;
     }
     return files;
 }
@@ -53,16 +54,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             fs::remove_all(root, ec);
         }
     } cleanup;
-    Fill(folder);
+    // A restore that did not finish left the folder as Fill made it (that is checked below), so
+    // only a finished one needs it made again: the folder's making was a fifth of each input.
+    static bool filled = false;
+    static std::map<std::string, std::string> before;
+    if (!filled) {
+        Fill(folder);
+        before = Snapshot(folder);
+        filled = true;
+    }
     {
         std::ofstream f(archive, std::ios::binary | std::ios::trunc);
         f.write(reinterpret_cast<const char*>(data), std::streamsize(size));
     }
-    const auto before = Snapshot(folder);
     tarnex::CHeadlessInteraction interaction;
     const auto result = tarnex::config::RestoreBackup(tarnex::FromNative(folder.string()),
                                                       tarnex::FromNative(archive.string()), interaction);
-    if (!result.restored && Snapshot(folder) != before)
+    if (result.restored)
+        filled = false;
+    else if (Snapshot(folder) != before)
         std::abort();
     // Nothing but the folder and the archive beside it.
     for (const auto& e : fs::directory_iterator(root))

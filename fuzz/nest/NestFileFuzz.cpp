@@ -16,8 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const std::string in = FuzzScratch("tarnex-fuzz-nest-in.nst");
     static const std::string out = FuzzScratch("tarnex-fuzz-nest-out.nst");
     WriteFuzzInput(in, data, size);
+    // What a new nest writes, which a failed load must leave. A nest that reads is saved, and a
+    // save may change the settings a new nest starts from, so the text is taken again after one.
+    static std::string before;
+    static bool stale = true;
+    if (stale) {
+        before = CNest().XmlText();
+        stale = false;
+    }
     CNest nest;
-    const std::string before = nest.XmlText();
     CPartImage picture;
     const int status = nest.Load(CString(in.c_str()), true, &picture).status;
     using namespace tarnex::nest;
@@ -27,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (nest.XmlText() != before)
             std::abort();
     } else {
+        stale = true;
         if (nest.Save(CString(out.c_str())) != tarnex::kStatusSuccess)
             std::abort();
         CNest again;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -116,6 +117,66 @@ TEST(CXmlDoc, IntegerAndRealGetters)
     doc.SetAttrib(u"f", u"2.5mm");
     EXPECT_TRUE(doc.GetAttribFloat(u"f", f));
     EXPECT_EQ(f, 2.5f);
+}
+
+// The typed getters read the parser's text straight when it is ASCII: every type, of the main
+// element and of its child, reads what the text readers make of the attribute's text.
+TEST(CXmlDoc, TypedGettersReadWhatTheTextReadersRead)
+{
+    const char16_t* texts[] = {u"12",
+                               u" 7",
+                               u"\t-3",
+                               u"+.5",
+                               u"0x",
+                               u"-0x10",
+                               u"1e400",
+                               u"-1e-400",
+                               u"4294967297",
+                               u"1.5\u00e9",
+                               u"\u0663",
+                               u"2\u00a0",
+                               u"nan",
+                               u"inf",
+                               u"0x7FFFFFFF",
+                               u"-",
+                               u"99999999999999999999"};
+    for (const char16_t* text : texts) {
+        CXmlDoc doc;
+        doc.SetAttrib(u"v", text);
+        ASSERT_TRUE(doc.AddChildElem(u"C"));
+        doc.SetChildAttrib(u"v", text);
+        const CString stored = doc.GetAttrib(u"v");
+        int32_t wantInt = -1;
+        const bool intOk = !stored.IsEmpty() && CXmlDoc::ReadInt(stored, wantInt);
+        double wantReal = -1;
+        const bool realOk = !stored.IsEmpty() && CXmlDoc::ReadDouble(stored, wantReal);
+        for (const bool child : {false, true}) {
+            const std::string at = stored.ToUtf8() + (child ? " (child)" : "");
+            int32_t i = -1;
+            int16_t sh = -1;
+            uint16_t us = 1;
+            uint8_t by = 1;
+            float f = -1;
+            double d = -1;
+            EXPECT_EQ(child ? doc.GetChildAttribInt(u"v", i) : doc.GetAttribInt(u"v", i), intOk) << at;
+            EXPECT_EQ(child ? doc.GetChildAttribShort(u"v", sh) : doc.GetAttribShort(u"v", sh), intOk) << at;
+            EXPECT_EQ(child ? doc.GetChildAttribUShort(u"v", us) : doc.GetAttribUShort(u"v", us), intOk) << at;
+            EXPECT_EQ(child ? doc.GetChildAttribByte(u"v", by) : doc.GetAttribByte(u"v", by), intOk) << at;
+            EXPECT_EQ(child ? doc.GetChildAttribFloat(u"v", f) : doc.GetAttribFloat(u"v", f), realOk) << at;
+            EXPECT_EQ(child ? doc.GetChildAttribDouble(u"v", d) : doc.GetAttribDouble(u"v", d), realOk) << at;
+            EXPECT_EQ(i, intOk ? wantInt : -1) << at;
+            EXPECT_EQ(sh, intOk ? int16_t(wantInt) : int16_t(-1)) << at;
+            EXPECT_EQ(us, intOk ? uint16_t(wantInt) : uint16_t(1)) << at;
+            EXPECT_EQ(by, intOk ? uint8_t(wantInt) : uint8_t(1)) << at;
+            if (realOk) {
+                EXPECT_EQ(std::bit_cast<uint64_t>(d), std::bit_cast<uint64_t>(wantReal)) << at;
+                EXPECT_EQ(std::bit_cast<uint32_t>(f), std::bit_cast<uint32_t>(float(wantReal))) << at;
+            } else {
+                EXPECT_EQ(d, -1) << at;
+                EXPECT_EQ(f, -1) << at;
+            }
+        }
+    }
 }
 
 TEST(CXmlDoc, FindChildReadsTextAndReportsFoundEvenWhenNotANumber)
@@ -334,6 +395,9 @@ TEST_F(XmlFiles, TextsThatAreNotXmlAreRefusedWhereTheyBreak)
         {"<a>AT&T</a>", 1, 6},
         {"<a>]]></a>", 1, 4},
         {"<a>\x01</a>", 1, 4},
+        {"<a>text]]></a>", 1, 8},
+        {"<a>\r\n\tx\x02y</a>", 2, 3},
+        {"<a>tab\there & no name</a>", 1, 13},
         {"<!-- a -- b --><a/>", 1, 8},
         {"<!DOCTYPE a><!DOCTYPE a><a/>", 1, 13},
         {"<a><?xml version=\"1.0\"?></a>", 1, 4},

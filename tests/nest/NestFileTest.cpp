@@ -457,6 +457,69 @@ TEST_F(NestFileTest, InstanceFieldsReadTheSameInEveryXmlSpelling)
     }
 }
 
+// Text of an instance's written form where no reader takes an instance (a comment, CDATA, an
+// attribute's value, an element the readers pass over, a second layout list) is read as what it
+// is, and the instances round it as instances.
+TEST_F(NestFileTest, InstanceTextWhereNoInstanceIsReadStaysWhatItIs)
+{
+    const std::string one = "<PartInstance Id=\"1\" XLoc=\"2.5\"/>";
+    const std::string seven = "<PartInstance Id=\"7\" Sequence=\"3\"/>";
+    struct Case {
+        std::string inList, part, after;
+    };
+    const Case cases[] = {
+        {"<!--" + seven + "-->", "a.prt", ""},
+        {"<![CDATA[" + seven + "]]>", "a.prt", ""},
+        {"<Other>" + seven + "</Other>", "a.prt", ""},
+        {"", "'" + seven + "'", ""},
+        {"", "a.prt",
+         "<LayoutList><Layout><InstanceList Part=\"b.prt\">" + seven + "</InstanceList></Layout></LayoutList>"},
+        {"<InstanceList Part=\"c.prt\">" + seven + "</InstanceList>", "a.prt", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string quoted = c.part[0] == '\'' ? c.part : "\"" + c.part + "\"";
+        const std::string children = "<LayoutList><Layout><InstanceList Part=" + quoted + ">" + one + c.inList + one +
+                                     "</InstanceList></Layout></LayoutList>" + c.after;
+        CNest nest;
+        ASSERT_EQ(LoadText(nest, Doc("", children)), kStatusSuccess) << children;
+        ASSERT_EQ(nest.LayoutList.GetCount(), 1) << children;
+        const CInstanceList& list = *nest.LayoutList.GetHead()->InstanceLists.GetHead();
+        EXPECT_EQ(list.Part, CString(c.part[0] == '\'' ? seven : c.part)) << children;
+        ASSERT_EQ(list.Instances.GetCount(), 2) << children;
+        for (const auto& i : list.Instances) {
+            EXPECT_EQ(i->Id, 1) << children;
+            EXPECT_EQ(i->XLoc, 2.5) << children;
+        }
+    }
+}
+
+// A file that breaks after instances of the written form breaks at the same place as one whose
+// instances are spelled otherwise.
+TEST_F(NestFileTest, ABrokenFileBreaksWhereItsTextBreaks)
+{
+    for (const char* end :
+         {"</Layout>", "</InstanceList></Layout></LayoutList><NestParms>", "<PartInstance Id=\"2\""}) {
+        const auto text = [&](char quote) {
+            std::string instances;
+            for (int k = 0; k < 3; ++k)
+                instances +=
+                    std::string("<PartInstance Id=") + quote + "1" + quote + " XLoc=" + quote + "2.5" + quote + "/>";
+            return Doc("", "<LayoutList><Layout><InstanceList Part=\"a.prt\">" + instances + end, false);
+        };
+        int64_t offsets[2] = {-1, -1};
+        for (const char quote : {'"', '\''}) {
+            Write("in.nst", text(quote));
+            CNest nest;
+            const tarnex::CFileResult r = nest.Load(PathOf("in.nst"), true);
+            EXPECT_EQ(r.status, kNestFileReadError) << end;
+            EXPECT_EQ(nest.LayoutList.GetCount(), 0) << end;
+            offsets[quote == '"' ? 0 : 1] = r.offset;
+        }
+        EXPECT_EQ(offsets[0], offsets[1]) << end;
+        EXPECT_GT(offsets[0], int64_t(text('"').find("<LayoutList>"))) << end;
+    }
+}
+
 TEST_F(NestFileTest, InstanceIntegersReadAsTheIntegerScanReadsThem)
 {
     for (const char* text :
