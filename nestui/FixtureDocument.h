@@ -75,7 +75,7 @@ public:
     // The extents of sheet i's part or group; false when the sheet is empty or its file not loaded.
     bool SlotExtents(int i, double& minX, double& minY, double& maxX, double& maxY) const;
 
-    // Sheet i takes the file chosen for it: 318; 426 with `message` set when it does not fit (the
+    // Sheet i takes the file chosen for it: success; 426 with `message` set when it does not fit (the
     // sheet is then empty); the loader's status when the file does not load (empty). With
     // `fill`, every empty sheet then takes the same file.
     int AssignSlot(int i, const CString& path, bool group, const CString& material, bool fill, bool inches,

@@ -69,7 +69,7 @@ public:
     void DrawPreview(int row, tarnex::draw::CDrawSurface& dc, const tarnex::draw::CPreviewFit& fit) const;
     tarnex::nest::CPreviewTexts PreviewTexts(int row) const;
 
-    // Reads a grid part list (text or XML): 318, 207, or 212 at the first line that does not
+    // Reads a grid part list (text or XML): success, 207, or 212 at the first line that does not
     // give all eight fields (the lines before stay; the message is shown).
     int Import(const CString& path);
     int ImportText(std::string_view text);

@@ -54,7 +54,7 @@ public:
     CGroupEntry* Member(int index) const;
     const CPart* MemberPart(int index) const;
 
-    // 318, or the group's status (shown by the opener) with the document as it was.
+    // Success, or the group's status (shown by the opener) with the document as it was.
     int Load(const CString& path) override;
     int Save(const CString& path) override;
     // The group file, then its parts and the lead files they use.
@@ -83,7 +83,7 @@ public:
     // Another file or quantity for the member: a file that does not load (said) or a refused
     // material removes the member. False when the member is gone.
     bool EditMember(int index, const CString& path, int quantity);
-    // Reads a part list (text or XML) into the members: 318, 207 (said), 212 at a bad line or a
+    // Reads a part list (text or XML) into the members: success, 207 (said), 212 at a bad line or a
     // group file (said; the members before stay), or a part's status (said). When the group
     // fills up, 672 says how many members were left out.
     int ImportPartList(const CString& path);

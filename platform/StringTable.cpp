@@ -1,5 +1,7 @@
 #include "platform/StringTable.h"
 
+#include "platform/StatusCodes.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -91,7 +93,7 @@ constexpr Entry kEntries[] = {
      "Disable part rotations, or\n  2) Do not use part subprograms, or \n  3) Do not use edge detection macro."},
     {317, "Probe macro cannot be used with rotated parts in subprograms. To correct this problem, either:\n  1) "
           "Disable part rotations, or\n  2) Do not use part subprograms, or \n  3) Do not use probe macro."},
-    {318, "Successful return status"},
+    {kStatusSuccess, "Successful return status"},
     {323, "Can not add a part with grain to a sheet that doesn't have a grain direction."},
     // Part editing: custom leads, tabs, precut edge
     {332, "Sheet %i"},

@@ -127,7 +127,7 @@ public:
     int BuildFixtureNest(const tarnex::nc::CNcFixture& fixture, const tarnex::nest::CNestServices& services,
                          std::unique_ptr<CNest>& nest) const;
     // The plan a run of `WriteNestProgram` with these arguments would follow, without writing or
-    // asking anything (a missing part file aside): 318, or the status of a part or common-line
+    // asking anything (a missing part file aside): success, or the status of a part or common-line
     // group that cannot be loaded. For the save dialogs, which show the files to be written.
     int PlanNestProgram(CNest& nest, int singlePart, const CString& outputPath, tarnex::nc::CNcProgramPlan& plan);
     // What the family writers take of the run (a test writes a family's piece through it).

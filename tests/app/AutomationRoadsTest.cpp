@@ -13,6 +13,7 @@
 #include "platform/Path.h"
 #include "program/ProgramObjects.h"
 #include "tests/support/TempFolder.h"
+#include "platform/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ protected:
     {
         fs::copy(kData / "config", dir / "config", fs::copy_options::recursive);
         objects.Config().ConfigFolder = CString((dir / "config").string());
-        ASSERT_EQ(objects.Config().Load(CString(u"Sample")).status, 318);
+        ASSERT_EQ(objects.Config().Load(CString(u"Sample")).status, tarnex::kStatusSuccess);
         services = std::make_unique<tarnex::app::CProgramServices>(objects);
         roads = std::make_unique<tarnex::app::CProgramRoads>(objects);
         automation = std::make_unique<CAutomation>(objects, log, roads->Roads());
@@ -78,7 +79,7 @@ protected:
         nest.LayoutList.AddTail(std::move(layout));
         nest.NestValid = 1;
         const CString path = Path("road.nst");
-        EXPECT_EQ(nest.Save(path), 318);
+        EXPECT_EQ(nest.Save(path), tarnex::kStatusSuccess);
         return path;
     }
 };
@@ -89,7 +90,7 @@ TEST_F(ProgramRoads, ADrawingBecomesAPartWithProcessesAndItsProgramIsWritten)
     const CString partPath = Path("bracket.prt");
     ASSERT_EQ(automation->CreatePart(drawing, partPath, CString(u"MS 0.250"), 0, 1), 0) << automation->LastError();
     CPart part(objects.PartServices());
-    ASSERT_EQ(part.Load(partPath).status, 318);
+    ASSERT_EQ(part.Load(partPath).status, tarnex::kStatusSuccess);
     EXPECT_TRUE(part.Outline);
     EXPECT_GT(part.Features.GetCount(), 0);
     EXPECT_EQ(part.Material, CString(u"MS 0.250"));
@@ -102,7 +103,7 @@ TEST_F(ProgramRoads, ADrawingBecomesAPartWithProcessesAndItsProgramIsWritten)
     ASSERT_EQ(tarnex::ReadFileBytes(tarnex::ToNative(cnc), program), tarnex::ReadResult::ok);
     EXPECT_NE(program.find("M30"), std::string::npos) << program.substr(0, 400);
     CNest saved;
-    ASSERT_EQ(saved.Load(nestPath).status, 318);
+    ASSERT_EQ(saved.Load(nestPath).status, tarnex::kStatusSuccess);
     EXPECT_TRUE(saved.NCName.EqualsNoCase(cnc));
 }
 

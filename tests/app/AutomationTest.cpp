@@ -10,6 +10,7 @@
 #include "platform/StringTable.h"
 #include "program/ProgramObjects.h"
 #include "tests/support/TempFolder.h"
+#include "platform/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,7 @@ class FakeRoads : public tarnex::app::IPartImportRoad, public tarnex::app::INest
 public:
     std::vector<tarnex::app::DrawingReader> readers;
     bool readable = true;
-    int convertStatus = 318;
+    int convertStatus = tarnex::kStatusSuccess;
     int units = -1;
     std::function<int(CNest&, tarnex::IInteraction&)> run = [](CNest& n, tarnex::IInteraction&) {
         n.NestValid = 1;
@@ -139,7 +140,7 @@ protected:
         nest.Material = CString(u"Steel");
         nest.NestValid = nested ? 1 : 0;
         const CString path((dir / name).string());
-        EXPECT_EQ(nest.Save(path), 318);
+        EXPECT_EQ(nest.Save(path), tarnex::kStatusSuccess);
         return path;
     }
 };
@@ -299,9 +300,12 @@ TEST_F(Automation, CreatePartPicksTheReaderAndAnswersEachFailure)
         int want;
     };
     const Case cases[] = {
-        {u"PART.IGS", nullptr, process, true, 318, 0},        {u"part.dwg", nullptr, process, true, 318, 0},
-        {u"part.dxf", nullptr, process, false, 318, 18},      {u"part.dxf", u"Unobtainium", process, true, 318, 20},
-        {u"part.dxf", nullptr, process + 100, true, 318, 20}, {u"part.dxf", nullptr, process, true, 210, 19},
+        {u"PART.IGS", nullptr, process, true, tarnex::kStatusSuccess, 0},
+        {u"part.dwg", nullptr, process, true, tarnex::kStatusSuccess, 0},
+        {u"part.dxf", nullptr, process, false, tarnex::kStatusSuccess, 18},
+        {u"part.dxf", u"Unobtainium", process, true, tarnex::kStatusSuccess, 20},
+        {u"part.dxf", nullptr, process + 100, true, tarnex::kStatusSuccess, 20},
+        {u"part.dxf", nullptr, process, true, 210, 19},
     };
     for (const Case& c : cases) {
         roads.readable = c.readable;

@@ -10,6 +10,7 @@
 #include "platform/StringTable.h"
 #include "program/ProgramObjects.h"
 #include "tests/support/TempFolder.h"
+#include "platform/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +36,9 @@ struct StartCase {
 TEST(StartUp, LoadsTheLastConfigurationFromTheConfiguredFolder)
 {
     const StartCase cases[] = {
-        {"", "Sample", 318},
-        {"", "sample", 318},
-        {"DATA", "Sample", 318},
+        {"", "Sample", tarnex::kStatusSuccess},
+        {"", "sample", tarnex::kStatusSuccess},
+        {"DATA", "Sample", tarnex::kStatusSuccess},
         {"", "Missing", 2000},
     };
     for (const StartCase& c : cases) {
@@ -61,7 +62,7 @@ TEST(StartUp, LoadsTheLastConfigurationFromTheConfiguredFolder)
         EXPECT_EQ(status, c.status) << c.lastConfig;
         EXPECT_EQ(objects.Config().ConfigFolder, CString((kData / "config").string()));
         EXPECT_EQ(&TheConfig(), &objects.Config());
-        if (status == 318)
+        if (status == tarnex::kStatusSuccess)
             EXPECT_TRUE(log.LastError().IsEmpty());
         else
             EXPECT_EQ(log.LastError().ToUtf8(), std::string(tarnex::StringTableText(c.status)));
@@ -93,7 +94,7 @@ TEST(StartUp, AFirstStartCopiesTheSampleConfigurationWithoutAQuestion)
     };
 
     CString folder;
-    EXPECT_EQ(start(folder), 318);
+    EXPECT_EQ(start(folder), tarnex::kStatusSuccess);
     EXPECT_TRUE(said.empty()) << said.front();
     EXPECT_EQ(folder, CString(copied.string()));
     std::string sample, copy;
@@ -107,7 +108,7 @@ TEST(StartUp, AFirstStartCopiesTheSampleConfigurationWithoutAQuestion)
     fs::remove(copied / "lib" / "fiber.lib");
     std::ofstream(copied / "NozzleList.dat", std::ios::app) << "\n";
     const auto nozzles = fs::file_size(copied / "NozzleList.dat");
-    EXPECT_EQ(start(folder), 318);
+    EXPECT_EQ(start(folder), tarnex::kStatusSuccess);
     EXPECT_TRUE(said.empty());
     EXPECT_FALSE(fs::exists(copied / "lib" / "fiber.lib"));
     EXPECT_EQ(fs::file_size(copied / "NozzleList.dat"), nozzles);
@@ -118,7 +119,7 @@ TEST(StartUp, AFirstStartCopiesTheSampleConfigurationWithoutAQuestion)
     written.SetString(CString(CLaserReg::kKey), CString(u"Last Config"), CString(u"Sample"));
     written.SetString(CString(CLaserReg::kKey), CString(u"Config Path"), CString(copied.string()));
     ASSERT_TRUE(written.Save());
-    EXPECT_EQ(start(folder), 318);
+    EXPECT_EQ(start(folder), tarnex::kStatusSuccess);
     EXPECT_TRUE(folder.IsEmpty());
     EXPECT_TRUE(said.empty());
 }

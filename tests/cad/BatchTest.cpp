@@ -3,6 +3,7 @@
 #include "part/PartServices.h"
 #include "platform/Interaction.h"
 #include "platform/Path.h"
+#include "platform/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -75,10 +76,10 @@ TEST(Batch, AFailedFileAsksOnceAndNoStopsTheRest)
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_NE(asked[0].find("not converted"), std::string::npos);
         ASSERT_EQ(results.size(), goOn ? 3u : 2u);
-        EXPECT_EQ(results[0].Status, 318);
+        EXPECT_EQ(results[0].Status, tarnex::kStatusSuccess);
         EXPECT_EQ(results[0].Output, JoinPath(folder, CString(u"batch-good.prt")));
         // A file that is no drawing is reported in the reader's words, not as one without entities.
-        EXPECT_NE(results[1].Status, 318);
+        EXPECT_NE(results[1].Status, tarnex::kStatusSuccess);
         EXPECT_FALSE(results[1].ReadMessage.IsEmpty());
         EXPECT_EQ(asked[0].find("no entities selected"), std::string::npos) << asked[0];
     }

@@ -7,6 +7,7 @@
 #include "platform/Interaction.h"
 #include "platform/Path.h"
 #include "tests/support/TempFolder.h"
+#include "platform/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -82,8 +83,8 @@ TEST_F(BatchFolder, ADxfAndAnIgesDrawingBecomeTwoPartsInTheFolder)
     const std::vector<CString> files{Write("a.dxf", kCircleDxf), Copy("plate-mm.igs", "b.igs")};
     const std::vector<CadBatchResult> results = Run(files);
     ASSERT_EQ(results.size(), 2u);
-    EXPECT_EQ(results[0].Status, 318);
-    EXPECT_EQ(results[1].Status, 318);
+    EXPECT_EQ(results[0].Status, tarnex::kStatusSuccess);
+    EXPECT_EQ(results[1].Status, tarnex::kStatusSuccess);
     EXPECT_EQ(results[1].Output, JoinPath(out, CString(u"b.prt")));
     EXPECT_TRUE(Written("a.prt"));
     EXPECT_TRUE(Written("b.prt"));
@@ -127,7 +128,7 @@ TEST_F(BatchFolder, AnUnreadableDrawingIsReportedInTheReadersWords)
     EXPECT_NE(answers.asked[1].find(files[1].ToUtf8() + " not converted"), std::string::npos);
     ASSERT_EQ(results.size(), 3u);
     EXPECT_FALSE(results[1].ReadMessage.IsEmpty());
-    EXPECT_EQ(results[2].Status, 318);
+    EXPECT_EQ(results[2].Status, tarnex::kStatusSuccess);
 }
 
 TEST_F(BatchFolder, AStopEndsTheBatchAfterTheFileAtWork)
@@ -233,10 +234,10 @@ TEST(CadDocument, AFailedReadSaysWhyAndLeavesNothing)
     const std::filesystem::path flange =
         std::filesystem::path(TARNEX_TEST_DATA) / ".." / ".." / "data" / "drawings" / "flange-mm.dxf";
     CCadDocument good(kDxfTemplateId, {}, 1);
-    ASSERT_EQ(good.Load(CString(flange.string())), 318);
+    ASSERT_EQ(good.Load(CString(flange.string())), tarnex::kStatusSuccess);
     EXPECT_FALSE(good.IsModified());
     EXPECT_FALSE(good.CanSave());
-    EXPECT_NE(good.Save(good.Path()), 318);
+    EXPECT_NE(good.Save(good.Path()), tarnex::kStatusSuccess);
     EXPECT_EQ(good.MailFiles(), std::vector<CString>{good.Path()});
     double w = 0, h = 0;
     good.Extents(w, h, false);

@@ -7,6 +7,7 @@
 #include "part/PartServices.h"
 #include "platform/Interaction.h"
 #include "platform/Path.h"
+#include "platform/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ struct Conversion {
         c.Interaction = &interaction;
         c.Services = &tarnex::part::NeutralPartServices();
         const int status = drawing.ConvertToPart(CString(u"drawing.dxf"), out, settings, c);
-        if (status == 318 && settings.ConvertTo == 0)
+        if (status == tarnex::kStatusSuccess && settings.ConvertTo == 0)
             part.Load(out);
         std::remove(ToNative(out).c_str());
         return status;
@@ -66,7 +67,7 @@ TEST(Convert, AMillimetreRectangleBecomesInchesAtTheOrigin)
     Conversion c;
     c.settings.Units = 0;
     c.Box(100, 50, 354, 177);
-    ASSERT_EQ(c.Run(), 318);
+    ASSERT_EQ(c.Run(), tarnex::kStatusSuccess);
     ASSERT_TRUE(c.part.Outline);
     float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
     c.part.Outline->ForEachElement([&](const CVector& v, float, float) {
@@ -86,7 +87,7 @@ TEST(Convert, CollinearLinesJoinOnlyWhenAsked)
         c.settings.Join = join;
         c.settings.Cleanup = 0;
         c.Line(0, 0, 2, 0), c.Line(2, 0, 4, 0), c.Line(4, 0, 4, 3), c.Line(4, 3, 0, 3), c.Line(0, 3, 0, 0);
-        ASSERT_EQ(c.Run(), 318);
+        ASSERT_EQ(c.Run(), tarnex::kStatusSuccess);
         EXPECT_EQ(c.part.Outline->VectorList.GetCount(), join ? 4 : 5);
     }
 }
@@ -97,7 +98,7 @@ TEST(Convert, HolesAreFeaturesAndTheAreaIsNet)
     c.Circle(2, 5, 5);
     c.Circle(0.5, 5, 5);
     c.Box(6, 4.5, 6.5, 5.5);
-    ASSERT_EQ(c.Run(), 318);
+    ASSERT_EQ(c.Run(), tarnex::kStatusSuccess);
     EXPECT_EQ(c.part.Features.GetCount(), 2);
     EXPECT_NEAR(c.part.Area, double(tarnex::kPiSingle) * (4 - 0.25) - 0.5, 1e-3);
 }
@@ -107,7 +108,7 @@ TEST(Convert, GapsWithinTheToleranceClose)
     Conversion c;
     c.settings.EndpointTol = 0.005f;
     c.Line(0, 0, 4, 0), c.Line(4, 0, 4, 3), c.Line(4, 3, 0, 3), c.Line(0, 3, 0.003, 0.001);
-    ASSERT_EQ(c.Run(), 318);
+    ASSERT_EQ(c.Run(), tarnex::kStatusSuccess);
     EXPECT_EQ(c.part.Outline->VectorList.GetCount(), 4);
 }
 
@@ -174,7 +175,7 @@ TEST(Convert, JoinedArcsStayWithinTheCleanUpToleranceOfTheDrawing)
         const auto [x1, y1] = corner(i + 1);
         c.Line(x0, y0, x1, y1);
     }
-    ASSERT_EQ(c.Run(), 318);
+    ASSERT_EQ(c.Run(), tarnex::kStatusSuccess);
     ASSERT_TRUE(c.part.Outline);
     EXPECT_LT(c.part.Outline->VectorList.GetCount(), kLines / 10);
     double worst = 0;
@@ -254,7 +255,7 @@ TEST(Convert, ElementsAcrossAGapMeetAtTheirIntersection)
             c.Line(0, 0, k.ax, k.ay), c.Line(k.bx, k.by, 4, 3), c.Line(4, 3, 0, 3), c.Line(0, 3, 0, 0);
         else
             c.Line(k.bx, k.by, 4, 0), c.Line(4, 0, 4, 3), c.Line(4, 3, 0, 3), c.Line(0, 3, k.ax, k.ay);
-        ASSERT_EQ(c.Run(), 318);
+        ASSERT_EQ(c.Run(), tarnex::kStatusSuccess);
         ASSERT_TRUE(c.part.Outline);
         const CPartFeature& o = *c.part.Outline;
         ASSERT_EQ(o.VectorList.GetCount(), 4) << k.closing;
@@ -282,7 +283,7 @@ TEST(Convert, ALeadInCrossingItsHoleIsShortened)
     }
     c.settings.Props.IntLead.LILength = 0.5f;
     c.settings.Props.IntLead.LIAngle = 90;
-    ASSERT_EQ(c.Run(), 318);
+    ASSERT_EQ(c.Run(), tarnex::kStatusSuccess);
     ASSERT_EQ(c.part.Features.GetCount(), 1);
     const CPartFeature& hole = *c.part.Features.GetHead();
     // The lead would leave the hole through its far side; it now ends inside it.

@@ -8,6 +8,7 @@
 #include "part/PartServices.h"
 #include "platform/Interaction.h"
 #include "platform/Path.h"
+#include "platform/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ std::vector<int> CutOrder(ICadFeatureOrdering* ordering, int featAvoid)
     context.Ordering = ordering;
     const CString out = tarnex::JoinPath(tarnex::TempFolder(), CString(u"cad-ordering-test.prt"));
     std::vector<int> centres;
-    if (drawing.ConvertToPart(CString(u"strip.dxf"), out, settings, context) != 318)
+    if (drawing.ConvertToPart(CString(u"strip.dxf"), out, settings, context) != tarnex::kStatusSuccess)
         return centres;
     CPart part(tarnex::part::NeutralPartServices());
     part.Load(out);
@@ -53,9 +54,9 @@ TEST(SequencerOrdering, OrdersTheConvertedPartsFeatures)
     EXPECT_EQ(CutOrder(nullptr, 0), (std::vector<int>{17, 9, 3}));
     CSequencerFeatureOrdering ordering(nullptr, tarnex::part::NeutralPartServices(), nullptr);
     EXPECT_EQ(CutOrder(&ordering, 0), (std::vector<int>{3, 9, 17}));
-    EXPECT_EQ(ordering.LastStatus(), 318);
+    EXPECT_EQ(ordering.LastStatus(), tarnex::kStatusSuccess);
     const std::vector<int> avoided = CutOrder(&ordering, 1);
-    EXPECT_EQ(ordering.LastStatus(), 318);
+    EXPECT_EQ(ordering.LastStatus(), tarnex::kStatusSuccess);
     EXPECT_TRUE(avoided == (std::vector<int>{3, 9, 17}) || avoided == (std::vector<int>{17, 9, 3})) << avoided.size();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Interaction.h"
 #include "platform/Path.h"
 #include "tests/support/TempFolder.h"
+#include "platform/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -157,7 +158,7 @@ TEST(ShapeEditModel, CreatePartWritesThePartOrSaysWhyAndKeepsTheDialog)
     EXPECT_EQ(metric.CreatePart(path, s, context), CShapeEditModel::Outcome::Created);
     EXPECT_TRUE(messages.messages.empty());
     CPart part;
-    ASSERT_EQ(part.Load(path).status, 318);
+    ASSERT_EQ(part.Load(path).status, tarnex::kStatusSuccess);
     EXPECT_NEAR(part.SizeX, 8.0, 1e-3) << "the millimetre drawing becomes an 8 in. part";
     EXPECT_NEAR(part.SizeY, 6.0, 1e-3);
 

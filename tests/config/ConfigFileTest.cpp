@@ -5,6 +5,7 @@
 #include "platform/Archive.h"
 #include "platform/FileIO.h"
 #include "tests/config/ConfigTestFolder.h"
+#include "platform/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ TEST_F(ConfigFile, SavedAndReloadedKeepsEveryField)
         if (customised)
             Customise(saved);
         ASSERT_TRUE(saved.Save());
-        ASSERT_EQ(config.Load(saved.Name).status, 318);
+        ASSERT_EQ(config.Load(saved.Name).status, tarnex::kStatusSuccess);
         EXPECT_EQ(config.Listing(), saved.Listing()) << customised;
         EXPECT_EQ(config.FileSignature, CConfigData::kSignature);
     }
@@ -97,7 +98,7 @@ TEST_F(ConfigFile, SavedAndReloadedKeepsEveryField)
 // whole: the copy writes the original's file byte for byte, with process entries of its own.
 TEST_F(ConfigFile, CopyWritesTheOriginalsBytes)
 {
-    ASSERT_EQ(config.ReadFile(CString(TARNEX_TEST_DATA "/config/v93_type15.CFG")).status, 318);
+    ASSERT_EQ(config.ReadFile(CString(TARNEX_TEST_DATA "/config/v93_type15.CFG")).status, tarnex::kStatusSuccess);
     Customise(config);
     const CConfigData copy(config);
     EXPECT_EQ(copy.FileBytes(), config.FileBytes());
@@ -140,7 +141,7 @@ TEST_F(ConfigFile, EntriesReadStartFromTheReadersSettings)
     a.Settings = &shortLeads;
     b.Settings = &longLeads;
     for (CConfigData* c : {&a, &b}) {
-        ASSERT_EQ(c->ReadBytes(bytes).status, 318);
+        ASSERT_EQ(c->ReadBytes(bytes).status, tarnex::kStatusSuccess);
         ASSERT_EQ(c->ProcessEntries.GetCount(), 3);
         for (const CProcParmEntry* e : c->ProcessEntries)
             EXPECT_FLOAT_EQ(e->Props->IntLead.LILength, c->Settings->CadLeadInLength);
@@ -221,7 +222,7 @@ TEST_F(ConfigFile, DamagedFilesTellWhereTheyStopped)
         {"version only", bytes.substr(0, 8), kStatusConfigCorrupt, 8, CConfigData::kFileVersion},
         {"newer version", future, kStatusConfigCorrupt, 8, CConfigData::kFileVersion + 1},
         {"wrong signature", wrong, kStatusConfigNotValid, 0, -1},
-        {"whole", bytes, 318, int64_t(bytes.size()), CConfigData::kFileVersion},
+        {"whole", bytes, tarnex::kStatusSuccess, int64_t(bytes.size()), CConfigData::kFileVersion},
     };
     for (const auto& c : cases) {
         CConfigData read;
@@ -231,7 +232,7 @@ TEST_F(ConfigFile, DamagedFilesTellWhereTheyStopped)
         EXPECT_EQ(r.offset, c.offset) << c.name;
         EXPECT_EQ(r.version, c.version) << c.name;
         EXPECT_EQ(r.line, -1) << c.name;
-        EXPECT_EQ(r.detail.IsEmpty(), c.status == 318) << c.name;
+        EXPECT_EQ(r.detail.IsEmpty(), c.status == tarnex::kStatusSuccess) << c.name;
     }
     // Every cut stops inside what is left, and a load from the folder says the same.
     for (size_t n = 8; n < bytes.size(); n += 13) {
@@ -262,7 +263,7 @@ TEST_F(ConfigFile, FilesAreFoundWhateverTheirCase)
     std::filesystem::rename(dir / "Shop.PART_PROPS.XML", dir / "SHOP.part_props.xml");
     CConfigData loaded;
     loaded.ConfigFolder = folder;
-    ASSERT_EQ(loaded.Load(u"SHOP").status, 318);
+    ASSERT_EQ(loaded.Load(u"SHOP").status, tarnex::kStatusSuccess);
     EXPECT_EQ(loaded.Name, CString(u"SHOP"));
     EXPECT_EQ(loaded.ProcessEntries.GetCount(), 3);
     // Saving again writes over the file that is there, not beside it.
@@ -280,13 +281,13 @@ TEST_F(ConfigFile, LibraryInsideTheFolderMovesWithIt)
     std::filesystem::copy_file(dir / "Move.CFG", other / "Move.CFG");
     CConfigData moved;
     moved.ConfigFolder = tarnex::FromNative(other.string());
-    ASSERT_EQ(moved.Load(u"Move").status, 318);
+    ASSERT_EQ(moved.Load(u"Move").status, tarnex::kStatusSuccess);
     EXPECT_EQ(moved.LibraryPath, tarnex::JoinPath(moved.ConfigFolder, u"libs/steel.lib"));
 
     // A library that came from elsewhere in another case is found all the same.
     std::filesystem::create_directories(other / "LIBS");
     std::ofstream(other / "LIBS" / "Steel.LIB") << "x";
-    ASSERT_EQ(moved.Load(u"Move").status, 318);
+    ASSERT_EQ(moved.Load(u"Move").status, tarnex::kStatusSuccess);
     EXPECT_EQ(moved.LibraryPath, tarnex::JoinPath(moved.ConfigFolder, u"LIBS/Steel.LIB"));
 }
 
@@ -301,7 +302,7 @@ TEST_F(ConfigFile, PartPropertiesMatchByProcessAndMaterial)
     // An entry whose process changed keeps its own properties; the stored record is dropped.
     CConfigData loaded;
     loaded.ConfigFolder = folder;
-    ASSERT_EQ(loaded.Load(u"Shop", true).status, 318);
+    ASSERT_EQ(loaded.Load(u"Shop", true).status, tarnex::kStatusSuccess);
     EXPECT_EQ(loaded.ProcessEntries.GetHead()->Props->CornerLoop, 0);
     loaded.ProcessEntries.GetHead()->Material = u"ms 0.100";
     loaded.ProcessEntries.GetTail()->Process = 9;
@@ -320,7 +321,7 @@ TEST_F(ConfigFile, StoredPropertiesReachThePartPropertiesFile)
     ASSERT_EQ(config.StoreProcessProps(props, u"ms 0.101", 1), 1);
     CConfigData loaded;
     loaded.ConfigFolder = folder;
-    ASSERT_EQ(loaded.Load(u"Shop").status, 318);
+    ASSERT_EQ(loaded.Load(u"Shop").status, tarnex::kStatusSuccess);
     CDefaultPartProps copy{CLaserReg{}};
     ASSERT_EQ(loaded.CopyProcessProps(copy, u"MS 0.101", 1), 1);
     EXPECT_FLOAT_EQ(copy.TabLength, 0.625f);
@@ -345,10 +346,10 @@ TEST_F(ConfigFile, DamagedPartPropertiesFileIsNotOverwrittenOnLoad)
     Customise(config);
     ASSERT_TRUE(config.Save());
     Write(Path("Shop.PART_PROPS.XML"), "<Defaults><PartProps>");
-    ASSERT_EQ(config.Load(u"Shop").status, 318);
+    ASSERT_EQ(config.Load(u"Shop").status, tarnex::kStatusSuccess);
     EXPECT_EQ(Bytes(Path("Shop.PART_PROPS.XML")), "<Defaults><PartProps>");
     std::filesystem::remove(dir / "Shop.PART_PROPS.XML");
-    ASSERT_EQ(config.Load(u"Shop").status, 318);
+    ASSERT_EQ(config.Load(u"Shop").status, tarnex::kStatusSuccess);
     EXPECT_TRUE(std::filesystem::exists(dir / "Shop.PART_PROPS.XML"));
 }
 
@@ -410,7 +411,8 @@ TEST(ConfigFileUpgrade, OlderFilesLoadWithUpgradedValues)
         config.Settings = &settings;
         config.ProgramFolder = u"/opt/tarnex";
         config.ConfigFolder = CString(TARNEX_TEST_DATA "/config");
-        ASSERT_EQ(config.ReadFile(config.ConfigFolder + CString(u"/") + CString(c.file) + CString(u".CFG")).status, 318)
+        ASSERT_EQ(config.ReadFile(config.ConfigFolder + CString(u"/") + CString(c.file) + CString(u".CFG")).status,
+                  tarnex::kStatusSuccess)
             << c.file;
         const Listing listing = config.Listing();
         for (const auto& [name, value] : c.expected)
@@ -430,12 +432,12 @@ TEST_F(ConfigFile, AnRviConfigurationLoadsItsMaterialValues)
     saved.Name = u"Rvi";
     saved.MachineType = 15;
     ASSERT_TRUE(saved.Save());
-    ASSERT_EQ(config.Load(u"Rvi").status, 318);
+    ASSERT_EQ(config.Load(u"Rvi").status, tarnex::kStatusSuccess);
     ASSERT_EQ(config.RVIParameters.GetCount(), 2);
     EXPECT_EQ(config.RVIParameters.GetHead()->speedS, 10);
     // Another machine type reads no material file.
     saved.MachineType = 5;
     ASSERT_TRUE(saved.Save());
-    ASSERT_EQ(config.Load(u"Rvi").status, 318);
+    ASSERT_EQ(config.Load(u"Rvi").status, tarnex::kStatusSuccess);
     EXPECT_EQ(config.RVIParameters.GetCount(), 0);
 }

@@ -1,6 +1,7 @@
 #include "platform/FileIO.h"
 #include "process/records/ParmTableFile.h"
 #include "tests/config/ConfigTestFolder.h"
+#include "platform/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ TEST_F(ParmTableFile, ReadsFromTheProgramLineAndWritesItBack)
 {
     ASSERT_TRUE(tarnex::AtomicSaveFile(tarnex::ToNative(Path("t.dat")), Table(1010)));
     CParmTableFile table;
-    ASSERT_EQ(table.Read(Path("t.dat")), 318);
+    ASSERT_EQ(table.Read(Path("t.dat")), tarnex::kStatusSuccess);
     EXPECT_EQ(table.loaded, 1);
     EXPECT_EQ(table.header[0], CString(u":0001"));
     EXPECT_EQ(table.values[0][0], 0);
@@ -31,10 +32,10 @@ TEST_F(ParmTableFile, ReadsFromTheProgramLineAndWritesItBack)
 
     table.values[7][31] = 2;
     table.modified = 1;
-    ASSERT_EQ(table.Write(Path("out.dat")), 318);
+    ASSERT_EQ(table.Write(Path("out.dat")), tarnex::kStatusSuccess);
     EXPECT_EQ(table.modified, 0);
     CParmTableFile back;
-    ASSERT_EQ(back.Read(Path("out.dat")), 318);
+    ASSERT_EQ(back.Read(Path("out.dat")), tarnex::kStatusSuccess);
     EXPECT_EQ(back.values[7][31], 2);
     // Set 7 is the only one of group 2: it follows the heads of groups 0 and 1, then its own.
     EXPECT_EQ(back.values[7][0], table.values[7][0]);
@@ -74,7 +75,7 @@ TEST_F(ParmTableFile, ValuesOutsideSixteenBitsAreCorrupt)
     t.replace(t.find("A500B-2") + 1, 3, "-32768");
     ASSERT_TRUE(tarnex::AtomicSaveFile(tarnex::ToNative(Path("edge.dat")), t));
     CParmTableFile table;
-    EXPECT_EQ(table.Read(Path("edge.dat")), 318);
+    EXPECT_EQ(table.Read(Path("edge.dat")), tarnex::kStatusSuccess);
 }
 
 TEST(ParmTableSetName, PacksTwoCharactersAValue)
@@ -106,7 +107,7 @@ TEST_F(ParmTableFile, EveryTruncationOfTheSampleThatCutsItsSetsIsCorrupt)
     std::string text;
     ASSERT_EQ(tarnex::ReadFileBytes(TARNEX_TEST_DATA "/../../data/config/parmtable.dat", text), tarnex::ReadResult::ok);
     CParmTableFile table;
-    ASSERT_EQ(table.ReadText(text), 318);
+    ASSERT_EQ(table.ReadText(text), tarnex::kStatusSuccess);
     // The reader needs everything up to the end of the last value line; the index after it is
     // the writer's alone.
     size_t needed = 0;
@@ -116,7 +117,7 @@ TEST_F(ParmTableFile, EveryTruncationOfTheSampleThatCutsItsSetsIsCorrupt)
     }
     for (size_t n = 0; n < text.size(); ++n) {
         const int status = table.ReadText(std::string_view(text).substr(0, n));
-        ASSERT_EQ(status, n < needed ? 289 : 318) << n;
-        EXPECT_EQ(table.loaded, status == 318 ? 1 : 0);
+        ASSERT_EQ(status, n < needed ? 289 : tarnex::kStatusSuccess) << n;
+        EXPECT_EQ(table.loaded, status == tarnex::kStatusSuccess ? 1 : 0);
     }
 }

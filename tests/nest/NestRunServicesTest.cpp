@@ -6,6 +6,7 @@
 #include "part/PartFeature.h"
 #include "part/Vector.h"
 #include "process/library/CutProcess.h"
+#include "platform/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -242,7 +243,7 @@ TEST(LayoutEdits, AMovedInstanceMeetsOthersTheSheetEdgeAndVoids)
     sheet->Width = 10;
     sheet->XMin = 1; // a margin void from x 0 to 1
     nest.SheetList.AddTail(std::move(sheet));
-    ASSERT_EQ(nest.PrepareSheets(), 318);
+    ASSERT_EQ(nest.PrepareSheets(), tarnex::kStatusSuccess);
     CNestLayout layout;
     layout.Sheet = u"S";
     auto list = std::make_unique<CInstanceList>();
@@ -322,7 +323,7 @@ TEST(LayoutEdits, SnapsToTheNearestEndPointOrContourPoint)
     sheet->Length = 20;
     sheet->Width = 10;
     nest.SheetList.AddTail(std::move(sheet));
-    ASSERT_EQ(nest.PrepareSheets(), 318);
+    ASSERT_EQ(nest.PrepareSheets(), tarnex::kStatusSuccess);
     CNestLayout layout;
     layout.Sheet = u"S";
     auto list = std::make_unique<CInstanceList>();

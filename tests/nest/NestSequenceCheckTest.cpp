@@ -3,6 +3,7 @@
 #include "nest/Nest.h"
 #include "nest/NestSequencing.h"
 #include "platform/Interaction.h"
+#include "platform/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ struct Numbering : tarnex::nest::INestSequencing {
             nest.SequenceValid = 0;
         return !stop;
     }
-    int BuildCommonLineGroups(CNestLayout&, CNest&) override { return 318; }
+    int BuildCommonLineGroups(CNestLayout&, CNest&) override { return tarnex::kStatusSuccess; }
 };
 
 TEST(NestSequenceCheck, SequencesOnceAndWarnsWhenItCannot)

@@ -6,6 +6,7 @@
 #include "part/Part.h"
 #include "part/PartFeature.h"
 #include "part/Vector.h"
+#include "platform/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,7 @@ TEST(SinglePartNest, PlacementFollowsPrecutOffsetInterruptionsOrNothing)
         auto part = RectPart(s, 2, 3, 12, 8);
         c.prepare(*part);
         CNest nest;
-        ASSERT_EQ(BuildSinglePartNest(nest, *part, u"/parts/a.prt", s.config), 318);
+        ASSERT_EQ(BuildSinglePartNest(nest, *part, u"/parts/a.prt", s.config), tarnex::kStatusSuccess);
         const CPartInstance& at = OnlyInstance(nest);
         EXPECT_DOUBLE_EQ(at.XMatrix, c.x);
         EXPECT_DOUBLE_EQ(at.XLoc, c.x);
@@ -116,7 +117,7 @@ TEST(SinglePartNest, SheetOfTheTableInWholeInchesNamedByTheNextSheetNumber)
     auto part = RectPart(s, 0, 0, 10, 5);
     CNest nest;
     nest.NextSheetNum = 3;
-    ASSERT_EQ(BuildSinglePartNest(nest, *part, u"/parts/a.prt", s.config), 318);
+    ASSERT_EQ(BuildSinglePartNest(nest, *part, u"/parts/a.prt", s.config), tarnex::kStatusSuccess);
     EXPECT_EQ(nest.NextSheetNum, 4);
     ASSERT_EQ(nest.SheetList.GetCount(), 1);
     const CSheetEntry& sheet = *nest.SheetList.GetHead();
@@ -147,7 +148,7 @@ TEST(SinglePartNest, PartLongerThanTheTableIsRepositionedOnlyWithDividedPaths)
         int mode, divided;
         int status;
     };
-    const Case cases[] = {{0, 1, 746}, {1, 0, 746}, {1, 1, 318}, {2, 1, 318}};
+    const Case cases[] = {{0, 1, 746}, {1, 0, 746}, {1, 1, tarnex::kStatusSuccess}, {2, 1, tarnex::kStatusSuccess}};
     Machine s;
     s.config.TravelMaxX = 100;
     s.config.RepoWorkX0AtIndex = 1;
@@ -159,7 +160,7 @@ TEST(SinglePartNest, PartLongerThanTheTableIsRepositionedOnlyWithDividedPaths)
         auto part = RectPart(s, 0, 0, 100.5f, 5);
         CNest nest;
         ASSERT_EQ(BuildSinglePartNest(nest, *part, u"/parts/long.prt", s.config), c.status);
-        if (c.status != 318) {
+        if (c.status != tarnex::kStatusSuccess) {
             EXPECT_TRUE(nest.LayoutList.IsEmpty());
             continue;
         }

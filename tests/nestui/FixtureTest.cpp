@@ -8,6 +8,7 @@
 #include "nest/NestServices.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ui/ScriptedInteraction.h"
+#include "platform/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -65,10 +66,10 @@ TEST(FixtureDocument, ReadsItsSheetsAndRefusesDamagedCounts)
                               "<Part ID=\"2\" Name=\"/p/b.grp\" Group=\"1\"/><Part ID=\"3\" Name=\"/p/a.prt\"/>"
                               "<Part ID=\"99\" Name=\"/p/x.prt\"/>";
     const Case cases[] = {
-        {"2", "4", 318, 8},
+        {"2", "4", tarnex::kStatusSuccess, 8},
         {"100000", "1", kFixtureReadError, 0},
         {"-2", "4", kFixtureReadError, 0},
-        {"0", "4", 318, 0},
+        {"0", "4", tarnex::kStatusSuccess, 0},
     };
     for (const Case& c : cases) {
         tarnex::test::TempFolder dir("fixture-read");
@@ -77,7 +78,7 @@ TEST(FixtureDocument, ReadsItsSheetsAndRefusesDamagedCounts)
         std::ofstream(dir / "job.fxt") << Fxt(fixture, parts);
         CFixtureDocument doc(config);
         EXPECT_EQ(doc.Load(CString((dir / "job.fxt").string())), c.status) << c.rows;
-        if (c.status != 318)
+        if (c.status != tarnex::kStatusSuccess)
             continue;
         ASSERT_EQ(doc.Slots.size(), c.sheets);
         if (c.sheets == 0)
@@ -96,9 +97,9 @@ TEST(FixtureDocument, ReadsItsSheetsAndRefusesDamagedCounts)
         EXPECT_EQ(doc.MailFiles().size(), 3u);
 
         // Written and read again, the same.
-        ASSERT_EQ(doc.Save(CString((dir / "again.fxt").string())), 318);
+        ASSERT_EQ(doc.Save(CString((dir / "again.fxt").string())), tarnex::kStatusSuccess);
         CFixtureDocument again(config);
-        ASSERT_EQ(again.Load(CString((dir / "again.fxt").string())), 318);
+        ASSERT_EQ(again.Load(CString((dir / "again.fxt").string())), tarnex::kStatusSuccess);
         EXPECT_EQ(again.Slots[0].Material, CString(u"MS"));
         EXPECT_EQ(again.Template.Rows, 2);
         const tarnex::nc::CNcFixture nc = again.ToNcFixture();
@@ -118,7 +119,7 @@ TEST(FixtureDocument, ReadsItsSheetsAndRefusesDamagedCounts)
         EXPECT_NE(text.find("Part[8] = (empty)\n"), std::string::npos) << text;
     }
     CFixtureDocument doc(config);
-    EXPECT_EQ(doc.Load(u"/nonexistent/job.fxt") == 318, false);
+    EXPECT_EQ(doc.Load(u"/nonexistent/job.fxt") == tarnex::kStatusSuccess, false);
 }
 
 TEST(FixtureDocument, AFailedSaveKeepsTheDocumentModified)
@@ -127,7 +128,7 @@ TEST(FixtureDocument, AFailedSaveKeepsTheDocumentModified)
     CFixtureDocument doc(config);
     doc.SetTemplate(CFixtureTemplate(&config));
     ASSERT_TRUE(doc.IsModified());
-    EXPECT_NE(doc.Save(u"/nonexistent/folder/job.fxt"), 318);
+    EXPECT_NE(doc.Save(u"/nonexistent/folder/job.fxt"), tarnex::kStatusSuccess);
     EXPECT_TRUE(doc.IsModified());
 }
 
@@ -205,7 +206,7 @@ TEST_F(FixtureFiles, AMissingFileIsLocatedOnceForEverySheetOfIt)
             path = plate;
             return locate;
         };
-        ASSERT_EQ(doc->Load(CString((dir / "job.fxt").string())), 318);
+        ASSERT_EQ(doc->Load(CString((dir / "job.fxt").string())), tarnex::kStatusSuccess);
         EXPECT_EQ(asked, locate ? 1 : 2);
         EXPECT_EQ(doc->Slots[0].Name, locate ? plate : CString());
         EXPECT_EQ(doc->Slots[1].Name, locate ? plate : CString());
@@ -226,7 +227,7 @@ TEST_F(FixtureFiles, AssigningChecksTheFitAndFillsOnlyEmptySheets)
     doc->SetTemplate(t);
     doc->Slots[1].Name = u"/other.prt";
     CString message;
-    EXPECT_EQ(doc->AssignSlot(0, plate, false, u"MS", true, true, message), 318);
+    EXPECT_EQ(doc->AssignSlot(0, plate, false, u"MS", true, true, message), tarnex::kStatusSuccess);
     EXPECT_EQ(doc->Slots[1].Name, CString(u"/other.prt"));
     EXPECT_EQ(doc->Slots[2].Name, plate);
     EXPECT_EQ(doc->Slots[2].Material, CString(u"MS"));
@@ -254,10 +255,10 @@ TEST_F(FixtureFiles, AGroupSheetHandsItsMembersToTheWriter)
         group.Entries.AddTail(std::move(e));
     }
     const CString path((dir / "pair.grp").string());
-    ASSERT_EQ(group.Save(path), 318);
+    ASSERT_EQ(group.Save(path), tarnex::kStatusSuccess);
     auto doc = Document();
     CString message;
-    ASSERT_EQ(doc->AssignSlot(0, path, true, u"MS", false, true, message), 318) << message.ToUtf8();
+    ASSERT_EQ(doc->AssignSlot(0, path, true, u"MS", false, true, message), tarnex::kStatusSuccess) << message.ToUtf8();
     const tarnex::nc::CNcFixture nc = doc->ToNcFixture();
     ASSERT_EQ(nc.Positions.size(), 1u);
     ASSERT_EQ(nc.Positions[0].Members.size(), 2u);

@@ -10,6 +10,7 @@
 #include "tests/support/ui/WidgetApplication.h"
 #include "part/Part.h"
 #include "part/PartFeature.h"
+#include "platform/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -262,7 +263,7 @@ TEST_F(SequenceFixture, AStoppedResequenceRestoresEveryLayout)
                         i->Sequence = 6 - i->Id;
             return finish;
         }
-        int BuildCommonLineGroups(CNestLayout&, CNest&) override { return 318; }
+        int BuildCommonLineGroups(CNestLayout&, CNest&) override { return tarnex::kStatusSuccess; }
     } sequencer;
     tarnex::nest::CNestServices withSequencer = services;
     withSequencer.Sequencing = &sequencer;

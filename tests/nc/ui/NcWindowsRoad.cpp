@@ -22,6 +22,7 @@
 #include "platform/ui/ChildFrame.h"
 #include "program/ProgramObjects.h"
 #include "tests/app/ui/roads/RoadRunner.h"
+#include "platform/StatusCodes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -159,28 +160,28 @@ std::vector<CStep> NcWindowsRoad(app::CMainFrame& frame)
     steps.push_back(holes);
 
     // The fixture window with the sample part on its first sheet, whose green the script looks for.
-    steps.push_back(CStep{"fixture-window",
-                          [&frame]() -> std::string {
-                              if (!frame.RunCommand(app::CMainFrame::kIdNewFixtureNest))
-                                  return "New Fixture Nest did not run";
-                              auto* fixture = tarnex::nestui::ui::LastFixtureWindow();
-                              if (!fixture)
-                                  return "no fixture window opened";
-                              const CString plate =
-                                  JoinPath(frame.Objects().Config().ProgramFolder, u"parts/plate.prt");
-                              CString message;
-                              if (fixture->FixtureDocument().AssignSlot(0, plate, false, u"Stainless", false,
-                                                                        frame.Inches(), message) != 318)
-                                  return "the sample part was not put on the first sheet";
-                              fixture->showNormal();
-                              fixture->resize(fixture->minimumSize());
-                              Settle(600);
-                              fixture->FixtureView().ZoomExtents();
-                              Settle(300);
-                              return WriteCheck(fixture->FixtureView().viewport(), QStringLiteral("fixture-window"),
-                                                {Rgb(tarnex::nestui::ui::CFixtureView::kSheetUsed)});
-                          },
-                          {}});
+    steps.push_back(
+        CStep{"fixture-window",
+              [&frame]() -> std::string {
+                  if (!frame.RunCommand(app::CMainFrame::kIdNewFixtureNest))
+                      return "New Fixture Nest did not run";
+                  auto* fixture = tarnex::nestui::ui::LastFixtureWindow();
+                  if (!fixture)
+                      return "no fixture window opened";
+                  const CString plate = JoinPath(frame.Objects().Config().ProgramFolder, u"parts/plate.prt");
+                  CString message;
+                  if (fixture->FixtureDocument().AssignSlot(0, plate, false, u"Stainless", false, frame.Inches(),
+                                                            message) != tarnex::kStatusSuccess)
+                      return "the sample part was not put on the first sheet";
+                  fixture->showNormal();
+                  fixture->resize(fixture->minimumSize());
+                  Settle(600);
+                  fixture->FixtureView().ZoomExtents();
+                  Settle(300);
+                  return WriteCheck(fixture->FixtureView().viewport(), QStringLiteral("fixture-window"),
+                                    {Rgb(tarnex::nestui::ui::CFixtureView::kSheetUsed)});
+              },
+              {}});
     CStep properties{"fixture-properties",
                      [&frame]() -> std::string {
                          auto* fixture = tarnex::nestui::ui::LastFixtureWindow();

@@ -4,6 +4,7 @@
 #include "part/ops/StrokeFont.h"
 #include "platform/FileIO.h"
 #include "platform/Transform2D.h"
+#include "platform/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,8 @@ TEST_P(GoldenPrograms, MatchByteForByte)
     s.config.SheetSubprograms = f.sheetSubprograms;
     s.AddCommonLinePair();
     s.AddEtchedText();
-    ASSERT_EQ(s.Write("out.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+    ASSERT_EQ(s.Write("out.cnc"), tarnex::kStatusSuccess)
+        << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
     ExpectGolden(s.Path("out.cnc"), f.golden);
     EXPECT_TRUE(s.nest->NCName.EqualsNoCase(CString(s.Path("out.cnc"))));
 }
@@ -90,7 +92,7 @@ TEST(CommonLines, GroupIsWrittenOnceWithItsSharedEdgesLast)
         s.config.PartSubprograms = f.partSubprograms;
         s.config.SheetSubprograms = f.sheetSubprograms;
         s.AddCommonLinePair();
-        ASSERT_EQ(s.Write("out.cnc"), 318)
+        ASSERT_EQ(s.Write("out.cnc"), tarnex::kStatusSuccess)
             << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
         ExpectGolden(s.Path("out.cnc"), f.golden);
     }
@@ -108,7 +110,7 @@ TEST(EtchFirst, TheSheetIsEtchedWholeBeforeItIsCut)
         s.config.SheetSubprograms = f.sheetSubprograms;
         s.nest->NestParms->EtchFirst = 1;
         s.AddCommonLinePair();
-        ASSERT_EQ(s.Write("out.cnc"), 318)
+        ASSERT_EQ(s.Write("out.cnc"), tarnex::kStatusSuccess)
             << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
         ExpectGolden(s.Path("out.cnc"), f.golden);
         const std::string text = Upper(ReadAll(s.Path("out.cnc")));
@@ -151,7 +153,8 @@ TEST(SlugCuts, LinesAcrossTheHolesStayOffTheirIslands)
     slug.Process = 0;
     CNestLayout& layout = *s.nest->LayoutList.GetHead();
     Sample::Place(*layout.InstanceLists.GetTail(), 5, 5.2, 3.5, 0, 0, 2, 1);
-    ASSERT_EQ(s.Write("out.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+    ASSERT_EQ(s.Write("out.cnc"), tarnex::kStatusSuccess)
+        << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
     ExpectGolden(s.Path("out.cnc"), "slug-cut-full.cnc");
     const std::string text = ReadAll(s.Path("out.cnc"));
     // The first line of the first plate's hole (centre (6, 4), radius 1.5) at y = 3.25 meets it at
@@ -235,7 +238,7 @@ TEST(PierceFirst, EveryPathIsPiercedBeforeItIsCut)
         s.config.SheetSubprograms = k.sheetSubprograms;
         s.nest->NestParms->PierceFirst = 1;
         s.nest->NestParms->PierceFirstPart = k.partByPart;
-        ASSERT_EQ(s.Write("out.cnc"), 318) << k.golden;
+        ASSERT_EQ(s.Write("out.cnc"), tarnex::kStatusSuccess) << k.golden;
         ExpectGolden(s.Path("out.cnc"), k.golden);
         const std::string text = ReadAll(s.Path("out.cnc"));
         ExpectJumpsLand(text);
@@ -267,7 +270,7 @@ TEST(PierceFirst, Options)
         s.nest->NestParms->PierceFirstRaise = k.raise;
         s.nest->NestParms->PierceFirstM0 = k.stop;
         s.nest->NestParms->PierceFirstRapid = k.rapidOnly;
-        ASSERT_EQ(s.Write("out.cnc"), 318) << k.what;
+        ASSERT_EQ(s.Write("out.cnc"), tarnex::kStatusSuccess) << k.what;
         const std::string text = ReadAll(s.Path("out.cnc"));
         ExpectJumpsLand(text);
         EXPECT_NE(text.find(k.present), std::string::npos) << k.what;
@@ -306,7 +309,7 @@ TEST(ControlFamilies, PierceAndCompensationWords)
         s.config.PartSubprogramCoords = k.subprogramCoords;
         s.config.PostKerfVariable = k.postKerfVariable;
         s.nest->NestParms->PierceFirst = k.pierceFirst;
-        ASSERT_EQ(s.Write("out.cnc"), 318) << k.what;
+        ASSERT_EQ(s.Write("out.cnc"), tarnex::kStatusSuccess) << k.what;
         const std::string text = ReadAll(s.Path("out.cnc"));
         EXPECT_NE(text.find(k.present), std::string::npos) << k.what;
         if (k.absent) {
@@ -321,7 +324,7 @@ TEST(RestartLabels, LineNumbersLabelWhereARestartMayBegin)
 {
     Sample s(5);
     s.config.LineNumbers = 1;
-    ASSERT_EQ(s.Write("out.cnc"), 318);
+    ASSERT_EQ(s.Write("out.cnc"), tarnex::kStatusSuccess);
     const std::string text = ReadAll(s.Path("out.cnc"));
     ExpectJumpsLand(text);
     for (const char* label : {"GOTO1( Goto Sheet )\r\nN1M98 P100", "GOTO1( Goto Part )\r\nN1G53",
@@ -340,7 +343,8 @@ TEST(PierceFirst, ASinglePart)
         s.nest->NestParms->PierceFirst = 1;
         s.nest->NestParms->PierceFirstPart = partByPart;
         CCncWriter writer(s.writerServices);
-        ASSERT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(s.Path("part.cnc")), s.result), 318);
+        ASSERT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(s.Path("part.cnc")), s.result),
+                  tarnex::kStatusSuccess);
         const std::string text = ReadAll(s.Path("part.cnc"));
         ExpectJumpsLand(text);
         EXPECT_NE(text.find(partByPart ? "IF[#118EQ0]GOTO90001" : "IF[#118EQ0]GOTO98001"), std::string::npos)
@@ -356,10 +360,10 @@ TEST(Gaps, LeftByTheLeadOutAndEnteredByTheLeadIn)
     Sample s(5);
     s.config.PartSubprograms = 0;
     s.config.SheetSubprograms = 0;
-    ASSERT_EQ(s.Write("plain.cnc"), 318);
+    ASSERT_EQ(s.Write("plain.cnc"), tarnex::kStatusSuccess);
     {
         CPart part(s.partServices->Services);
-        ASSERT_EQ(part.Load(s.platePath).status, 318);
+        ASSERT_EQ(part.Load(s.platePath).status, tarnex::kStatusSuccess);
         CTypedPtrList<CVector>& path = part.Outline->VectorList;
         const CVector& before = *path.GetAt(path.FindIndex(0));
         CVector& gap = *path.GetAt(path.FindIndex(1));
@@ -369,9 +373,9 @@ TEST(Gaps, LeftByTheLeadOutAndEnteredByTheLeadIn)
         gap.LeadData->LeadInStartX = gap.X + 0.2f;
         gap.LeadData->LeadInStartY = gap.Y + 0.2f;
         gap.LeadData->LeadIn.AddTail(nctest::Line(gap.X, gap.Y));
-        ASSERT_EQ(part.Save(s.platePath), 318);
+        ASSERT_EQ(part.Save(s.platePath), tarnex::kStatusSuccess);
     }
-    ASSERT_EQ(s.Write("gap.cnc"), 318);
+    ASSERT_EQ(s.Write("gap.cnc"), tarnex::kStatusSuccess);
     ExpectGolden(s.Path("gap.cnc"), "gap-full.cnc");
     const auto pierces = [](const std::string& text) {
         size_t n = 0;
@@ -396,11 +400,11 @@ TEST(SmartRapids, OnOnlyIntoAClosedPathThatPiercesAtOnce)
         s.config.SmartRapids = 1;
         if (!slotTakesThem) {
             CPart part(s.partServices->Services);
-            ASSERT_EQ(part.Load(s.platePath).status, 318);
+            ASSERT_EQ(part.Load(s.platePath).status, tarnex::kStatusSuccess);
             part.Features.GetAt(part.Features.FindIndex(1))->Opt |= FeatureFlag::NoTransitionTarget;
-            ASSERT_EQ(part.Save(s.platePath), 318);
+            ASSERT_EQ(part.Save(s.platePath), tarnex::kStatusSuccess);
         }
-        ASSERT_EQ(s.Write("out.cnc"), 318);
+        ASSERT_EQ(s.Write("out.cnc"), tarnex::kStatusSuccess);
         const std::string text = ReadAll(s.Path("out.cnc"));
         if (slotTakesThem) {
             ExpectGolden(s.Path("out.cnc"), "smart-rapids-full.cnc");
@@ -441,7 +445,7 @@ TEST(GridLayouts, OneMacroCallPerCell)
         s.config.GridMacro = 1;
         s.config.MacroExecutor = c.macroExecutor;
         s.MakeGridOfPlates();
-        ASSERT_EQ(s.Write("out.cnc"), 318)
+        ASSERT_EQ(s.Write("out.cnc"), tarnex::kStatusSuccess)
             << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
         ExpectGolden(s.Path("out.cnc"), c.golden);
         const std::string text = ReadAll(s.Path("out.cnc"));
@@ -459,7 +463,7 @@ TEST(GridLayouts, CutoffsResetTheOriginAfterTheCells)
     s.config.PartSubprograms = 0;
     s.config.GridMacro = 1;
     s.MakeGridOfPlates();
-    ASSERT_EQ(s.Write("out.cnc"), 318);
+    ASSERT_EQ(s.Write("out.cnc"), tarnex::kStatusSuccess);
     const std::string text = ReadAll(s.Path("out.cnc"));
     const std::string head = "( Sheet Cutoffs )\r\nG90\r\n";
     const size_t cutoffs = text.find(head);
@@ -549,7 +553,7 @@ TEST(Reposition, TwoSheetPositionsWithTheStopBetween)
             EXPECT_EQ(ReadAll(s.Path("out.cnc")), "O1\r\n");
             continue;
         }
-        ASSERT_EQ(s.Write("out.cnc"), 318)
+        ASSERT_EQ(s.Write("out.cnc"), tarnex::kStatusSuccess)
             << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
         EXPECT_EQ(layout.RepositionedDuringOutput, 1);
         if (k.texts.empty()) {
@@ -585,7 +589,8 @@ TEST(SlatSaver, EachCopyIsShiftedOneStepFurther)
     const CPartInstance& first = *layout.InstanceLists.GetHead()->Instances.GetHead();
     const double x = first.XMatrix, y = first.YMatrix;
     const float cutY = layout.Cutoffs.GetHead()->StartY;
-    ASSERT_EQ(s.Write("out.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+    ASSERT_EQ(s.Write("out.cnc"), tarnex::kStatusSuccess)
+        << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
     ExpectGolden(s.Path("out.cnc"), "slat-saver-full.cnc");
     const std::string text = ReadAll(s.Path("out.cnc"));
     for (int k = 0; k < 3; ++k) {
@@ -610,11 +615,12 @@ TEST(OlderControls, EnterAPathWithoutLeadInFromBesideItsStart)
     Sample s(2);
     s.config.PartSubprograms = 0;
     CPart part(s.partServices->Services);
-    ASSERT_EQ(part.Load(s.tabPath).status, 318);
+    ASSERT_EQ(part.Load(s.tabPath).status, tarnex::kStatusSuccess);
     part.Outline->ClearLeadIn();
     part.Outline->CCW = 1;
-    ASSERT_EQ(part.Save(s.tabPath), 318);
-    ASSERT_EQ(s.Write("out.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+    ASSERT_EQ(part.Save(s.tabPath), tarnex::kStatusSuccess);
+    ASSERT_EQ(s.Write("out.cnc"), tarnex::kStatusSuccess)
+        << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
     ExpectGolden(s.Path("out.cnc"), "kerf-lead-older.cnc");
     const std::string text = ReadAll(s.Path("out.cnc"));
     EXPECT_NE(text.find("G40G0X4Y2.49\r\nG84\r\nG42D[#512*1000]G1Y2.5F200\r\n"), std::string::npos);
@@ -646,7 +652,7 @@ TEST(ArcFeeds, ByRadiusClassDefinedInTheHeader)
         s.config.ArcFeedRadius2 = 2;
         s.config.ArcFeedVariable3 = 603;
         s.config.ArcFeedRadius3 = 10;
-        ASSERT_EQ(s.Write("out.cnc"), 318)
+        ASSERT_EQ(s.Write("out.cnc"), tarnex::kStatusSuccess)
             << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
         ExpectGolden(s.Path("out.cnc"), c.golden);
         const std::string text = ReadAll(s.Path("out.cnc"));
@@ -684,7 +690,8 @@ TEST(PvcEtch, AVentHoleAroundEachPiercePoint)
 {
     Sample s(5);
     EtchPvc(s, true, true);
-    ASSERT_EQ(s.Write("out.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+    ASSERT_EQ(s.Write("out.cnc"), tarnex::kStatusSuccess)
+        << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
     ExpectGolden(s.Path("out.cnc"), "pvc-vent-full.cnc");
     const std::string text = ReadAll(s.Path("out.cnc"));
     struct Line {
@@ -708,7 +715,8 @@ TEST(PvcEtch, WholePartsEtchedThenCutInPartSubprograms)
 {
     Sample s(5);
     EtchPvc(s, false, false);
-    ASSERT_EQ(s.Write("out.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+    ASSERT_EQ(s.Write("out.cnc"), tarnex::kStatusSuccess)
+        << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
     ExpectGolden(s.Path("out.cnc"), "pvc-parts-full.cnc");
     const std::string text = ReadAll(s.Path("out.cnc"));
     const auto count = [&](const std::string& what) {
@@ -749,7 +757,8 @@ TEST(PvcEtch, WholePartsEtchedThenCutInPartSubprograms)
     // A common-line group between the part calls is cut once, its cutting process selections
     // kept from the etching run's jumps by #10, which each part's cutting run leaves at 0.
     s.AddCommonLinePair();
-    ASSERT_EQ(s.Write("group.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+    ASSERT_EQ(s.Write("group.cnc"), tarnex::kStatusSuccess)
+        << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
     ExpectGolden(s.Path("group.cnc"), "pvc-parts-common-line-full.cnc");
 }
 
@@ -761,7 +770,8 @@ TEST(PvcEtch, WholePartsWrittenInlineAreEtchedThenCut)
 {
     Sample s(5);
     EtchPvc(s, true, false);
-    ASSERT_EQ(s.Write("out.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+    ASSERT_EQ(s.Write("out.cnc"), tarnex::kStatusSuccess)
+        << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
     ExpectGolden(s.Path("out.cnc"), "pvc-inline-full.cnc");
     const std::string text = ReadAll(s.Path("out.cnc"));
     const std::string etch = "#148=#119 (ETCHING FEEDRATE)\r\n";
@@ -788,7 +798,8 @@ TEST(PvcEtch, WholePartsWrittenInlineAreEtchedThenCut)
 
     // A common-line group is written twice as a whole, etched, then cut.
     s.AddCommonLinePair();
-    ASSERT_EQ(s.Write("group.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+    ASSERT_EQ(s.Write("group.cnc"), tarnex::kStatusSuccess)
+        << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
     ExpectGolden(s.Path("group.cnc"), "pvc-inline-common-line-full.cnc");
 }
 
@@ -802,16 +813,17 @@ TEST(VeDialect, WritesTheSampleInInchesAndLeavesTheConfigurationAlone)
     s.AddEtchedText();
     for (const CString& path : {s.platePath, s.tabPath}) {
         CPart part(s.partServices->Services);
-        ASSERT_EQ(part.Load(path).status, 318);
+        ASSERT_EQ(part.Load(path).status, tarnex::kStatusSuccess);
         for (CPartFeature* f : part.Features)
             f->ComputeArea();
         part.Outline->ComputeArea();
-        ASSERT_EQ(part.Save(path), 318);
+        ASSERT_EQ(part.Save(path), tarnex::kStatusSuccess);
     }
     CNestLayout& layout = *s.nest->LayoutList.GetHead();
     layout.SheetLength = 48;
     layout.SheetWidth = 24;
-    ASSERT_EQ(s.Write("ve.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+    ASSERT_EQ(s.Write("ve.cnc"), tarnex::kStatusSuccess)
+        << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
     ExpectGolden(s.Path("ve.cnc"), "sample-ve.cnc");
     EXPECT_EQ(s.config.PostInch, 0);
 }
@@ -822,7 +834,7 @@ TEST(VeDialect, OneProgramPerSheetEntryEachEndingWithTheEndProgram)
     s.config.M50AtSheetEnd = 0;
     s.AddSecondLayout();
     s.AddSecondLayout();
-    ASSERT_EQ(s.Write("ve.cnc"), 318);
+    ASSERT_EQ(s.Write("ve.cnc"), tarnex::kStatusSuccess);
     int files = 0;
     for (const CNestLayout* layout : s.nest->LayoutList)
         for (const CString& path : layout->ProgramPaths) {
@@ -860,7 +872,7 @@ TEST(VeDialect, TechnologyCallByAreaAndCompensationSideByDirection)
         path.Outline = k.outline;
         CTransform2D t;
         t.Set(1, 0, 0, 0, k.mirror);
-        ASSERT_EQ(tarnex::nc::CNcVeWriter().WritePath(writer.FamilyContext(), path, t, 1), 318);
+        ASSERT_EQ(tarnex::nc::CNcVeWriter().WritePath(writer.FamilyContext(), path, t, 1), tarnex::kStatusSuccess);
         const std::string text = writer.CurrentText();
         EXPECT_NE(text.find(std::string("/L \"") + k.call + "\"\r\n"), std::string::npos) << k.area << text;
         const bool g41 = text.find("G41") != std::string::npos, g42 = text.find("G42") != std::string::npos;
@@ -892,7 +904,7 @@ TEST(FixtureNest, PlacesEachCellByTheAlignment)
         fixture.Positions[1].X = 30; // an empty cell places nothing
         CCncWriter writer(s.writerServices);
         std::unique_ptr<CNest> nest;
-        ASSERT_EQ(writer.BuildFixtureNest(fixture, s.nestServices, nest), 318);
+        ASSERT_EQ(writer.BuildFixtureNest(fixture, s.nestServices, nest), tarnex::kStatusSuccess);
         ASSERT_EQ(nest->LayoutList.GetCount(), 1);
         const CNestLayout& layout = *nest->LayoutList.GetHead();
         EXPECT_EQ(layout.Sheet, CString(u"temp[1]"));
@@ -929,7 +941,7 @@ TEST(FixtureNest, WritesOneMacroProgramWhateverTheMachine)
         CCncWriter writer(s.writerServices);
         ASSERT_EQ(writer.WriteFixtureProgram(CString(u"fixture.fxt"), fixture, s.nestServices,
                                              CString(s.Path("fixture.cnc")), s.result),
-                  318)
+                  tarnex::kStatusSuccess)
             << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
         if (type == 5)
             ExpectGolden(s.Path("fixture.cnc"), "fixture-full.cnc");
@@ -944,7 +956,7 @@ TEST(FixtureNest, WritesOneMacroProgramWhateverTheMachine)
         ASSERT_TRUE(tarnex::AtomicSaveFile(s.Path("fixture.cnc"), "O1\r\n"));
         EXPECT_NE(writer.WriteFixtureProgram(CString(u"fixture.fxt"), fixture, s.nestServices,
                                              CString(s.Path("fixture.cnc")), s.result),
-                  318);
+                  tarnex::kStatusSuccess);
         EXPECT_EQ(ReadAll(s.Path("fixture.cnc")), "O1\r\n");
     }
 }
@@ -967,7 +979,7 @@ TEST(FixtureNest, SlugCutsInTheirOwnProcess)
     CCncWriter writer(s.writerServices);
     ASSERT_EQ(writer.WriteFixtureProgram(CString(u"fixture.fxt"), fixture, s.nestServices,
                                          CString(s.Path("fixture.cnc")), s.result),
-              318)
+              tarnex::kStatusSuccess)
         << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
     const auto& labels = s.processes->labels;
     EXPECT_NE(std::find(labels.begin(), labels.end(), CString(u"Slug Cut Up")), labels.end());
@@ -989,12 +1001,12 @@ TEST(FixtureNest, RaisesTheHeadByItsDistanceAndRemovesTheVisionShift)
         s.settings.SingleVisionSystem = k.vision;
         s.config.PartSubprograms = 0; // each placed part written where it is cut
         CPart tab(s.partServices->Services);
-        ASSERT_EQ(tab.Load(s.tabPath).status, 318);
+        ASSERT_EQ(tab.Load(s.tabPath).status, tarnex::kStatusSuccess);
         tab.Location1 = tab.Location2 = 1;
         tab.LocHole1 = tab.LocHole2 = 1;
         tab.LocCenter1X = 0.5f, tab.LocCenter1Y = 0.5f, tab.LocDiaArea1 = 0.2f;
         tab.LocCenter2X = 1.5f, tab.LocCenter2Y = 0.5f, tab.LocDiaArea2 = 0.2f;
-        ASSERT_EQ(tab.Save(s.tabPath), 318);
+        ASSERT_EQ(tab.Save(s.tabPath), tarnex::kStatusSuccess);
         tarnex::nc::CNcFixture fixture;
         fixture.CellWidth = 4;
         fixture.CellHeight = 3;
@@ -1008,7 +1020,7 @@ TEST(FixtureNest, RaisesTheHeadByItsDistanceAndRemovesTheVisionShift)
         CCncWriter writer(s.writerServices);
         ASSERT_EQ(writer.WriteFixtureProgram(CString(u"fixture.fxt"), fixture, s.nestServices,
                                              CString(s.Path("fixture.cnc")), s.result),
-                  318)
+                  tarnex::kStatusSuccess)
             << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
         const std::string text = ReadAll(s.Path("fixture.cnc"));
         const std::string after =
@@ -1049,8 +1061,9 @@ TEST(SinglePart, TheVisionSystemLocatesThePartByItsTwoFeatures)
     plate.LocCenter2X = 8.25f;
     plate.LocCenter2Y = 3;
     plate.LocDiaArea2 = 5.5f;
-    ASSERT_EQ(plate.Save(s.platePath), 318);
-    ASSERT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(s.Path("part.cnc")), s.result), 318);
+    ASSERT_EQ(plate.Save(s.platePath), tarnex::kStatusSuccess);
+    ASSERT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(s.Path("part.cnc")), s.result),
+              tarnex::kStatusSuccess);
     const std::string text = ReadAll(s.Path("part.cnc"));
     const size_t at = text.find("G65 P9731 A");
     ASSERT_NE(at, std::string::npos) << text;
@@ -1072,7 +1085,8 @@ TEST(SinglePart, EndsWithM30OrM99AndWritesNoSheetSubprogram)
         s.config.SheetSubprograms = 1;
         s.KeepOnePlate();
         CCncWriter writer(s.writerServices);
-        ASSERT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(s.Path("part.cnc")), s.result), 318);
+        ASSERT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(s.Path("part.cnc")), s.result),
+                  tarnex::kStatusSuccess);
         const std::string text = ReadAll(s.Path("part.cnc"));
         EXPECT_EQ(text.find("M98"), std::string::npos);
         EXPECT_NE(text.find("G92X0Y0\r\n"), std::string::npos);
@@ -1082,7 +1096,8 @@ TEST(SinglePart, EndsWithM30OrM99AndWritesNoSheetSubprogram)
             ExpectGolden(s.Path("part.cnc"), "single-part-full.cnc");
 
         s.settings.EndProgramMode = 1;
-        ASSERT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(s.Path("part.cnc")), s.result), 318);
+        ASSERT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(s.Path("part.cnc")), s.result),
+                  tarnex::kStatusSuccess);
         const std::string again = ReadAll(s.Path("part.cnc"));
         EXPECT_NE(again.find("M99\r\n"), std::string::npos);
     }
@@ -1092,7 +1107,7 @@ TEST(OlderControls, PutSubprogramsFirstInPercentLinesAndCountProgramNumbersOn)
 {
     Sample s(2);
     s.config.SheetSubprograms = 1;
-    ASSERT_EQ(s.Write("a.cnc"), 318);
+    ASSERT_EQ(s.Write("a.cnc"), tarnex::kStatusSuccess);
     const std::string text = ReadAll(s.Path("a.cnc"));
     EXPECT_EQ(text.substr(0, 10), "%\r\n:0100\r\n");
     const size_t main = text.find(":0007( JOB1 )\r\n");
@@ -1101,7 +1116,7 @@ TEST(OlderControls, PutSubprogramsFirstInPercentLinesAndCountProgramNumbersOn)
     EXPECT_EQ(text.substr(text.size() - 8), "M30\r\n%\r\n");
     EXPECT_EQ(s.settings.NcProgramNumber, 8);
     EXPECT_EQ(s.settings.NcSheetNumber, 101);
-    ASSERT_EQ(s.Write("b.cnc"), 318);
+    ASSERT_EQ(s.Write("b.cnc"), tarnex::kStatusSuccess);
     EXPECT_NE(ReadAll(s.Path("b.cnc")).find(":0008( JOB1 )"), std::string::npos);
 }
 
@@ -1129,12 +1144,12 @@ TEST_P(RefusedRuns, LeaveNoFileAndKeepTheOldOne)
         s.AddSecondLayout();
     } else if (what == "arc lead-in") {
         CPart part(s.partServices->Services);
-        ASSERT_EQ(part.Load(s.tabPath).status, 318);
+        ASSERT_EQ(part.Load(s.tabPath).status, tarnex::kStatusSuccess);
         part.Outline->Lead.LeadIn.RemoveAll();
         part.Outline->Lead.LeadIn.AddTail(nctest::Arc(kCounterClockwiseArc, 0, 0, 0, 0.1f));
         part.Outline->Lead.LeadInStartX = 0;
         part.Outline->Lead.LeadInStartY = 0.2f;
-        ASSERT_EQ(part.Save(s.tabPath), 318);
+        ASSERT_EQ(part.Save(s.tabPath), tarnex::kStatusSuccess);
     } else if (what == "common line") {
         s.AddCommonLinePair();
         s.sequencing.status = 719;
@@ -1189,10 +1204,12 @@ TEST(Checks, QuestionsAndWarningsBeforeOutput)
         const char16_t* asked;
         const char16_t* shown;
     } cases[] = {
-        {"cutoffs in another process, agreed", false, 318, u"process specified for the sheet cutoffs", nullptr},
+        {"cutoffs in another process, agreed", false, tarnex::kStatusSuccess,
+         u"process specified for the sheet cutoffs", nullptr},
         {"cutoffs in another process, refused", true, 276, u"process specified for the sheet cutoffs", nullptr},
-        {"cutoffs in the holes' process", true, 318, nullptr, nullptr},
-        {"partial head raise below 0.75", false, 318, nullptr, u"less than the recommended minimum of 0.75\" (19 mm)."},
+        {"cutoffs in the holes' process", true, tarnex::kStatusSuccess, nullptr, nullptr},
+        {"partial head raise below 0.75", false, tarnex::kStatusSuccess, nullptr,
+         u"less than the recommended minimum of 0.75\" (19 mm)."},
     };
     for (const Case& c : cases) {
         Sample s(5);
@@ -1205,7 +1222,7 @@ TEST(Checks, QuestionsAndWarningsBeforeOutput)
             s.config.PartialZUpDistance = 0.5f;
         }
         EXPECT_EQ(s.Write("out.cnc"), c.status) << what;
-        EXPECT_EQ(std::filesystem::exists(s.Path("out.cnc")), c.status == 318) << what;
+        EXPECT_EQ(std::filesystem::exists(s.Path("out.cnc")), c.status == tarnex::kStatusSuccess) << what;
         auto said = [](const std::vector<CString>& texts, const char16_t* part) {
             return std::any_of(texts.begin(), texts.end(),
                                [&](const CString& t) { return t.Find(CString(part)) >= 0; });
@@ -1225,7 +1242,7 @@ TEST(Checks, APartTouchingTheTravelLimitPasses)
 {
     Sample s(5);
     s.nest->LayoutList.GetHead()->InstanceLists.GetHead()->Instances.GetTail()->XLoc = 50; // 50 + 10 = 60
-    EXPECT_EQ(s.Write("edge.cnc"), 318);
+    EXPECT_EQ(s.Write("edge.cnc"), tarnex::kStatusSuccess);
 }
 
 TEST(Checks, RotatedPartsWithAnEdgeMacroInSubprogramsAreRefused)
@@ -1236,7 +1253,7 @@ TEST(Checks, RotatedPartsWithAnEdgeMacroInSubprogramsAreRefused)
         s.config.PartSubprograms = 1;
         for (CPartInstance* inst : s.nest->LayoutList.GetHead()->InstanceLists.GetHead()->Instances)
             inst->Angle = angle;
-        EXPECT_EQ(s.Write("rot.cnc"), angle > 0.1 ? 316 : 318) << angle;
+        EXPECT_EQ(s.Write("rot.cnc"), angle > 0.1 ? 316 : tarnex::kStatusSuccess) << angle;
     }
 }
 
@@ -1250,7 +1267,7 @@ TEST(SheetTable, CustomOrderSortsByTheChosenKeyAndKeepsTies)
     for (int decreasing : {0, 1}) {
         s.config.SheetOrderDecreasing = decreasing;
         CCncWriter writer(s.writerServices);
-        ASSERT_EQ(s.Write("order.cnc", &writer), 318);
+        ASSERT_EQ(s.Write("order.cnc", &writer), tarnex::kStatusSuccess);
         std::vector<int> positions;
         for (const CncSheetEntry& e : writer.SheetTable())
             positions.push_back(e.Position);
@@ -1273,7 +1290,7 @@ TEST(GenericPost, WritesTheConfiguredTextsAroundPlainMoves)
         s.config.ReturnHeadY = 20;
         s.AddCommonLinePair();
         s.AddEtchedText();
-        ASSERT_EQ(s.Write("generic.cnc"), 318);
+        ASSERT_EQ(s.Write("generic.cnc"), tarnex::kStatusSuccess);
         ExpectGolden(s.Path("generic.cnc"), numbered ? "generic-numbered.cnc" : "generic-sample.cnc");
     }
 }
@@ -1284,7 +1301,7 @@ TEST(GenericPost, EndsEveryLineWithItsEndOfLineText)
     s.ConfigureGeneric();
     s.config.GenericEndOfLine = u";";
     s.config.GenericCodes[7][0].Empty(); // an empty text writes nothing
-    ASSERT_EQ(s.Write("eol.cnc"), 318);
+    ASSERT_EQ(s.Write("eol.cnc"), tarnex::kStatusSuccess);
     const std::string text = ReadAll(s.Path("eol.cnc"));
     EXPECT_EQ(text.substr(0, 28), "G20 G90 G17;\r\nG40 G49 G80;\r\n");
     EXPECT_EQ(text.find("M2"), std::string::npos);
@@ -1316,7 +1333,7 @@ TEST(PerSheetPrograms, OneFilePerSheetWithATaskListCommittedTogether)
     s.config.CustomSheetOrder = 0;
     s.AddSecondLayout();
     s.nest->LayoutList.GetTail()->Copies = 3;
-    ASSERT_EQ(s.Write("per.cnc"), 318);
+    ASSERT_EQ(s.Write("per.cnc"), tarnex::kStatusSuccess);
     const std::string first = ReadAll(s.Path("per_s01.cnc"));
     const std::string second = ReadAll(s.Path("per_s02-04.cnc"));
     EXPECT_NE(first.find("( Est. Run Time =   0m. 00s. )\r\n"), std::string::npos);
@@ -1356,7 +1373,7 @@ TEST(NestingSummary, TellsThePartSorterWhatTheProgramCutsInMillimetres)
     layout.SheetLength = 48;
     layout.SheetWidth = 24;
     layout.RunTime = 95.26;
-    ASSERT_EQ(s.Write("sorted.cnc"), 318);
+    ASSERT_EQ(s.Write("sorted.cnc"), tarnex::kStatusSuccess);
     const std::string xml = ReadAll(s.Path("sorted.xml"));
     EXPECT_EQ(Lint(s.Path("sorted.xml")), "ok");
     for (const char* wanted :
@@ -1407,7 +1424,7 @@ TEST(RunTimes, ReadBackIntoTheLayoutsAndThePerSheetPrograms)
         s.config.CustomSheetOrder = 0;
         s.AddSecondLayout();
         s.nest->LayoutList.GetHead()->Copies = 2;
-        ASSERT_EQ(s.Write("timed.cnc"), 318);
+        ASSERT_EQ(s.Write("timed.cnc"), tarnex::kStatusSuccess);
         const CNestLayout& first = *s.nest->LayoutList.GetHead();
         const CNestLayout& second = *s.nest->LayoutList.GetTail();
         EXPECT_DOUBLE_EQ(first.RunTime, 61);
@@ -1438,7 +1455,8 @@ TEST(RunTimes, ARepositionedSheetTakesBothPositions)
     CNestLayout& first = *s.nest->LayoutList.GetHead();
     first.Reposition = 1;
     first.FirstPosParts = 4;
-    ASSERT_EQ(s.Write("timed.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+    ASSERT_EQ(s.Write("timed.cnc"), tarnex::kStatusSuccess)
+        << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
     EXPECT_DOUBLE_EQ(first.RunTime, 61 + 122);
     EXPECT_DOUBLE_EQ(first.CutDistance, 20 + 40);
     EXPECT_DOUBLE_EQ(s.nest->LayoutList.GetTail()->RunTime, 61);
@@ -1465,7 +1483,7 @@ TEST(RunTimes, PartsTakeTheTimesOfTheirNames)
             s.config.OneFilePerSheet = perSheet;
             const CString name = *c.name ? CString::FromUtf8(c.name) : s.platePath;
             times.parts = {{name, 12.5}};
-            ASSERT_EQ(s.Write("timed.cnc"), 318);
+            ASSERT_EQ(s.Write("timed.cnc"), tarnex::kStatusSuccess);
             const CPart* plate = s.nest->FindPart(s.platePath);
             const CPart* tab = s.nest->FindPart(s.tabPath);
             ASSERT_TRUE(plate && tab);
@@ -1506,7 +1524,7 @@ TEST(SheetEtchId, EtchedBeforeThePartsOfEachSheet)
             s.nest->SheetList.AddTail(std::move(other));
         }
         s.nest->SheetList.GetHead()->Remnant = c.remnant;
-        ASSERT_EQ(s.Write("out.cnc"), 318)
+        ASSERT_EQ(s.Write("out.cnc"), tarnex::kStatusSuccess)
             << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
         const std::string text = ReadAll(s.Path("out.cnc"));
         const size_t at = text.find("ETCH ID STRING");
@@ -1570,7 +1588,7 @@ TEST(SheetLocating, FindsTheSheetBeforeItsParts)
         std::copy(hole2, hole2 + 3, s.config.RefHole2);
         std::copy(calibration, calibration + 3, s.config.CalibHole);
         s.config.CalibHoleC = 0.4f;
-        ASSERT_EQ(s.Write("out.cnc"), 318)
+        ASSERT_EQ(s.Write("out.cnc"), tarnex::kStatusSuccess)
             << c.what << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
         const std::string text = ReadAll(s.Path("out.cnc"));
         const size_t sheet = text.find(":100\r\n");
@@ -1602,7 +1620,8 @@ TEST(SheetLocating, ARemnantByItsOwnSize)
     entry.Remnant = 1;
     entry.Sheet = std::make_unique<CSheet>();
     entry.Sheet->SetRectangle(30, 20);
-    ASSERT_EQ(s.Write("out.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+    ASSERT_EQ(s.Write("out.cnc"), tarnex::kStatusSuccess)
+        << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
     const std::string text = ReadAll(s.Path("out.cnc"));
     EXPECT_NE(text.find("G65P9712 X30Y20U30V10\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("X6Y-10.1\r\n"), std::string::npos);
@@ -1637,7 +1656,7 @@ TEST(SheetLocating, TheProbeTakesTheHolesPickedOnTheLayout)
     const float hole1[3] = {1, 1, 0.25f}, hole2[3] = {46, 1, 0.25f};
     std::copy(hole1, hole1 + 3, s.config.RefHole1);
     std::copy(hole2, hole2 + 3, s.config.RefHole2);
-    ASSERT_EQ(s.Write("out.cnc"), 318);
+    ASSERT_EQ(s.Write("out.cnc"), tarnex::kStatusSuccess);
     EXPECT_EQ(window.shown, s.nest->LayoutList.GetHead());
     EXPECT_NE(ReadAll(s.Path("out.cnc")).find("G107A2B3C0.5X46Y1D0.25\r\n"), std::string::npos);
     EXPECT_FLOAT_EQ(s.config.RefHole1[0], 1) << "the configuration keeps its holes";
@@ -1661,7 +1680,7 @@ TEST(SheetLocating, TheHolesAreAskedBeforeTheLayoutIsMoved)
     s.config.LocateSheetY = 30;
     s.config.SlatSaver = 1;
     s.nest->LayoutList.GetHead()->Copies = 2;
-    ASSERT_EQ(s.Write("out.cnc"), 318);
+    ASSERT_EQ(s.Write("out.cnc"), tarnex::kStatusSuccess);
     EXPECT_EQ(window.asked, 1);
     EXPECT_DOUBLE_EQ(window.shownAtX, 1);
     const std::string text = ReadAll(s.Path("out.cnc"));
@@ -1692,7 +1711,9 @@ TEST(PartNumbers, TheRegisteredCheckDecidesInPlaceOfTheQuestion)
         bool registered, answer;
         int status, calls, questions;
     };
-    const Case cases[] = {{true, true, 318, 1, 0}, {true, false, 276, 1, 0}, {false, true, 318, 0, 1}};
+    const Case cases[] = {{true, true, tarnex::kStatusSuccess, 1, 0},
+                          {true, false, 276, 1, 0},
+                          {false, true, tarnex::kStatusSuccess, 0, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.registered << c.answer);
         Sample s(5);
@@ -1707,7 +1728,7 @@ TEST(PartNumbers, TheRegisteredCheckDecidesInPlaceOfTheQuestion)
         EXPECT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(out), s.result), c.status);
         EXPECT_EQ(check.calls, c.calls);
         EXPECT_EQ(int(s.interaction.questions.size()), c.questions);
-        EXPECT_EQ(std::filesystem::exists(out), c.status == 318);
+        EXPECT_EQ(std::filesystem::exists(out), c.status == tarnex::kStatusSuccess);
         if (c.calls) {
             EXPECT_EQ(check.partsSeen, 2); // every part the nest loaded, the tab too
         }

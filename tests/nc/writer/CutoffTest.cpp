@@ -4,6 +4,7 @@
 
 #include "platform/FileIO.h"
 #include "CutReader.h"
+#include "platform/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ TEST(Cutoffs, EdgeToEdgeIsPiercedInsideAndCutOnce)
         Sample s(5);
         KeepCutoffOnly(s);
         s.nest->NestParms->SheetEdgeDist = float(edge);
-        ASSERT_EQ(s.Write("cut.cnc"), 318);
+        ASSERT_EQ(s.Write("cut.cnc"), tarnex::kStatusSuccess);
         CutReader reader;
         ASSERT_EQ(ReadProgram(reader, 5, ReadAll(s.Path("cut.cnc"))), tarnex::nc::kEndOfProgram);
         // Sheet-size variables: #120 is 24, so the far end is 24.1.
@@ -94,7 +95,7 @@ TEST(Cutoffs, PierceByKindAndEnds)
         // Inner cutoffs end inside the sheet.
         if (k.id1 >= 0)
             cut.StartY = 12, cut.EndY = 20;
-        ASSERT_EQ(s.Write("cut.cnc"), 318);
+        ASSERT_EQ(s.Write("cut.cnc"), tarnex::kStatusSuccess);
         // Older controls write their comments in capitals.
         std::string text = ReadAll(s.Path("cut.cnc"));
         std::transform(text.begin(), text.end(), text.begin(), [](char ch) { return char(std::toupper(ch)); });
@@ -126,7 +127,7 @@ TEST(Cutoffs, RampsGasAndAntidive)
         p.CutoffM67DwellValue = 0.3f;
         p.CutoffAntidive = 1;
         s.config.DwellVariableAfterM67 = 0;
-        ASSERT_EQ(s.Write("cut.cnc"), 318);
+        ASSERT_EQ(s.Write("cut.cnc"), tarnex::kStatusSuccess);
         const std::string text = ReadAll(s.Path("cut.cnc"));
         CutReader reader;
         ASSERT_EQ(ReadProgram(reader, 5, text), tarnex::nc::kEndOfProgram);

@@ -3,6 +3,7 @@
 
 #include "NcWriterFixture.h"
 #include "nc/interpreter/plot/GlobalInterpreter.h"
+#include "platform/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,8 @@ TEST(PlotRunTimes, EachLayoutTakesItsSheetOfThePlot)
     s.writerServices.RunTimes = &tarnex::nc::NcPlotRunTimeReader();
     s.config.PartSubprograms = 0; // parts inline, each under its name
     s.AddSecondLayout();
-    ASSERT_EQ(s.Write("timed.cnc"), 318) << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+    ASSERT_EQ(s.Write("timed.cnc"), tarnex::kStatusSuccess)
+        << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
     EXPECT_TRUE(s.interaction.messages.empty()) << s.interaction.messages[0].ToUtf8();
     const CNestLayout& first = *s.nest->LayoutList.GetHead();
     const CNestLayout& second = *s.nest->LayoutList.GetTail();
@@ -97,7 +99,7 @@ TEST(PlotRunTimes, PartsTakeTheirTimesInlineAndAsSubprograms)
             s.nest->NestParms->PvcEtch = 1;
             s.nest->NestParms->PvcProc = 1;
         }
-        ASSERT_EQ(s.Write("parts.cnc"), 318) << c.what;
+        ASSERT_EQ(s.Write("parts.cnc"), tarnex::kStatusSuccess) << c.what;
         EXPECT_TRUE(s.interaction.messages.empty()) << c.what << ": " << s.interaction.messages[0].ToUtf8();
         for (const CString& path : {s.platePath, s.tabPath}) {
             const CPart* part = s.nest->FindPart(path);
@@ -122,7 +124,7 @@ TEST(PlotRunTimes, PerSheetProgramsGetTheirTimeComment)
     s.writerServices.RunTimes = &tarnex::nc::NcPlotRunTimeReader();
     s.config.OneFilePerSheet = 1;
     s.config.SheetSubprograms = 1;
-    ASSERT_EQ(s.Write("sheets.cnc"), 318);
+    ASSERT_EQ(s.Write("sheets.cnc"), tarnex::kStatusSuccess);
     const CNestLayout& layout = *s.nest->LayoutList.GetHead();
     ASSERT_EQ(layout.ProgramPaths.size(), 1u);
     EXPECT_GT(layout.RunTime, 1);
@@ -140,7 +142,7 @@ TEST(PlotRunTimes, AProgramThePlotCannotFinishKeepsTheOldTimesAndSaysSo)
     s.config.SheetSubprograms = 1;
     CNestLayout& layout = *s.nest->LayoutList.GetHead();
     layout.RunTime = 12;
-    ASSERT_EQ(s.Write("untimed.cnc"), 318);
+    ASSERT_EQ(s.Write("untimed.cnc"), tarnex::kStatusSuccess);
     EXPECT_DOUBLE_EQ(layout.RunTime, 12);
     ASSERT_FALSE(s.interaction.messages.empty());
     EXPECT_NE(s.interaction.messages[0].ToUtf8().find("An error occurred calculating the estimated run times"),

@@ -2,6 +2,7 @@
 #include "nc/writer/NcSequencingService.h"
 
 #include "NcWriterFixture.h"
+#include "platform/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ CNestLayout& FirstLayout(CNest& nest) { return *nest.LayoutList.GetHead(); }
 TEST(NcSequencingService, ARapidIsClearOnlyWhenItCrossesNoPlacedPath)
 {
     Sample s(5);
-    ASSERT_EQ(s.nest->LoadAllParts(), 318);
+    ASSERT_EQ(s.nest->LoadAllParts(), tarnex::kStatusSuccess);
     CNestLayout& layout = FirstLayout(*s.nest);
     tarnex::nc::CNcSequencingService& service = tarnex::nc::NcSequencingService();
     struct Case {
@@ -35,7 +36,7 @@ TEST(NcSequencingService, ARapidIsClearOnlyWhenItCrossesNoPlacedPath)
 TEST(NcSequencingService, APartInAHoleNamesTheHole)
 {
     Sample s(5);
-    ASSERT_EQ(s.nest->LoadAllParts(), 318);
+    ASSERT_EQ(s.nest->LoadAllParts(), tarnex::kStatusSuccess);
     const CPart* plate = s.nest->FindPart(s.platePath);
     const CPart* tab = s.nest->FindPart(s.tabPath);
     ASSERT_TRUE(plate && tab);
@@ -63,7 +64,7 @@ TEST(NcSequencingService, TheWriterRunsWithIt)
 {
     Sample s(5);
     s.writerServices.Sequencing = &tarnex::nc::NcSequencingService();
-    ASSERT_EQ(s.Write("real-sequencing.cnc"), 318)
+    ASSERT_EQ(s.Write("real-sequencing.cnc"), tarnex::kStatusSuccess)
         << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
 }
 
@@ -93,12 +94,12 @@ CNestLayout& AddSharedEdgePair(Sample& s, double edgeX)
 TEST(NcSequencingService, CommonLineGroupsComeFromTheLayoutsSequencing)
 {
     Sample s(5);
-    ASSERT_EQ(s.nest->LoadAllParts(), 318);
+    ASSERT_EQ(s.nest->LoadAllParts(), tarnex::kStatusSuccess);
     CNestLayout& layout = AddSharedEdgePair(s, 22);
     tarnex::nc::CNcSequencingService& service = tarnex::nc::NcSequencingService();
     std::vector<tarnex::nc::CNcCommonLineGroup> groups;
     CString message;
-    ASSERT_EQ(service.CommonLineGroups(*s.nest, layout, groups, message), 318) << message.ToUtf8();
+    ASSERT_EQ(service.CommonLineGroups(*s.nest, layout, groups, message), tarnex::kStatusSuccess) << message.ToUtf8();
     ASSERT_EQ(groups.size(), 1u);
     ASSERT_EQ(groups[0].Members.size(), 2u);
     // The group is cut in its members' order, and the first takes the lower cut number.
@@ -113,7 +114,7 @@ TEST(NcSequencingService, CommonLineGroupsComeFromTheLayoutsSequencing)
     }
     // Asked again, the groups the layout now keeps are handed out, not built anew.
     std::vector<tarnex::nc::CNcCommonLineGroup> again;
-    ASSERT_EQ(service.CommonLineGroups(*s.nest, layout, again, message), 318);
+    ASSERT_EQ(service.CommonLineGroups(*s.nest, layout, again, message), tarnex::kStatusSuccess);
     EXPECT_EQ(again[0].Members[1].Pieces, members[1].Pieces);
 }
 
@@ -123,14 +124,14 @@ TEST(NcSequencingService, AGroupWhosePiecesCannotBeBuiltStopsTheProgram)
         const char* what;
         double edgeX;
         int expected;
-    } cases[] = {{"the shared edge", 22, 318}, {"an edge on neither outline", 17, 719}};
+    } cases[] = {{"the shared edge", 22, tarnex::kStatusSuccess}, {"an edge on neither outline", 17, 719}};
     for (const Case& c : cases) {
         Sample s(5);
-        ASSERT_EQ(s.nest->LoadAllParts(), 318);
+        ASSERT_EQ(s.nest->LoadAllParts(), tarnex::kStatusSuccess);
         AddSharedEdgePair(s, c.edgeX);
         s.writerServices.Sequencing = &tarnex::nc::NcSequencingService();
         EXPECT_EQ(s.Write("common.cnc"), c.expected) << c.what;
-        EXPECT_EQ(std::filesystem::exists(s.Path("common.cnc")), c.expected == 318) << c.what;
-        EXPECT_EQ(s.interaction.messages.empty(), c.expected == 318) << c.what;
+        EXPECT_EQ(std::filesystem::exists(s.Path("common.cnc")), c.expected == tarnex::kStatusSuccess) << c.what;
+        EXPECT_EQ(s.interaction.messages.empty(), c.expected == tarnex::kStatusSuccess) << c.what;
     }
 }

@@ -5,6 +5,7 @@
 #include "nest/Nest.h"
 #include "part/Part.h"
 #include "platform/FileIO.h"
+#include "platform/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -108,14 +109,14 @@ TEST(NcProgramResult, TheWriterLeavesTheNestAndTheCallerStoresItsResult)
         s.config.CustomSheetOrder = 0;
         s.config.ReportStyle = 1;
         s.AddSecondLayout();
-        ASSERT_EQ(s.nest->LoadAllParts(), 318);
+        ASSERT_EQ(s.nest->LoadAllParts(), tarnex::kStatusSuccess);
         times.parts = {{CString(u"plate"), 12.5}};
         CountingReports reports;
         s.reports = &reports;
         Mark(*s.nest);
         const Stored before = Read(*s.nest);
 
-        ASSERT_EQ(s.WriteOnly("job.cnc"), 318) << c.what;
+        ASSERT_EQ(s.WriteOnly("job.cnc"), tarnex::kStatusSuccess) << c.what;
         ExpectSame(Read(*s.nest), before, c.what);
         EXPECT_TRUE(reports.written.empty()) << c.what;
 
@@ -170,7 +171,7 @@ TEST(NcProgramResult, ThePartsCountersAreSavedByTheStoreStep)
     };
     const std::string before = Bytes(s.platePath);
     const CString first = counterText();
-    ASSERT_EQ(s.WriteOnly("job.cnc"), 318);
+    ASSERT_EQ(s.WriteOnly("job.cnc"), tarnex::kStatusSuccess);
     EXPECT_TRUE(Bytes(s.platePath) == before) << "the run saved the part";
     EXPECT_EQ(s.result.CounterParts, std::vector<CString>{s.platePath});
 
@@ -185,7 +186,8 @@ TEST(NcProgramResult, ASinglePartAsksForNoReport)
     s.config.ReportStyle = 1;
     s.KeepOnePlate();
     CCncWriter writer(s.writerServices);
-    ASSERT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(s.Path("part.cnc")), s.result), 318);
+    ASSERT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(s.Path("part.cnc")), s.result),
+              tarnex::kStatusSuccess);
     EXPECT_FALSE(s.result.Valid);
     EXPECT_FALSE(s.result.Report);
     EXPECT_EQ(s.result.ProgramPath, CString(s.Path("part.cnc")));

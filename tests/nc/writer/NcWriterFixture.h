@@ -20,6 +20,7 @@
 #include "process/library/CutProcess.h"
 #include "process/library/ProcPrmData.h"
 #include "tests/support/TempFolder.h"
+#include "platform/StatusCodes.h"
 
 #include <filesystem>
 #include <memory>
@@ -107,7 +108,7 @@ public:
     int CommonLineGroups(CNest&, CNestLayout& layout, std::vector<tarnex::nc::CNcCommonLineGroup>& out,
                          CString& message) override
     {
-        if (status != 318)
+        if (status != tarnex::kStatusSuccess)
             message = u"Error in common line sequencing, part ID's not correct.  Nest will not cut correctly.";
         else if (&layout == groupLayout)
             out = groups;
@@ -116,7 +117,7 @@ public:
 
     const CNestLayout* groupLayout = nullptr;
     std::vector<tarnex::nc::CNcCommonLineGroup> groups;
-    int status = 318;
+    int status = tarnex::kStatusSuccess;
 };
 
 inline std::unique_ptr<CVector> Line(float x, float y)

@@ -4,6 +4,7 @@
 
 #include "platform/FileIO.h"
 #include "CutReader.h"
+#include "platform/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ TEST(PerSheetPrograms, EachFileHoldsTheCommonLineSubprogramsItCalls)
         s.AddCommonLinePair();
         s.AddSecondLayout();
         CCncWriter writer(s.writerServices);
-        ASSERT_EQ(s.Write("per.cnc", &writer), 318) << machineType;
+        ASSERT_EQ(s.Write("per.cnc", &writer), tarnex::kStatusSuccess) << machineType;
         ASSERT_EQ(writer.Plan().Files.size(), 2u);
         for (const char* name : {"per_s01.cnc", "per_s02.cnc"}) {
             CutReader parser;
@@ -69,7 +70,7 @@ TEST(PerSheetPrograms, SlatSaverCopiesAreShiftedInTheirOwnPrograms)
     s.config.SlatSaverMaxOffset = 0.25f;
     s.config.TovelInterface = 1;
     s.nest->LayoutList.GetHead()->Copies = 3;
-    ASSERT_EQ(s.Write("slat.cnc"), 318);
+    ASSERT_EQ(s.Write("slat.cnc"), tarnex::kStatusSuccess);
     std::vector<double> minX, minY;
     for (const char* name : {"slat_s01.cnc", "slat_s02.cnc", "slat_s03.cnc"}) {
         CutReader parser;
@@ -115,9 +116,9 @@ TEST(ProgramPlan, TheFilesWrittenAreThoseOfThePlan)
         const std::string what = "type " + std::to_string(k.machineType) + " per sheet " + std::to_string(k.perSheet) +
                                  " parts " + std::to_string(k.partSubprograms) + " slat " + std::to_string(k.slat);
         tarnex::nc::CNcProgramPlan preview;
-        ASSERT_EQ(writer.PlanNestProgram(*s.nest, 0, CString(s.Path("out/job.cnc")), preview), 318);
+        ASSERT_EQ(writer.PlanNestProgram(*s.nest, 0, CString(s.Path("out/job.cnc")), preview), tarnex::kStatusSuccess);
         EXPECT_FALSE(std::filesystem::exists(s.Path("out/job.cnc"))) << what;
-        ASSERT_EQ(s.Write("out/job.cnc", &writer), 318)
+        ASSERT_EQ(s.Write("out/job.cnc", &writer), tarnex::kStatusSuccess)
             << what << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
         std::set<std::string> planned, written;
         for (const tarnex::nc::CNcPlanFile& file : writer.Plan().Files)

@@ -8,6 +8,7 @@
 #include "nc/interpreter/NcStatus.h"
 #include "nc/writer/NcFixture.h"
 #include "platform/FileIO.h"
+#include "platform/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -430,7 +431,7 @@ Outcome RunCase(const Case& c, const FamilyOf& family)
         fixture.Positions[1].X = 20;
         CCncWriter builder(s.writerServices);
         status = builder.BuildFixtureNest(fixture, s.nestServices, fixtureNest);
-        if (status == 318) {
+        if (status == tarnex::kStatusSuccess) {
             CCncWriter writer(s.writerServices);
             status =
                 writer.WriteFixtureProgram(CString(u"fixture.fxt"), fixture, s.nestServices, CString(main), s.result);
@@ -446,7 +447,7 @@ Outcome RunCase(const Case& c, const FamilyOf& family)
             opts += (opts.empty() ? "" : ",") + x;
         return head + " options=" + (opts.empty() ? "-" : opts) + " " + rest;
     };
-    if (status != 318) {
+    if (status != tarnex::kStatusSuccess) {
         // The writer refused this run with its message: no program to read.
         o.line = line("not written: status " + std::to_string(status) +
                       (s.interaction.messages.empty() ? "" : " (" + s.interaction.messages[0].ToUtf8() + ")"));

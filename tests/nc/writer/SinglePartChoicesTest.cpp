@@ -5,6 +5,7 @@
 
 #include "nc/writer/NcSinglePartChoices.h"
 #include "platform/FileIO.h"
+#include "platform/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,8 @@ TEST(SinglePartChoices, SingleRotateTurnsThePartAboutTheOrigin)
         s.KeepOnePlate();
         s.settings.SingleRotate = k.rotate;
         CCncWriter writer(s.writerServices);
-        ASSERT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(s.Path("part.cnc")), s.result), 318);
+        ASSERT_EQ(writer.WriteNestProgram(s.platePath, *s.nest, 1, CString(s.Path("part.cnc")), s.result),
+                  tarnex::kStatusSuccess);
         std::string text;
         ASSERT_EQ(tarnex::ReadFileBytes(s.Path("part.cnc"), text), tarnex::ReadResult::ok);
         CutReader reader;

@@ -5,6 +5,7 @@
 #include "platform/FileIO.h"
 #include "platform/Path.h"
 #include "nc/interpreter/NcStatus.h"
+#include "platform/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ TEST(NcWriterReports, TheWriterWritesTheConfiguredReport)
         services.Interaction = &s.interaction;
         CNestReport report(services);
         s.reports = &report;
-        ASSERT_EQ(s.Write("job1.cnc"), 318);
+        ASSERT_EQ(s.Write("job1.cnc"), tarnex::kStatusSuccess);
         EXPECT_EQ(s.nest->Report, CString(s.Path(c.file)));
         std::string bytes;
         ASSERT_EQ(tarnex::ReadFileBytes(s.Path(c.file), bytes), tarnex::ReadResult::ok);
@@ -55,7 +56,7 @@ TEST(NcWriterReports, TheWrittenProgramIsTimedToItsEnd)
         s.config.LibraryPath = CString(s.Path("libraries"));
         CString error;
         ASSERT_TRUE(s.SaveLibraries("libraries", error)) << error.ToUtf8();
-        ASSERT_EQ(s.Write("timed.cnc"), 318);
+        ASSERT_EQ(s.Write("timed.cnc"), tarnex::kStatusSuccess);
         tarnex::reports::CPlotPartRunTimes times(s.config);
         EXPECT_EQ(times.ReadProgram(CString(s.Path("timed.cnc"))), tarnex::nc::kEndOfProgram) << subprograms;
         for (const CPart* part : s.nest->LoadedParts)
@@ -79,7 +80,7 @@ std::string Output(const std::string& command)
 TEST(NcWriterReports, ThePdfShowsTheLayoutPicture)
 {
     nctest::Sample s(5);
-    ASSERT_EQ(s.nest->PrepareSheets(), 318);
+    ASSERT_EQ(s.nest->PrepareSheets(), tarnex::kStatusSuccess);
     s.config.ReportStyle = 4;
     const tarnex::reports::CLayoutPictures pictures;
     tarnex::reports::CNestReportServices services;
@@ -89,7 +90,7 @@ TEST(NcWriterReports, ThePdfShowsTheLayoutPicture)
     services.LayoutPictures = &pictures;
     CNestReport report(services);
     s.reports = &report;
-    ASSERT_EQ(s.Write("job1.cnc"), 318);
+    ASSERT_EQ(s.Write("job1.cnc"), tarnex::kStatusSuccess);
     // Two part pictures on the first page, then the layout: 800 pixels wide, half as high as its
     // 48 by 24 sheet.
     const std::string images = Output("pdfimages -list '" + s.nest->Report.ToUtf8() + "'");
@@ -119,7 +120,7 @@ TEST(ReportTool, WritesEveryStyleOfAStoredNest)
     nctest::Sample s(2);
     s.nest->LayoutList.GetHead()->RunTime = 125;
     s.nest->LayoutList.GetHead()->RapidDistance = 40;
-    ASSERT_EQ(s.nest->Save(CString(s.Path("job1.nst"))), 318);
+    ASSERT_EQ(s.nest->Save(CString(s.Path("job1.nst"))), tarnex::kStatusSuccess);
     const std::string nst = "'" + s.Path("job1.nst") + "'", cnc = "'" + s.Path("job1.cnc") + "'";
     struct Case {
         const char* style;

@@ -8,6 +8,7 @@
 #include "tests/support/RunProgram.h"
 #include "tests/support/ui/ModalDriver.h"
 #include "tests/support/ui/WidgetDriving.h"
+#include "platform/StatusCodes.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -306,10 +307,10 @@ TEST_F(LayoutEditing, TheCutSequenceTabTakesTypedValuesAndItsChoicesStopTheAnima
     // A refused part-edge distance keeps the file unwritten and the page current.
     const fs::path job = dir / "seq.nst";
     tarnex::uitest::TypeInto(tarnex::uitest::Find<QLineEdit>(&page, kIdPartEdge), QStringLiteral("0.3"));
-    EXPECT_NE(doc.Save(Str(job)), 318);
+    EXPECT_NE(doc.Save(Str(job)), tarnex::kStatusSuccess);
     EXPECT_FALSE(fs::exists(job));
     tarnex::uitest::TypeInto(tarnex::uitest::Find<QLineEdit>(&page, kIdPartEdge), QStringLiteral("0.2"));
-    EXPECT_EQ(doc.Save(Str(job)), 318);
+    EXPECT_EQ(doc.Save(Str(job)), tarnex::kStatusSuccess);
     EXPECT_FLOAT_EQ(p.PartEdgeDist, 0.2f);
 
     // Typed in inches, then shown in millimetres: the value was stored before the switch.

@@ -5,6 +5,7 @@
 
 #include "../FakeServices.h"
 #include "PartOpsFakes.h"
+#include "platform/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -191,7 +192,7 @@ TEST(CornerLoop, WrapsAnOuterCornerAndComesOffAgain)
     auto f = Rectangle(0, 0, 2, 1);
     const std::vector<Pt> before = Ends(*f);
     CFloatBox box;
-    ASSERT_EQ(f->AddCornerLoop(services, f->VectorList.GetHead(), 0.1f, &box), 318);
+    ASSERT_EQ(f->AddCornerLoop(services, f->VectorList.GetHead(), 0.1f, &box), tarnex::kStatusSuccess);
     ASSERT_EQ(f->VectorList.GetCount(), 5);
     const CVector* arc = At(*f, 1);
     // The bottom edge runs on past the corner, a clockwise loop turns round, and the right edge
@@ -210,7 +211,7 @@ TEST(CornerLoop, WrapsAnOuterCornerAndComesOffAgain)
     EXPECT_TRUE(f->HasCornerLoops());
 
     // Adding again at the same corner removes the loop.
-    EXPECT_EQ(f->AddCornerLoop(services, f->VectorList.GetHead(), 0.1f, nullptr), 318);
+    EXPECT_EQ(f->AddCornerLoop(services, f->VectorList.GetHead(), 0.1f, nullptr), tarnex::kStatusSuccess);
     ExpectSameEnds(*f, before);
 
     EXPECT_TRUE(f->AddCornerLoops(services, 181, 0.1f));
@@ -240,7 +241,7 @@ TEST(CornerLoop, RefusalsByStatus)
     // A clockwise outline takes loops at right turns only.
     l->CCW = 0;
     EXPECT_EQ(l->AddCornerLoop(services, At(*l, 0), 0.1f, nullptr), kCornerLoopInsideCorner);
-    EXPECT_EQ(l->AddCornerLoop(services, At(*l, 2), 0.1f, nullptr), 318);
+    EXPECT_EQ(l->AddCornerLoop(services, At(*l, 2), 0.1f, nullptr), tarnex::kStatusSuccess);
     // The loops of all outer corners, not of the inner one.
     l->CCW = 1;
     l->RemoveAllCornerLoops(services);
@@ -253,10 +254,10 @@ TEST(CornerLoop, RefusalsByStatus)
     part.Features.AddTail(Rectangle(1, 1, 1, 1, 0));
     EXPECT_EQ(part.ToggleCornerLoopAt(2, 1, 0.05f, 181, 0.1f, nullptr), kCornerLoopNotExterior);
     EXPECT_EQ(part.ToggleCornerLoopAt(9, 9, 0.05f, 181, 0.1f, nullptr), kCornerNothingDone);
-    EXPECT_EQ(part.ToggleCornerLoopAt(4, 0, 0.05f, 181, 0.1f, nullptr), 318);
+    EXPECT_EQ(part.ToggleCornerLoopAt(4, 0, 0.05f, 181, 0.1f, nullptr), tarnex::kStatusSuccess);
     EXPECT_TRUE(part.OutlineHasCornerLoops());
     // A click on the loop takes it away.
-    EXPECT_EQ(part.ToggleCornerLoopAt(4.1f, -0.2f, 0.05f, 181, 0.1f, nullptr), 318);
+    EXPECT_EQ(part.ToggleCornerLoopAt(4.1f, -0.2f, 0.05f, 181, 0.1f, nullptr), tarnex::kStatusSuccess);
     EXPECT_FALSE(part.OutlineHasCornerLoops());
 }
 
@@ -266,12 +267,12 @@ TEST(CornerLoop, AtTheHeadOfThePathComesOffWithoutHarm)
     FakeMachine machine{&services};
     auto f = Rectangle(0, 0, 2, 1);
     // The loop at the corner of the last element with the first: the start point.
-    ASSERT_EQ(f->AddCornerLoop(services, At(*f, 2), 0.1f, nullptr), 318);
+    ASSERT_EQ(f->AddCornerLoop(services, At(*f, 2), 0.1f, nullptr), tarnex::kStatusSuccess);
     f->RotateStartTo(At(*f, 3));
     f->X = f->VectorList.GetTail()->X;
     f->Y = f->VectorList.GetTail()->Y;
     ASSERT_EQ(f->VectorList.GetHead()->Opts, VectorFlag::CornerLoop);
-    EXPECT_EQ(f->RemoveCornerLoop(services, f->VectorList.GetHead(), nullptr), 318);
+    EXPECT_EQ(f->RemoveCornerLoop(services, f->VectorList.GetHead(), nullptr), tarnex::kStatusSuccess);
     EXPECT_FALSE(f->HasCornerLoops());
     ASSERT_EQ(f->VectorList.GetCount(), 4);
     EXPECT_FLOAT_EQ(f->X, 0);
@@ -291,7 +292,7 @@ TEST(CornerLoop, BetweenALineAndAnArcRunsOnTheirExtensions)
     f->X = f->Lead.LeadInStartX = -1;
     f->VectorList.AddTail(Line(1, 0));
     f->VectorList.AddTail(Arc(kCounterClockwiseArc, -1, 0, 0, 0));
-    ASSERT_EQ(f->AddCornerLoop(services, f->VectorList.GetHead(), 0.1f, nullptr), 318);
+    ASSERT_EQ(f->AddCornerLoop(services, f->VectorList.GetHead(), 0.1f, nullptr), tarnex::kStatusSuccess);
     const CVector* line = At(*f, 0);
     const CVector* loop = At(*f, 1);
     const float x = std::sqrt(1.1f * 1.1f - 0.1f * 0.1f);
@@ -302,7 +303,7 @@ TEST(CornerLoop, BetweenALineAndAnArcRunsOnTheirExtensions)
     // The loop ends on the unit circle below the corner, where the arc now begins.
     EXPECT_NEAR(std::hypot(loop->X, loop->Y), 1, 1e-4f);
     EXPECT_LT(loop->Y, 0);
-    EXPECT_EQ(f->RemoveCornerLoop(services, At(*f, 1), nullptr), 318);
+    EXPECT_EQ(f->RemoveCornerLoop(services, At(*f, 1), nullptr), tarnex::kStatusSuccess);
     ExpectSameEnds(*f, {{1, 0}, {-1, 0}});
 }
 

@@ -4,6 +4,7 @@
 
 #include "../FakeServices.h"
 #include "PartOpsFakes.h"
+#include "platform/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,7 @@ TEST_F(CustomLeadFixture, CustomLeadInEndsOnTheStartAndMirrorsByDirection)
     for (const Case& c : cases) {
         auto f = Rectangle(0, 0, 2, 1, c.outline);
         f->CCW = c.ccw;
-        EXPECT_EQ(f->ApplyCustomLeadIn(services, CString("hook"), 0), 318);
+        EXPECT_EQ(f->ApplyCustomLeadIn(services, CString("hook"), 0), tarnex::kStatusSuccess);
         EXPECT_EQ(f->Lead.CustomLeadIn, 1);
         EXPECT_EQ(f->Lead.LeadInName.ToUtf8(), "hook");
         EXPECT_NEAR(f->Lead.LeadInStartX, c.leadX, 1e-5) << c.outline << c.ccw;
@@ -132,7 +133,7 @@ TEST_F(CustomLeadFixture, OnlyTheFileNameOfAStoredPathIsLookedUpInTheLeadFolder)
 {
     auto f = Rectangle(0, 0, 2, 1);
     for (const char* name : {"../hook", "sub/hook", "..\\hook", "C:\\Leads\\hook"}) {
-        EXPECT_EQ(f->ApplyCustomLeadIn(services, CString(name), 1), 318) << name;
+        EXPECT_EQ(f->ApplyCustomLeadIn(services, CString(name), 1), tarnex::kStatusSuccess) << name;
         EXPECT_EQ(f->Lead.LeadInName.ToUtf8(), name); // the name stays as chosen
     }
     EXPECT_EQ(files.loaded, (std::vector<std::string>{"HOOK", "HOOK", "HOOK", "HOOK"}));
@@ -151,7 +152,7 @@ TEST_F(CustomLeadFixture, OpenEtchAndExcludedPathsGetNoCustomLead)
     auto excluded = Rectangle(0, 0, 2, 1);
     excluded->Opt |= FeatureFlag::Excluded;
     for (CPartFeature* f : {open.get(), etch.get(), excluded.get()}) {
-        EXPECT_EQ(f->ApplyCustomLeadIn(services, CString("hook"), 0), 318);
+        EXPECT_EQ(f->ApplyCustomLeadIn(services, CString("hook"), 0), tarnex::kStatusSuccess);
         EXPECT_EQ(f->Lead.CustomLeadIn, 0);
         EXPECT_TRUE(f->Lead.LeadIn.IsEmpty());
     }
@@ -161,7 +162,7 @@ TEST_F(CustomLeadFixture, CustomLeadOutStartsItsDistanceBeforeThePathEnd)
 {
     auto f = Rectangle(0, 0, 2, 1);
     f->CCW = 0; // mirrored lead, turned with the path
-    ASSERT_EQ(f->ApplyCustomLeadOut(services, CString("tail"), 0), 318);
+    ASSERT_EQ(f->ApplyCustomLeadOut(services, CString("tail"), 0), tarnex::kStatusSuccess);
     EXPECT_EQ(f->Lead.CustomLeadOut, 1);
     // The last element runs from (0, 1) down to (0, 0): the lead-out begins 0.5 before its end.
     EXPECT_NEAR(f->Lead.LeadOutStartX, 0, 1e-5);
@@ -209,7 +210,7 @@ TEST_F(CustomLeadFixture, AllFeatureOperationsLoadOnceAndChangeNothingOnFailure)
     for (CPartFeature* f : part.Features)
         EXPECT_EQ(f->Lead.CustomLeadIn, 0);
     files.loaded.clear();
-    EXPECT_EQ(part.ApplyCustomLeadInToAll(CString("HOOK"), 0), 318);
+    EXPECT_EQ(part.ApplyCustomLeadInToAll(CString("HOOK"), 0), tarnex::kStatusSuccess);
     EXPECT_EQ(files.loaded.size(), 1u);
     for (CPartFeature* f : part.Features) {
         EXPECT_EQ(f->Lead.CustomLeadIn, 1);
@@ -327,7 +328,7 @@ TEST(DefaultLead, PercentFeedIsStoredNegative)
     dl.LIFeedMode = 1;
     dl.LOLength = 0.1f;
     dl.LOAngle = 10;
-    EXPECT_EQ(f->ApplyDefaultLead(services, dl), 318);
+    EXPECT_EQ(f->ApplyDefaultLead(services, dl), tarnex::kStatusSuccess);
     EXPECT_EQ(f->Lead.LeadFeed, -40);
     CLeadSettings back;
     f->CopyLeadSettings(back);

@@ -6,6 +6,7 @@
 #include "../FakeServices.h"
 #include "PartOpsFakes.h"
 #include "tests/support/TempFolder.h"
+#include "platform/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ TEST(PartFileRoundTrip, CuttingTechnologySurvivesWritingAndReading)
     for (CVector* v : part.Outline->VectorList)
         if (v->X == 10 && v->Y == 6)
             corner = v;
-    ASSERT_EQ(part.Outline->AddCornerLoop(services, corner, 0.2f, nullptr), 318);
+    ASSERT_EQ(part.Outline->AddCornerLoop(services, corner, 0.2f, nullptr), tarnex::kStatusSuccess);
     CRampSEData ramp;
     hole->VectorList.GetHead()->SetRamps(ramp, ramp);
     part.Features.AddTail(std::move(hole));
@@ -76,10 +77,10 @@ TEST(PartFileRoundTrip, CuttingTechnologySurvivesWritingAndReading)
     const fs::path& dir = temp.path();
     const CString first((dir / "first.prt").string().c_str());
     const CString second((dir / "second.prt").string().c_str());
-    ASSERT_EQ(part.WriteXmlDocument(first), 318);
+    ASSERT_EQ(part.WriteXmlDocument(first), tarnex::kStatusSuccess);
     CPart read(services);
-    ASSERT_EQ(read.Load(first).status, 318);
-    ASSERT_EQ(read.WriteXmlDocument(second), 318);
+    ASSERT_EQ(read.Load(first).status, tarnex::kStatusSuccess);
+    ASSERT_EQ(read.WriteXmlDocument(second), tarnex::kStatusSuccess);
     EXPECT_EQ(ReadAll(dir / "first.prt"), ReadAll(dir / "second.prt"));
     ASSERT_TRUE(read.Outline);
     EXPECT_EQ(read.Outline->Lead.CustomLeadIn, 1);
@@ -90,7 +91,7 @@ TEST(PartFileRoundTrip, CuttingTechnologySurvivesWritingAndReading)
         if (v->Opts == VectorFlag::CornerLoop)
             loop = v;
     ASSERT_NE(loop, nullptr);
-    EXPECT_EQ(read.Outline->RemoveCornerLoop(services, loop, nullptr), 318);
+    EXPECT_EQ(read.Outline->RemoveCornerLoop(services, loop, nullptr), tarnex::kStatusSuccess);
     EXPECT_FALSE(read.Outline->HasCornerLoops());
     bool cornerBack = false;
     for (const CVector* v : read.Outline->VectorList)

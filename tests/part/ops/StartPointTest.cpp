@@ -4,6 +4,7 @@
 
 #include "../FakeServices.h"
 #include "PartOpsFakes.h"
+#include "platform/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -187,7 +188,7 @@ TEST(PrecutEdge, MarksTheBottomEdgeOrRefuses)
     EXPECT_EQ(part.ApplyPrecutEdge(), 707);
     part.Outline = Rectangle(0, 0, 3, 2);
     part.Outline->MoveStartForward(1.0);
-    EXPECT_EQ(part.ApplyPrecutEdge(), 318);
+    EXPECT_EQ(part.ApplyPrecutEdge(), tarnex::kStatusSuccess);
     EXPECT_TRUE(part.Outline->VectorList.GetHead()->Opts & VectorFlag::PrecutEdge);
     EXPECT_TRUE(part.Outline->VectorList.GetTail()->Opts & VectorFlag::PrecutEdge);
     EXPECT_TRUE(part.Outline->ContainsPrecutEdge());

@@ -2,6 +2,7 @@
 
 #include "part/Part.h"
 #include "part/PartFeature.h"
+#include "platform/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ inline std::unique_ptr<CPart> CounterPart(const std::string& path)
     outline->Outline = 1;
     part->Outline = std::move(outline);
     part->FileName = CString(path);
-    EXPECT_EQ(part->Save(part->FileName), 318);
+    EXPECT_EQ(part->Save(part->FileName), tarnex::kStatusSuccess);
     return part;
 }
 

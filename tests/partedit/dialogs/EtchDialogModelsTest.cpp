@@ -7,6 +7,7 @@
 #include "part/PartFeature.h"
 #include "tests/partedit/dialogs/CounterParts.h"
 #include "tests/support/TempFolder.h"
+#include "platform/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +114,7 @@ TEST(SheetIdEtchModel, LengthsInTheDisplayUnitAndTextCheckedAgainstTheFont)
     EXPECT_FLOAT_EQ(model.Result().Height, 0.25f);
     CString message;
     model.Values().Text = u"AB12";
-    EXPECT_EQ(model.CheckText(message), 318);
+    EXPECT_EQ(model.CheckText(message), tarnex::kStatusSuccess);
     model.Values().Text = u"A\u00a7B";
     EXPECT_EQ(model.CheckText(message), 373);
     EXPECT_NE(message.ToUtf8().find("illegal character"), std::string::npos);
@@ -143,7 +144,7 @@ TEST(VerifyNumbersModel, OneRowPerCounterPathTheLaterFirstAndOnlyOkSavesTheEdits
     EXPECT_EQ(counter_test::FileText(first), before) << "an edit is kept beside the row until OK";
 
     CString failed;
-    ASSERT_EQ(model.Apply(failed), 318);
+    ASSERT_EQ(model.Apply(failed), tarnex::kStatusSuccess);
     EXPECT_NE(counter_test::FileText(first), before);
     CPart reread;
     const tarnex::CFileResult read = reread.Load(CString(first));

@@ -6,6 +6,7 @@
 #include "partedit/dialogs/TabEditModel.h"
 #include "platform/Path.h"
 #include "tests/support/TempFolder.h"
+#include "platform/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -226,7 +227,7 @@ TEST(LeadChooserModel, TheDefaultLeadInSizesAndAFileThatIsNoLeadShowsNothing)
     const CString good = tarnex::JoinPath(folder, CString(u"default.ldn"));
     CLeadIn lead;
     lead.notes = CString(u"the plain one");
-    ASSERT_EQ(lead.SaveFile(good), 318);
+    ASSERT_EQ(lead.SaveFile(good), tarnex::kStatusSuccess);
     const CString junk = tarnex::JoinPath(folder, CString(u"junk.ldn"));
     std::ofstream(temp / "junk.ldn") << "no lead at all";
 
@@ -253,7 +254,7 @@ TEST(LeadChooserModel, TheFitKeepsTwentyPixelsAndSidesOfNoSizeDoNotDecide)
     const CString folder = tarnex::FromNative(temp.path().string());
     const CString path = tarnex::JoinPath(folder, CString(u"lead.ldn"));
     CLeadIn lead;
-    ASSERT_EQ(lead.SaveFile(path), 318);
+    ASSERT_EQ(lead.SaveFile(path), tarnex::kStatusSuccess);
     CLeadChooserModel m(true);
     ASSERT_TRUE(m.Load(path));
     // A vertical lead 0.05 in. high in 200 x 140 pixels: the height decides, 100 px high.

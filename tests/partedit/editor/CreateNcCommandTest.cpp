@@ -7,6 +7,7 @@
 #include "process/library/CutProcess.h"
 #include "EditorFixtures.h"
 #include "tests/support/TempFolder.h"
+#include "platform/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ namespace {
 
 class FakeWriter final : public tarnex::nest::INcProgramWriter {
 public:
-    int Status = 318;
+    int Status = tarnex::kStatusSuccess;
     int Calls = 0;
     int SinglePart = -1;
     CString NestPath, Sheet;
@@ -108,7 +109,7 @@ struct CreateNc {
     std::unique_ptr<CPart> part;
     CString partPath;
     int saves = 0;
-    int saveStatus = 318;
+    int saveStatus = tarnex::kStatusSuccess;
 
     CreateNc()
     {
@@ -127,7 +128,7 @@ struct CreateNc {
         s.PullPane = [] { return true; };
         s.SavePart = [this] {
             ++saves;
-            return saveStatus == 318 ? part->Save(partPath) : saveStatus;
+            return saveStatus == tarnex::kStatusSuccess ? part->Save(partPath) : saveStatus;
         };
         s.Nest = &nestServices;
         s.Writer = &writer;
@@ -154,7 +155,7 @@ TEST(CreateNcCommand, WritesTheSavedPartAsOnePartNestAndShowsWhatTheWriterSays)
         std::vector<std::string> messages;
     };
     const Case cases[] = {
-        {318, {"open /nc/BRACKET.cnc"}, {}},
+        {tarnex::kStatusSuccess, {"open /nc/BRACKET.cnc"}, {}},
         {141, {}, {}},
         {700, {}, {"MessageBox: Warning: The writer's own words"}},
         {276, {}, {"MessageBox: Warning: Operation aborted"}},
@@ -180,9 +181,9 @@ TEST(CreateNcCommand, WritesTheSavedPartAsOnePartNestAndShowsWhatTheWriterSays)
 TEST(CreateNcCommand, TheSinglePartChoicesReachTheNestBeforeItIsWritten)
 {
     CreateNc t;
-    t.writer.Status = 318;
+    t.writer.Status = tarnex::kStatusSuccess;
     t.choices = [](CNestParms& parms) { parms.PierceFirst = 1; };
-    EXPECT_EQ(t.Run(), 318);
+    EXPECT_EQ(t.Run(), tarnex::kStatusSuccess);
     EXPECT_EQ(t.writer.PierceFirst, 1);
 }
 
@@ -221,7 +222,7 @@ TEST(CreateNcCommand, AnOpenProgramIsReopenedAndOneWithEditsOnlyWhenTheUserAgree
         CreateNc t;
         t.documents.Open_ = c.state;
         t.answer = c.answer;
-        EXPECT_EQ(t.Run(), 318);
+        EXPECT_EQ(t.Run(), tarnex::kStatusSuccess);
         EXPECT_EQ(t.questions, c.questions);
         EXPECT_EQ(t.documents.Log, c.log);
     }

@@ -1,5 +1,6 @@
 #include "partedit/leads/LeadDocument.h"
 #include "tests/support/TempFolder.h"
+#include "platform/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -109,9 +110,9 @@ TEST(LeadDocument, TheLeadOutStartIsStoredOnlyWhenEditedSoItDoesNotDrift)
         doc.StoreSegment();
         doc.Next();
     }
-    ASSERT_EQ(doc.Save(path), 318);
+    ASSERT_EQ(doc.Save(path), tarnex::kStatusSuccess);
     CLeadIn read;
-    ASSERT_EQ(read.LoadFile(path), 318);
+    ASSERT_EQ(read.LoadFile(path), tarnex::kStatusSuccess);
     EXPECT_FLOAT_EQ(read.leadOutStartDistance, 0.1234f);
 
     CLeadDocument out(false, false);
@@ -134,16 +135,16 @@ TEST(LeadDocument, FilesOpenAsTheySayAndAFailedSaveKeepsTheDocumentModified)
     EXPECT_EQ(doc.Count(), 1);
 
     const CString hook(TARNEX_ROOT_DATA "/leads/hook.ldn");
-    ASSERT_EQ(doc.Load(hook), 318);
+    ASSERT_EQ(doc.Load(hook), tarnex::kStatusSuccess);
     EXPECT_TRUE(doc.IsLeadIn());
     const CString tail(TARNEX_ROOT_DATA "/leads/tail.ldt");
-    ASSERT_EQ(doc.Load(tail), 318);
+    ASSERT_EQ(doc.Load(tail), tarnex::kStatusSuccess);
     EXPECT_FALSE(doc.IsLeadIn());
 
     doc.SetModified();
     const std::filesystem::path blocked = folder / "blocked.ldt";
     std::filesystem::create_directory(blocked);
-    EXPECT_NE(doc.Save(CString(blocked.string())), 318);
+    EXPECT_NE(doc.Save(CString(blocked.string())), tarnex::kStatusSuccess);
     EXPECT_TRUE(doc.IsModified());
 
     EXPECT_EQ(CLeadDocument().ProposedFileName(u"", u"LeadIn1", u"/leads"), CString(u"/leads/LeadIn1.ldn"));

@@ -5,6 +5,7 @@
 #include "platform/StringTable.h"
 #include "tests/partedit/leads/LeadSegments.h"
 #include "tests/support/TempFolder.h"
+#include "platform/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -139,12 +140,12 @@ TEST_F(LeadFiles, WriteThenReadGivesTheSameLead)
     lead.leadOutStartDistance = 0.125f;
     lead.segments = {Segment(2, 45, 30, 0.1f), CLeadInSegment{}, Segment(1, 0, 0, 0.2f)};
     lead.segments[1].M67 = 1;
-    ASSERT_EQ(lead.SaveFile(Path(u"out.ldt")), 318);
+    ASSERT_EQ(lead.SaveFile(Path(u"out.ldt")), tarnex::kStatusSuccess);
     const std::vector<uint8_t> bytes = lead.FileBytes();
     const size_t notes = 1 + 2 + 1 + 2 * 6;
     EXPECT_EQ(bytes.size(), 4 + notes + 4 + 20 + 44 + 2 * 46 + 8);
     CLeadIn read;
-    ASSERT_EQ(read.LoadFile(Path(u"out.ldt")), 318);
+    ASSERT_EQ(read.LoadFile(Path(u"out.ldt")), tarnex::kStatusSuccess);
     EXPECT_EQ(read.notes, lead.notes);
     EXPECT_EQ(read.segments, lead.segments);
     EXPECT_EQ(read.leadOutStartDistance, 0.125f);
@@ -172,7 +173,7 @@ TEST_F(LeadFiles, VersionOneFilesAndSegments)
     Write(Path(u"old.ldn"), v1);
     CLeadIn lead;
     lead.leadInFlag = 0;
-    ASSERT_EQ(lead.LoadFile(Path(u"old.ldn")), 318);
+    ASSERT_EQ(lead.LoadFile(Path(u"old.ldn")), tarnex::kStatusSuccess);
     EXPECT_EQ(lead.notes, CString(u"ab"));
     ASSERT_EQ(lead.segments.size(), 2u);
     EXPECT_EQ(lead.segments[1].kind, 3);
@@ -229,10 +230,10 @@ TEST_F(LeadFiles, LoadedForAPathItStartsAtTheOriginWithItsReach)
 {
     CLeadIn lead;
     lead.segments = {Segment(1, 0, 90, 0.04f), Segment(1, 0, 90, 0.03f)};
-    ASSERT_EQ(lead.SaveFile(Path(u"knee.ldn")), 318);
+    ASSERT_EQ(lead.SaveFile(Path(u"knee.ldn")), tarnex::kStatusSuccess);
     lead.BuildPath();
     CLeadStruct loaded;
-    ASSERT_EQ(loaded.LoadFromFile(Path(u"knee.ldn"), 1, 0), 318);
+    ASSERT_EQ(loaded.LoadFromFile(Path(u"knee.ldn"), 1, 0), tarnex::kStatusSuccess);
     EXPECT_EQ(loaded.fileName, Path(u"knee.ldn"));
     EXPECT_EQ(loaded.lead.path.X, 0);
     const CVector* last = loaded.lead.path.VectorList.GetTail();
@@ -242,7 +243,7 @@ TEST_F(LeadFiles, LoadedForAPathItStartsAtTheOriginWithItsReach)
     EXPECT_NEAR(loaded.approachAngle, std::atan2(0.03, 0.04), 1e-6);
     // Outline equal to CCW mirrors x.
     CLeadStruct mirrored;
-    ASSERT_EQ(mirrored.LoadFromFile(Path(u"knee.ldn"), 1, 1), 318);
+    ASSERT_EQ(mirrored.LoadFromFile(Path(u"knee.ldn"), 1, 1), tarnex::kStatusSuccess);
     EXPECT_NEAR(mirrored.lead.path.VectorList.GetTail()->X, 0.04, 1e-6);
     CLeadStruct missing;
     EXPECT_EQ(missing.LoadFromFile(Path(u"none.ldn"), 1, 0), 333);
@@ -252,14 +253,14 @@ TEST_F(LeadFiles, LoadedForAPathItStartsAtTheOriginWithItsReach)
 TEST_F(LeadFiles, TheFolderFilesTakeOnlyTheFileNameWithoutCase)
 {
     CLeadIn lead;
-    ASSERT_EQ(lead.SaveFile(Path(u"Hook.LDN")), 318);
+    ASSERT_EQ(lead.SaveFile(Path(u"Hook.LDN")), tarnex::kStatusSuccess);
     CLaserReg settings;
     settings.LeadInPath = folder;
     CLeadFolderFiles files(settings);
     for (const char16_t* name : {u"hook.ldn", u"C:\\Quill\\Leads\\HOOK.ldn", u"/elsewhere/hook.LDN"}) {
         CTypedPtrList<CVector> segments;
         float distance = -1;
-        EXPECT_EQ(files.Load(CString(name), segments, distance), 318) << CString(name);
+        EXPECT_EQ(files.Load(CString(name), segments, distance), tarnex::kStatusSuccess) << CString(name);
         ASSERT_EQ(segments.GetCount(), 1);
         EXPECT_NEAR(segments.GetHead()->Y, -0.05, 1e-6);
         EXPECT_EQ(distance, 0);

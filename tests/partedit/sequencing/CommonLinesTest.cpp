@@ -4,6 +4,7 @@
 #include "nest/Nest.h"
 #include "nest/NestModel.h"
 #include "nest/NestServices.h"
+#include "platform/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,7 @@ TEST(CommonLines, TwoPartsCutTheSharedEdgeOnce)
 {
     Row row({1, 2});
     CCommonLineGroupList groups;
-    ASSERT_EQ(BuildCommonLines(groups, *row.layout, *row.nest, false, nullptr), 318);
+    ASSERT_EQ(BuildCommonLines(groups, *row.layout, *row.nest, false, nullptr), tarnex::kStatusSuccess);
     ASSERT_EQ(groups.Groups.size(), 1u);
     const auto& g = *groups.Groups[0];
     const CCLSubPart* first = CommonLineListGetAt(g, 1);
@@ -105,7 +106,7 @@ TEST(CommonLines, ChainStartsAtTheLowestSequenceAndNumbersTheGroupInOrder)
     // numbers are consecutive in group order.
     Row row({3, 1, 2});
     CCommonLineGroupList groups;
-    ASSERT_EQ(BuildCommonLines(groups, *row.layout, *row.nest, false, nullptr), 318);
+    ASSERT_EQ(BuildCommonLines(groups, *row.layout, *row.nest, false, nullptr), tarnex::kStatusSuccess);
     const auto& g = *groups.Groups[0];
     EXPECT_EQ(CommonLineListGetAt(g, 1)->Instance->Id, 2);
     EXPECT_EQ(CommonLineListGetAt(g, 2)->Instance->Id, 3);
@@ -129,7 +130,7 @@ TEST(CommonLines, TwoStretchesOnOneEdgeGiveTwoPiecesShortestFirst)
     row.AddEdge(1, 2, 10, 0, 1);
     row.AddEdge(1, 2, 10, 3, 5);
     CCommonLineGroupList groups;
-    ASSERT_EQ(BuildCommonLines(groups, *row.layout, *row.nest, false, nullptr), 318);
+    ASSERT_EQ(BuildCommonLines(groups, *row.layout, *row.nest, false, nullptr), tarnex::kStatusSuccess);
     const CCLSubPart* second = CommonLineListGetAt(*groups.Groups[0], 2);
     ASSERT_EQ(second->Pieces.GetCount(), 2);
     second->Pieces.GetHead()->ComputeCutLength();
@@ -142,7 +143,7 @@ TEST(CommonLines, OlderControlsStartEveryPieceOnTheCutLine)
 {
     Row row({1, 2});
     CCommonLineGroupList groups;
-    ASSERT_EQ(BuildCommonLines(groups, *row.layout, *row.nest, true, nullptr), 318);
+    ASSERT_EQ(BuildCommonLines(groups, *row.layout, *row.nest, true, nullptr), tarnex::kStatusSuccess);
     const CPartFeature& piece = *CommonLineListGetAt(*groups.Groups[0], 2)->Pieces.GetHead();
     EXPECT_FLOAT_EQ(piece.X, 10);
     EXPECT_NEAR(piece.Y, 0.02, 1e-6);

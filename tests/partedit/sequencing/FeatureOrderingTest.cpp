@@ -2,6 +2,7 @@
 #include "partedit/sequencing/FeatureTree.h"
 
 #include "SequencingFixtures.h"
+#include "platform/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +119,7 @@ TEST(NearestFirst, TakesTheNearestBoxCentreAndTheEarlierOnTies)
         part->Features.AddTail(std::move(b));
         Tag(*part);
         CFeatureAvoidSequencer seq(CSequencerSettings{}, s.services);
-        EXPECT_EQ(seq.SequencePartFeatures(*part, false, 0), 318);
+        EXPECT_EQ(seq.SequencePartFeatures(*part, false, 0), tarnex::kStatusSuccess);
         EXPECT_EQ(Tags(*part), c.expected);
     }
 }
@@ -144,7 +145,7 @@ TEST(FeatureTree, NestsIslandUnderHoleUnderContour)
     EXPECT_EQ(tags, (std::vector<int>{0, 2, 1, 3}));
 
     CFeatureAvoidSequencer seq(CSequencerSettings{}, s.services);
-    ASSERT_EQ(seq.SequencePart(part, true, 2, true, 0), 318);
+    ASSERT_EQ(seq.SequencePart(part, true, 2, true, 0), tarnex::kStatusSuccess);
     std::vector<std::pair<int, int>> order;
     for (const CPartFeature* f : part.Features)
         order.emplace_back(f->Feedrate, f->Outline);
@@ -166,7 +167,7 @@ TEST(FeatureAvoidance, RunsFourteenStrategiesPerSectionCountWithProgress)
     auto part = Generated(s.services, 7, 3);
     Recorder r;
     CFeatureAvoidSequencer seq(CSequencerSettings{}, s.services, &r);
-    ASSERT_EQ(seq.SequencePart(*part, true, 3, false, 0), 318);
+    ASSERT_EQ(seq.SequencePart(*part, true, 3, false, 0), tarnex::kStatusSuccess);
     EXPECT_EQ(r.steps, 42);
     EXPECT_EQ(r.Count("progress Running Feature Avoidance 42"), 1);
     EXPECT_EQ(r.Count("message"), 0);
@@ -225,7 +226,7 @@ TEST(FeatureAvoidance, GeneratedPartsKeepEveryFeatureCountRightAndRepeat)
         {
             CFeatureAvoidSequencer seq(settings, s.services);
             const int status = seq.SequencePart(*first, true, 3, false, 0);
-            EXPECT_TRUE(status == 318 || status == 142) << seed;
+            EXPECT_TRUE(status == tarnex::kStatusSuccess || status == 142) << seed;
         }
         std::vector<int> tags = Tags(*first);
         std::sort(tags.begin(), tags.end());

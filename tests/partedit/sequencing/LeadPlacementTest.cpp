@@ -1,6 +1,7 @@
 #include "partedit/sequencing/FeatureAvoidSequencer.h"
 
 #include "SequencingFixtures.h"
+#include "platform/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ TEST(LeadPlacement, HoleLeadFacesTheNextFeatureAndSplitsTheElement)
     part.Features.AddTail(Rect(s.services, 4, 4, 2, 2));
     part.Features.AddTail(Rect(s.services, 10, 7, 2, 2));
     CFeatureAvoidSequencer seq(CSequencerSettings{}, s.services);
-    ASSERT_EQ(seq.ResequencePart(part, 0), 318);
+    ASSERT_EQ(seq.ResequencePart(part, 0), tarnex::kStatusSuccess);
     const CPartFeature& a = *part.Features.GetHead();
     const CPartFeature& b = *part.Features.GetTail();
     EXPECT_EQ(b.X, 10);
@@ -63,7 +64,7 @@ TEST(LeadPlacement, CircleLeadGoesToTheExtremePointUnderEverySetting)
         CSequencerSettings settings;
         settings.LeadIn = where;
         CFeatureAvoidSequencer seq(settings, s.services);
-        ASSERT_EQ(seq.ResequencePart(part, 0), 318);
+        ASSERT_EQ(seq.ResequencePart(part, 0), tarnex::kStatusSuccess);
         const CPartFeature& circle = *part.Features.GetHead();
         EXPECT_FLOAT_EQ(circle.X, 6) << int(where);
         EXPECT_NEAR(circle.Y, 5, 1e-5) << int(where);

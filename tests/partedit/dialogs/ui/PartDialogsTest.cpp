@@ -11,6 +11,7 @@
 #include "tests/support/ui/ScriptedInteraction.h"
 #include "tests/support/ui/WidgetApplication.h"
 #include "tests/support/ui/WidgetDriving.h"
+#include "platform/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ protected:
         CLeadIn lead;
         lead.notes = CString(u"one straight line");
         const CString path = tarnex::JoinPath(folder, CString::FromUtf8(name));
-        EXPECT_EQ(lead.SaveFile(path), 318);
+        EXPECT_EQ(lead.SaveFile(path), tarnex::kStatusSuccess);
         return path;
     }
 
@@ -250,7 +251,7 @@ TEST_F(PartDialogs, AfterOkInAnotherFolderTheNextChooserOpensThere)
     const std::filesystem::path other = temp / "other";
     std::filesystem::create_directories(other);
     CLeadIn lead;
-    ASSERT_EQ(lead.SaveFile(tarnex::FromNative((other / "out.ldt").string())), 318);
+    ASSERT_EQ(lead.SaveFile(tarnex::FromNative((other / "out.ldt").string())), tarnex::kStatusSuccess);
     tarnex::uitest::CModalDriver driver;
     driver.Expect<CSelLeadIn>(
         [&](CSelLeadIn* chooser) {

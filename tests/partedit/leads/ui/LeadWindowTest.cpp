@@ -2,6 +2,7 @@
 #include "partedit/leads/ui/LeadInFrame.h"
 #include "partedit/leads/ui/LeadWindow.h"
 #include "tests/partedit/editor/ui/PartWindowFixture.h"
+#include "platform/StatusCodes.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -120,9 +121,9 @@ TEST_F(LeadWindowTest, AMillimetreLeadInSavesItsLeadOutStartUnchanged)
     const fs::path hook = dir / "hook.ldn";
     // A lead-in carrying a start distance that two millimetre decimals cannot show exactly.
     CLeadIn lead;
-    ASSERT_EQ(lead.LoadFile(CString((kData / "leads" / "hook.ldn").string())), 318);
+    ASSERT_EQ(lead.LoadFile(CString((kData / "leads" / "hook.ldn").string())), tarnex::kStatusSuccess);
     lead.leadOutStartDistance = 0.1234f;
-    ASSERT_EQ(lead.SaveFile(CString(hook.string())), 318);
+    ASSERT_EQ(lead.SaveFile(CString(hook.string())), tarnex::kStatusSuccess);
     CLeadInFrame* frame = OpenLead(hook);
     ASSERT_NE(frame, nullptr);
     EXPECT_FALSE(Find(&frame->Bar(), CLeadInBar::kStart)->isVisible());
@@ -130,7 +131,7 @@ TEST_F(LeadWindowTest, AMillimetreLeadInSavesItsLeadOutStartUnchanged)
         Click(Find(&frame->Bar(), CLeadInBar::kNext));
     ASSERT_TRUE(frame->RunCommand(tarnex::kIdFileSave));
     CLeadIn read;
-    ASSERT_EQ(read.LoadFile(CString(hook.string())), 318);
+    ASSERT_EQ(read.LoadFile(CString(hook.string())), tarnex::kStatusSuccess);
     EXPECT_FLOAT_EQ(read.leadOutStartDistance, 0.1234f);
 }
 
