@@ -49,7 +49,7 @@ fuzz-short: build-sanitize
 $(FUZZ_BUILD)/build.ninja:
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only" \
-	  -DTARNEX_SANITIZE=ON -DTARNEX_FUZZ=ON -DTARNEX_BENCH=OFF -DTARNEX_HEADER_CHECK=OFF -DTARNEX_LIBRARY_PCH=ON
+	  -DTARNEX_SANITIZE=ON -DTARNEX_FUZZ=ON -DTARNEX_FUZZ_COVERAGE=ON -DTARNEX_BENCH=OFF -DTARNEX_HEADER_CHECK=OFF -DTARNEX_LIBRARY_PCH=ON
 
 build-fuzz: deps $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target tarnex_fuzzers

@@ -16,6 +16,12 @@ function(tarnex_apply_flags target)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
+  # Without counters in the libraries a fuzzer sees only its own target's branches and cannot tell
+  # which of the reader's paths an input reached. The long runs' build turns it on; CI's short run
+  # replays and mutates its seeds without it, so that its sanitizer tests keep their speed.
+  if(TARNEX_FUZZ AND TARNEX_FUZZ_COVERAGE)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
 endfunction()
 
 # tarnex_library(name SOURCES ... [DEPS ...] [PUBLIC_DEPS ...])
