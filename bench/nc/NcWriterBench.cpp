@@ -2,6 +2,7 @@
 // the sample parts each, repeated on 5,000 sheets, written for the sample configuration with the
 // plot reading every sheet's and part's time back. Reports parts per second.
 #include "config/ConfigData.h"
+#include "nc/interpreter/plot/GlobalInterpreter.h"
 #include "nc/writer/CncWriter.h"
 #include "nc/writer/NcPlotRunTimes.h"
 #include "nc/writer/NcSequencingService.h"
@@ -126,6 +127,12 @@ void BM_NestProgramWithRunTimes(benchmark::State& state)
         if (kind != CString(u"Progress"))
             std::fprintf(stderr, "%s: %s\n", kind.ToUtf8().c_str(), text.ToUtf8().c_str());
     });
+    // The run times are read back through the program's one interpreter, which runs on the
+    // configuration it is given, as the program gives it its own at start-up.
+    struct GlobalConfig {
+        explicit GlobalConfig(const CConfigData& c) { tarnex::nc::GlobalInterpreter().SetConfig(&c); }
+        ~GlobalConfig() { tarnex::nc::GlobalInterpreter().SetConfig(nullptr); }
+    } globalConfig(config);
     tarnex::nest::CLibraryProcessSlots processes(config, &interaction);
     tarnex::nest::CNestServices nestServices;
     nestServices.Config = &config;
