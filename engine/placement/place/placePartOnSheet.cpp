@@ -101,15 +101,25 @@ int guillotineAccept(placeCall& call, const cellMap& sheet, placeEntry& e, int r
     const int lastRow = call.last.row - 1; // the cut takes the map's last row
     int rows = 0, columns = 0;
     int at = column;
-    int verdict = check.evaluate(sheet, map, row, at, rows, columns);
-    while (verdict == 0 && rows == 0 && columns > 0) {
+    int verdict = 0;
+    for (;;) {
+        // The cut row is blocked along the cut and under the copies below it, so the map gives it
+        // up; against the sheet's own edges the copy still needs it.
+        if (!e.cutRow || check.clearOfEdges(*e.cutRow, row + map.rows, at)) {
+            verdict = check.evaluate(sheet, map, row, at, rows, columns);
+            if (verdict != 0 || rows != 0 || columns <= 0) break;
+        } else {
+            columns = 1;
+        }
         int next = 0;
         if (!cmapFindFitInRowsOrdered(sheet, map, e.rowOrder.data(), &e.failingRow, row, at + columns, call.last.column,
-                                      call.params.nestExtent, lastRow, &next))
+                                      call.params.nestExtent, lastRow, &next)) {
+            verdict = 0;
+            rows = 0;
             break;
+        }
         at = next;
         rows = columns = 0;
-        verdict = check.evaluate(sheet, map, row, at, rows, columns);
     }
     if (verdict == 1) {
         column = at;
