@@ -6,6 +6,7 @@
 
 #include "engine/placement/grid/gridNodes.h"
 #include "engine/placement/place/placeGridCycle.h"
+#include "engine/placement/place/placeGridFitCommonEdge.h"
 #include "engine/placement/place/placeGridFitExact.h"
 #include "engine/placement/place/placeGridFitHoles.h"
 #include "engine/placement/place/placeGridWork.h"
@@ -302,6 +303,12 @@ int placeGridFit(placeCall& call)
     }
     *call.placedCount = placed;
     return 1;
+}
+
+void gridFitInstall(placeWorker& worker)
+{
+    worker.gridFit = placeGridFit;
+    worker.gridFitCommonEdge = gridFitPlaceCommonEdge;
 }
 
 } // namespace zorafit

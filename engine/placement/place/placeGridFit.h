@@ -33,4 +33,8 @@ bool gridPatternPitches(const partToBeNested& part, const placeEntry& record, bo
 // part is placed by the orientation search instead.
 int placeGridFit(placeCall& call);
 
+// Makes the worker place fit-type-3 parts by the grid fit: placeGridFit, and with both sheet maps
+// of a common-edge run gridFitPlaceCommonEdge.
+void gridFitInstall(placeWorker& worker);
+
 } // namespace zorafit

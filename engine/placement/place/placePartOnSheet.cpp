@@ -8,8 +8,6 @@
 #include "engine/base/nestMessageIds.h"
 #include "engine/base/runHookTable.h"
 #include "engine/placement/place/placeCommonEdge.h"
-#include "engine/placement/place/placeGridFit.h"
-#include "engine/placement/place/placeGridFitCommonEdge.h"
 #include "engine/placement/place/placeGridWork.h"
 #include "engine/placement/place/placeIslandFill.h"
 #include "engine/placement/place/placeMaps.h"
@@ -522,10 +520,10 @@ int placePartOnSheet(placeWorker& worker, const sheetRecord& sheet, placeSheetMa
     // or the alternate sheet its part takes the orientation search.
     const bool plainGrid =
         params.commonEdge != 1 && !params.guillotine && !params.anyMultiCorner() && !params.alternateSheet;
-    if (fitType == 3 && plainGrid) {
-        placeGridFit(call);
-    } else if (fitType == 3 && bothMaps && !params.guillotine && !params.anyMultiCorner()) {
-        gridFitPlaceCommonEdge(call);
+    if (fitType == 3 && plainGrid && worker.gridFit) {
+        worker.gridFit(call);
+    } else if (fitType == 3 && bothMaps && !params.guillotine && !params.anyMultiCorner() && worker.gridFitCommonEdge) {
+        worker.gridFitCommonEdge(call);
     } else if (fitType == 3) {
         placeFitType2(call);
     } else if (fitType == 1) {

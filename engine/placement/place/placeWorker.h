@@ -23,6 +23,7 @@
 namespace zorafit {
 
 class islandFillMap;
+struct placeCall;
 class multiCornerMaps;
 
 // The run values the placement reads; the nest extent is the one it also writes.
@@ -247,6 +248,11 @@ public:
     // The engine's grid-cycle hook: told the copies a grid-fit cycle stored, when two or more, and
     // the part; empty: its default, which does nothing.
     std::function<void(int copies, const partToBeNested& part)> gridCycleHook;
+    // The grid fit of fit type 3, on the sheet map alone and with both sheet maps of a common-edge
+    // run, which the grid fit installs (gridFitInstall); 1, or 0 when a map could not be made or
+    // marked. Empty: the part takes the orientation search.
+    std::function<int(placeCall&)> gridFit;
+    std::function<int(placeCall&)> gridFitCommonEdge;
     placeInteraction interaction;
     partTriedDetails tried;
 

@@ -7,7 +7,7 @@
 
 #include "engine/placement/place/placeGridFit.h"
 #include "engine/placement/place/placeStore.h"
-#include "tests/engine/placement/place/placeTestSupport.h"
+#include "tests/engine/placement/place/gridFitFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +65,7 @@ public:
     }
 };
 
-class PlaceGridFitExactHoles : public placeTest::fixture {
+class PlaceGridFitExactHoles : public placeTest::gridFitFixture {
 protected:
     PlaceGridFitExactHoles()
     {

@@ -5,7 +5,7 @@
 
 #include "engine/placement/place/placeGridFit.h"
 #include "engine/placement/place/placeStore.h"
-#include "tests/engine/placement/place/placeTestSupport.h"
+#include "tests/engine/placement/place/gridFitFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ namespace {
 using placeTest::dense;
 using placeTest::picture;
 
-class PlaceGridFitHoles : public placeTest::fixture {
+class PlaceGridFitHoles : public placeTest::gridFitFixture {
 protected:
     // A new sheet for each case: no parts, no placements, no maps kept.
     void startOver()

@@ -5,7 +5,7 @@
 
 #include "engine/placement/place/placeGridFit.h"
 #include "engine/placement/place/placeStore.h"
-#include "tests/engine/placement/place/placeTestSupport.h"
+#include "tests/engine/placement/place/gridFitFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ namespace {
 
 using placeTest::picture;
 
-class PlaceGridFit : public placeTest::fixture {};
+class PlaceGridFit : public placeTest::gridFitFixture {};
 
 TEST_F(PlaceGridFit, PatternPositionsAreTakenOnceOrLeftEmpty)
 {
@@ -229,7 +229,7 @@ public:
     }
 };
 
-class PlaceGridFitExact : public placeTest::fixture {
+class PlaceGridFitExact : public placeTest::gridFitFixture {
 protected:
     // A 3 x 2 block of fit type 3 whose pattern steps 3.4 along the rows and 2.5 up them.
     std::size_t exactBlock(int copies)
