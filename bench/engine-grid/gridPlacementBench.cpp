@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/base/nestEngine.h"
-#include "engine/placement/place/placeGridFit.h"
+#include "engine/placement/grid/placeGridFit.h"
 #include "engine/placement/place/placePartOnSheet.h"
 #include "engine/placement/place/placeStore.h"
 #include "engine/profiles/cellmap/cmapWorkFile.h"

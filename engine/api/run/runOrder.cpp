@@ -15,7 +15,7 @@
 #include "engine/api/run/runPrepareParts.h"
 #include "engine/api/run/runReconcileOptions.h"
 #include "engine/api/run/runSheetServices.h"
-#include "engine/placement/place/placeGridFit.h"
+#include "engine/placement/grid/placeGridFit.h"
 #include "engine/base/nestError.h"
 #include "engine/base/nestMessageCatalogue.h"
 #include "engine/base/nestMessageIds.h"

@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/placement/place/placeGridFit.h"
-#include "engine/placement/place/placeGridFitExact.h"
+#include "engine/placement/grid/placeGridFit.h"
+#include "engine/placement/grid/placeGridFitExact.h"
 #include "tests/engine/modules/exactplace/exactModuleFixture.h"
 #include "tests/engine/placement/commonedge/commonEdgeFixtures.h"
 

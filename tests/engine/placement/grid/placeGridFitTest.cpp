@@ -3,9 +3,9 @@
 // shifted, pattern rows past the window's last row are not tried, and the grid working map keeps
 // a sheet's patterns from one call to the next.
 
-#include "engine/placement/place/placeGridFit.h"
+#include "engine/placement/grid/placeGridFit.h"
 #include "engine/placement/place/placeStore.h"
-#include "tests/engine/placement/place/gridFitFixture.h"
+#include "tests/engine/placement/grid/gridFitFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
-#include "engine/placement/place/placeGridFit.h"
+#include "engine/placement/grid/placeGridFit.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "engine/placement/grid/gridNodes.h"
-#include "engine/placement/place/placeGridCycle.h"
-#include "engine/placement/place/placeGridFitCommonEdge.h"
-#include "engine/placement/place/placeGridFitExact.h"
-#include "engine/placement/place/placeGridFitHoles.h"
-#include "engine/placement/place/placeGridWork.h"
+#include "engine/placement/grid/placeGridCycle.h"
+#include "engine/placement/grid/placeGridFitCommonEdge.h"
+#include "engine/placement/grid/placeGridFitExact.h"
+#include "engine/placement/grid/placeGridFitHoles.h"
+#include "engine/placement/grid/gridPattern.h"
 #include "engine/placement/place/placeStore.h"
 #include "engine/profiles/cellmap/cellMapFit.h"
 

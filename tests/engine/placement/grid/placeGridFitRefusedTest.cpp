@@ -2,8 +2,8 @@
 // that cannot be made in a later cycle ends the placement with the copies already stored counted,
 // so that the run does not nest them again.
 
-#include "engine/placement/place/placeGridFit.h"
-#include "tests/engine/placement/place/gridFitFixture.h"
+#include "engine/placement/grid/placeGridFit.h"
+#include "tests/engine/placement/grid/gridFitFixture.h"
 
 #include <gtest/gtest.h>
 

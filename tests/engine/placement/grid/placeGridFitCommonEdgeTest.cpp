@@ -4,9 +4,9 @@
 // those between it and its neighbours, and the cluster's own records are back afterwards.
 
 #include "engine/base/runHookTable.h"
-#include "engine/placement/place/placeGridWork.h"
+#include "engine/placement/grid/gridPattern.h"
 #include "engine/placement/place/placeStore.h"
-#include "tests/engine/placement/place/gridFitFixture.h"
+#include "tests/engine/placement/grid/gridFitFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // with the part's true shape and the copies that fit stored; cycles repeat with a new first copy
 // until the part is done or no first copy is found.
 
-#include "engine/placement/place/placeGridWork.h"
+#include "engine/placement/grid/gridPattern.h"
 #include "engine/placement/place/placePartOnSheet.h"
 
 namespace zorafit {

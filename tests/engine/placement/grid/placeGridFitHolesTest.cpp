@@ -3,9 +3,9 @@
 // only where the sheet takes the copy too), a copy the sheet places over a hole fills that hole,
 // and the grid-cycle hook hears of every cycle that stored two or more copies.
 
-#include "engine/placement/place/placeGridFit.h"
+#include "engine/placement/grid/placeGridFit.h"
 #include "engine/placement/place/placeStore.h"
-#include "tests/engine/placement/place/gridFitFixture.h"
+#include "tests/engine/placement/grid/gridFitFixture.h"
 
 #include <gtest/gtest.h>
 
