@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/base/nestEngine.h"
+#include "engine/placement/grid/placeGridFit.h"
 #include "engine/placement/place/placePartOnSheet.h"
 #include "engine/placement/place/placeStore.h"
 #include "engine/profiles/cellmap/cmapWorkFile.h"
@@ -130,6 +131,7 @@ void placeCopies(benchmark::State& state, shapeKind shape)
     const int fitType = static_cast<int>(state.range(0));
     partToBeNested& part = b.parts[shape];
     placeWorker worker;
+    gridFitInstall(worker);
     for (auto _ : state) {
         state.PauseTiming();
         b.freshSheet(worker, part, fitType);

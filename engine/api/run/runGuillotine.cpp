@@ -6,6 +6,7 @@
 
 #include "engine/api/run/guillotineTrim.h"
 #include "engine/base/nestParameters.h"
+#include "engine/profiles/cellmap/cellMapFit.h"
 
 namespace zorafit {
 
@@ -42,6 +43,7 @@ void runGuillotine::sheetStart(angularCmap& sheetRecord, double usableX, double 
     guillotineCutReset(accepted_);
     last_ = {};
     placed_.clear();
+    edges_.reset();
     usableX_ = usableX;
     usableY_ = usableY;
     mirrored_ = mirrored;
@@ -50,6 +52,7 @@ void runGuillotine::sheetStart(angularCmap& sheetRecord, double usableX, double 
     cellMap& map = *sheetRecord.cmap;
     mapLength_ = map.columns * cell_;
     guillotineSetBorder(working_, 0.0, 0.0, mapLength_, map.rows * cell_, setup_.halfKerf);
+    edges_ = cmapCopyTo(map, cmapKind::working);
     guillotineTrimSheetMap(map);
 }
 
@@ -102,6 +105,15 @@ void runGuillotine::blockCut(cellMap& sheet, int row)
     cellMapRow& cells = sheet.row(row - 1);
     cmapMarkRange(cells, sheet.columns, first, last - first + 1);
     cells.longestRun = static_cast<std::uint16_t>(cmapRowLongestRun(cells));
+}
+
+bool runGuillotine::clearOfEdges(const cellMap& partRow, int row, int column) const
+{
+    if (!edges_ || row < 1 || row > edges_->rows || column < 1 || partRow.rows != 1) return false;
+    const cellMapRow& cells = partRow.row(0);
+    if (cells.runCount == 0) return true;
+    int at = 0;
+    return cmapRowFit(edges_->row(row - 1), cells, partRow.columns, column, edges_->columns, &at) && at == column;
 }
 
 void runGuillotine::sheetEnd()

@@ -29,6 +29,7 @@ public:
 
     int evaluate(const cellMap& sheet, const cellMap& part, int row, int column, int& rows, int& columns) override;
     void blockCut(cellMap& sheet, int row) override;
+    bool clearOfEdges(const cellMap& partRow, int row, int column) const override;
     std::unique_ptr<placeGuillotine> clone() const override { return std::make_unique<runGuillotine>(*this); }
 
     const guillotineCutList& layoutCuts() const { return accepted_; }
@@ -46,6 +47,9 @@ private:
     guillotineCutList accepted_;
     guillotineEvaluation last_;
     std::vector<cellBox> placed_; // the accepted boxes of the sheet
+    // The sheet map as prepared, before the trim and the first copy: its blocked cells are the
+    // edges, notches and defects. Shared with a trial's copy, which never changes it.
+    std::shared_ptr<const cellMap> edges_;
     double mapLength_ = 0.0;
     double usableX_ = 0.0;
     double usableY_ = 0.0;

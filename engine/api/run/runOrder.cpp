@@ -15,6 +15,7 @@
 #include "engine/api/run/runPrepareParts.h"
 #include "engine/api/run/runReconcileOptions.h"
 #include "engine/api/run/runSheetServices.h"
+#include "engine/placement/grid/placeGridFit.h"
 #include "engine/base/nestError.h"
 #include "engine/base/nestMessageCatalogue.h"
 #include "engine/base/nestMessageIds.h"
@@ -275,6 +276,8 @@ void runSheetFrame(int corner, int direction, double* angle, int* flip)
     *angle = angles[d][c];
     *flip = flips[d][c];
 }
+
+runOrderState::runOrderState() { gridFitInstall(worker); }
 
 runOrderState& runOrderStateOf(nestEngine& engine) { return engine.layerState<runOrderState>(); }
 

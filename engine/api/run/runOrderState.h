@@ -47,6 +47,9 @@ struct runPartCounts {
 };
 
 struct runOrderState {
+    // The worker places grid parts by the grid fit.
+    runOrderState();
+
     // The layout of the copy being nested or just reported; none outside a run's sheet.
     std::unique_ptr<nestSheetResult> result;
     int resultsAvailable = 0;

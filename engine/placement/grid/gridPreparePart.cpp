@@ -16,7 +16,7 @@
 #include "engine/profiles/pair/cluPairOffsets.h"
 #include "engine/profiles/pair/prepPreparePart.h"
 #include "engine/profiles/prep/cmapEngineServices.h"
-#include "engine/profiles/prep/gridSelfCluster.h"
+#include "engine/placement/grid/gridSelfCluster.h"
 #include "engine/profiles/prep/prepClusterDrawing.h"
 #include "engine/profiles/prep/prepCommonCutOffset.h"
 #include "engine/profiles/prep/prepPartForRun.h"

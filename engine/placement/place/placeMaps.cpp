@@ -198,14 +198,16 @@ int cmapLoadPartMaps(placeWorker& worker, const sheetRecord& sheet, const placeS
             // The guillotine cut takes the map's last row; a mirrored direction counts columns from
             // the far side: both need a map of the placement's own.
             cellMapPtr own = ownCopy(map);
+            if (params.mirrored) cmapMirrorColumns(*own);
             if (params.guillotine) {
+                cellMapPtr cut = cmapCreateEmpty(1, own->columns);
+                cut->row(0) = std::move(own->rowArray.back());
+                cmapRowStatistics(*cut);
+                entry.cutRow = cellMapHolder(std::move(cut));
                 own->rowArray.pop_back();
                 own->rows = static_cast<std::uint16_t>(rows);
             }
-            if (params.mirrored) {
-                cmapMirrorColumns(*own);
-                cmapRowStatistics(*own);
-            }
+            if (params.mirrored) cmapRowStatistics(*own);
             entry.header.cmap = cellMapHolder(std::move(own));
             entry.map = entry.header.cmap.get();
         } else if (worker.reuseMaps) {

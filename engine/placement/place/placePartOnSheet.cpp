@@ -8,8 +8,6 @@
 #include "engine/base/nestMessageIds.h"
 #include "engine/base/runHookTable.h"
 #include "engine/placement/place/placeCommonEdge.h"
-#include "engine/placement/place/placeGridFit.h"
-#include "engine/placement/place/placeGridFitCommonEdge.h"
 #include "engine/placement/place/placeGridWork.h"
 #include "engine/placement/place/placeIslandFill.h"
 #include "engine/placement/place/placeMaps.h"
@@ -101,15 +99,25 @@ int guillotineAccept(placeCall& call, const cellMap& sheet, placeEntry& e, int r
     const int lastRow = call.last.row - 1; // the cut takes the map's last row
     int rows = 0, columns = 0;
     int at = column;
-    int verdict = check.evaluate(sheet, map, row, at, rows, columns);
-    while (verdict == 0 && rows == 0 && columns > 0) {
+    int verdict = 0;
+    for (;;) {
+        // The cut row is blocked along the cut and under the copies below it, so the map gives it
+        // up; against the sheet's own edges the copy still needs it.
+        if (!e.cutRow || check.clearOfEdges(*e.cutRow, row + map.rows, at)) {
+            verdict = check.evaluate(sheet, map, row, at, rows, columns);
+            if (verdict != 0 || rows != 0 || columns <= 0) break;
+        } else {
+            columns = 1;
+        }
         int next = 0;
         if (!cmapFindFitInRowsOrdered(sheet, map, e.rowOrder.data(), &e.failingRow, row, at + columns, call.last.column,
-                                      call.params.nestExtent, lastRow, &next))
+                                      call.params.nestExtent, lastRow, &next)) {
+            verdict = 0;
+            rows = 0;
             break;
+        }
         at = next;
         rows = columns = 0;
-        verdict = check.evaluate(sheet, map, row, at, rows, columns);
     }
     if (verdict == 1) {
         column = at;
@@ -512,10 +520,10 @@ int placePartOnSheet(placeWorker& worker, const sheetRecord& sheet, placeSheetMa
     // or the alternate sheet its part takes the orientation search.
     const bool plainGrid =
         params.commonEdge != 1 && !params.guillotine && !params.anyMultiCorner() && !params.alternateSheet;
-    if (fitType == 3 && plainGrid) {
-        placeGridFit(call);
-    } else if (fitType == 3 && bothMaps && !params.guillotine && !params.anyMultiCorner()) {
-        gridFitPlaceCommonEdge(call);
+    if (fitType == 3 && plainGrid && worker.gridFit) {
+        worker.gridFit(call);
+    } else if (fitType == 3 && bothMaps && !params.guillotine && !params.anyMultiCorner() && worker.gridFitCommonEdge) {
+        worker.gridFitCommonEdge(call);
     } else if (fitType == 3) {
         placeFitType2(call);
     } else if (fitType == 1) {

@@ -139,8 +139,10 @@ int placeFindLowestRow(placeWorker& worker, const cellMap& sheet, std::vector<pl
                        int& placedCount, int* index, int* row, int* column)
 {
     ++worker.searchCount;
+    // The guillotine cut takes the maps' last row, which must still lie in the window.
+    const int lastRow = last.row - (params.guillotine ? 1 : 0);
     for (int r = std::max(startRow, 1); r <= rowLimit; ++r) {
-        if (!placeLeftmostAtRow(sheet, records, r, last.row, first.column, last.column, params.nestExtent, index,
+        if (!placeLeftmostAtRow(sheet, records, r, lastRow, first.column, last.column, params.nestExtent, index,
                                 column))
             continue;
         *row = r;

@@ -12,7 +12,7 @@
 #include "engine/base/runHookTable.h"
 #include "engine/placement/commonedge/clusterCommonEdges.h"
 #include "engine/placement/place/placeClusterMembers.h"
-#include "engine/placement/place/placeGridFit.h"
+#include "engine/placement/place/placeGridWork.h"
 #include "engine/placement/place/placeIslandFill.h"
 #include "engine/placement/place/placeMultiCorner.h"
 #include "engine/profiles/cellmap/cellMapFit.h"

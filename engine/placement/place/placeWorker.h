@@ -23,6 +23,7 @@
 namespace zorafit {
 
 class islandFillMap;
+struct placeCall;
 class multiCornerMaps;
 
 // The run values the placement reads; the nest extent is the one it also writes.
@@ -96,6 +97,9 @@ struct placeEntry {
     std::uint16_t lastRow = 0;
     std::uint16_t lastColumn = 0;
     int failingRow = 0;
+    // Under guillotine cuts, the map's last row, which the cut takes, as a map of one row: it
+    // still keeps the copy its distance from the sheet's edges, notches and defects.
+    cellMapHolder cutRow;
 
     const cellMap& cmap() const { return *map; }
 };
@@ -201,6 +205,9 @@ public:
     virtual ~placeGuillotine() = default;
     virtual int evaluate(const cellMap& sheet, const cellMap& part, int row, int column, int& rows, int& columns) = 0;
     virtual void blockCut(cellMap& sheet, int row) = 0;
+    // Whether a part map of one row at (row, column) lies on cells that were free before the
+    // sheet's first copy, so on none of its edges, notches or defects; false off the map.
+    virtual bool clearOfEdges(const cellMap& partRow, int row, int column) const = 0;
     // A trial's own check: the cuts as they stand, which the trial's placements add to alone.
     virtual std::unique_ptr<placeGuillotine> clone() const = 0;
 };
@@ -241,6 +248,11 @@ public:
     // The engine's grid-cycle hook: told the copies a grid-fit cycle stored, when two or more, and
     // the part; empty: its default, which does nothing.
     std::function<void(int copies, const partToBeNested& part)> gridCycleHook;
+    // The grid fit of fit type 3, on the sheet map alone and with both sheet maps of a common-edge
+    // run, which the grid fit installs (gridFitInstall); 1, or 0 when a map could not be made or
+    // marked. Empty: the part takes the orientation search.
+    std::function<int(placeCall&)> gridFit;
+    std::function<int(placeCall&)> gridFitCommonEdge;
     placeInteraction interaction;
     partTriedDetails tried;
 

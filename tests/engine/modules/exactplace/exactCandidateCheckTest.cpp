@@ -10,7 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/placement/place/placeGridFitExact.h"
+#include "engine/placement/grid/placeGridFit.h"
+#include "engine/placement/grid/placeGridFitExact.h"
 #include "tests/engine/modules/exactplace/exactModuleFixture.h"
 #include "tests/engine/placement/commonedge/commonEdgeFixtures.h"
 
@@ -147,6 +148,7 @@ TEST_F(ExactCandidateCheck, ACommonEdgePartIsTestedAgainstTheCommonEdgeSheet)
 // and no two sets on the sheet overlap.
 TEST_F(ExactCandidateCheck, AGridTakesAPositionTheRasterRefusesWhereItsBoxIsFree)
 {
+    gridFitInstall(worker);
     const auto part = addGridPart("G", 8, 3.4, 2.5);
     EXPECT_EQ(place(part), 8);
     const std::vector<partPosnOnSheet> stored = positionsOf("G");

@@ -1,4 +1,4 @@
-#include "engine/profiles/prep/gridSelfCluster.h"
+#include "engine/placement/grid/gridSelfCluster.h"
 
 #include <gtest/gtest.h>
 

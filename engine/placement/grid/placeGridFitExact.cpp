@@ -1,4 +1,4 @@
-#include "engine/placement/place/placeGridFitExact.h"
+#include "engine/placement/grid/placeGridFitExact.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "engine/placement/grid/gridShift.h"
 #include "engine/placement/place/placeCheckCandidateExact.h"
-#include "engine/placement/place/placeGridFitHoles.h"
+#include "engine/placement/grid/placeGridFitHoles.h"
 #include "engine/placement/place/placeStore.h"
 
 namespace zorafit {

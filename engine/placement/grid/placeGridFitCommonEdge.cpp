@@ -1,12 +1,12 @@
-#include "engine/placement/place/placeGridFitCommonEdge.h"
+#include "engine/placement/grid/placeGridFitCommonEdge.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "engine/placement/place/placeCommonEdge.h"
-#include "engine/placement/place/placeGridFit.h"
-#include "engine/placement/place/placeGridWork.h"
+#include "engine/placement/grid/placeGridFit.h"
+#include "engine/placement/grid/gridPattern.h"
 #include "engine/placement/place/placeStore.h"
 #include "engine/profiles/cellmap/cellMapFit.h"
 

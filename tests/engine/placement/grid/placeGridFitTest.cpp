@@ -3,9 +3,9 @@
 // shifted, pattern rows past the window's last row are not tried, and the grid working map keeps
 // a sheet's patterns from one call to the next.
 
-#include "engine/placement/place/placeGridFit.h"
+#include "engine/placement/grid/placeGridFit.h"
 #include "engine/placement/place/placeStore.h"
-#include "tests/engine/placement/place/placeTestSupport.h"
+#include "tests/engine/placement/grid/gridFitFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ namespace {
 
 using placeTest::picture;
 
-class PlaceGridFit : public placeTest::fixture {};
+class PlaceGridFit : public placeTest::gridFitFixture {};
 
 TEST_F(PlaceGridFit, PatternPositionsAreTakenOnceOrLeftEmpty)
 {
@@ -229,7 +229,7 @@ public:
     }
 };
 
-class PlaceGridFitExact : public placeTest::fixture {
+class PlaceGridFitExact : public placeTest::gridFitFixture {
 protected:
     // A 3 x 2 block of fit type 3 whose pattern steps 3.4 along the rows and 2.5 up them.
     std::size_t exactBlock(int copies)

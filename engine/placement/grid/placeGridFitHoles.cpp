@@ -1,6 +1,6 @@
-#include "engine/placement/place/placeGridFitHoles.h"
+#include "engine/placement/grid/placeGridFitHoles.h"
 
-#include "engine/placement/place/placeGridWork.h"
+#include "engine/placement/grid/gridPattern.h"
 #include "engine/placement/place/placeStore.h"
 #include "engine/placement/place/placeWorkFileMap.h"
 #include "engine/profiles/cellmap/cellMapFit.h"

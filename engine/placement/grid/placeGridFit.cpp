@@ -1,14 +1,15 @@
-#include "engine/placement/place/placeGridFit.h"
+#include "engine/placement/grid/placeGridFit.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "engine/placement/grid/gridNodes.h"
-#include "engine/placement/place/placeGridCycle.h"
-#include "engine/placement/place/placeGridFitExact.h"
-#include "engine/placement/place/placeGridFitHoles.h"
-#include "engine/placement/place/placeGridWork.h"
+#include "engine/placement/grid/placeGridCycle.h"
+#include "engine/placement/grid/placeGridFitCommonEdge.h"
+#include "engine/placement/grid/placeGridFitExact.h"
+#include "engine/placement/grid/placeGridFitHoles.h"
+#include "engine/placement/grid/gridPattern.h"
 #include "engine/placement/place/placeStore.h"
 #include "engine/profiles/cellmap/cellMapFit.h"
 
@@ -302,6 +303,12 @@ int placeGridFit(placeCall& call)
     }
     *call.placedCount = placed;
     return 1;
+}
+
+void gridFitInstall(placeWorker& worker)
+{
+    worker.gridFit = placeGridFit;
+    worker.gridFitCommonEdge = gridFitPlaceCommonEdge;
 }
 
 } // namespace zorafit

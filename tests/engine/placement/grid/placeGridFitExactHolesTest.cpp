@@ -5,9 +5,9 @@
 // cell, and each copy is stored through the module with its hole flag and its part's ".exp" map
 // as the source of the holes it brings.
 
-#include "engine/placement/place/placeGridFit.h"
+#include "engine/placement/grid/placeGridFit.h"
 #include "engine/placement/place/placeStore.h"
-#include "tests/engine/placement/place/placeTestSupport.h"
+#include "tests/engine/placement/grid/gridFitFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +65,7 @@ public:
     }
 };
 
-class PlaceGridFitExactHoles : public placeTest::fixture {
+class PlaceGridFitExactHoles : public placeTest::gridFitFixture {
 protected:
     PlaceGridFitExactHoles()
     {

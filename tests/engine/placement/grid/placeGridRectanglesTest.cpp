@@ -2,7 +2,7 @@
 // the first later one exactly a quarter turn on (within 1e-6 degrees), each a full rectangle of
 // its map's rows and columns that keeps the map's row order and starts at the window's first row.
 
-#include "engine/placement/place/placeGridWork.h"
+#include "engine/placement/grid/gridPattern.h"
 
 #include <gtest/gtest.h>
 

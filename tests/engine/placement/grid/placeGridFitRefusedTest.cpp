@@ -2,8 +2,8 @@
 // that cannot be made in a later cycle ends the placement with the copies already stored counted,
 // so that the run does not nest them again.
 
-#include "engine/placement/place/placeGridFit.h"
-#include "tests/engine/placement/place/placeTestSupport.h"
+#include "engine/placement/grid/placeGridFit.h"
+#include "tests/engine/placement/grid/gridFitFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ namespace {
 
 using placeTest::picture;
 
-class PlaceGridFitRefused : public placeTest::fixture {
+class PlaceGridFitRefused : public placeTest::gridFitFixture {
 protected:
     // A 3 x 2 block of fit type 3 stepping by the cluster's cell steps.
     std::size_t stepped(int columnCells, int rowCells, int copies)

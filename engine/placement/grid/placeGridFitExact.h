@@ -9,7 +9,7 @@
 // the sheet, and each copy settles from its cell with its hole flag.
 
 #include "engine/placement/grid/gridNodes.h"
-#include "engine/placement/place/placeGridWork.h"
+#include "engine/placement/grid/gridPattern.h"
 #include "engine/placement/place/placePartOnSheet.h"
 
 namespace zorafit {

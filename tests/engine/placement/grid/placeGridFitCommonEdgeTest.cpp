@@ -4,9 +4,9 @@
 // those between it and its neighbours, and the cluster's own records are back afterwards.
 
 #include "engine/base/runHookTable.h"
-#include "engine/placement/place/placeGridWork.h"
+#include "engine/placement/grid/gridPattern.h"
 #include "engine/placement/place/placeStore.h"
-#include "tests/engine/placement/place/placeTestSupport.h"
+#include "tests/engine/placement/grid/gridFitFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ commonEdgeRec pairRecord(int kind, int moving, int fixed)
     return r;
 }
 
-class PlaceGridFitCommonEdge : public placeTest::fixture {
+class PlaceGridFitCommonEdge : public placeTest::gridFitFixture {
 protected:
     // A fit-type-3 part with 2 x 2 part maps and common-cut maps at steps of 2 in length.
     zorafit::partToBeNested& gridPart(int copies, int commonEdge)

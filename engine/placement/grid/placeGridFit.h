@@ -5,7 +5,7 @@
 // with the part's true shape and the copies that fit stored; cycles repeat with a new first copy
 // until the part is done or no first copy is found.
 
-#include "engine/placement/place/placeGridWork.h"
+#include "engine/placement/grid/gridPattern.h"
 #include "engine/placement/place/placePartOnSheet.h"
 
 namespace zorafit {
@@ -32,5 +32,9 @@ bool gridPatternPitches(const partToBeNested& part, const placeEntry& record, bo
 // (placeGridFitHoles.h); the common-edge mode stores copies through its own module: there the
 // part is placed by the orientation search instead.
 int placeGridFit(placeCall& call);
+
+// Makes the worker place fit-type-3 parts by the grid fit: placeGridFit, and with both sheet maps
+// of a common-edge run gridFitPlaceCommonEdge.
+void gridFitInstall(placeWorker& worker);
 
 } // namespace zorafit

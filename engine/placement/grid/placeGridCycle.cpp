@@ -1,4 +1,4 @@
-#include "engine/placement/place/placeGridCycle.h"
+#include "engine/placement/grid/placeGridCycle.h"
 
 namespace zorafit {
 

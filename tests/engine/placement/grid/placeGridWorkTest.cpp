@@ -1,7 +1,7 @@
 // The grid fit's shared steps: the rows a pattern's first copy may rise, and the cell steps a grid
 // part takes from its first loaded map when its preparation left none.
 
-#include "engine/placement/place/placeGridWork.h"
+#include "engine/placement/grid/gridPattern.h"
 
 #include <gtest/gtest.h>
 

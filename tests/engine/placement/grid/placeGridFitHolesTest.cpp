@@ -3,9 +3,9 @@
 // only where the sheet takes the copy too), a copy the sheet places over a hole fills that hole,
 // and the grid-cycle hook hears of every cycle that stored two or more copies.
 
-#include "engine/placement/place/placeGridFit.h"
+#include "engine/placement/grid/placeGridFit.h"
 #include "engine/placement/place/placeStore.h"
-#include "tests/engine/placement/place/placeTestSupport.h"
+#include "tests/engine/placement/grid/gridFitFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ namespace {
 using placeTest::dense;
 using placeTest::picture;
 
-class PlaceGridFitHoles : public placeTest::fixture {
+class PlaceGridFitHoles : public placeTest::gridFitFixture {
 protected:
     // A new sheet for each case: no parts, no placements, no maps kept.
     void startOver()
