@@ -1,6 +1,7 @@
 #include "app/ui/HttpDownloadDlg.h"
 
 #include "app/UpdateCheck.h"
+#include "platform/ui/QtText.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -19,8 +20,6 @@
 namespace tarnex::app {
 namespace {
 
-QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
-CString C(const QString& s) { return CString(s.toStdU16String()); }
 QString Text(int id, const QString& first = QString(), const QString& second = QString())
 {
     return Q(UpdateTextOf(id, C(first), C(second)));

@@ -7,6 +7,7 @@
 #include "platform/ui/FolderPicker.h"
 #include "platform/ui/FormRows.h"
 #include "platform/ui/PersistOpenDlg.h"
+#include "platform/ui/QtText.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,8 +19,6 @@
 namespace tarnex::cad::ui {
 
 namespace {
-
-QString Q(const CString& text) { return QString::fromStdU16String(text.Str()); }
 
 std::vector<CFormRow> Pick(const std::vector<CFormRow>& rows, std::initializer_list<int> ids)
 {

@@ -7,6 +7,7 @@
 #include "platform/StringTable.h"
 #include "platform/draw/DrawSurface.h"
 #include "platform/ui/DocumentHost.h"
+#include "platform/ui/QtText.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -20,8 +21,6 @@
 namespace tarnex::cad::ui {
 
 namespace {
-
-QString Q(const CString& text) { return QString::fromStdU16String(text.Str()); }
 
 CString TableText(int id)
 {

@@ -7,6 +7,7 @@
 #include "config/LaserReg.h"
 #include "platform/ui/BatchStatusDialog.h"
 #include "platform/ui/PreviewPane.h"
+#include "platform/ui/QtText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,12 +15,6 @@
 #include <QVBoxLayout>
 
 namespace tarnex::cad::ui {
-
-namespace {
-
-QString Q(const CString& text) { return QString::fromStdU16String(text.Str()); }
-
-} // namespace
 
 CCadImpSel::CCadImpSel(const CCadServices& services, IInteraction& interaction, bool inchDisplay, QWidget* parent)
     : CPersistOpenDlg(true, CString(), CString(), CCadImportModel::Filter(), parent), services_(services),

@@ -2,6 +2,7 @@
 
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/QtText.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -14,12 +15,6 @@
 #include <QVBoxLayout>
 
 namespace tarnex::cad::ui {
-
-namespace {
-
-QString Q(const CString& text) { return QString::fromStdU16String(text.Str()); }
-
-} // namespace
 
 CCadDialog::CCadDialog(CCadPaneModel& model, bool inchDisplay, QWidget* parent)
     : QWidget(parent), CExchangeHost(*static_cast<QWidget*>(this)), model_(model), inchDisplay_(inchDisplay)

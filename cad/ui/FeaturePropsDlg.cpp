@@ -2,6 +2,7 @@
 
 #include "partedit/dialogs/ui/RampEditDlg.h"
 #include "platform/ui/FormRows.h"
+#include "platform/ui/QtText.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -9,12 +10,6 @@
 #include <QVBoxLayout>
 
 namespace tarnex::cad::ui {
-
-namespace {
-
-QString Q(const CString& text) { return QString::fromStdU16String(text.Str()); }
-
-} // namespace
 
 CFeaturePropsDlg::CFeaturePropsDlg(Kind kind, CDefaultPartProps& props, bool inchDisplay, bool fullFeature,
                                    int machineType, QWidget* parent)

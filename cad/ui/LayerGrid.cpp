@@ -1,15 +1,10 @@
 #include "cad/ui/LayerGrid.h"
+#include "platform/ui/QtText.h"
 
 #include <QComboBox>
 #include <QHeaderView>
 
 namespace tarnex::cad::ui {
-
-namespace {
-
-QString Q(const CString& text) { return QString::fromStdU16String(text.Str()); }
-
-} // namespace
 
 CLayerGrid::CLayerGrid(QWidget* parent) : CGridList(parent)
 {

@@ -12,6 +12,7 @@
 #include "partedit/dialogs/ui/TabEdit.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/FormRows.h"
+#include "platform/ui/QtText.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -26,8 +27,6 @@
 namespace tarnex::cad::ui {
 
 namespace {
-
-QString Q(const CString& text) { return QString::fromStdU16String(text.Str()); }
 
 std::vector<CFormRow> Pick(const std::vector<CFormRow>& rows, std::initializer_list<int> ids)
 {

@@ -11,6 +11,7 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/FormRows.h"
 #include "platform/ui/PersistOpenDlg.h"
+#include "platform/ui/QtText.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -30,8 +31,6 @@ using namespace tarnex::curves;
 namespace tarnex::cad::ui {
 
 namespace {
-
-QString Q(const CString& text) { return QString::fromStdU16String(text.Str()); }
 
 constexpr uint32_t kPreviewBlue = draw::Rgb(136, 196, 255);
 constexpr uint32_t kGridBlue = draw::Rgb(89, 172, 255);

@@ -21,6 +21,7 @@
 #include "platform/SharedTextIds.h"
 #include "platform/StringTable.h"
 #include "platform/ui/DialogBase.h"
+#include "platform/ui/QtText.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -30,12 +31,6 @@
 namespace tarnex::ui {
 
 using config::ConfigPage;
-
-namespace {
-
-QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
-
-} // namespace
 
 CConfigView::CConfigView(CConfigData& config, IInteraction& interaction, bool inches, QWidget* parent)
     : QWidget(parent), interaction_(interaction),

@@ -3,6 +3,7 @@
 #include "cad/ui/PartPropsPages.h"
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
+#include "platform/ui/QtText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,12 +11,6 @@
 #include <QVBoxLayout>
 
 namespace tarnex::ui {
-
-namespace {
-
-QString Q(const CString& text) { return QString::fromStdU16String(text.Str()); }
-
-} // namespace
 
 CDefPartPropsDlg::CDefPartPropsDlg(CDefaultPartProps& props, const CConfigData& config, CLaserReg& settings,
                                    bool inchDisplay, QWidget* parent)

@@ -3,6 +3,7 @@
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "platform/ui/FormRows.h"
+#include "platform/ui/QtText.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,12 +14,6 @@
 #include <QVBoxLayout>
 
 namespace tarnex::ui {
-
-namespace {
-
-QString Q(const CString& text) { return QString::fromStdU16String(text.Str()); }
-
-} // namespace
 
 CNewDefaultSheet::CNewDefaultSheet(CDefaultSheetEntry& entry, bool inches, QWidget* parent)
     : CDialogBase(468, QStringLiteral("New Default Sheet"), parent), model_(entry), metric_(!inches)

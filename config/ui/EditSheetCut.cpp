@@ -3,6 +3,7 @@
 #include "config/ConfigData.h"
 #include "config/editor/SheetCutChoices.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/QtText.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -12,8 +13,6 @@
 
 namespace tarnex::config::ui {
 namespace {
-
-QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
 
 void AddOkCancel(tarnex::ui::CDialogBase& dialog, QVBoxLayout& layout)
 {

@@ -12,6 +12,7 @@
 #include "platform/Path.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/FormRows.h"
+#include "platform/ui/QtText.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -32,9 +33,6 @@ namespace tarnex::ui {
 using config::CMachCfgModel;
 
 namespace {
-
-QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
-CString C(const QString& s) { return CString(s.toStdU16String()); }
 
 std::vector<CFormRow> Slice(const std::vector<CFormRow>& rows, size_t first, size_t count)
 {

@@ -3,6 +3,7 @@
 #include "config/ui/ConfigDialogParts.h"
 
 #include "platform/ui/FormRows.h"
+#include "platform/ui/QtText.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -15,8 +16,6 @@
 namespace tarnex::ui {
 
 namespace {
-
-QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
 
 constexpr int kCodeChecks[6] = {3029, 3030, 3031, 3032, 3033, 3056};
 constexpr int kCodeEdits[6] = {3236, 3237, 3238, 3239, 3240, 3241};

@@ -3,6 +3,7 @@
 #include "config/editor/ConfigEditorModel.h"
 #include "config/editor/PostingModels.h"
 #include "config/ui/PostingDialogs.h"
+#include "platform/ui/QtText.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -13,8 +14,6 @@
 namespace tarnex::ui {
 
 namespace {
-
-QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
 
 const char* const kInsertionPoints[8] = {
     "Start of each cut:",   "End of each cut:",   "Start of each part:", "End of each part:",

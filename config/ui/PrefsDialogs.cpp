@@ -3,6 +3,7 @@
 #include "config/ui/ConfigDialogParts.h"
 
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/QtText.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -17,13 +18,6 @@
 #include <vector>
 
 namespace tarnex::ui {
-
-namespace {
-
-QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
-CString C(const QString& s) { return CString(s.toStdU16String()); }
-
-} // namespace
 
 CSoundSettings::CSoundSettings(const config::SoundValues& values, IInteraction& interaction, QWidget* parent)
     : CDialogBase(473, QStringLiteral("Sound Settings"), parent), model_(values, interaction)

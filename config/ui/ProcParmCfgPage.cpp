@@ -9,6 +9,7 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/FormRows.h"
 #include "platform/ui/GridList.h"
+#include "platform/ui/QtText.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -31,9 +32,6 @@ namespace tarnex::ui {
 using config::CProcParmCfgModel;
 
 namespace {
-
-QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
-CString C(const QString& s) { return CString(s.toStdU16String()); }
 
 QStringList Items(const std::vector<CString>& texts)
 {

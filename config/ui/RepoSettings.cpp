@@ -4,6 +4,7 @@
 
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/FormRows.h"
+#include "platform/ui/QtText.h"
 
 #include <QFileDialog>
 #include <QGridLayout>
@@ -15,12 +16,6 @@ namespace tarnex::ui {
 
 using config::CProbeLeadModel;
 using config::CRepoSettingsModel;
-
-namespace {
-
-QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
-
-} // namespace
 
 CProbeLead::CProbeLead(const config::RepoValues& values, bool inches, QWidget* parent)
     : CDialogBase(425, QStringLiteral("Edit Probe Lead in/out"), parent), model_(values), inches_(inches)

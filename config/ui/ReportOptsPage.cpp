@@ -3,6 +3,7 @@
 #include "config/editor/ReportOptsModel.h"
 #include "config/ui/ConfigDialogParts.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/QtText.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -17,12 +18,6 @@
 namespace tarnex::ui {
 
 using config::CReportOptsModel;
-
-namespace {
-
-QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
-
-} // namespace
 
 CReportOpts::CReportOpts(CReportOptsModel& model, bool metric, QWidget* parent)
     : CConfigRowsPage(2506, QStringLiteral("Production Report"), model.Rows(), metric, 2, parent, 11), model_(model)

@@ -6,6 +6,7 @@
 #include "platform/Interaction.h"
 #include "platform/Numbers.h"
 #include "platform/StringTable.h"
+#include "platform/ui/QtText.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -16,8 +17,6 @@
 
 namespace tarnex::nc::ui {
 namespace {
-
-QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
 
 QLineEdit* NumberEdit(QWidget* parent, int id, int value)
 {

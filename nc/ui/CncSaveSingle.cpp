@@ -5,6 +5,7 @@
 #include "platform/Interaction.h"
 #include "platform/Numbers.h"
 #include "platform/StringTable.h"
+#include "platform/ui/QtText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,8 +20,6 @@ namespace tarnex::nc::ui {
 namespace {
 
 using M = CCncSaveSingleModel;
-
-QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
 
 template <class W> W* Named(W* w, int id)
 {

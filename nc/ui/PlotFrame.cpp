@@ -14,6 +14,7 @@
 #include "process/editor/ProcPrmPrintout.h"
 #include "process/editor/PrintTextPainting.h"
 #include "platform/ui/DocumentHost.h"
+#include "platform/ui/QtText.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -31,8 +32,6 @@
 
 namespace tarnex::nc::ui {
 namespace {
-
-QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
 
 QLabel* Value(QWidget* parent, int id, const QString& widest)
 {

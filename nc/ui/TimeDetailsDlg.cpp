@@ -1,6 +1,7 @@
 #include "nc/ui/TimeDetailsDlg.h"
 
 #include "nc/editor/PlotPaneModel.h"
+#include "platform/ui/QtText.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -9,8 +10,6 @@
 
 namespace tarnex::nc::ui {
 namespace {
-
-QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
 
 QLabel* Field(const CString& text, int id, QWidget* parent)
 {

@@ -11,6 +11,7 @@
 #include "partedit/dialogs/ui/SlugParams.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/FormRows.h"
+#include "platform/ui/QtText.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -25,8 +26,6 @@ namespace {
 constexpr int kNormalPageId = 1385;
 constexpr int kGridPageId = 1708;
 constexpr int kSettingsColumn = 2;
-
-QString Q(const CString& text) { return QString::fromStdU16String(text.Str()); }
 
 // A combo box whose list is filled again each time it drops down.
 class CDropDownCombo : public QComboBox {

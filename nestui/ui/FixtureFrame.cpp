@@ -15,6 +15,7 @@
 #include "platform/StatusCodes.h"
 #include "platform/ui/DocumentHost.h"
 #include "platform/ui/PersistOpenDlg.h"
+#include "platform/ui/QtText.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -37,8 +38,6 @@ namespace {
 // "Unable to create NC file." is said where it happens; a cancelled program says nothing more.
 constexpr int kNcFileNotCreated = 141;
 constexpr int kNcCancelled = 276;
-
-QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
 
 constexpr uint32_t kPartColour = tarnex::draw::Rgb(0, 0, 255);
 constexpr const char16_t* kSlotFilter = u"Part Files (*.prt) |*.prt|Group Files (*.grp) |*.grp||";

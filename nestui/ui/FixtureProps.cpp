@@ -6,6 +6,7 @@
 #include "nestui/ui/TemplateEdit.h"
 #include "platform/Interaction.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/QtText.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -18,12 +19,6 @@
 #include <QVBoxLayout>
 
 namespace tarnex::nestui::ui {
-namespace {
-
-QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
-CString C(const QString& s) { return CString(s.toStdU16String()); }
-
-} // namespace
 
 void CFixtureTemplateStore::Reload()
 {

@@ -12,6 +12,7 @@
 #include "platform/ui/DocumentHost.h"
 #include "platform/ui/GridList.h"
 #include "platform/ui/PreviewPane.h"
+#include "platform/ui/QtText.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -19,8 +20,6 @@
 
 namespace tarnex::nestui::ui {
 namespace {
-
-QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
 
 const char16_t* const kPartFilter = u"Part Files (*.prt) |*.prt||";
 

@@ -3,6 +3,7 @@
 #include "nestui/GroupDocument.h"
 #include "platform/Path.h"
 #include "platform/ui/SortingListCtrl.h"
+#include "platform/ui/QtText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,8 +15,6 @@
 
 namespace tarnex::nestui::ui {
 namespace {
-
-QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
 
 template <class T> T* Named(T* widget, int id)
 {

@@ -7,6 +7,7 @@
 #include "platform/StringTable.h"
 #include "platform/draw/PreviewFit.h"
 #include "platform/ui/PreviewPane.h"
+#include "platform/ui/QtText.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -15,8 +16,6 @@
 
 namespace tarnex::nestui::ui {
 namespace {
-
-QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
 
 // "Add/Edit Part", "OK", "Part Files (*.prt) |*.prt||"
 constexpr int kTitle = 2018;

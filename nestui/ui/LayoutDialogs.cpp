@@ -10,6 +10,7 @@
 #include "part/PartFeature.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/PreviewPane.h"
+#include "platform/ui/QtText.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -20,11 +21,6 @@
 #include <QVBoxLayout>
 
 namespace tarnex::nestui::ui {
-namespace {
-
-QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
-
-} // namespace
 
 CNewLayout::CNewLayout(CNest& nest, bool metric, QWidget* parent)
     : CDialogBase(440, QStringLiteral("New Layout"), parent), nest_(nest)

@@ -8,6 +8,7 @@
 #include "part/Part.h"
 #include "part/PartImage.h"
 #include "platform/Interaction.h"
+#include "platform/ui/QtText.h"
 
 #include <QDateTime>
 #include <QFont>
@@ -21,8 +22,6 @@
 
 namespace tarnex::nestui::ui {
 namespace {
-
-QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
 
 CString FileName(const CString& path)
 {

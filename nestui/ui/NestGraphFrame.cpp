@@ -13,6 +13,7 @@
 #include "platform/StringTable.h"
 #include "platform/ui/DocumentHost.h"
 #include "platform/ui/SortingListCtrl.h"
+#include "platform/ui/QtText.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -34,7 +35,6 @@ namespace {
 constexpr int kTextResequence = 414;
 constexpr int kTextAskResequenceNest = 417;
 
-QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
 QColor Colour(uint32_t bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
 QString Text(int id) { return QString::fromUtf8(std::string(StringTableText(id)).c_str()); }
 

@@ -3,6 +3,7 @@
 #include "config/ConfigData.h"
 #include "nestui/NestDocument.h"
 #include "platform/ui/SortingListCtrl.h"
+#include "platform/ui/QtText.h"
 
 #include <QBrush>
 #include <QColor>
@@ -15,7 +16,6 @@
 
 namespace tarnex::nestui::ui {
 namespace {
-QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
 const QColor kBlue(0x00, 0x0A, 0xFF);
 const QColor kRed(0xFF, 0x00, 0x00);
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/ui/DocumentHost.h"
 #include "platform/ui/GridList.h"
 #include "platform/ui/PreviewPane.h"
+#include "platform/ui/QtText.h"
 
 #include <QCheckBox>
 #include <QDragEnterEvent>
@@ -25,9 +26,6 @@
 
 namespace tarnex::nestui::ui {
 namespace {
-
-QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
-CString C(const QString& s) { return CString(s.toStdU16String()); }
 
 const char16_t* const kPartFilter = u"Part Files (*.prt) |*.prt|Group Files (*.grp) |*.grp||";
 

@@ -1,11 +1,9 @@
 #include "nestui/ui/RunInteraction.h"
 
 #include "platform/ui/WaitDialog.h"
+#include "platform/ui/QtText.h"
 
 namespace tarnex::nestui::ui {
-namespace {
-QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
-} // namespace
 
 void CRunInteraction::WaitAddMessage(const CString& text) { wait_.AddMessage(Q(text)); }
 void CRunInteraction::WaitReplaceLastMessage(const CString& text) { wait_.ReplaceLastMessage(Q(text)); }

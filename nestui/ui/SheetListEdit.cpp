@@ -9,6 +9,7 @@
 #include "nest/ui/RemnantSelect.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/PersistOpenDlg.h"
+#include "platform/ui/QtText.h"
 
 #include <QGridLayout>
 
@@ -22,7 +23,6 @@
 
 namespace tarnex::nestui::ui {
 namespace {
-QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
 CString Folder(const tarnex::nest::CNestServices& s) { return s.Config ? s.Config->ConfigFolder : CString(); }
 // The nest's settings, else its configuration's, else settings never changed.
 const CLaserReg& Settings(const tarnex::nest::CNestServices& s)

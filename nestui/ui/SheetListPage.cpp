@@ -12,6 +12,7 @@
 #include "platform/ui/GridList.h"
 #include "platform/ui/PersistOpenDlg.h"
 #include "platform/ui/PreviewPane.h"
+#include "platform/ui/QtText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,9 +24,6 @@
 
 namespace tarnex::nestui::ui {
 namespace {
-
-QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
-CString C(const QString& s) { return CString(s.toStdU16String()); }
 
 const char16_t* const kListFilter = u"Text Files (*.txt)|*.txt|XML Files (*.xml)|*.xml|All Files (*.*) |*.*||";
 

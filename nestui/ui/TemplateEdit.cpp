@@ -4,6 +4,7 @@
 #include "nestui/ui/OkCancelRow.h"
 #include "platform/draw/DrawSurface.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/QtText.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -21,9 +22,6 @@
 
 namespace tarnex::nestui::ui {
 namespace {
-
-QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
-CString C(const QString& s) { return CString(s.toStdU16String()); }
 
 // Add a half and drop the fraction, as the sheet rectangles are rounded.
 int Round(double v) { return static_cast<int>(std::floor(v + 0.5)); }

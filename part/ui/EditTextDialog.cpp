@@ -2,6 +2,7 @@
 
 #include "part/ops/StrokeFont.h"
 #include "platform/StringTable.h"
+#include "platform/ui/QtText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,10 +13,6 @@
 #include <QPushButton>
 
 namespace tarnex::ui {
-
-namespace {
-QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
-} // namespace
 
 CEditText::CEditText(const CTextEtchData& etch, int process, std::vector<CString> processNames, bool inch,
                      QWidget* parent)

@@ -2,6 +2,7 @@
 
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DialogBase.h"
+#include "platform/ui/QtText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,8 +18,6 @@
 namespace tarnex::ui {
 
 namespace {
-
-QString Q(const CString& text) { return QString::fromStdU16String(text.Str()); }
 
 template <class T> T& MemberAs(const CFormRow& row)
 {

@@ -5,6 +5,7 @@
 #include "partedit/dialogs/ui/SelLeadIn.h"
 #include "partedit/dialogs/ui/RowGroups.h"
 #include "platform/ui/FormRows.h"
+#include "platform/ui/QtText.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -21,12 +22,6 @@
 #include <algorithm>
 
 namespace tarnex::ui {
-
-namespace {
-
-QString Q(const CString& text) { return QString::fromStdU16String(text.Str()); }
-
-} // namespace
 
 CLeadEdit::CLeadEdit(const partedit::CLeadEditValues& values, partedit::ILeadPreview* preview, CLaserReg& settings,
                      bool inchDisplay, QWidget* parent)

@@ -1,4 +1,5 @@
 #include "partedit/dialogs/ui/PartNumParams.h"
+#include "platform/ui/QtText.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -14,8 +15,6 @@ namespace tarnex::ui {
 namespace {
 
 using Model = partedit::CPartNumberModel;
-
-QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
 
 // The edit of each counter value, in the order the values are checked.
 int ControlOf(Model::Field field)

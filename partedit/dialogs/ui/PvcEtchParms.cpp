@@ -1,6 +1,7 @@
 #include "partedit/dialogs/ui/PvcEtchParms.h"
 
 #include "part/ui/EditTextDialog.h"
+#include "platform/ui/QtText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,10 +14,6 @@
 #include <QVBoxLayout>
 
 namespace tarnex::ui {
-
-namespace {
-QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
-} // namespace
 
 CPVCEtchParms::CPVCEtchParms(const partedit::CPvcEtchValues& values, std::vector<CString> processNames, bool inch,
                              QWidget* parent)

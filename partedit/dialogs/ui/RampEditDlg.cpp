@@ -1,6 +1,7 @@
 #include "partedit/dialogs/ui/RampEditDlg.h"
 
 #include "platform/ui/FormRows.h"
+#include "platform/ui/QtText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,8 +17,6 @@
 namespace tarnex::ui {
 
 namespace {
-
-QString Q(const CString& text) { return QString::fromStdU16String(text.Str()); }
 
 // Where the segment rows start in the grid.
 constexpr int kFirstSegmentRow = 3;

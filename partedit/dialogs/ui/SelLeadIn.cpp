@@ -3,6 +3,7 @@
 #include "config/LaserReg.h"
 #include "platform/draw/DrawSurface.h"
 #include "platform/ui/Colours.h"
+#include "platform/ui/QtText.h"
 
 #include <QLabel>
 #include <QPaintEvent>
@@ -13,8 +14,6 @@
 namespace tarnex::ui {
 
 namespace {
-
-QString Q(const CString& text) { return QString::fromStdU16String(text.Str()); }
 
 constexpr char16_t kLeadColours[] = u"Custom Lead-ins";
 

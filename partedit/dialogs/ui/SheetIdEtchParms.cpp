@@ -2,6 +2,7 @@
 
 #include "part/ui/EditTextDialog.h"
 #include "platform/StatusCodes.h"
+#include "platform/ui/QtText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,10 +14,6 @@
 #include <QVBoxLayout>
 
 namespace tarnex::ui {
-
-namespace {
-QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
-} // namespace
 
 CSheetIDEtchParms::CSheetIDEtchParms(const SheetEtchIdSettings& settings, std::vector<CString> processNames, bool inch,
                                      QWidget* parent)

@@ -1,6 +1,7 @@
 #include "partedit/dialogs/ui/SingleValueDialogs.h"
 
 #include "platform/ui/FormRows.h"
+#include "platform/ui/QtText.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -29,8 +30,6 @@ void Lay(CDialogBase& dialog, std::vector<CFormRow> rows, bool metric, int units
     buttons->addWidget(dialog.AddButton(kIdCancel, new QPushButton(QStringLiteral("Cancel"), &dialog)));
     layout->addLayout(buttons);
 }
-
-QString Q(const CString& text) { return QString::fromStdU16String(text.Str()); }
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "partedit/dialogs/ui/SelLeadIn.h"
 #include "partedit/dialogs/ui/RowGroups.h"
 #include "platform/ui/FormRows.h"
+#include "platform/ui/QtText.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,8 +18,6 @@
 namespace tarnex::ui {
 
 namespace {
-
-QString Q(const CString& text) { return QString::fromStdU16String(text.Str()); }
 
 // A unit text after the control of the row in the grid's last built line.
 void AddUnit(CExchangeHost& host, QGridLayout& grid, int row, int id, const CString& text)

@@ -4,6 +4,7 @@
 #include "platform/StatusCodes.h"
 #include "platform/StringTable.h"
 #include "platform/ui/GridList.h"
+#include "platform/ui/QtText.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -12,10 +13,6 @@
 #include <QVBoxLayout>
 
 namespace tarnex::ui {
-
-namespace {
-QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
-} // namespace
 
 CVerifyNumbers::CVerifyNumbers(const std::vector<CPart*>& parts, QWidget* parent)
     : CDialogBase(partedit::CVerifyNumbersModel::kDialogId, QStringLiteral("Verify Incrementing Part Numbers"), parent),

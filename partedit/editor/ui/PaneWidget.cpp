@@ -8,6 +8,7 @@
 #include "platform/ui/FormRows.h"
 #include "platform/ui/GridList.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/QtText.h"
 
 #include <algorithm>
 
@@ -30,8 +31,6 @@
 namespace tarnex::partedit {
 
 namespace {
-
-QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
 
 QColor ToColour(uint32_t c) { return QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF)); }
 

@@ -19,6 +19,7 @@
 #include "platform/StringTable.h"
 #include "platform/ui/DocumentHost.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/QtText.h"
 
 #include <QCloseEvent>
 #include <QMenu>
@@ -34,8 +35,6 @@
 namespace tarnex::partedit {
 
 namespace {
-
-QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
 
 // The buttons and commands of the panes that the window carries out itself.
 const std::set<int>& OwnPaneCommands()

@@ -21,6 +21,7 @@
 #include "platform/StatusCodes.h"
 #include "platform/StringTable.h"
 #include "platform/ui/DocumentHost.h"
+#include "platform/ui/QtText.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -34,8 +35,6 @@ CPartOutsideServices& PartOutsideServices()
 }
 
 namespace {
-
-QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
 
 // The program's windows as Create NC sees them: the open program is closed without a second
 // question (the command asked already) and the new one shown in its window, or named in a

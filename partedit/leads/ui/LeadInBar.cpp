@@ -1,6 +1,7 @@
 #include "partedit/leads/ui/LeadInBar.h"
 
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/QtText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,8 +17,6 @@
 namespace tarnex::partedit {
 
 namespace {
-
-QString Q(const CString& s) { return QString::fromStdU16String(s.Str()); }
 
 // Leaving one of the geometry edits commits it and builds the lead again.
 class CFocusOut : public QObject {

@@ -3,6 +3,7 @@
 #include "platform/Path.h"
 #include "platform/ui/DataExchange.h"
 #include "process/editor/ProcPrmDocument.h"
+#include "platform/ui/QtText.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -19,7 +20,6 @@ namespace tarnex::process::ui {
 
 namespace {
 constexpr int kIdOldName = 8253, kIdOldLaser = 8255, kIdNewName = 8263, kIdBrowse = 8264, kIdNewLaser = 8261;
-QString Q(const CString& text) { return QString::fromStdU16String(text.Str()); }
 } // namespace
 
 CConvProcFileDlg::CConvProcFileDlg(const CString& oldFile, int laserFamily, int configFamily, QWidget* parent)

@@ -1,4 +1,5 @@
 #include "process/editor/ui/LibrarySelect.h"
+#include "platform/ui/QtText.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -12,7 +13,6 @@ namespace tarnex::process::ui {
 
 namespace {
 constexpr int kIdList = 2055, kIdPrompt = 1851;
-QString Q(const CString& text) { return QString::fromStdU16String(text.Str()); }
 } // namespace
 
 CLibrarySelect::CLibrarySelect(const CString& prompt, std::vector<CString> libraries, QWidget* parent)

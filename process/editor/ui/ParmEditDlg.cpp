@@ -5,6 +5,7 @@
 #include "process/editor/ParmSetPrintout.h"
 #include "process/editor/ui/ProcPrmPrint.h"
 #include "process/records/ParmTableFile.h"
+#include "platform/ui/QtText.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -25,8 +26,6 @@ using tarnex::ui::CDataExchange;
 using M = CParmEditModel;
 
 namespace {
-
-QString Q(const CString& text) { return QString::fromStdU16String(text.Str()); }
 
 QString LengthUnit(bool metric) { return metric ? QStringLiteral("mm.") : QStringLiteral("in."); }
 QString PressureUnit(bool metric) { return metric ? QStringLiteral("kPa") : QStringLiteral("PSI"); }

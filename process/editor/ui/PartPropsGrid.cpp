@@ -5,6 +5,7 @@
 #include "config/ui/DefPartPropsDlg.h"
 #include "nestui/reports/ReportServices.h"
 #include "platform/Path.h"
+#include "platform/ui/QtText.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -15,12 +16,6 @@
 #include <QVBoxLayout>
 
 namespace tarnex::process::ui {
-
-namespace {
-
-QString Q(const CString& text) { return QString::fromStdU16String(text.Str()); }
-
-} // namespace
 
 CPartPropsGrid::CPartPropsGrid(std::vector<CProcParmEntry*> entries, const CConfigData& config, CLaserReg& settings,
                                bool inches, QWidget* parent)

@@ -10,6 +10,7 @@
 #include "process/editor/ProcPrmSheetModel.h"
 #include "process/library/NozzleList.h"
 #include "process/library/ProcPrmData.h"
+#include "platform/ui/QtText.h"
 
 #include <cmath>
 
@@ -37,8 +38,6 @@ namespace {
 constexpr int kIdNotes = 8037, kIdPierceMode = 8160, kIdFeedrate = 8004;
 constexpr int kIdFabricGrid = 8086, kIdRampGrid = 8078, kIdLens = 8155, kIdNozzle = 8157;
 constexpr int kIdDpcCheck = 8008, kIdDagCheck = 8016, kIdOptionCheck = 8092, kIdGraphView = 8115;
-
-QString Q(const CString& text) { return QString::fromStdU16String(text.Str()); }
 
 const char16_t* PierceModeName(int mode)
 {

@@ -3,6 +3,7 @@
 #include "platform/StatusCodes.h"
 #include "platform/ui/DocumentHost.h"
 #include "process/editor/ProcPrmDocument.h"
+#include "platform/ui/QtText.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -23,8 +24,6 @@ using F = CRV70FormModel;
 using tarnex::ui::CDataExchange;
 
 namespace {
-
-QString Q(const CString& text) { return QString::fromStdU16String(text.Str()); }
 
 QPointer<CRV70ProcPrmFrame>& Last()
 {
