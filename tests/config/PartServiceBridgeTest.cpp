@@ -3,6 +3,7 @@
 #include "config/PartServiceBridge.h"
 
 #include "part/Vector.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,10 @@ TEST(PartServiceBridge, CuttingValuesComeFromTheConfiguration)
 
 TEST(PartServiceBridge, TabValuesReadAndStoreTheirPartPropertiesRecord)
 {
+    // Storing writes the configuration's part-properties file into its folder.
+    tarnex::test::TempFolder folder{"tarnex-tab-props"};
     CConfigData config;
+    config.ConfigFolder = CString(folder.path().string());
     auto e = std::make_unique<CProcParmEntry>(CLaserReg{});
     e->Material = u"Steel";
     e->Process = 2;
