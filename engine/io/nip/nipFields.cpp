@@ -1,6 +1,7 @@
 #include "engine/io/nip/nipFields.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "engine/io/text/ioNumber.h"
 
@@ -28,7 +29,9 @@ int nipLeadingInt(const std::string& text)
 double nipLeadingReal(const std::string& text)
 {
     double value = 0;
-    return ioParseDouble(text, value) ? value : 0.0;
+    // A number beyond the range of a double reads as infinite, which no option can use and whose
+    // written form ("inf") is no number to read back: it counts as no number, as text does.
+    return ioParseDouble(text, value) && std::isfinite(value) ? value : 0.0;
 }
 
 std::string nipEntryValue(const Node& child)

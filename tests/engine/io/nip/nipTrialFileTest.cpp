@@ -50,6 +50,9 @@ TEST(NipTrialFile, RequestsAndTheirResults)
         {"an option holding the unset value writes no line",
          "UDT--TRIAL--10\nP1 OPT_FIT_TYPE $\nP2 OPT_PART_PRIORITY -9999\nSECTION_ENDS\n",
          "UDT--TRIAL--10\nSECTION_BEGINS\nSECTION_ENDS\n"},
+        {"a number beyond a double's range is no number",
+         "UDT--TRIAL--11\nP1 OPT_STEP_ANGLE 42222E22222\nSECTION_ENDS\n",
+         "UDT--TRIAL--11\nSECTION_BEGINS\nP1\t\tOPT_STEP_ANGLE\t\t\t\t0.000000\nSECTION_ENDS\n"},
         {"lines after a trial's end still change it", "UDT--TRIAL--9\nSECTION_ENDS\nJ OPT_VORTAXEL_NEST YES\n",
          "UDT--TRIAL--9\nSECTION_BEGINS\nJ\t\t\tOPT_VORTAXEL_NEST\t\tYES\nSECTION_ENDS\n"},
     };
