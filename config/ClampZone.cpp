@@ -33,12 +33,9 @@ int CClampZone::WriteXml(CXmlDoc& xml, int number, bool writeAll) const
     if (!writeAll && IsUnused())
         return 1;
     xml.AddChildElem(u"ClampZone");
-    xml.SetChildAttribInt(u"Number", number);
-    xml.SetChildAttribInt(u"Enabled", Enabled);
-    xml.SetChildAttribDouble(u"XMin", XMin, 5);
-    xml.SetChildAttribDouble(u"YMin", YMin, 5);
-    xml.SetChildAttribDouble(u"XMax", XMax, 5);
-    xml.SetChildAttribDouble(u"YMax", YMax, 5);
+    WriteFields(
+        number, [&](const char* name, int32_t v) { xml.SetChildAttribInt(CString(name), v); },
+        [&](const char* name, double v) { xml.SetChildAttribDouble(CString(name), v, 5); });
     return 1;
 }
 

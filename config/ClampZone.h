@@ -22,4 +22,16 @@ public:
     int WriteXml(CXmlDoc& xml, int number, bool writeAll) const;
     // Off, with every coordinate within 0.001 of 0 (or not a number, which is written as 0).
     bool IsUnused() const;
+    // The element's attributes in their written order, to `integer(name, value)` for the number
+    // and the switch and `real(name, value)` for the corners: every writer of a zone lists them
+    // from here.
+    template <class Integer, class Real> void WriteFields(int number, Integer&& integer, Real&& real) const
+    {
+        integer("Number", int32_t(number));
+        integer("Enabled", Enabled);
+        real("XMin", double(XMin));
+        real("YMin", double(YMin));
+        real("XMax", double(XMax));
+        real("YMax", double(YMax));
+    }
 };

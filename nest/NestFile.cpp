@@ -473,19 +473,16 @@ std::string CNest::XmlText() const
             Real(doc, "YMax", s->YMax);
             Text(doc, "Grain", SheetGrainText(s->Grain));
             Int(doc, "ClampsEnabled", s->ClampsEnabled);
-            // Written straight, as the zone's own writer lays them out: a scratch document for
+            // Written straight, in the fields the zone lists for its writers: a scratch document for
             // each sheet was most of a small nest's save.
             for (int i = 0; i < CSheetEntry::kClampZoneCount; ++i) {
                 const CClampZone& z = s->ClampZones[size_t(i)];
                 if (z.IsUnused())
                     continue;
                 Enter(doc, "ClampZone");
-                Int(doc, "Number", i);
-                Int(doc, "Enabled", z.Enabled);
-                Real(doc, "XMin", z.XMin);
-                Real(doc, "YMin", z.YMin);
-                Real(doc, "XMax", z.XMax);
-                Real(doc, "YMax", z.YMax);
+                z.WriteFields(
+                    i, [&](const char* name, int32_t v) { Int(doc, name, v); },
+                    [&](const char* name, double v) { Real(doc, name, v); });
                 doc.OutOfElem();
             }
             doc.OutOfElem();
