@@ -43,6 +43,38 @@ bool CPmacText::AppendInt(std::string_view word, long value)
 
 namespace {
 
+// The longest text of WordDigits with its letter: a sign, six whole digits, the point and six
+// decimals.
+constexpr int kShortNumberText = 16;
+
+// The two digits of every number below 100.
+constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                          "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                          "8081828384858687888990919293949596979899";
+
+// The decimal digits of `v`, at least one.
+char* WholeDigits(char* out, unsigned long long v)
+{
+    // From the last digit back, two at a time.
+    char digits[20];
+    int n = 0;
+    while (v >= 100) {
+        const auto pair = static_cast<size_t>(v % 100) * 2;
+        v /= 100;
+        digits[n++] = kPairs[pair + 1];
+        digits[n++] = kPairs[pair];
+    }
+    if (v >= 10) {
+        digits[n++] = kPairs[v * 2 + 1];
+        digits[n++] = kPairs[v * 2];
+    } else {
+        digits[n++] = static_cast<char>('0' + v);
+    }
+    while (n > 0)
+        *out++ = digits[--n];
+    return out;
+}
+
 // The word's text of `value` with `decimals` decimals when one multiplication settles its
 // rounding: the scaled value is then far below 2^53 with an error under 2^-16, so unless its
 // fraction lies near one half the nearest whole number is the one the exact value rounds to. The
@@ -51,53 +83,46 @@ namespace {
 char* WordDigits(char* out, double value, int decimals)
 {
     static constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    static constexpr unsigned long long kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
     if (decimals < 0 || decimals > 6 || !(std::abs(value) < 1e5))
         return nullptr;
     const double scaled = std::abs(value) * kScale[decimals];
-    const double whole = std::floor(scaled);
+    // Below 2^63 and not negative: the conversion cuts to the floor.
+    const auto cut = static_cast<unsigned long long>(scaled);
+    const auto whole = static_cast<double>(cut);
     const double fraction = scaled - whole;
     if (std::abs(fraction - 0.5) < 1e-3)
         return nullptr;
-    auto units = static_cast<unsigned long long>(whole) + (fraction > 0.5 ? 1 : 0);
+    const auto units = cut + (fraction > 0.5 ? 1 : 0);
     if (units == 0) {
         *out++ = '0';
         return out;
     }
     if (value < 0)
         *out++ = '-';
-    // The digits from the last one back, two at a time, at least one before the point.
-    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                     "8081828384858687888990919293949596979899";
-    char digits[24];
-    int n = 0;
-    while (units >= 100) {
-        const auto pair = static_cast<size_t>(units % 100) * 2;
-        units /= 100;
-        digits[n++] = kPairs[pair + 1];
-        digits[n++] = kPairs[pair];
-    }
-    if (units >= 10) {
-        digits[n++] = kPairs[units * 2 + 1];
-        digits[n++] = kPairs[units * 2];
-    } else {
-        digits[n++] = static_cast<char>('0' + units);
-    }
-    while (n <= decimals)
-        digits[n++] = '0';
+    const unsigned long long power = kPowers[decimals];
+    out = WholeDigits(out, units / power);
     // Trailing zeros of the decimals are left out.
-    int last = 0, kept = decimals;
-    while (kept > 0 && digits[last] == '0') {
-        ++last;
+    unsigned long long part = units % power;
+    int kept = decimals;
+    while (kept > 0 && part % 10 == 0) {
+        part /= 10;
         --kept;
     }
-    const int point = decimals;
-    for (int i = n - 1; i >= point; --i)
-        *out++ = digits[i];
     if (kept > 0) {
         *out++ = '.';
-        for (int i = point - 1; i >= last; --i)
-            *out++ = digits[i];
+        // The kept decimals from the last one back, two at a time.
+        char* const stop = out + kept;
+        char* w = stop;
+        while (w - out >= 2) {
+            const auto pair = static_cast<size_t>(part % 100) * 2;
+            part /= 100;
+            *--w = kPairs[pair + 1];
+            *--w = kPairs[pair];
+        }
+        if (w > out)
+            *--w = static_cast<char>('0' + part % 10);
+        out = stop;
     }
     return out;
 }
@@ -106,6 +131,16 @@ char* WordDigits(char* out, double value, int decimals)
 
 bool CPmacText::AppendNumber(char letter, double value, int decimals)
 {
+    // Where the buffer has room for the longest short text (the letter, a sign, six whole digits,
+    // the point and six decimals), the short text goes straight into it.
+    if (kCapacity - length_ >= kShortNumberText) {
+        char* const begin = buffer_ + length_;
+        *begin = letter;
+        if (const char* end = WordDigits(begin + 1, value, decimals)) {
+            length_ = static_cast<int>(end - buffer_);
+            return true;
+        }
+    }
     // Fixed notation rounds exactly as the C library's "%.*f" does.
     char digits[400];
     digits[0] = letter;

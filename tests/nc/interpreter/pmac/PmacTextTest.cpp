@@ -39,6 +39,23 @@ TEST(PmacText, NumberWords)
     }
 }
 
+// The word as "%.*f" writes the value, trailing zeros, a trailing point and the sign of a zero gone.
+std::string CLibraryWord(double value, int decimals)
+{
+    char expected[400];
+    std::snprintf(expected, sizeof expected, "%.*f", decimals, value);
+    std::string text = std::string("X") + expected;
+    if (decimals > 0) {
+        while (text.back() == '0')
+            text.pop_back();
+        if (text.back() == '.')
+            text.pop_back();
+    }
+    if (text == "X-0")
+        text = "X0";
+    return text;
+}
+
 // Every value rounds as "%.*f" does, the halves whose nearest double lies just above or below
 // them and values too large for a scaled whole number among them.
 TEST(PmacText, NumbersRoundAsTheCLibrary)
@@ -65,6 +82,26 @@ TEST(PmacText, NumbersRoundAsTheCLibrary)
         CPmacText t;
         ASSERT_TRUE(t.AppendNumber('X', value, decimals));
         ASSERT_EQ(t.View(), text) << value;
+    }
+}
+
+// Every precision the short conversion takes, with whole parts of up to five digits: the carry of
+// a rounding into a sixth digit, whole numbers written with no decimals, and zeros inside the
+// decimals that are kept while the trailing ones go.
+TEST(PmacText, NumbersRoundAsTheCLibraryAtEveryPrecision)
+{
+    std::mt19937_64 random(20261220u);
+    std::uniform_real_distribution<double> spread(-1e5, 1e5);
+    const double fixed[] = {99999.9999996, -99999.99999996, 10.0001, 0.000001, -0.0000004, 7.000000001, 1200.5005};
+    for (int decimals = 0; decimals <= 6; ++decimals) {
+        for (int i = 0; i < 20000; ++i) {
+            double value = i < 7 ? fixed[i] : spread(random);
+            if (i >= 7 && i % 5 == 1) // few digits, so that zeros end and fill the decimals
+                value = std::round(value) / 1000;
+            CPmacText t;
+            ASSERT_TRUE(t.AppendNumber('X', value, decimals));
+            ASSERT_EQ(t.View(), CLibraryWord(value, decimals)) << value << " " << decimals;
+        }
     }
 }
 
