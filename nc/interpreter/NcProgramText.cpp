@@ -4,6 +4,7 @@
 #include "platform/FileIO.h"
 #include "platform/Path.h"
 
+#include <cstring>
 #include <new>
 
 namespace {
@@ -39,16 +40,17 @@ void CNcProgramText::SplitLines()
     char* p = text_.data();
     char* const end = p + text_.size() - 1;
     char* start = p;
+    // strcspn stops at a NUL as well, at the one beyond the text at the latest.
     for (char* q = p; q <= end; ++q) {
-        const char c = *q;
-        if (c == '\r') {
+        q += std::strcspn(q, "\r\n");
+        if (*q == '\r') {
             *q = ' ';
-        } else if (c == '\n' || c == '\0') {
-            *q = '\0';
-            if (q > start)
-                lines_.push_back(start);
-            start = q + 1;
+            continue;
         }
+        *q = '\0';
+        if (q > start)
+            lines_.push_back(start);
+        start = q + 1;
     }
 }
 
