@@ -196,7 +196,8 @@ void CPlotParser::ResetModal()
 
 void CPlotParser::OnSlotTaken(int slot)
 {
-    const SlotRecord before = slots_[static_cast<size_t>((slot + kRingSize - 1) % kRingSize)];
+    // The slot before is another slot of the ring: it is read, not copied.
+    const SlotRecord& before = slots_[static_cast<size_t>((slot + kRingSize - 1) % kRingSize)];
     SlotRecord& r = slots_[static_cast<size_t>(slot)];
     r = SlotRecord{};
     r.head = before.head;

@@ -260,9 +260,10 @@ int CPmacParser::OnG125()
 
 // ---- moves ---------------------------------------------------------------------------------------
 
-int CPmacParser::CheckTravelLimits(double x, double y)
+namespace {
+
+int TravelStatus(const CConfigData& c, double x, double y)
 {
-    const CConfigData& c = Config();
     auto out = [](double v, float low, float high) {
         return !(std::fabs(v) < kBeyondAnyTable) || (high != 0 && v >= high - 0.001) || (low != 0 && v <= low + 0.001);
     };
@@ -273,9 +274,15 @@ int CPmacParser::CheckTravelLimits(double x, double y)
     return kOk;
 }
 
+} // namespace
+
+int CPmacParser::CheckTravelLimits(double x, double y) { return TravelStatus(Config(), x, y); }
+
 int CPmacParser::CheckArcTravelLimits(double x, double y, double cx, double cy, double r, bool clockwise)
 {
-    int status = CheckTravelLimits(x, y);
+    // The configuration is looked up once for the end and the circle's four extremes.
+    const CConfigData& c = Config();
+    int status = TravelStatus(c, x, y);
     if (status != kOk)
         return status;
     r = std::fabs(r);
@@ -288,8 +295,8 @@ int CPmacParser::CheckArcTravelLimits(double x, double y, double cx, double cy, 
         if (!(std::fabs(v) < kBeyondAnyTable))
             return kYTravel;
     // The extremes in the order top, right, bottom, left.
-    const int extreme[4] = {CheckTravelLimits(cx, cy + r), CheckTravelLimits(cx + r, cy), CheckTravelLimits(cx, cy - r),
-                            CheckTravelLimits(cx - r, cy)};
+    const int extreme[4] = {TravelStatus(c, cx, cy + r), TravelStatus(c, cx + r, cy), TravelStatus(c, cx, cy - r),
+                            TravelStatus(c, cx - r, cy)};
     if (extreme[0] == kOk && extreme[1] == kOk && extreme[2] == kOk && extreme[3] == kOk)
         return kOk;
     const double sx = State().machineX, sy = State().machineY;
