@@ -69,19 +69,9 @@ TEST(PmacText, NumbersRoundAsTheCLibrary)
             value = (std::floor(value * 1e4) + 0.5) / (decimals == 4 ? 1e4 : 1e5);
         if (i % 1000 == 1)
             value *= 1e4;
-        char expected[400];
-        std::snprintf(expected + 1, sizeof expected - 1, "%.*f", decimals, value);
-        std::string text(1, 'X');
-        text += expected + 1;
-        while (text.back() == '0')
-            text.pop_back();
-        if (text.back() == '.')
-            text.pop_back();
-        if (text == "X-0")
-            text = "X0";
         CPmacText t;
         ASSERT_TRUE(t.AppendNumber('X', value, decimals));
-        ASSERT_EQ(t.View(), text) << value;
+        ASSERT_EQ(t.View(), CLibraryWord(value, decimals)) << value;
     }
 }
 
