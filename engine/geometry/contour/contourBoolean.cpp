@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/geometry/contour/contourContain.h"
 #include "engine/geometry/contour/contourShape.h"
@@ -45,12 +46,14 @@ bool prepare(const contourList& a, const contourList& b, prepared& p)
 bool filter(contourList& pieces, const contourList& other, keep rule, const std::vector<const profileEntity*>* kept)
 {
     bool dropped = false;
+    // Every piece is tested against the same contour: its ends and boxes are taken once.
+    std::optional<contourInsideTest> inside;
+    if (rule != keep::all) inside.emplace(other);
     for (contourNode* n = pieces.head(); n;) {
         contourNode* following = n->next();
         bool keepIt = rule == keep::all;
         if (kept && std::find(kept->begin(), kept->end(), n->entity()) != kept->end()) keepIt = rule != keep::all;
-        else if (rule != keep::all)
-            keepIt = (contourEntityInside(*n->entity(), other, 0) != 0) == (rule == keep::inside);
+        else if (rule != keep::all) keepIt = (inside->entityInside(*n->entity()) != 0) == (rule == keep::inside);
         if (!keepIt) {
             pieces.remove(n);
             dropped = true;
