@@ -176,9 +176,16 @@ int contourUnion(const contourList& a, const contourList& b, contourList& outer,
             largest = i;
         }
     }
-    outer = regions[static_cast<std::size_t>(largest)].copy();
+    // The regions are this call's own: they are handed over, not copied, each read from its start
+    // as a copy would be.
+    auto handed = [&](int i) {
+        contourList& r = regions[static_cast<std::size_t>(i)];
+        r.rewind();
+        return std::move(r);
+    };
+    outer = handed(largest);
     for (int i = 0; i < count; ++i)
-        if (i != largest) holes.push_back(regions[static_cast<std::size_t>(i)].copy());
+        if (i != largest) holes.push_back(handed(i));
     holeCount = static_cast<int>(holes.size());
     return 1;
 }

@@ -218,6 +218,27 @@ int geomArcRange::containsStrict(const Dpoint2& p) const
     return geomAngleBetweenTol(geomDirection(geomLineAngle(c_, p)), lo, to_, r_);
 }
 
+int geomArcRange::onAxis(const Dpoint2& p, int quarter) const
+{
+    if (!(std::fabs(r_ - geomDistance(c_, p)) < geomArcRadiusSlack)) return 0;
+    // An axis direction whose angle lies clear of both ends of the range (by a thousandth of a
+    // degree, where every comparison of the range test holds by far more than its slacks) lies
+    // inside or outside it by the angles alone, without its direction taken. Bounded values only:
+    // the angles then stand within 1e-9 of their cosines and sines.
+    constexpr double clear = 1e-3, bound = 1e6;
+    if (whole_ < 0 && r_ > clear && r_ < bound && std::fabs(c_.x) < bound && std::fabs(c_.y) < bound &&
+        std::fabs(lo_) < bound && std::fabs(hi_) < bound && !geomPointsEqual(p, c_)) {
+        auto turn = [](double a) {
+            a = std::fmod(a, 360.0);
+            return a < 0.0 ? a + 360.0 : a;
+        };
+        const double span = turn(hi_ - lo_), along = turn(90.0 * quarter - lo_);
+        if (along > clear && along < span - clear) return 1;
+        if (along > span + clear && along < 360.0 - clear) return 0;
+    }
+    return contains(p);
+}
+
 int geomArcRange::on(const Dpoint2& p) const
 {
     if (!(std::fabs(r_ - geomDistance(c_, p)) < geomArcRadiusSlack)) return 0;
