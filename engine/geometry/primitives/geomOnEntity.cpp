@@ -263,6 +263,9 @@ int geomArcAngleContainsStrict(const Dpoint2& c, double r, double start, double 
 
 int geomPointOnArc(const Dpoint2& c, double r, double start, double sweep, const Dpoint2& p)
 {
+    // The radius test first, as on takes it, before the range's angles are wrapped: most points
+    // tested lie off the circle.
+    if (!(std::fabs(r - geomDistance(c, p)) < geomArcRadiusSlack)) return 0;
     return geomArcRange(c, r, start, sweep).on(p);
 }
 
