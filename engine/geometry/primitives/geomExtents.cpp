@@ -33,11 +33,12 @@ int geomEntityExtents(const profileEntity& e, Dpoint2& lo, Dpoint2& hi)
         hi = {std::max(s.x, t.x), std::max(s.y, t.y)};
         Dpoint2 axis[4];
         geomCircleAxisPoints(c, r, axis);
-        const geomArcRange range(c, r, a, w);
-        if (range.onAxis(axis[0], 0)) hi.x = c.x + r;
-        if (range.onAxis(axis[1], 1)) hi.y = c.y + r;
-        if (range.onAxis(axis[2], 2)) lo.x = c.x - r;
-        if (range.onAxis(axis[3], 3)) lo.y = c.y - r;
+        int on[4];
+        geomArcRange(c, r, a, w).onAxes(axis, on);
+        if (on[0]) hi.x = c.x + r;
+        if (on[1]) hi.y = c.y + r;
+        if (on[2]) lo.x = c.x - r;
+        if (on[3]) lo.y = c.y - r;
         break;
     }
     default:

@@ -192,10 +192,11 @@ TEST(geomArcRange, AxisPointsAnswerAsOn)
                     const geomArcRange range(c, r, start, sweep);
                     Dpoint2 axis[4];
                     geomCircleAxisPoints(c, r, axis);
+                    int on[4];
+                    range.onAxes(axis, on);
                     for (int k = 0; k < 4; ++k) {
-                        ASSERT_EQ(range.onAxis(axis[k], k), range.on(axis[k]))
-                            << "centre " << c.x << "," << c.y << " r " << r << " start " << start << " sweep " << sweep
-                            << " quarter " << k;
+                        ASSERT_EQ(on[k], range.on(axis[k])) << "centre " << c.x << "," << c.y << " r " << r << " start "
+                                                            << start << " sweep " << sweep << " quarter " << k;
                     }
                 }
 }
