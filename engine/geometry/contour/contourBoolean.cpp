@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/geometry/contour/contourContain.h"
 #include "engine/geometry/contour/contourShape.h"
@@ -45,12 +46,14 @@ bool prepare(const contourList& a, const contourList& b, prepared& p)
 bool filter(contourList& pieces, const contourList& other, keep rule, const std::vector<const profileEntity*>* kept)
 {
     bool dropped = false;
+    // Every piece is tested against the same contour: its ends and boxes are taken once.
+    std::optional<contourInsideTest> inside;
+    if (rule != keep::all) inside.emplace(other);
     for (contourNode* n = pieces.head(); n;) {
         contourNode* following = n->next();
         bool keepIt = rule == keep::all;
         if (kept && std::find(kept->begin(), kept->end(), n->entity()) != kept->end()) keepIt = rule != keep::all;
-        else if (rule != keep::all)
-            keepIt = (contourEntityInside(*n->entity(), other, 0) != 0) == (rule == keep::inside);
+        else if (rule != keep::all) keepIt = (inside->entityInside(*n->entity()) != 0) == (rule == keep::inside);
         if (!keepIt) {
             pieces.remove(n);
             dropped = true;
@@ -173,9 +176,16 @@ int contourUnion(const contourList& a, const contourList& b, contourList& outer,
             largest = i;
         }
     }
-    outer = regions[static_cast<std::size_t>(largest)].copy();
+    // The regions are this call's own: they are handed over, not copied, each read from its start
+    // as a copy would be.
+    auto handed = [&](int i) {
+        contourList& r = regions[static_cast<std::size_t>(i)];
+        r.rewind();
+        return std::move(r);
+    };
+    outer = handed(largest);
     for (int i = 0; i < count; ++i)
-        if (i != largest) holes.push_back(regions[static_cast<std::size_t>(i)].copy());
+        if (i != largest) holes.push_back(handed(i));
     holeCount = static_cast<int>(holes.size());
     return 1;
 }

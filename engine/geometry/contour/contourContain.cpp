@@ -50,23 +50,51 @@ int contourBoxMeetsEntity(const contourList& a, const profileEntity& b)
     return meet(boxA, boxOf(b)) ? 1 : 0;
 }
 
+contourInsideTest::contourInsideTest(const contourList& contour)
+{
+    sides_.reserve(static_cast<std::size_t>(contour.count()));
+    for (const contourNode* n = contour.head(); n; n = n->next()) {
+        const profileEntity* e = n->entity();
+        if (!e) continue;
+        side& d = sides_.emplace_back();
+        d.entity = e;
+        d.bounded = bounded(*e);
+        d.start = geomEntityStart(d.bounded);
+        d.end = geomEntityEnd(d.bounded);
+    }
+}
+
+const geomBox& contourInsideTest::sideBox(const side& d)
+{
+    if (!d.boxed) {
+        d.box = boxOf(d.bounded);
+        d.boxed = true;
+    }
+    return d.box;
+}
+
 int contourPointInside(const Dpoint2& point, const contourList& contour, int& code)
 {
+    return contourInsideTest(contour).pointInside(point, code);
+}
+
+int contourInsideTest::pointInside(const Dpoint2& point, int& code) const
+{
     code = contourInsideByRay;
-    profileEntity* vertex = nullptr;
-    if (contour.entityByStart(point, vertex) >= 0) {
-        code = contourInsideVertex;
-        return 1;
-    }
+    for (const side& d : sides_)
+        if ((d.entity->kind == entityLine || d.entity->kind == entityArc) && contourPointsEqual(d.start, point)) {
+            code = contourInsideVertex;
+            return 1;
+        }
     double xmax = -1e50;
-    for (const contourNode* n = contour.head(); n; n = n->next()) {
-        const profileEntity& e = *n->entity();
+    for (const side& d : sides_) {
+        const profileEntity& e = *d.entity;
         if (contourPointOnEntity(e, point)) {
             code = contourInsideOnEntity;
             return 1;
         }
         if (e.kind == entityLine || e.kind == entityArc) {
-            xmax = std::fmax(xmax, std::fmax(geomEntityStart(e).x, geomEntityEnd(e).x));
+            xmax = std::fmax(xmax, std::fmax(d.start.x, d.end.x));
             if (e.kind == entityArc) xmax = std::fmax(xmax, e.centre().x + e.radius());
         } else if (e.kind == entityCircle) {
             // The first circle decides alone.
@@ -82,10 +110,10 @@ int contourPointInside(const Dpoint2& point, const contourList& contour, int& co
     double shifted = point.y + 1e-6 + 1e-7;
     int inside = 0;
     std::vector<Dpoint2> counted;
-    for (const contourNode* n = contour.head(); n; n = n->next()) {
+    for (const side& d : sides_) {
         // An arc or circle whose whole circle lies well above, below or behind the ray (farther
         // than the box test's slacks and the ray's shift) meets no ray: its box test would fail.
-        if (const profileEntity& f = *n->entity(); f.kind == entityArc || f.kind == entityCircle) {
+        if (const profileEntity& f = *d.entity; f.kind == entityArc || f.kind == entityCircle) {
             const Dpoint2 c = f.centre();
             const double r = f.radius();
             if (r >= 0.0 && (std::fabs(point.y - c.y) > r + 1e-3 || c.x + r < point.x - 1e-3)) continue;
@@ -97,12 +125,12 @@ int contourPointInside(const Dpoint2& point, const contourList& contour, int& co
                 std::max(p.x, q.x) < point.x - 1e-4)
                 continue;
         }
-        profileEntity e = bounded(*n->entity());
-        Dpoint2 s = geomEntityStart(e), t = geomEntityEnd(e);
+        const profileEntity& e = d.bounded;
+        const Dpoint2 s = d.start, t = d.end;
         double y = std::fabs(point.y - s.y) <= 1e-6 || std::fabs(point.y - t.y) <= 1e-6 ? shifted : point.y;
         profileEntity ray = contourLine({point.x, y}, {xend, y});
         geomBox rayBox{point.x, y, xend, y};
-        geomBox box = boxOf(e);
+        const geomBox& box = sideBox(d);
         int h = 0;
         if (geomBoxContainmentFine(rayBox, box) > 0) {
             Dpoint2 x[2];
@@ -132,7 +160,24 @@ int contourPointInside(const Dpoint2& point, const contourList& contour, int& co
     return inside;
 }
 
+int contourInsideTest::entityInside(const profileEntity& e) const
+{
+    int code = 0;
+    if (e.kind == entityCircle) return pointInside(e.centre(), code) ? 1 : 0;
+    if (e.kind != entityLine && e.kind != entityArc) return 0;
+    if (!pointInside(geomEntityStart(e), code)) return 0;
+    if (!pointInside(geomEntityEnd(e), code)) return 0;
+    Dpoint2 middle;
+    contourEntityMidPoint(e, middle);
+    return pointInside(middle, code) ? 1 : 0;
+}
+
 int contourEntityCrosses(const profileEntity& entity, const contourList& contour)
+{
+    return contourInsideTest(contour).entityCrosses(entity);
+}
+
+int contourInsideTest::entityCrosses(const profileEntity& entity) const
 {
     profileEntity e = bounded(entity);
     geomBox box = boxOf(e);
@@ -141,9 +186,9 @@ int contourEntityCrosses(const profileEntity& entity, const contourList& contour
         s = geomEntityStart(e);
         t = geomEntityEnd(e);
     }
-    for (const contourNode* n = contour.head(); n; n = n->next()) {
-        profileEntity f = bounded(*n->entity());
-        if (!meet(box, boxOf(f))) continue;
+    for (const side& d : sides_) {
+        const profileEntity& f = d.bounded;
+        if (!meet(box, sideBox(d))) continue;
         Dpoint2 x[2];
         int k = geomIntersectEntities(f, e, nullptr, x);
         if (k < 0 || k > 2) k = 0;
@@ -158,14 +203,8 @@ int contourEntityCrosses(const profileEntity& entity, const contourList& contour
 int contourEntityInside(const profileEntity& e, const contourList& contour, int mode)
 {
     if (mode == 1 && contourEntityCrosses(e, contour)) return 0;
-    int code = 0;
-    if (e.kind == entityCircle) return contourPointInside(e.centre(), contour, code) ? 1 : 0;
-    if (e.kind != entityLine && e.kind != entityArc) return 0;
-    if (!contourPointInside(geomEntityStart(e), contour, code)) return 0;
-    if (!contourPointInside(geomEntityEnd(e), contour, code)) return 0;
-    Dpoint2 middle;
-    contourEntityMidPoint(e, middle);
-    return contourPointInside(middle, contour, code) ? 1 : 0;
+    if (e.kind != entityLine && e.kind != entityArc && e.kind != entityCircle) return 0;
+    return contourInsideTest(contour).entityInside(e);
 }
 
 int contourInsideContour(const contourList& a, const contourList& b, int mode)

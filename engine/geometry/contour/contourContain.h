@@ -22,6 +22,30 @@ inline constexpr int contourInsideCircle = 3;   // strictly inside the contour's
 
 // Non-zero when the point lies inside the contour or on it.
 int contourPointInside(const Dpoint2& point, const contourList& contour, int& code);
+
+// A contour made ready for many tests against it: each entity's ends and bounded copy are taken
+// once, and its box the first time a test needs it, instead of at every point or entity. The
+// answers are those of contourPointInside, contourEntityCrosses and contourEntityInside in mode 0;
+// the contour must not change while the test is in use.
+class contourInsideTest {
+public:
+    explicit contourInsideTest(const contourList& contour);
+    int pointInside(const Dpoint2& point, int& code) const;
+    int entityCrosses(const profileEntity& e) const;
+    int entityInside(const profileEntity& e) const;
+
+private:
+    struct side {
+        const profileEntity* entity;
+        profileEntity bounded;
+        Dpoint2 start, end;
+        mutable geomBox box;
+        mutable bool boxed = false;
+    };
+    static const geomBox& sideBox(const side& d);
+    std::vector<side> sides_;
+};
+
 // 1 when the entity meets the contour away from its own end points (a circle anywhere).
 int contourEntityCrosses(const profileEntity& e, const contourList& contour);
 // 1 when the entity's ends and middle (a circle's centre) lie inside or on the contour; mode 1

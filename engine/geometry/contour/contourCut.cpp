@@ -10,6 +10,7 @@
 #include "engine/geometry/primitives/geomTolerance.h"
 
 #include <cmath>
+#include <optional>
 
 namespace zorafit {
 
@@ -81,9 +82,10 @@ int contourCutByEntity(const contourList& contour, const profileEntity& cutter,
         int matched = 0;
         contourRemoveCoincident(pieces, *work, matches, matched);
     }
+    const contourInsideTest inside(contour);
     for (contourNode* n = pieces.head(); n;) {
         contourNode* following = n->next();
-        if (!contourEntityInside(*n->entity(), contour, 0)) pieces.remove(n);
+        if (!inside.entityInside(*n->entity())) pieces.remove(n);
         n = following;
     }
     if (pieces.empty()) return 0;
@@ -141,6 +143,13 @@ int contourList::splitAtShortestExtension(contourList& first, contourList& secon
         Dpoint2 reference, hit;
         double length = -1.0;
     } best;
+    // The contour stays as it is through the search: the tests of candidate chords against it
+    // share its ends and boxes, made at the first.
+    std::optional<contourInsideTest> tests;
+    auto against = [&]() -> const contourInsideTest& {
+        if (!tests) tests.emplace(*this);
+        return *tests;
+    };
     for (contourNode* q = head(); q; q = q->next()) {
         // The line of A taken as infinite, on a copy so that the record itself stays bounded.
         profileEntity a = *q->entity();
@@ -194,10 +203,10 @@ int contourList::splitAtShortestExtension(contourList& first, contourList& secon
                 Dpoint2 middle;
                 geomMidPoint(reference, x[0], middle);
                 int code = 0;
-                if (!contourPointInside(middle, *this, code)) continue;
+                if (!against().pointInside(middle, code)) continue;
                 // A chord that meets the contour between its ends (through a vertex or along a
                 // side) would cut off a piece outside it.
-                if (contourEntityCrosses(contourLine(reference, x[0]), *this)) continue;
+                if (against().entityCrosses(contourLine(reference, x[0]))) continue;
                 if (best.length < 0.0 || best.length > length) best = {q, b, side, reference, x[0], length};
             }
         }

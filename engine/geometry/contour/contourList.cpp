@@ -346,7 +346,9 @@ profileEntity* contourWalker::next()
 
 // ---- Boxes and arrays
 
-int contourExtents(const contourList& list, geomBox& box)
+namespace {
+
+int extentsInPlace(const contourList& list, geomBox& box, std::vector<geomBox>* boxes)
 {
     if (list.empty()) return 1;
     // The union of the entities' boxes in place, as the entity list of them would give it: a copy
@@ -356,10 +358,23 @@ int contourExtents(const contourList& list, geomBox& box)
     int i = 0;
     for (const contourNode* n = list.head(); n; n = n->next()) {
         const profileEntity* e = n->entity();
-        if (!e) continue;
-        if (i == dwgDrawingCapacity) return geomProfileExtents(*list.toEntityList(), box);
+        if (!e) {
+            if (boxes) boxes->push_back({});
+            continue;
+        }
+        if (i == dwgDrawingCapacity) {
+            const int r = geomProfileExtents(*list.toEntityList(), box);
+            if (boxes)
+                for (; n; n = n->next()) {
+                    Dpoint2 lo, hi;
+                    if (n->entity()) geomEntityExtents(*n->entity(), lo, hi);
+                    boxes->push_back(n->entity() ? geomBox{lo.x, lo.y, hi.x, hi.y} : geomBox{});
+                }
+            return r;
+        }
         Dpoint2 lo, hi;
         geomEntityExtents(*e, lo, hi);
+        if (boxes) boxes->push_back({lo.x, lo.y, hi.x, hi.y});
         if (i++ == 0) {
             out = {lo.x, lo.y, hi.x, hi.y};
             continue;
@@ -371,6 +386,15 @@ int contourExtents(const contourList& list, geomBox& box)
     }
     box = out;
     return 1;
+}
+
+} // namespace
+
+int contourExtents(const contourList& list, geomBox& box) { return extentsInPlace(list, box, nullptr); }
+
+int contourExtents(const contourList& list, geomBox& box, std::vector<geomBox>& boxes)
+{
+    return extentsInPlace(list, box, &boxes);
 }
 
 int contourExtents(const contourList& list, Dpoint2& minCorner, Dpoint2& maxCorner)

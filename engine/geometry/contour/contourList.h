@@ -166,6 +166,9 @@ private:
 // The box of the contour (1); an empty contour leaves the box as it was.
 int contourExtents(const contourList& list, Dpoint2& minCorner, Dpoint2& maxCorner);
 int contourExtents(const contourList& list, geomBox& box);
+// The same, and each node's own box appended to boxes in the contour's order (an empty box for a
+// node without an entity), for a caller that tests the entities' boxes too.
+int contourExtents(const contourList& list, geomBox& box, std::vector<geomBox>& boxes);
 
 // The paged arrays in which contour operations hand contours back, with the engine's index check
 // (message 2 at capacity). A pointer array owns the lists it holds; a list array holds lists.

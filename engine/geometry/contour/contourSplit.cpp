@@ -170,26 +170,25 @@ int contourSplitAtCrossingsInPlace(contourList& a, const contourList& b, int& ov
 {
     geomBox boxA, boxB;
     if (a.empty() || b.empty()) return 0;
-    contourExtents(a, boxA);
-    contourExtents(b, boxB);
+    // Each entity's box, taken once with the contours' own boxes.
+    std::vector<geomBox> boxesA, boxesB;
+    contourExtents(a, boxA, boxesA);
+    contourExtents(b, boxB, boxesB);
     if (!boxesMeet(boxA, boxB)) return 0;
     int counter = 0;
-    // b's boxes, taken once. A pair of bounded entities whose boxes lie apart by more than
-    // clearBoxes meets nowhere and shares no stretch: every crossing and stretch found lies on
-    // both within tolerances a thousandth of that.
+    // A pair of bounded entities whose boxes lie apart by more than clearBoxes meets nowhere and
+    // shares no stretch: every crossing and stretch found lies on both within tolerances a
+    // thousandth of that.
     constexpr double clearBoxes = 1e-2;
-    std::vector<geomBox> boxesB;
     std::vector<bool> boundedB;
-    for (const contourNode* t = b.head(); t; t = t->next()) {
-        boxesB.push_back(boxOf(*t->entity()));
-        boundedB.push_back(t->entity()->unbounded == 0);
-    }
+    for (const contourNode* t = b.head(); t; t = t->next()) boundedB.push_back(t->entity()->unbounded == 0);
     contourNode* node = a.head();
-    while (node) {
+    // The nodes of A are visited in their first order: the pieces of a split one go in before it.
+    for (std::size_t at = 0; node; ++at) {
         contourNode* following = node->next();
         const profileEntity& s = *node->entity();
         std::vector<Dpoint2> points;
-        const geomBox boxS = boxOf(s);
+        const geomBox boxS = boxesA[at];
         std::size_t k = 0;
         for (const contourNode* t = b.head(); t; t = t->next(), ++k) {
             const geomBox& boxT = boxesB[k];

@@ -1,6 +1,7 @@
 #include "engine/geometry/contour/contourSweep.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/geometry/contour/contourBoolean.h"
 #include "engine/geometry/contour/contourContain.h"
@@ -98,24 +99,33 @@ int contourSweepOverlap(contourList& a, const contourList& b, double d, int& cou
 {
     if (a.empty() || b.empty()) return 0;
     const Dpoint2 moves[4] = {{d, 0.0}, {-d, 0.0}, {0.0, d}, {0.0, -d}};
+    // B never changes, so its inside test is made once; A's is made again whenever a moved
+    // entity has split it.
+    const contourInsideTest insideB(b);
+    std::optional<contourInsideTest> insideA;
+    auto insideOfA = [&]() -> const contourInsideTest& {
+        if (!insideA) insideA.emplace(a);
+        return *insideA;
+    };
     for (const Dpoint2& v : moves) {
         for (const contourNode* n = b.head(); n; n = n->next()) {
             const profileEntity& e = *n->entity();
             profileEntity g = moved(e, v);
             // Only the entities that lead in the direction of the move go on.
-            if (contourEntityCrosses(g, b) || contourEntityInside(g, b, 0)) continue;
+            if (insideB.entityCrosses(g) || insideB.entityInside(g)) continue;
             contourList pieces;
             int overlap = 0;
             std::vector<profileEntity> movedPieces, homePieces;
             a.rewind();
             if (contourSplitWithCutter(a, g, pieces, overlap) > 0) {
+                insideA.reset();
                 for (const contourNode* p = pieces.head(); p; p = p->next()) {
-                    if (contourEntityInside(*p->entity(), a, 0)) continue;
+                    if (insideOfA().entityInside(*p->entity())) continue;
                     movedPieces.push_back(*p->entity());
                     homePieces.push_back(moved(*p->entity(), {-v.x, -v.y}));
                 }
             }
-            if (movedPieces.empty() && !contourEntityInside(g, a, 0)) {
+            if (movedPieces.empty() && !insideOfA().entityInside(g)) {
                 movedPieces.push_back(g);
                 homePieces.push_back(e);
             }

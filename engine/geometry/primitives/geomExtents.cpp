@@ -34,7 +34,7 @@ int geomEntityExtents(const profileEntity& e, Dpoint2& lo, Dpoint2& hi)
         Dpoint2 axis[4];
         geomCircleAxisPoints(c, r, axis);
         int on[4];
-        geomPointsOnArc(c, r, a, w, axis, 4, on);
+        geomArcRange(c, r, a, w).onAxes(axis, on);
         if (on[0]) hi.x = c.x + r;
         if (on[1]) hi.y = c.y + r;
         if (on[2]) lo.x = c.x - r;

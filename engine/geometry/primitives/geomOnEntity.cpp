@@ -218,6 +218,41 @@ int geomArcRange::containsStrict(const Dpoint2& p) const
     return geomAngleBetweenTol(geomDirection(geomLineAngle(c_, p)), lo, to_, r_);
 }
 
+void geomArcRange::onAxes(const Dpoint2 (&axis)[4], int (&answers)[4]) const
+{
+    // An axis direction whose angle lies clear of both ends of the range (by a thousandth of a
+    // degree, where every comparison of the range test holds by far more than its slacks) lies
+    // inside or outside it by the angles alone, without its direction taken. Bounded values only:
+    // the angles then stand within 1e-9 of their cosines and sines.
+    constexpr double clear = 1e-3, bound = 1e6;
+    const bool byAngles = whole_ < 0 && r_ > clear && r_ < bound && std::fabs(c_.x) < bound &&
+                          std::fabs(c_.y) < bound && std::fabs(lo_) < bound && std::fabs(hi_) < bound;
+    double from = 0.0, span = 0.0;
+    if (byAngles) {
+        auto turn = [](double a) {
+            a = std::fmod(a, 360.0);
+            return a < 0.0 ? a + 360.0 : a;
+        };
+        from = turn(lo_);
+        span = turn(hi_ - lo_);
+    }
+    for (int k = 0; k < 4; ++k) {
+        const Dpoint2& p = axis[k];
+        answers[k] = 0;
+        if (!(std::fabs(r_ - geomDistance(c_, p)) < geomArcRadiusSlack)) continue;
+        if (byAngles && !geomPointsEqual(p, c_)) {
+            double along = 90.0 * k - from;
+            if (along < 0.0) along += 360.0;
+            if (along > clear && along < span - clear) {
+                answers[k] = 1;
+                continue;
+            }
+            if (along > span + clear && along < 360.0 - clear) continue;
+        }
+        answers[k] = contains(p);
+    }
+}
+
 int geomArcRange::on(const Dpoint2& p) const
 {
     if (!(std::fabs(r_ - geomDistance(c_, p)) < geomArcRadiusSlack)) return 0;
@@ -242,6 +277,9 @@ int geomArcAngleContainsStrict(const Dpoint2& c, double r, double start, double 
 
 int geomPointOnArc(const Dpoint2& c, double r, double start, double sweep, const Dpoint2& p)
 {
+    // The radius test first, as on takes it, before the range's angles are wrapped: most points
+    // tested lie off the circle.
+    if (!(std::fabs(r - geomDistance(c, p)) < geomArcRadiusSlack)) return 0;
     return geomArcRange(c, r, start, sweep).on(p);
 }
 

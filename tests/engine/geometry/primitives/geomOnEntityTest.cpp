@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 using namespace zorafit;
@@ -161,4 +162,41 @@ TEST(geomArcAngleContains, GivesTheAnglesAnswerNearAndFarFromTheEnds)
                     << a.start << " " << a.sweep << " at " << angle << ", " << radius;
             }
     }
+}
+
+// The axis test answers from the angles alone where an axis direction lies clear of the range's
+// ends: it must give on's answer for every axis point, at ends on, near and past an axis, with
+// sweeps either way, past a whole turn and at large start angles.
+TEST(geomArcRange, AxisPointsAnswerAsOn)
+{
+    std::vector<double> starts, sweeps;
+    for (double axis : {0.0, 90.0, 180.0, 270.0, 360.0, -90.0, 720.0})
+        for (double off : {0.0, 1e-9, -1e-9, 1e-6, -1e-6, 9e-4, -9e-4, 1.1e-3, -1.1e-3, 0.5, -0.5, 45.0})
+            starts.push_back(axis + off);
+    for (double w : {90.0, -90.0, 180.0, -180.0, 1e-3, -1e-3, 2e-3, 179.9995, 180.0005, 270.0, -270.0, 359.9, -359.9,
+                     360.0, 400.0, -400.0, 1e-7, 0.0})
+        sweeps.push_back(w);
+    std::uint64_t seed = 12345;
+    auto unit = [&seed] {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<double>(seed >> 11) / 9007199254740992.0;
+    };
+    for (int i = 0; i < 400; ++i) {
+        starts.push_back(720.0 * unit() - 360.0);
+        sweeps.push_back(720.0 * unit() - 360.0);
+    }
+    for (double r : {1.0, 2e-3, 5e-4, 3000.0})
+        for (const Dpoint2 c : {Dpoint2{0.0, 0.0}, Dpoint2{-12.5, 7.25}, Dpoint2{2e6, 0.0}})
+            for (double start : starts)
+                for (double sweep : sweeps) {
+                    const geomArcRange range(c, r, start, sweep);
+                    Dpoint2 axis[4];
+                    geomCircleAxisPoints(c, r, axis);
+                    int on[4];
+                    range.onAxes(axis, on);
+                    for (int k = 0; k < 4; ++k) {
+                        ASSERT_EQ(on[k], range.on(axis[k])) << "centre " << c.x << "," << c.y << " r " << r << " start "
+                                                            << start << " sweep " << sweep << " quarter " << k;
+                    }
+                }
 }
