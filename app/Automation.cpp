@@ -24,8 +24,6 @@ namespace tarnex::app {
 
 namespace {
 
-const CString kMessageBox(u"MessageBox");
-
 double SecondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

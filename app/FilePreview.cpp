@@ -12,6 +12,7 @@
 #include "platform/Path.h"
 #include "platform/draw/DrawSurface.h"
 #include "platform/draw/PreviewFit.h"
+#include "platform/Units.h"
 
 #include <cmath>
 
@@ -19,7 +20,6 @@ namespace tarnex::app {
 
 namespace {
 
-constexpr double kMmPerInch = 25.4;
 // Sizes below this are no size at all.
 constexpr double kLeastSize = 0.001;
 

@@ -5,6 +5,7 @@
 #include "platform/Path.h"
 #include "platform/StatusCodes.h"
 #include "platform/TextEncoding.h"
+#include "platform/ui/QtText.h"
 
 #include <QFileInfo>
 #include <QFont>
@@ -32,9 +33,7 @@ std::u16string_view View(const QString& text)
 // The documents' "could not be written" status.
 constexpr int kStatusWriteFailed = 7221;
 
-QString ToQ(const CString& text) { return QString::fromStdU16String(text.Str()); }
-
-CString FromQ(const QString& text) { return CString(std::u16string(View(text))); }
+CString C(const QString& text) { return CString(std::u16string(View(text))); }
 
 // Every line end becomes '\n'. CR and LF are the same single bytes in both encodings read here.
 std::string JoinLineEnds(std::string_view bytes, bool& crlf)
@@ -146,7 +145,7 @@ bool PrintReportText(QPagedPaintDevice& device, const QString& text, const CStri
     const int width = device.width(), height = device.height();
     // A quarter of an inch from the left, as the lines were placed on the printers of old.
     const int left = std::max(1, device.logicalDpiX() / 4);
-    const QString pathText = ToQ(path);
+    const QString pathText = Q(path);
 
     const QStringView all(text);
     int lineCount = 1;
@@ -250,7 +249,7 @@ CString ResolveStyleSheet(const CString& href, const CString& reportFolder, CStr
         return CString();
     }
     CString name = href;
-    const QString text = ToQ(href);
+    const QString text = Q(href);
     const qsizetype colon = text.indexOf(QLatin1Char(':'));
     // A scheme has two letters at least; "C:" is a drive.
     if (colon > 1 && QUrl(text).isValid() && !QUrl(text).scheme().isEmpty()) {
@@ -259,7 +258,7 @@ CString ResolveStyleSheet(const CString& href, const CString& reportFolder, CStr
             why = CString::Formatted(u"The report's style sheet \"%s\" is not a local file.", href);
             return CString();
         }
-        name = FromQ(url.toLocalFile());
+        name = C(url.toLocalFile());
     }
     name = NormalizeSeparators(name);
     CString found;
@@ -282,16 +281,16 @@ CXmlReportPage TransformXmlReport(const CString& reportPath, const QString& xslt
     std::string bytes;
     if (ReadFileBytes(ToNative(reportPath), bytes) != ReadResult::ok) {
         page.Why = CString::Formatted(u"The report \"%s\" could not be read.", reportPath);
-        page.Text = ToQ(page.Why);
+        page.Text = Q(page.Why);
         return page;
     }
-    const QString report = QFileInfo(ToQ(reportPath)).absoluteFilePath();
-    const CString sheet = ResolveStyleSheet(StyleSheetHref(bytes), FromQ(QFileInfo(report).absolutePath()), page.Why);
+    const QString report = QFileInfo(Q(reportPath)).absoluteFilePath();
+    const CString sheet = ResolveStyleSheet(StyleSheetHref(bytes), C(QFileInfo(report).absolutePath()), page.Why);
     if (!sheet.IsEmpty()) {
         QProcess process;
         // Both paths are absolute, so neither can pass for an option.
         process.start(xsltproc, {QStringLiteral("--nonet"), QStringLiteral("--nowrite"), QStringLiteral("--nomkdir"),
-                                 QFileInfo(ToQ(sheet)).absoluteFilePath(), report});
+                                 QFileInfo(Q(sheet)).absoluteFilePath(), report});
         if (!process.waitForStarted()) {
             page.Why = u"The style sheet could not be applied: xsltproc was not found (install the package xsltproc).";
         } else if (!process.waitForFinished(timeoutMs)) {
@@ -303,7 +302,7 @@ CXmlReportPage TransformXmlReport(const CString& reportPath, const QString& xslt
                 QString::fromLocal8Bit(process.readAllStandardError()).trimmed().section(QLatin1Char('\n'), 0, 0);
             page.Why =
                 CString(u"The style sheet could not be applied: ") +
-                (error.isEmpty() ? CString::Formatted(u"xsltproc ended with %i.", process.exitCode()) : FromQ(error));
+                (error.isEmpty() ? CString::Formatted(u"xsltproc ended with %i.", process.exitCode()) : C(error));
         } else {
             const QByteArray out = process.readAllStandardOutput();
             QStringDecoder decoder = QStringDecoder::decoderForHtml(out);
@@ -313,7 +312,7 @@ CXmlReportPage TransformXmlReport(const CString& reportPath, const QString& xslt
         }
     }
     CReportTextForm form;
-    page.Text = ToQ(page.Why) + QStringLiteral("\n\n") + DecodeReportText(bytes, form);
+    page.Text = Q(page.Why) + QStringLiteral("\n\n") + DecodeReportText(bytes, form);
     return page;
 }
 

@@ -5,7 +5,7 @@ namespace {
 
 constexpr uint32_t F = kTraitFullFeature | kTraitNcMacros;
 
-constexpr MachineTypeInfo kRows[kMachineTypeCount] = {
+constexpr MachineTypeInfo kMachineTypeRows[kMachineTypeCount] = {
     {"RV-20 (SM)", F | kTraitRV20, 1, ArcDefaults::rv20},
     {"RV-10", kTraitRV10 | kTraitOlder, 1, ArcDefaults::older},
     {"RV-30 (SM)", kTraitRV30 | kTraitOlder, 1, ArcDefaults::older},
@@ -34,7 +34,7 @@ const MachineTypeInfo& MachineTypeRow(int machineType)
 {
     if (machineType < 0 || machineType >= kMachineTypeCount)
         return kUnknown;
-    return kRows[machineType];
+    return kMachineTypeRows[machineType];
 }
 
 bool MachineTypeHas(int machineType, uint32_t trait) { return (MachineTypeRow(machineType).traits & trait) != 0; }

@@ -14,6 +14,7 @@
 #include "platform/Numbers.h"
 #include "platform/StatusCodes.h"
 #include "platform/TextEncoding.h"
+#include "platform/Units.h"
 
 #include <pugixml.hpp>
 
@@ -32,7 +33,7 @@ using namespace tarnex::nest;
 
 namespace {
 
-constexpr double kMmPerInch = 25.4;
+using tarnex::kMmPerInch;
 // As the typed document parses: text as written, attribute values unconverted. Blank text is kept
 // only as an element's sole content: the line breaks between elements would add a node for every
 // instance, and no reader looks at them.

@@ -8,6 +8,7 @@
 #include "platform/draw/PreviewFit.h"
 #include "platform/StatusCodes.h"
 #include "platform/StringTable.h"
+#include "platform/Units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +20,6 @@ namespace tarnex::nest {
 
 namespace {
 
-constexpr double kMmPerInch = 25.4;
 constexpr int kPreprocessedFeaturesText = 370;
 
 const CLaserReg& SettingsOf(const CNestServices& services)

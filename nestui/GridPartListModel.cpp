@@ -15,6 +15,7 @@
 #include "platform/StatusCodes.h"
 #include "platform/TextEncoding.h"
 #include "platform/draw/PreviewFit.h"
+#include "platform/Units.h"
 
 #include <pugixml.hpp>
 
@@ -24,10 +25,6 @@
 
 namespace tarnex::nestui {
 namespace {
-
-constexpr double kMmPerInch = 25.4;
-constexpr size_t kMaxQuotedName = 254;
-constexpr size_t kMaxWord = 255;
 
 bool IsLength(int column)
 {
@@ -78,30 +75,14 @@ bool ReadInteger(const CString& text, int64_t& value)
     return ParseInt(trimmed.ToUtf8(), value);
 }
 
-CString Decode(std::string_view bytes)
-{
-    return CString(IsValidUtf8(bytes) ? Utf8ToUtf16(bytes) : DecodeWindows1252(bytes));
-}
-
 // A text line: a name (in double quotes when it holds blanks), X and Y location, angle, rows,
 // columns, X and Y step. False unless all eight fields are there.
 bool ParseGridLine(std::string_view line, CGridPartEntry& out, double lengthDiv)
 {
     size_t at = 0;
-    while (at < line.size() && IsListBlank(line[at]))
-        ++at;
     std::string_view name;
-    if (at < line.size() && line[at] == '"') {
-        const size_t close = line.find('"', at + 1);
-        if (close == std::string_view::npos)
-            return false;
-        name = line.substr(at + 1, std::min(close - at - 1, kMaxQuotedName));
-        at = close + 1;
-    } else {
-        name = NextListWord(line, at);
-        if (name.size() > kMaxWord)
-            return false;
-    }
+    if (!ReadListName(line, at, name))
+        return false;
     if (name.empty())
         return false;
     double lengths[4] = {};
@@ -113,7 +94,7 @@ bool ParseGridLine(std::string_view line, CGridPartEntry& out, double lengthDiv)
     if (!length(lengths[0]) || !length(lengths[1]) || !integer(integers[0]) || !integer(integers[1]) ||
         !integer(integers[2]) || !length(lengths[2]) || !length(lengths[3]))
         return false;
-    out.Name = Decode(name);
+    out.Name = DecodeListText(name);
     out.XLoc = float(lengths[0] / lengthDiv);
     out.YLoc = float(lengths[1] / lengthDiv);
     out.Angle = int32_t(integers[0]);

@@ -7,15 +7,13 @@
 #include "nestui/NestDocument.h"
 #include "nestui/NestSummaryModel.h"
 #include "platform/Path.h"
+#include "platform/Units.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace tarnex::nestui {
 namespace {
-
-constexpr double kMmPerInch = 25.4;
-constexpr double kKgPerPound = 0.453592;
 
 // The sheet name before its copy number "[n]", unless the bracket is one of its first two
 // characters.

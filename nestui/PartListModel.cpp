@@ -23,35 +23,12 @@
 #include <string>
 
 namespace tarnex::nestui {
-namespace {
-
-constexpr size_t kMaxQuotedName = 254;
-constexpr size_t kMaxWord = 255;
-
-CString Decode(std::string_view bytes)
-{
-    return CString(IsValidUtf8(bytes) ? Utf8ToUtf16(bytes) : DecodeWindows1252(bytes));
-}
-
-} // namespace
-
 int ParsePartListLine(std::string_view line, CPartListLine& out)
 {
     size_t at = 0;
-    while (at < line.size() && IsListBlank(line[at]))
-        ++at;
     std::string_view name;
-    if (at < line.size() && line[at] == '"') {
-        const size_t close = line.find('"', at + 1);
-        if (close == std::string_view::npos)
-            return kPartListBadFormat;
-        name = line.substr(at + 1, std::min(close - at - 1, kMaxQuotedName));
-        at = close + 1;
-    } else {
-        name = NextListWord(line, at);
-        if (name.size() > kMaxWord)
-            return kPartListBadFormat;
-    }
+    if (!ReadListName(line, at, name))
+        return kPartListBadFormat;
     if (name.empty())
         return kPartListBadFormat;
     int fields = 1;
@@ -67,7 +44,7 @@ int ParsePartListLine(std::string_view line, CPartListLine& out)
     std::string_view order;
     if (fields == 4) {
         order = NextListWord(line, at);
-        if (order.size() > kMaxWord)
+        if (order.size() > kMaxListWord)
             return kPartListBadFormat;
         if (!order.empty())
             ++fields;
@@ -76,10 +53,10 @@ int ParsePartListLine(std::string_view line, CPartListLine& out)
     if (fields < 3 || numbers[0] < 0 || numbers[1] < 0 || (fields >= 4 && numbers[2] < 0))
         return kPartListBadFormat;
     out = CPartListLine();
-    out.Name = Decode(name);
+    out.Name = DecodeListText(name);
     out.IsGroup = tarnex::nest::NamesGroupFile(out.Name);
     out.Quantity = int32_t(numbers[0]);
-    out.Order = Decode(order);
+    out.Order = DecodeListText(order);
     if (out.IsGroup) {
         out.Priority = int32_t(fields == 3 ? numbers[1] : numbers[2]);
     } else {

@@ -4,10 +4,10 @@
 #include "nest/NestModel.h"
 #include "nestui/NestDocument.h"
 #include "platform/Numbers.h"
+#include "platform/Units.h"
 
 namespace tarnex::nestui {
 namespace {
-constexpr double kMmPerInch = 25.4;
 constexpr int kEdgeCaptionInch = 281, kEdgeCaptionMm = 282, kClampCaptionInch = 283, kClampCaptionMm = 284;
 } // namespace
 

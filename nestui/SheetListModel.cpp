@@ -18,6 +18,7 @@
 #include "platform/Numbers.h"
 #include "platform/Path.h"
 #include "platform/StatusCodes.h"
+#include "platform/Units.h"
 
 #include <pugixml.hpp>
 
@@ -27,9 +28,6 @@
 
 namespace tarnex::nestui {
 namespace {
-
-constexpr double kMmPerInch = 25.4;
-constexpr size_t kMaxWord = 255;
 
 int GrainOfLetter(std::string_view word)
 {
@@ -49,7 +47,7 @@ int ParseSheetListLine(std::string_view line, CSheetListLine& out)
                            quantity = NextListWord(line, at), grain = NextListWord(line, at);
     int64_t count = 0;
     CSheetListLine read;
-    if (grain.empty() || grain.size() > kMaxWord || !ParseDouble(length, read.Length) ||
+    if (grain.empty() || grain.size() > kMaxListWord || !ParseDouble(length, read.Length) ||
         !ParseDouble(width, read.Width) || !ParseInt(quantity, count) || count < INT32_MIN || count > INT32_MAX)
         return kSheetListBadFormat;
     if (!(read.Length > 0) || !(read.Width > 0) || !std::isfinite(read.Length) || !std::isfinite(read.Width))

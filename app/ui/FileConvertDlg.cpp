@@ -1,6 +1,7 @@
 #include "app/ui/FileConvertDlg.h"
 
 #include "app/FileConverter.h"
+#include "platform/ui/QtText.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -18,10 +19,8 @@ namespace tarnex::app {
 
 namespace {
 
-QString ToQ(const CString& s) { return QString::fromStdU16String(s.Str()); }
-
 // The log keeps the program's "\r\n" line ends; the box shows plain lines.
-QString ForBox(const CString& piece) { return ToQ(piece).remove(QLatin1Char('\r')); }
+QString ForBox(const CString& piece) { return Q(piece).remove(QLatin1Char('\r')); }
 
 } // namespace
 
@@ -58,7 +57,7 @@ CFileConvert::CFileConvert(const CString& folder, const nest::CNestServices& ser
     layout->addLayout(buttons);
 
     Chooser = [](QWidget* owner, const CString& start) {
-        return CString(QFileDialog::getExistingDirectory(owner, QStringLiteral("Browse for Folder"), ToQ(start),
+        return CString(QFileDialog::getExistingDirectory(owner, QStringLiteral("Browse for Folder"), Q(start),
                                                          QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog)
                            .toStdU16String());
     };

@@ -6,6 +6,7 @@
 #include "config/LaserReg.h"
 #include "part/PartImage.h"
 #include "platform/ui/DocumentHost.h"
+#include "platform/ui/QtText.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -18,8 +19,6 @@
 namespace tarnex::app {
 
 namespace {
-
-QString ToQ(const CString& s) { return QString::fromStdU16String(s.Str()); }
 
 constexpr int kKindRole = Qt::UserRole;
 
@@ -60,7 +59,7 @@ CNewFile::CNewFile(const CConfigData& config, const CFileOpener& files, QWidget*
         for (const CDocTemplateInfo& kind : DocTemplates())
             if (kind.ResourceId == id)
                 name = DocStringPart(kind, DocStringField::fileNewName);
-        auto* item = new QListWidgetItem(ToQ(name), list_);
+        auto* item = new QListWidgetItem(Q(name), list_);
         item->setData(kKindRole, id);
         // A kind without a window yet stays in its place, greyed.
         if (!files.IsNewRegistered(id))
@@ -153,7 +152,7 @@ void CAllFileOpen::ShowPreview()
     const CString* shown[] = {&texts.Size,     &texts.Material, &texts.Extra,    &texts.Notes[0],
                               &texts.Notes[1], &texts.Notes[2], &texts.Notes[3], &texts.Notes[4]};
     for (size_t i = 0; i < texts_.size(); ++i)
-        texts_[i]->setText(ToQ(*shown[i]));
+        texts_[i]->setText(Q(*shown[i]));
     pane_->SetColours(preview_.PreviewColour(2), preview_.PreviewColour(1));
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
     if (preview_.PreviewBox(minX, minY, maxX, maxY)) {

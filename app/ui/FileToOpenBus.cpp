@@ -21,7 +21,7 @@ namespace tarnex::app {
 
 namespace {
 
-QString Q(const char* text) { return QString::fromLatin1(text); }
+QString Latin1(const char* text) { return QString::fromLatin1(text); }
 
 // A running window answers at once; one that hangs must not hang the start that calls it.
 constexpr int kCallTimeoutMs = 10000;
@@ -36,22 +36,22 @@ CFileToOpenBus::~CFileToOpenBus()
 {
     if (!registered_)
         return;
-    bus_.unregisterService(Q(kWindowServiceName));
-    bus_.unregisterObject(Q(kWindowObjectPath));
+    bus_.unregisterService(Latin1(kWindowServiceName));
+    bus_.unregisterObject(Latin1(kWindowObjectPath));
 }
 
 QString CFileToOpenBus::introspect(const QString& path) const
 {
     (void)path;
     return QStringLiteral("  <interface name=\"%1\">\n    <method name=\"FileToOpen\"/>\n  </interface>\n")
-        .arg(Q(kWindowInterfaceName));
+        .arg(Latin1(kWindowInterfaceName));
 }
 
 bool CFileToOpenBus::handleMessage(const QDBusMessage& message, const QDBusConnection& connection)
 {
     if (message.type() != QDBusMessage::MethodCallMessage || message.member() != QStringLiteral("FileToOpen"))
         return false;
-    if (!message.interface().isEmpty() && message.interface() != Q(kWindowInterfaceName))
+    if (!message.interface().isEmpty() && message.interface() != Latin1(kWindowInterfaceName))
         return false;
     if (!message.signature().isEmpty()) {
         connection.send(
@@ -66,7 +66,7 @@ bool CFileToOpenBus::handleMessage(const QDBusMessage& message, const QDBusConne
 
 bool CFileToOpenBus::Register(QString& error)
 {
-    registered_ = RegisterBusObject(bus_, Q(kWindowObjectPath), Q(kWindowServiceName), this, error);
+    registered_ = RegisterBusObject(bus_, Latin1(kWindowObjectPath), Latin1(kWindowServiceName), this, error);
     return registered_;
 }
 
@@ -78,7 +78,7 @@ bool HandFilesToRunningWindow(QDBusConnection bus, CSettingsStore& store, const 
         return false;
     }
     QDBusConnectionInterface* names = bus.interface();
-    if (!names || !names->isServiceRegistered(Q(kWindowServiceName)).value()) {
+    if (!names || !names->isServiceRegistered(Latin1(kWindowServiceName)).value()) {
         error = QStringLiteral("no window runs");
         return false;
     }
@@ -92,8 +92,8 @@ bool HandFilesToRunningWindow(QDBusConnection bus, CSettingsStore& store, const 
             error = QStringLiteral("the settings could not be written: %1").arg(QString::fromStdString(saveError));
             return false;
         }
-        QDBusMessage call = QDBusMessage::createMethodCall(Q(kWindowServiceName), Q(kWindowObjectPath),
-                                                           Q(kWindowInterfaceName), QStringLiteral("FileToOpen"));
+        QDBusMessage call = QDBusMessage::createMethodCall(Latin1(kWindowServiceName), Latin1(kWindowObjectPath),
+                                                           Latin1(kWindowInterfaceName), QStringLiteral("FileToOpen"));
         // Waited for in an event loop, so that a window served by this very process can answer.
         QDBusPendingCall pending = bus.asyncCall(call, kCallTimeoutMs);
         QDBusPendingCallWatcher watcher(pending);

@@ -33,6 +33,7 @@
 #include "process/editor/ui/ParmEditDlg.h"
 #include "process/editor/ui/PartPropsGrid.h"
 #include "program/ProgramObjects.h"
+#include "platform/ui/QtText.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -62,8 +63,6 @@
 namespace tarnex::app {
 
 namespace {
-
-QString ToQ(const CString& s) { return QString::fromStdU16String(s.Str()); }
 
 // Splits "Label\tShortcut".
 void SetText(QAction& action, const QString& text)
@@ -373,7 +372,7 @@ QAction* CMainFrame::EnsureAction(int id)
         text = QString::fromLatin1(entry->text);
         icon = entry->icon;
     } else if (const CRoutedCommand routed = RouteCommand(CommandChain(), id)) {
-        text = ToQ(routed.Command->Text);
+        text = Q(routed.Command->Text);
         icon = routed.Command->IconName;
     }
     auto* action = new QAction(this);
@@ -672,7 +671,7 @@ void CMainFrame::ShowFrameMenus(ui::CDocFrame* frame)
     if (!frame)
         return;
     for (const ui::CFrameMenu& spec : frame->Menus()) {
-        auto* menu = new QMenu(ToQ(spec.Title), this);
+        auto* menu = new QMenu(Q(spec.Title), this);
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
         AddMenu(menu, spec.Ids);
         menuBar()->insertMenu(windowMenu_->menuAction(), menu);
@@ -775,7 +774,7 @@ bool CMainFrame::Mail(const std::vector<CString>& files)
 
 bool CMainFrame::OpenWithShell(const CString& path) { return reports::OpenWithShell(path); }
 
-void CMainFrame::ShowStatus(const CString& text) { statusBar()->showMessage(ToQ(text)); }
+void CMainFrame::ShowStatus(const CString& text) { statusBar()->showMessage(Q(text)); }
 
 void CMainFrame::OnFileOpen()
 {
@@ -889,7 +888,7 @@ void CMainFrame::OnConfiguration()
 
 void CMainFrame::OnAbout()
 {
-    CAboutDlg dialog(ToQ(CAutomation::VersionText()), ReadSystemMemory(), this);
+    CAboutDlg dialog(Q(CAutomation::VersionText()), ReadSystemMemory(), this);
     dialog.DoModal();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/draw/DrawSurface.h"
 #include "platform/ui/Colours.h"
+#include "platform/ui/QtText.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -38,10 +39,6 @@ constexpr int kPathRole = Qt::UserRole;
 constexpr int kPreviewHeight = 160;
 const char16_t* const kProfileKey = u"Software\\Korvane Zarerazadudo\\Quillmark\\Settings";
 const char16_t* const kLastPath = u"Last Path";
-
-QString ToQ(const CString& text) { return QString::fromStdU16String(text.Str()); }
-
-CString FromQ(const QString& text) { return CString(text.toStdU16String()); }
 
 // The part's picture scaled into a white 64 by 64 square, keeping its aspect.
 QIcon Thumbnail(const CPartImage& image)
@@ -150,7 +147,7 @@ CPartExplorer::CPartExplorer(CLaserReg& settings, const CConfigData& config, con
     history_->setMovement(QListView::Static);
     history_->setSelectionMode(QAbstractItemView::SingleSelection);
     history_->setDragEnabled(true);
-    tree_ = new CExplorerTree([this](const QString& path) { open_(FromQ(path)); }, tabs_);
+    tree_ = new CExplorerTree([this](const QString& path) { open_(C(path)); }, tabs_);
     tree_->setObjectName(QStringLiteral("id1003"));
     tabs_->addTab(history_, QStringLiteral("Recent Parts"));
     tabs_->addTab(tree_, QStringLiteral("Explorer"));
@@ -174,11 +171,11 @@ CPartExplorer::CPartExplorer(CLaserReg& settings, const CConfigData& config, con
 
     connect(history_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
         if (item)
-            ShowPart(FromQ(item->data(kPathRole).toString()));
+            ShowPart(C(item->data(kPathRole).toString()));
     });
     connect(history_, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { open_(FromQ(item->data(kPathRole).toString())); });
-    tree_->Selected = [this](const QString& path) { ShowPart(FromQ(path)); };
+            [this](QListWidgetItem* item) { open_(C(item->data(kPathRole).toString())); });
+    tree_->Selected = [this](const QString& path) { ShowPart(C(path)); };
     connect(tabs_, &QTabWidget::currentChanged, this, &CPartExplorer::OnTabChanged);
     UpdateInfo();
 }
@@ -195,7 +192,7 @@ void CPartExplorer::FillHistory()
 void CPartExplorer::AddToHistory(const CString& path, bool save)
 {
     const QListWidgetItem* current = history_->currentItem();
-    const CString selected = current ? FromQ(current->data(kPathRole).toString()) : CString();
+    const CString selected = current ? C(current->data(kPathRole).toString()) : CString();
 
     // Paths compare with case: on this system a.prt and A.PRT are two files.
     auto same = std::find_if(entries_.begin(), entries_.end(),
@@ -244,9 +241,9 @@ void CPartExplorer::RebuildList(const CString& selected)
     history_->clear();
     QListWidgetItem* reselect = nullptr;
     for (const auto& entry : entries_) {
-        auto* item = new QListWidgetItem(entry->icon, ToQ(entry->name), history_);
-        item->setData(kPathRole, ToQ(entry->path));
-        item->setToolTip(ToQ(entry->path));
+        auto* item = new QListWidgetItem(entry->icon, Q(entry->name), history_);
+        item->setData(kPathRole, Q(entry->path));
+        item->setToolTip(Q(entry->path));
         if (!selected.IsEmpty() && entry->path == selected)
             reselect = item;
     }
@@ -259,7 +256,7 @@ void CPartExplorer::RebuildList(const CString& selected)
 void CPartExplorer::ShowPart(const CString& path)
 {
     previewValid_ = false;
-    const QFileInfo info(ToQ(path));
+    const QFileInfo info(Q(path));
     if (info.isFile()) {
         previewPath_ = path;
         previewPart_ = std::make_unique<CPart>(services_);
@@ -292,8 +289,8 @@ void CPartExplorer::UpdateInfo()
     const double sizeX = previewPart_->GetSizeX(fromExtents), sizeY = previewPart_->GetSizeY(fromExtents);
     size_->setText(inches_ ? QString::asprintf("%3.3f in. x %3.3f in.", sizeX, sizeY)
                            : QString::asprintf("%4.2f mm. x %4.2f mm.", sizeX * 25.4, sizeY * 25.4));
-    material_->setText(ToQ(previewPart_->Material));
-    path_->setText(ToQ(previewPath_));
+    material_->setText(Q(previewPart_->Material));
+    path_->setText(Q(previewPath_));
 }
 
 void CPartExplorer::DrawPreview(QPainter& painter, int width, int height) const
@@ -369,13 +366,13 @@ void CPartExplorer::OnTabChanged(int index)
     if (index == 0) {
         const QListWidgetItem* item = history_->currentItem();
         if (item && item->isSelected())
-            ShowPart(FromQ(item->data(kPathRole).toString()));
+            ShowPart(C(item->data(kPathRole).toString()));
         else
             ClearPart();
     } else {
         const QModelIndex current = tree_->currentIndex();
         if (current.isValid())
-            ShowPart(FromQ(tree_->Model()->filePath(current)));
+            ShowPart(C(tree_->Model()->filePath(current)));
         else
             ClearPart();
     }

@@ -7,6 +7,7 @@
 #include "platform/StringTable.h"
 #include "platform/ui/DocumentHost.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/QtText.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -31,8 +32,6 @@ QSize WithinArea(const QMdiSubWindow& frame, QSize size)
             size = size.boundedTo(room);
     return size;
 }
-
-QString ToQ(const CString& s) { return QString::fromStdU16String(s.Str()); }
 
 bool IsLandscape(const QPrinter& printer) { return printer.pageLayout().orientation() == QPageLayout::Landscape; }
 
@@ -139,7 +138,7 @@ void CHtmlReportView::ShowPage()
 {
     const CXmlReportPage& page = report_.Page();
     // Pictures that the page names are found beside the report.
-    const QFileInfo report(ToQ(report_.Path()));
+    const QFileInfo report(Q(report_.Path()));
     setSearchPaths({report.absolutePath()});
     document()->setBaseUrl(QUrl::fromLocalFile(report.absolutePath() + QLatin1Char('/')));
     if (page.Html) {

@@ -1,6 +1,7 @@
 #include "cad/ui/ExportDlg.h"
 
 #include "platform/Path.h"
+#include "platform/ui/QtText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,9 +10,6 @@
 namespace tarnex::cad::ui {
 
 namespace {
-
-QString ToQ(const CString& s) { return QString::fromStdU16String(s.Str()); }
-CString FromQ(const QString& s) { return CString(s.toStdU16String()); }
 
 // The proposed name without its extension: the dialog shows it and adds the chosen type's.
 CString NameWithoutExtension(const CString& path)
@@ -24,14 +22,14 @@ CString NameWithoutExtension(const CString& path)
 
 CExportDlg::CExportDlg(const CString& proposedName, const CString& filter, QWidget* parent)
     : tarnex::ui::CPersistOpenDlg(false, CString(u".dxf"), NameWithoutExtension(proposedName), filter, parent),
-      dwgOffered_(FromQ(ToQ(filter).toLower()).Find(CString(u"*.dwg")) >= 0)
+      dwgOffered_(C(Q(filter).toLower()).Find(CString(u"*.dwg")) >= 0)
 {
     setObjectName(QStringLiteral("exportDlg"));
     setWindowTitle(QStringLiteral("Export Drawing Name"));
     setOption(QFileDialog::DontConfirmOverwrite);
     SetFilterIndex(1);
     ConfirmReplace = [this](const CString& question) {
-        return QMessageBox::question(this, windowTitle(), ToQ(question), QMessageBox::Yes | QMessageBox::No,
+        return QMessageBox::question(this, windowTitle(), Q(question), QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::No) == QMessageBox::Yes;
     };
 }
@@ -48,13 +46,13 @@ void CExportDlg::accept()
     const CString typed = NameBoxText().Trim();
     if (typed.IsEmpty())
         return;
-    const QFileInfo info(QDir(ToQ(CurrentFolder())), ToQ(typed));
+    const QFileInfo info(QDir(Q(CurrentFolder())), Q(typed));
     if (info.isDir()) {
         // A folder typed or chosen is opened, as the dialog does.
         tarnex::ui::CPersistOpenDlg::accept();
         return;
     }
-    const CString path = WithExtension(FromQ(info.absoluteFilePath()), FilterIndex(), dwgOffered_);
+    const CString path = WithExtension(C(info.absoluteFilePath()), FilterIndex(), dwgOffered_);
     if (FileExists(path) && !(ConfirmReplace && ConfirmReplace(CString::Formatted(
                                                     u"%s already exists.  Do you want to replace it?", path))))
         return;

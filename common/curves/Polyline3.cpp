@@ -10,12 +10,12 @@ namespace tarnex::curves {
 
 namespace {
 
-size_t StorageFor(int capacity) { return capacity > 0 ? size_t(6 * capacity - 3) : 0; }
-size_t Slot(int i) { return size_t(6 * i); }
+size_t StorageFor3(int capacity) { return capacity > 0 ? size_t(6 * capacity - 3) : 0; }
+size_t Slot3(int i) { return size_t(6 * i); }
 
 void SetVertex(PolylineChain3* chain, int i, const Point3& p)
 {
-    double* v = chain->vertices.data() + Slot(i);
+    double* v = chain->vertices.data() + Slot3(i);
     v[0] = p.x;
     v[1] = p.y;
     v[2] = p.z;
@@ -23,7 +23,7 @@ void SetVertex(PolylineChain3* chain, int i, const Point3& p)
 
 void SetBulgeVector(PolylineChain3* chain, int i, const Point3& w)
 {
-    double* v = chain->vertices.data() + Slot(i) + 3;
+    double* v = chain->vertices.data() + Slot3(i) + 3;
     v[0] = w.x;
     v[1] = w.y;
     v[2] = w.z;
@@ -97,7 +97,7 @@ std::unique_ptr<PolylineChain3> Chain3New(int capacity)
 
 PolylineChain3* Chain3Init(PolylineChain3* chain, int capacity, int count)
 {
-    chain->vertices.assign(StorageFor(capacity), 0.0);
+    chain->vertices.assign(StorageFor3(capacity), 0.0);
     chain->capacity = std::max(capacity, 0);
     chain->count = count;
     return chain;
@@ -113,7 +113,7 @@ void Chain3FreeVertices(PolylineChain3* chain)
 void Chain3CopyInto(const PolylineChain3& source, PolylineChain3* destination)
 {
     destination->count = source.count;
-    const size_t n = StorageFor(source.count);
+    const size_t n = StorageFor3(source.count);
     std::copy(source.vertices.begin(), source.vertices.begin() + std::ptrdiff_t(n), destination->vertices.begin());
 }
 
@@ -131,7 +131,7 @@ PolylineChain3* Chain3Grow(PolylineChain3* chain, int n)
         return chain;
     const int capacity = chain->count + n + 10;
     try {
-        chain->vertices.resize(StorageFor(capacity), 0.0);
+        chain->vertices.resize(StorageFor3(capacity), 0.0);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -145,13 +145,13 @@ int Chain3SegmentCount(const PolylineChain3& chain) { return std::max(chain.coun
 
 Point3 Chain3Vertex(const PolylineChain3& chain, int i)
 {
-    const double* v = chain.vertices.data() + Slot(i);
+    const double* v = chain.vertices.data() + Slot3(i);
     return {v[0], v[1], v[2]};
 }
 
 BulgeArc3 Chain3Segment(const PolylineChain3& chain, int i)
 {
-    const double* v = chain.vertices.data() + Slot(i);
+    const double* v = chain.vertices.data() + Slot3(i);
     return {{v[0], v[1], v[2]}, {v[3], v[4], v[5]}, {v[6], v[7], v[8]}, 0};
 }
 

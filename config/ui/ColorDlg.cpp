@@ -2,6 +2,7 @@
 
 #include "config/LaserReg.h"
 #include "platform/ui/ColorButton.h"
+#include "platform/ui/QtText.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -15,8 +16,6 @@
 namespace tarnex::ui {
 
 namespace {
-
-QString ToQ(const CString& s) { return QString::fromStdU16String(s.Str()); }
 
 CColorData* FindItem(const CTypedPtrList<CColorData>& list, const CString& name)
 {
@@ -107,7 +106,7 @@ void CColorDlg::FillItems()
 {
     items_->clear();
     for (POSITION pos = stored_.GetHeadPosition(); pos;)
-        items_->addItem(ToQ(stored_.GetNext(pos)->Name));
+        items_->addItem(Q(stored_.GetNext(pos)->Name));
     if (items_->count() > 0) {
         items_->setCurrentIndex(0);
         ShowItem(stored_.GetHead()->Name);
@@ -127,7 +126,7 @@ void CColorDlg::ShowItem(const CString& name)
     const QSignalBlocker block(options_);
     options_->clear();
     for (POSITION pos = current_->SubItems.GetHeadPosition(); pos;)
-        options_->addItem(ToQ(current_->SubItems.GetNext(pos)->Name));
+        options_->addItem(Q(current_->SubItems.GetNext(pos)->Name));
     Button(kIdForeground)->SetColour(current_->Foreground);
     Button(kIdBackground)->SetColour(current_->Background);
     ShowOption(0);

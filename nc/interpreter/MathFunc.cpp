@@ -1,5 +1,7 @@
 #include "nc/interpreter/MathFunc.h"
 
+#include "nc/interpreter/NcChars.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -14,8 +16,6 @@ constexpr double kEqualTolerance = 0.0001;
 constexpr double kSmallestDivisor = 0.0000001;
 
 bool IsDigitOrPoint(char c) { return (c >= '0' && c <= '9') || c == '.'; }
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Reads a run of digits and points as a decimal number, as far as it is one ("1.2.3" is 1.2,
 // "." is 0).
@@ -72,11 +72,11 @@ void CMathFunc::Next()
         token_ = kNumber;
         return;
     }
-    if (IsLetter(c)) {
-        while (pos_ < text_.size() && IsLetter(text_[pos_]))
+    if (tarnex::nc::NcIsLetter(c)) {
+        while (pos_ < text_.size() && tarnex::nc::NcIsLetter(text_[pos_]))
             ++pos_;
         tokenText_.assign(text_.substr(start, pos_ - start));
-        std::transform(tokenText_.begin(), tokenText_.end(), tokenText_.begin(), Upper);
+        std::transform(tokenText_.begin(), tokenText_.end(), tokenText_.begin(), tarnex::nc::NcUpper);
         static constexpr struct {
             const char* name;
             Token token;
@@ -343,7 +343,7 @@ double CMathFunc::CallFunction(std::string_view nameIn, double x)
 {
     std::string name(nameIn);
     for (char& c : name)
-        c = Upper(c);
+        c = tarnex::nc::NcUpper(c);
     if (NameIs(name, "SIN"))
         return std::sin(x / kDegreesPerRadian);
     if (NameIs(name, "COS"))

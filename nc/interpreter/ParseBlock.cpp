@@ -1,5 +1,7 @@
 #include "nc/interpreter/ParseBlock.h"
 
+#include "nc/interpreter/NcChars.h"
+
 #include "nc/interpreter/NcStatus.h"
 #include "platform/TextEncoding.h"
 
@@ -19,8 +21,6 @@ constexpr double kMaxSequenceNumber = 999999;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 // Where a name, an assignment or a P text ends.
 bool EndsText(char c) { return c == '\0' || c == '\n' || c == '\'' || c == '('; }
 
@@ -34,7 +34,7 @@ size_t SkipBlanks(const char* text, size_t pos)
 void MakeUpper(std::string& s)
 {
     for (char& c : s)
-        c = Upper(c);
+        c = NcUpper(c);
 }
 
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -204,19 +204,19 @@ size_t CParseBlock::ClassifyWord(const char* text, size_t pos, WordKind& kind, c
         return pos + 1;
     }
     size_t end = pos;
-    while (IsLetter(text[end]))
+    while (NcIsLetter(text[end]))
         ++end;
     const size_t length = end - pos;
     if (length == 1) {
         kind = kWordLetter;
-        letter = Upper(text[pos]);
+        letter = NcUpper(text[pos]);
         return end;
     }
     // The longest keyword has eight letters.
     char word[9] = {};
     if (length <= 8) {
         for (size_t i = 0; i < length; ++i)
-            word[i] = Upper(text[pos + i]);
+            word[i] = NcUpper(text[pos + i]);
         static constexpr struct {
             std::string_view name;
             WordKind kind;
@@ -292,7 +292,7 @@ size_t CParseBlock::CopyBracket(const char* text, size_t pos, std::string& out, 
             ++nesting;
         else if (c == ']')
             --nesting;
-        out += upper ? Upper(c) : c;
+        out += upper ? NcUpper(c) : c;
         ++pos;
         if (nesting == 0)
             return pos;
@@ -574,10 +574,10 @@ int CParseBlock::ParseWords(const char* text)
         char letter;
         const size_t start = SkipBlanks(text, pos);
         // A G89 block gives its laser modes as characters: H= M? HB.
-        const char modeLetter = Upper(text[start]);
+        const char modeLetter = NcUpper(text[start]);
         if (w_.groups[9] == 89 && (modeLetter == 'H' || modeLetter == 'M') && text[start + 1] &&
             std::strchr("=>?Bb", text[start + 1])) {
-            (modeLetter == 'H' ? w_.modeH : w_.modeM) = Upper(text[start + 1]);
+            (modeLetter == 'H' ? w_.modeH : w_.modeM) = NcUpper(text[start + 1]);
             w_.present[Index(modeLetter)] = true;
             w_.value[Index(modeLetter)] = 0;
             pos = start + 2;

@@ -1,6 +1,7 @@
 #include "nest/ui/PartListEdit.h"
 
 #include "platform/StringTable.h"
+#include "platform/ui/QtText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,10 +14,6 @@
 namespace tarnex::nest::ui {
 
 namespace {
-
-QString ToQ(const CString& s) { return QString::fromStdU16String(s.Str()); }
-CString FromQ(const QString& s) { return CString(s.toStdU16String()); }
-QString Text(int id) { return QString::fromUtf8(StringTableText(id).data(), qsizetype(StringTableText(id).size())); }
 
 constexpr int kTitleText = 2018;
 constexpr int kOkText = 2020;
@@ -51,8 +48,8 @@ void CAddPartPreview::Show(const CPartListEditModel& model)
 CPartListEdit::CPartListEdit(const CString& filter, const CNestServices& services, bool inches, QWidget* parent)
     : CPersistOpenDlg(true, CString(u".prt"), CString(), filter, parent), model_(services), inches_(inches)
 {
-    setWindowTitle(Text(kTitleText));
-    setLabelText(QFileDialog::Accept, Text(kOkText));
+    setWindowTitle(QTableText(kTitleText));
+    setLabelText(QFileDialog::Accept, QTableText(kOkText));
 
     QWidget* panel = SidePanel();
     auto* column = static_cast<QVBoxLayout*>(panel->layout());
@@ -91,7 +88,7 @@ CPartListEdit::CPartListEdit(const CString& filter, const CNestServices& service
     });
     connect(fillRemaining_, &QCheckBox::toggled, this, [this](bool on) { model_.SetFillRemaining(on); });
     connect(materials_, &QComboBox::currentTextChanged, this,
-            [this](const QString& text) { model_.SetSelectedMaterial(FromQ(text)); });
+            [this](const QString& text) { model_.SetSelectedMaterial(C(text)); });
 }
 
 CPartListEdit::~CPartListEdit() = default;
@@ -104,7 +101,7 @@ int CPartListEdit::ChooseParts(const CString& initialPath, CPartListEditModel::F
     SetInitialFolder(start.Folder);
     SetFilterIndex(start.FilterIndex);
     if (!start.FileName.IsEmpty())
-        selectFile(ToQ(start.FileName));
+        selectFile(Q(start.FileName));
     previewOn_->setChecked(model_.PreviewOn());
     // The material mode previews always, and shows the material and the filling.
     previewOn_->setVisible(!materialMode);
@@ -115,8 +112,8 @@ int CPartListEdit::ChooseParts(const CString& initialPath, CPartListEditModel::F
         const QSignalBlocker quiet(materials_);
         materials_->clear();
         for (const CString& name : model_.MaterialChoices())
-            materials_->addItem(ToQ(name));
-        materials_->setCurrentText(ToQ(model_.SelectedMaterial()));
+            materials_->addItem(Q(name));
+        materials_->setCurrentText(Q(model_.SelectedMaterial()));
     }
     if (!start.FileName.IsEmpty())
         model_.OnFileNameChange(start.FileName);
@@ -144,14 +141,14 @@ void CPartListEdit::Refresh()
 {
     preview_->Show(model_);
     const CPreviewTexts texts = model_.Texts();
-    size_->setText(ToQ(texts.Size));
-    material_->setText(ToQ(texts.Material));
-    extra_->setText(ToQ(texts.Extra));
+    size_->setText(Q(texts.Size));
+    material_->setText(Q(texts.Material));
+    extra_->setText(Q(texts.Extra));
     for (int i = 0; i < CPreviewTexts::kNoteCount; ++i)
-        notes_[size_t(i)]->setText(ToQ(texts.Notes[size_t(i)]));
+        notes_[size_t(i)]->setText(Q(texts.Notes[size_t(i)]));
     if (model_.TakeMaterialChanged()) {
         const QSignalBlocker quiet(materials_);
-        const QString name = ToQ(model_.SelectedMaterial());
+        const QString name = Q(model_.SelectedMaterial());
         if (materials_->findText(name) < 0)
             materials_->addItem(name);
         materials_->setCurrentText(name);

@@ -1,6 +1,7 @@
 #include "nest/ui/RemnantSelect.h"
 
 #include "platform/StringTable.h"
+#include "platform/ui/QtText.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -10,11 +11,8 @@ namespace tarnex::nest::ui {
 
 namespace {
 
-QString ToQ(const CString& s) { return QString::fromStdU16String(s.Str()); }
-QString Text(int id) { return QString::fromUtf8(StringTableText(id).data(), qsizetype(StringTableText(id).size())); }
-
-constexpr int kTitleText = 2021;
-constexpr int kOkText = 2020;
+constexpr int kRemnantTitleText = 2021;
+constexpr int kRemnantOkText = 2020;
 // The sheet previews keep 8 pixels clear around the sheet.
 constexpr int kSheetMargin = 8;
 
@@ -24,8 +22,8 @@ CRemnantSelect::CRemnantSelect(const CString& fileName, const CString& filter, c
                                bool metric, QWidget* parent)
     : CPersistOpenDlg(true, CString(u".sht"), fileName, filter, parent), model_(services, metric), fileName_(fileName)
 {
-    setWindowTitle(Text(kTitleText));
-    setLabelText(QFileDialog::Accept, Text(kOkText));
+    setWindowTitle(QTableText(kRemnantTitleText));
+    setLabelText(QFileDialog::Accept, QTableText(kRemnantOkText));
     QWidget* panel = SidePanel();
     auto* column = static_cast<QVBoxLayout*>(panel->layout());
     preview_ = new tarnex::ui::CPreviewPane(panel);
@@ -51,7 +49,7 @@ int CRemnantSelect::Choose()
 {
     SetInitialFolder(model_.StartFolder());
     if (!fileName_.IsEmpty())
-        selectFile(ToQ(fileName_));
+        selectFile(Q(fileName_));
     previewOn_->setChecked(model_.PreviewOn());
     model_.OnFileNameChange(CurrentFile());
     Refresh();
@@ -72,7 +70,7 @@ void CRemnantSelect::OnFileNameChange()
 void CRemnantSelect::Refresh()
 {
     preview_->SetColours(model_.PreviewColour(2), model_.PreviewColour(1));
-    size_->setText(ToQ(model_.SizeText()));
+    size_->setText(Q(model_.SizeText()));
     if (!model_.PreviewOn() || !model_.Loaded()) {
         preview_->Clear();
         return;

@@ -11,6 +11,7 @@
 #include "platform/Interaction.h"
 #include "platform/Path.h"
 #include "platform/TextEncoding.h"
+#include "platform/Units.h"
 
 #include <hpdf.h>
 
@@ -24,8 +25,8 @@ using namespace tarnex::reports;
 
 namespace {
 
-constexpr double kMmPerInch = 25.4;
-constexpr double kKgPerPound = 0.453592;
+using tarnex::kKgPerPound;
+using tarnex::kMmPerInch;
 
 // The library's errors are recorded, never thrown through its C code; every step checks.
 struct PdfError {

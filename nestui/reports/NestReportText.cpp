@@ -7,13 +7,14 @@
 #include "nestui/reports/ReportModel.h"
 #include "part/Part.h"
 #include "platform/TextEncoding.h"
+#include "platform/Units.h"
 
 using namespace tarnex::reports;
 
 namespace {
 
-constexpr double kMmPerInch = 25.4;
-constexpr double kKgPerPound = 0.453592;
+using tarnex::kKgPerPound;
+using tarnex::kMmPerInch;
 
 // The file is written in text mode: every line feed becomes CR LF.
 CString TextMode(const CString& text)

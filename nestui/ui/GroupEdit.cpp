@@ -20,13 +20,13 @@ namespace {
 // "Add/Edit Part", "OK", "Part Files (*.prt) |*.prt||"
 constexpr int kTitle = 2018;
 constexpr int kOkText = 2020;
-const char16_t* const kPartFilter = u"Part Files (*.prt) |*.prt||";
+const char16_t* const kMemberFilter = u"Part Files (*.prt) |*.prt||";
 
 } // namespace
 
 CGroupEdit::CGroupEdit(const CString& name, int quantity, bool structured, bool add, CLaserReg* settings,
                        const tarnex::part::CPartServices& services, bool inches, QWidget* parent)
-    : CPersistOpenDlg(true, u"prt", name, kPartFilter, parent), settings_(settings), services_(services),
+    : CPersistOpenDlg(true, u"prt", name, kMemberFilter, parent), settings_(settings), services_(services),
       inches_(inches)
 {
     setWindowTitle(QString::fromUtf8(std::string(StringTableText(kTitle))));

@@ -14,6 +14,7 @@
 #include "platform/ui/DocumentHost.h"
 #include "platform/ui/SortingListCtrl.h"
 #include "platform/ui/QtText.h"
+#include "platform/ui/Colours.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -34,9 +35,6 @@ namespace {
 // "Resequence" and its question before the whole nest is sequenced again.
 constexpr int kTextResequence = 414;
 constexpr int kTextAskResequenceNest = 417;
-
-QColor Colour(uint32_t bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
-QString Text(int id) { return QString::fromUtf8(std::string(StringTableText(id)).c_str()); }
 
 // The animation's timer is the frame's.
 class CFrameTimer : public tarnex::nestui::ISequenceTimer {
@@ -199,7 +197,7 @@ void CNestGraphFrame::RefreshLayoutPane()
     parts_->clear();
     for (const CNestGraphModel::CRow& row : pane.Rows) {
         auto* item = new QTreeWidgetItem(parts_, {Q(row.Number), Q(row.PartName), Q(row.Order), Q(row.Quantity)});
-        item->setBackground(0, Colour(row.Colour));
+        item->setBackground(0, tarnex::ui::ToQColor(row.Colour));
     }
     const bool step = model_.CanStep() && (mode_ == kModeLayouts || mode_ == kModeSequencing);
     PaneControl(kNext)->setEnabled(step);
@@ -247,7 +245,7 @@ void CNestGraphFrame::BuildSequencePane()
     button(kNext, QStringLiteral("Next"), &CNestGraphFrame::OnNext);
     button(kPartList, QStringLiteral("Part List"), &CNestGraphFrame::OnPartList);
     button(kAutoSeq, QStringLiteral("Auto Seq."), &CNestGraphFrame::OnAutoSeq);
-    button(kResequence, Text(kTextResequence), &CNestGraphFrame::OnResequence);
+    button(kResequence, QTableText(kTextResequence), &CNestGraphFrame::OnResequence);
     button(kStart, QStringLiteral("Start"), &CNestGraphFrame::OnStart)
         ->setIcon(QIcon::fromTheme(QStringLiteral("media-playback-start")));
     button(kPause, QStringLiteral("Pause"), &CNestGraphFrame::OnPause)

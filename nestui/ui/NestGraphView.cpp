@@ -8,6 +8,7 @@
 #include "nestui/ui/LayoutPrinting.h"
 #include "nest/ui/PartListEdit.h"
 #include "platform/Transform2D.h"
+#include "platform/ui/Colours.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -28,7 +29,6 @@ namespace tarnex::nestui::ui {
 namespace {
 const char16_t* const kAddPartFilter = u"Part Files (*.prt) |*.prt|Group Files (*.grp) |*.grp||";
 using tarnex::ui::COverlayItem;
-QColor Colour(uint32_t bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
 } // namespace
 
 CNestGraphView::CNestGraphView(CNestGraphDoc& doc, CNestDocument& nest, CNestGraphModel& model, QWidget* parent)
@@ -211,7 +211,7 @@ const QImage& CNestGraphView::DragPicture()
         return dragPicture_;
     dragPicture_ = QImage(size * dpr, QImage::Format_ARGB32_Premultiplied);
     dragPicture_.setDevicePixelRatio(dpr);
-    dragPicture_.fill(Colour(pens_.Background));
+    dragPicture_.fill(tarnex::ui::ToQColor(pens_.Background));
     dragPictureOrigin_ = origin;
     dragPictureScale_ = scale;
     ++dragPictures_;

@@ -14,7 +14,7 @@
 namespace tarnex::nestui::ui {
 namespace {
 
-QPointer<CNestFrame>& Last()
+QPointer<CNestFrame>& LastNest()
 {
     static QPointer<CNestFrame> last;
     return last;
@@ -35,7 +35,7 @@ void Show(tarnex::ui::IDocumentHost& host, std::unique_ptr<CNestDocument> docume
     CNestDocument& doc = *document;
     auto* frame = new CNestFrame(doc, host);
     host.AddDocument(std::move(document), frame);
-    Last() = frame;
+    LastNest() = frame;
 }
 
 } // namespace
@@ -63,6 +63,6 @@ bool NewNestWindow(tarnex::ui::IDocumentHost& host, const tarnex::nest::CNestSer
     return true;
 }
 
-CNestFrame* LastNestWindow() { return Last().data(); }
+CNestFrame* LastNestWindow() { return LastNest().data(); }
 
 } // namespace tarnex::nestui::ui

@@ -27,7 +27,7 @@
 namespace tarnex::nestui::ui {
 namespace {
 
-const char16_t* const kPartFilter = u"Part Files (*.prt) |*.prt|Group Files (*.grp) |*.grp||";
+const char16_t* const kPartOrGroupFilter = u"Part Files (*.prt) |*.prt|Group Files (*.grp) |*.grp||";
 
 } // namespace
 
@@ -123,7 +123,7 @@ void CPartListPage::OnItemChanged(QTableWidgetItem* item)
 
 void CPartListPage::OnAdd()
 {
-    tarnex::nest::ui::CPartListEdit dialog(kPartFilter, doc_.Services(), host_.Inches(), this);
+    tarnex::nest::ui::CPartListEdit dialog(kPartOrGroupFilter, doc_.Services(), host_.Inches(), this);
     if (dialog.ChooseParts(CString(), tarnex::nest::CPartListEditModel::FileType::parts, true, false) !=
         QDialog::Accepted)
         return;
@@ -140,7 +140,7 @@ void CPartListPage::ReplacePartFile(int row)
     if (!e)
         return;
     using FileType = tarnex::nest::CPartListEditModel::FileType;
-    tarnex::nest::ui::CPartListEdit dialog(kPartFilter, doc_.Services(), host_.Inches(), this);
+    tarnex::nest::ui::CPartListEdit dialog(kPartOrGroupFilter, doc_.Services(), host_.Inches(), this);
     if (dialog.ChooseParts(e->Name, e->IsGroup ? FileType::groups : FileType::parts, false, false) !=
             QDialog::Accepted ||
         dialog.ChosenFiles().empty())

@@ -109,8 +109,8 @@ void CTemplateName::DoDataExchange(tarnex::ui::CDataExchange& dx) { tarnex::ui::
 
 CTemplateEdit::CTemplateEdit(CFixtureTemplateList& list, const CConfigData& config, bool inches, const CString& start,
                              IInteraction& interaction, QWidget* parent)
-    : CDialogBase(427, QStringLiteral("Edit Templates"), parent), model_(list, config, interaction), config_(config),
-      inches_(inches), start_(start)
+    : CDialogBase(427, QStringLiteral("Edit Templates"), parent), model_(list, config, interaction), inches_(inches),
+      start_(start)
 {
     SetInteraction(&interaction);
     AskName = [this](const CString& current) {

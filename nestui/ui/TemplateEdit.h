@@ -88,7 +88,6 @@ private:
     void OnCornerEdited(int row, int column);
 
     CTemplateEditModel model_;
-    const CConfigData& config_;
     bool inches_;
     CString start_;
     int rows_ = 0, columns_ = 0;

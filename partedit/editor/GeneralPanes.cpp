@@ -17,8 +17,6 @@ namespace tarnex::partedit {
 
 namespace {
 
-const CEditModeInfo& Info(int mode) { return EditModeInfo(mode); }
-
 CPaneText Instruction(int id, std::function<CString()> text) { return CPaneText{id, std::move(text), {}}; }
 
 CString Fixed(double value, int decimals) { return CString::Formatted(u"%0.*f", decimals, value); }
@@ -28,8 +26,8 @@ CString Fixed(double value, int decimals) { return CString::Formatted(u"%0.*f", 
 // ---- General ----
 
 CGeneralPane::CGeneralPane(const CPaneContext& context)
-    : CSetupPane(context, kModeGeneral, Info(kModeGeneral).PaneId, Info(kModeGeneral).Dialog,
-                 Info(kModeGeneral).PaneTitle)
+    : CSetupPane(context, kModeGeneral, EditModeInfo(kModeGeneral).PaneId, EditModeInfo(kModeGeneral).Dialog,
+                 EditModeInfo(kModeGeneral).PaneTitle)
 {}
 
 bool CGeneralPane::HasPreprocessed() const
@@ -87,8 +85,8 @@ void CGeneralPane::AfterSave()
 // ---- Cutting process ----
 
 CPathPane::CPathPane(const CPaneContext& context)
-    : CSetupPane(context, kModeProcess, Info(kModeProcess).PaneId, Info(kModeProcess).Dialog,
-                 Info(kModeProcess).PaneTitle)
+    : CSetupPane(context, kModeProcess, EditModeInfo(kModeProcess).PaneId, EditModeInfo(kModeProcess).Dialog,
+                 EditModeInfo(kModeProcess).PaneTitle)
 {}
 
 int CPathPane::ProcessCount() const { return IsMachine(Config().MachineType, MachineKind::RV10_160i) ? 24 : 12; }
@@ -140,7 +138,8 @@ int CPathPane::OnChanged(int id)
 // ---- Lead-ins and tabs ----
 
 CLeadInPane::CLeadInPane(const CPaneContext& context)
-    : CSetupPane(context, kModeLeadIn, Info(kModeLeadIn).PaneId, Info(kModeLeadIn).Dialog, Info(kModeLeadIn).PaneTitle)
+    : CSetupPane(context, kModeLeadIn, EditModeInfo(kModeLeadIn).PaneId, EditModeInfo(kModeLeadIn).Dialog,
+                 EditModeInfo(kModeLeadIn).PaneTitle)
 {}
 
 std::vector<CFormRow> CLeadInPane::Rows() { return {rows::Check(kTab, u"Tab", &tabMode_)}; }
@@ -164,7 +163,8 @@ std::vector<CPaneButton> CLeadInPane::Buttons()
 // ---- Cut sequencing ----
 
 CSequencePane::CSequencePane(const CPaneContext& context)
-    : CSetupPane(context, kModeSequence, kPaneSequence, Info(kModeSequence).Dialog, Info(kModeSequence).PaneTitle)
+    : CSetupPane(context, kModeSequence, kPaneSequence, EditModeInfo(kModeSequence).Dialog,
+                 EditModeInfo(kModeSequence).PaneTitle)
 {}
 
 std::vector<CFormRow> CSequencePane::Rows()
@@ -247,8 +247,8 @@ std::vector<CPaneButton> CAnimatePane::Buttons()
 // ---- Location and rotation ----
 
 CLocatePane::CLocatePane(const CPaneContext& context)
-    : CSetupPane(context, kModeLocation, Info(kModeLocation).PaneId, Info(kModeLocation).Dialog,
-                 Info(kModeLocation).PaneTitle)
+    : CSetupPane(context, kModeLocation, EditModeInfo(kModeLocation).PaneId, EditModeInfo(kModeLocation).Dialog,
+                 EditModeInfo(kModeLocation).PaneTitle)
 {}
 
 int CLocatePane::IncrementDegrees() const
@@ -282,8 +282,8 @@ std::vector<CPaneButton> CLocatePane::Buttons()
 // ---- Precut edge ----
 
 CPrecutEdgePane::CPrecutEdgePane(const CPaneContext& context)
-    : CSetupPane(context, kModePrecutEdge, Info(kModePrecutEdge).PaneId, Info(kModePrecutEdge).Dialog,
-                 Info(kModePrecutEdge).PaneTitle)
+    : CSetupPane(context, kModePrecutEdge, EditModeInfo(kModePrecutEdge).PaneId, EditModeInfo(kModePrecutEdge).Dialog,
+                 EditModeInfo(kModePrecutEdge).PaneTitle)
 {}
 
 std::vector<CFormRow> CPrecutEdgePane::Rows()
@@ -343,8 +343,8 @@ int CPrecutEdgePane::OnPrecutClicked(int flagBefore, float offsetXBefore, float 
 // ---- Setup notes ----
 
 CSetupNotesPane::CSetupNotesPane(const CPaneContext& context)
-    : CSetupPane(context, kModeSetupNotes, Info(kModeSetupNotes).PaneId, Info(kModeSetupNotes).Dialog,
-                 Info(kModeSetupNotes).PaneTitle)
+    : CSetupPane(context, kModeSetupNotes, EditModeInfo(kModeSetupNotes).PaneId, EditModeInfo(kModeSetupNotes).Dialog,
+                 EditModeInfo(kModeSetupNotes).PaneTitle)
 {}
 
 std::vector<CPaneButton> CSetupNotesPane::Buttons() { return {Command(kCustomize, u"Customize")}; }
@@ -370,7 +370,8 @@ void CSetupNotesPane::SetValue(int row, const CString& value)
 // ---- Text etching ----
 
 CTextEtchPane::CTextEtchPane(const CPaneContext& context)
-    : CSetupPane(context, kModeText, Info(kModeText).PaneId, Info(kModeText).Dialog, Info(kModeText).PaneTitle)
+    : CSetupPane(context, kModeText, EditModeInfo(kModeText).PaneId, EditModeInfo(kModeText).Dialog,
+                 EditModeInfo(kModeText).PaneTitle)
 {}
 
 std::vector<CPaneText> CTextEtchPane::Texts()
@@ -389,7 +390,8 @@ std::vector<CPaneButton> CTextEtchPane::Buttons()
 // ---- Vision system ----
 
 CVisionPane::CVisionPane(const CPaneContext& context)
-    : CSetupPane(context, kModeVision, Info(kModeVision).PaneId, Info(kModeVision).Dialog, Info(kModeVision).PaneTitle)
+    : CSetupPane(context, kModeVision, EditModeInfo(kModeVision).PaneId, EditModeInfo(kModeVision).Dialog,
+                 EditModeInfo(kModeVision).PaneTitle)
 {}
 
 std::vector<CFormRow> CVisionPane::Rows()

@@ -16,8 +16,6 @@ namespace tarnex::partedit {
 
 namespace {
 
-const CEditModeInfo& Info(int mode) { return EditModeInfo(mode); }
-
 CLegendSwatch LineSwatch(int id, SwatchKind kind, uint32_t colour, uint32_t background, const char16_t* text,
                          bool dotted = false)
 {
@@ -44,8 +42,8 @@ constexpr uint32_t kWhite = tarnex::draw::Rgb(255, 255, 255);
 // ---- Selection method ----
 
 CMethodPane::CMethodPane(const CPaneContext& context, int mode, int methodId, int instructionId)
-    : CSetupPane(context, mode, Info(mode).PaneId, Info(mode).Dialog, Info(mode).PaneTitle), methodId_(methodId),
-      instructionId_(instructionId)
+    : CSetupPane(context, mode, EditModeInfo(mode).PaneId, EditModeInfo(mode).Dialog, EditModeInfo(mode).PaneTitle),
+      methodId_(methodId), instructionId_(instructionId)
 {}
 
 std::vector<CPaneText> CMethodPane::Texts()
@@ -173,8 +171,8 @@ std::vector<CLegendSwatch> COptionalGasPane::Legend()
 // ---- Servo hold ----
 
 CServoPane::CServoPane(const CPaneContext& context)
-    : CSetupPane(context, kModeServoHold, Info(kModeServoHold).PaneId, Info(kModeServoHold).Dialog,
-                 Info(kModeServoHold).PaneTitle)
+    : CSetupPane(context, kModeServoHold, EditModeInfo(kModeServoHold).PaneId, EditModeInfo(kModeServoHold).Dialog,
+                 EditModeInfo(kModeServoHold).PaneTitle)
 {}
 
 bool CServoPane::FullFeature() const { return Config().IsFullFeatureControl(); }
@@ -211,8 +209,8 @@ std::vector<CLegendSwatch> CServoPane::Legend()
 // ---- Ramped start and end ----
 
 CRampPane::CRampPane(const CPaneContext& context)
-    : CSetupPane(context, kModeRampedStart, Info(kModeRampedStart).PaneId, Info(kModeRampedStart).Dialog,
-                 Info(kModeRampedStart).PaneTitle)
+    : CSetupPane(context, kModeRampedStart, EditModeInfo(kModeRampedStart).PaneId,
+                 EditModeInfo(kModeRampedStart).Dialog, EditModeInfo(kModeRampedStart).PaneTitle)
 {
     StartRamp.Copy(Settings().RampedStart);
     EndRamp.Copy(Settings().RampedEnd);
@@ -268,8 +266,8 @@ std::vector<CLegendSwatch> CCornerRampPane::Legend()
 // ---- Start of cut ----
 
 CStartOfCutPane::CStartOfCutPane(const CPaneContext& context)
-    : CSetupPane(context, kModeStartOfCut, Info(kModeStartOfCut).PaneId, Info(kModeStartOfCut).Dialog,
-                 Info(kModeStartOfCut).PaneTitle)
+    : CSetupPane(context, kModeStartOfCut, EditModeInfo(kModeStartOfCut).PaneId, EditModeInfo(kModeStartOfCut).Dialog,
+                 EditModeInfo(kModeStartOfCut).PaneTitle)
 {}
 
 bool CStartOfCutPane::FullFeature() const { return Config().IsFullFeatureControl(); }
@@ -316,7 +314,7 @@ std::vector<CLegendSwatch> CStartOfCutPane::Legend()
 // ---- Panes of one instruction ----
 
 CFixedPane::CFixedPane(const CPaneContext& context, int mode, int instructionId, CString instruction)
-    : CSetupPane(context, mode, Info(mode).PaneId, Info(mode).Dialog, Info(mode).PaneTitle),
+    : CSetupPane(context, mode, EditModeInfo(mode).PaneId, EditModeInfo(mode).Dialog, EditModeInfo(mode).PaneTitle),
       instructionId_(instructionId), instruction_(std::move(instruction))
 {}
 

@@ -2,12 +2,12 @@
 
 #include "part/Part.h"
 #include "part/PartServices.h"
+#include "platform/Units.h"
 
 namespace tarnex::partedit {
 
 namespace {
 
-constexpr double kMmPerInch = 25.4;
 constexpr double kMm2PerIn2 = 645.16;
 constexpr double kKgPerLb = 0.453592;
 

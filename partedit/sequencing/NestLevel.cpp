@@ -11,7 +11,6 @@ namespace tarnex::sequencing {
 
 namespace {
 // Provisional numbers of a level start above any real cut number.
-constexpr int kProvisionalBase = 1000000;
 } // namespace
 
 CTransform2D PlacementOf(const CPartInstance& instance)

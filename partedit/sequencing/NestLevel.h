@@ -50,6 +50,8 @@ public:
 
     // Moves every part of the level that `part` contains into its child level, then appends it.
     void Insert(std::unique_ptr<CNestedPart> part);
+    // The provisional numbers of a level's parts start above this, clear of every final number.
+    static constexpr int kProvisionalBase = 1000000;
     // Numbers the level's parts in the order of their provisional numbers, each after the parts
     // inside it, from `first`; pass 2 numbers the second cutting position. The next free number.
     int AssignSequence(int first, int pass);

@@ -19,7 +19,6 @@ namespace tarnex::sequencing {
 
 namespace {
 
-constexpr int kProvisionalBase = 1000000;
 constexpr float kBlockedRapidCost = 48;
 
 // The features that stand for the placed parts of a level, and what each stands for.
@@ -221,7 +220,7 @@ void CFeatureAvoidSequencer::SequenceNestLevel(CNestLevel& level, int direction,
     int c = 0;
     for (const int k : OrderLevelFeatures(*lp.Part, lp.Features, lp.Seeds, direction, corner, style, progress)) {
         CPartInstance& inst = *level.Parts[size_t(k)]->Instance;
-        (pass == 2 ? inst.Sequence2 : inst.Sequence) = kProvisionalBase + ++c;
+        (pass == 2 ? inst.Sequence2 : inst.Sequence) = CNestLevel::kProvisionalBase + ++c;
     }
 }
 

@@ -31,12 +31,10 @@ QLineEdit* Edit(CDataExchange& dx, int id)
 
 std::string EditText(QLineEdit* edit) { return edit->text().left(kMaxEditText).toStdString(); }
 
-CString Table(int id) { return CString(std::string(StringTableText(id))); }
-
 // %1 and %2 of the message replaced by the two texts.
 CString WithLimits(int messageId, const CString& low, const CString& high)
 {
-    std::u16string text = Table(messageId).Str();
+    std::u16string text = TableText(messageId).Str();
     for (auto [mark, with] : {std::pair{u"%1", &low}, std::pair{u"%2", &high}}) {
         const size_t at = text.find(mark);
         if (at != std::u16string::npos)
@@ -91,7 +89,7 @@ void DDX_Text(CDataExchange& dx, int id, int& value)
     for (size_t i = used; ok && i < text.size(); ++i)
         ok = text[i] == ' ' || text[i] == '\t';
     if (!ok) {
-        dx.Message(Table(kEnterInteger), MessageKind::warning);
+        dx.Message(TableText(kEnterInteger), MessageKind::warning);
         dx.Fail();
     }
     value = int(v);
@@ -180,7 +178,7 @@ void DDX_TextDoubleFmt(CDataExchange& dx, int id, double& value, int decimals)
     }
     double v = 0;
     if (!ScanDouble(EditText(edit), v)) {
-        dx.Message(Table(kEnterNumber), MessageKind::warning);
+        dx.Message(TableText(kEnterNumber), MessageKind::warning);
         dx.Fail();
     }
     value = v;

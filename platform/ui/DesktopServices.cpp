@@ -21,8 +21,6 @@ constexpr int kMailFailed = 61842;
 // xdg-email's exit status when it finds no mail program to hand the message to.
 constexpr int kXdgToolMissing = 3;
 
-CString Table(int id) { return CString::FromUtf8(std::string(StringTableText(id))); }
-
 // The wait cursor while the mail program starts, put back on every way out.
 class CWaitCursor {
 public:
@@ -74,7 +72,7 @@ bool CXdgMail::SendFiles(const std::vector<CString>& paths)
         return true;
     const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
     const CString missing =
-        Table(kMailUnavailable) + CString(u" xdg-email was not found: install the xdg-utils package.");
+        TableText(kMailUnavailable) + CString(u" xdg-email was not found: install the xdg-utils package.");
     if (program.isEmpty()) {
         interaction_.ShowMessage(missing, MessageKind::error);
         return false;
@@ -99,7 +97,7 @@ bool CXdgMail::SendFiles(const std::vector<CString>& paths)
     if (process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0)
         return true;
     const bool noMailProgram = process->exitStatus() == QProcess::NormalExit && process->exitCode() == kXdgToolMissing;
-    interaction_.ShowMessage(Table(noMailProgram ? kMailUnavailable : kMailFailed), MessageKind::error);
+    interaction_.ShowMessage(TableText(noMailProgram ? kMailUnavailable : kMailFailed), MessageKind::error);
     return false;
 }
 

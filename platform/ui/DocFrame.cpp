@@ -7,6 +7,7 @@
 #include "platform/ui/DocumentHost.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/PersistOpenDlg.h"
+#include "platform/ui/QtText.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -20,9 +21,6 @@
 namespace tarnex::ui {
 
 namespace {
-
-QString ToQ(const CString& s) { return QString::fromStdU16String(s.Str()); }
-CString FromQ(const QString& s) { return CString(s.toStdU16String()); }
 
 // The size of the last window of each kind, for the next one of the kind.
 std::map<int, QSize>& KeptSizes()
@@ -101,7 +99,7 @@ void CDocFrame::UpdateTitle()
         title = CString(u"Untitled");
     if (document_.IsModified())
         title += u'*';
-    setWindowTitle(ToQ(title));
+    setWindowTitle(Q(title));
 }
 
 void CDocFrame::OnDocumentChanged(const CDocChange& change)
@@ -159,12 +157,12 @@ CString CDocFrame::ChooseSavePath(const CString& suggested)
         filter += u";;";
     filter += u"All Files (*)";
     CPersistOpenDlg dialog(false, saveAs_.Extension, suggested, filter, this);
-    QString folder = document_.Path().IsEmpty() ? QString() : QFileInfo(ToQ(document_.Path())).absolutePath();
+    QString folder = document_.Path().IsEmpty() ? QString() : QFileInfo(Q(document_.Path())).absolutePath();
     if (folder.isEmpty() && saveAs_.Folder)
-        folder = ToQ(saveAs_.Folder());
-    dialog.SetInitialFolder(FromQ(folder));
+        folder = Q(saveAs_.Folder());
+    dialog.SetInitialFolder(C(folder));
     if (!suggested.IsEmpty())
-        dialog.selectFile(ToQ(suggested));
+        dialog.selectFile(Q(suggested));
     if (dialog.DoModal() != QDialog::Accepted)
         return {};
     const std::vector<CString> chosen = dialog.ChosenFiles();

@@ -1,6 +1,7 @@
 #include "platform/ui/PersistOpenDlg.h"
 
 #include "platform/SettingsStore.h"
+#include "platform/ui/QtText.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -14,9 +15,6 @@
 namespace tarnex::ui {
 
 namespace {
-
-QString ToQ(const CString& s) { return QString::fromStdU16String(s.Str()); }
-CString FromQ(const QString& s) { return CString(s.toStdU16String()); }
 
 struct Profile {
     CSettingsStore* store = nullptr;
@@ -75,7 +73,7 @@ CPersistOpenDlg::CPersistOpenDlg(bool open, const CString& defaultExtension, con
     setSizeGripEnabled(true);
 
     QStringList filters;
-    const QString text = ToQ(filter);
+    const QString text = Q(filter);
     if (text.contains(QLatin1Char('|'))) {
         const QStringList parts = text.split(QLatin1Char('|'));
         for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
@@ -83,7 +81,7 @@ CPersistOpenDlg::CPersistOpenDlg(bool open, const CString& defaultExtension, con
                 continue;
             QString extension;
             filters << NameFilter(parts[i], parts[i + 1], extension);
-            extensions_.push_back(FromQ(extension));
+            extensions_.push_back(C(extension));
         }
     } else {
         for (const QString& one : text.split(QStringLiteral(";;"), Qt::SkipEmptyParts)) {
@@ -94,7 +92,7 @@ CPersistOpenDlg::CPersistOpenDlg(bool open, const CString& defaultExtension, con
                 filters << NameFilter(one.left(paren), one.mid(paren + 1, close - paren - 1), extension);
             else
                 filters << one;
-            extensions_.push_back(FromQ(extension));
+            extensions_.push_back(C(extension));
         }
     }
     if (!filters.isEmpty())
@@ -102,7 +100,7 @@ CPersistOpenDlg::CPersistOpenDlg(bool open, const CString& defaultExtension, con
     ApplyFilterExtension();
     previousFilter_ = FilterIndex();
     if (!fileName.IsEmpty()) {
-        const QFileInfo info(ToQ(fileName));
+        const QFileInfo info(Q(fileName));
         if (info.isAbsolute() && info.absoluteDir().exists())
             setDirectory(info.absolutePath());
         selectFile(info.fileName());
@@ -203,7 +201,7 @@ void CPersistOpenDlg::SetFilterIndex(int index)
 
 void CPersistOpenDlg::SetInitialFolder(const CString& folder)
 {
-    const QString path = ToQ(folder);
+    const QString path = Q(folder);
     if (path.isEmpty() || !QDir(path).exists())
         return;
     setDirectory(path);
@@ -225,7 +223,7 @@ void CPersistOpenDlg::ApplyFilterExtension()
     CString extension = index >= 1 && index <= int(extensions_.size()) ? extensions_[size_t(index - 1)] : CString();
     if (extension.IsEmpty())
         extension = defaultExtension_;
-    setDefaultSuffix(extension.IsEmpty() ? QString() : ToQ(extension).mid(extension[0] == u'.' ? 1 : 0));
+    setDefaultSuffix(extension.IsEmpty() ? QString() : Q(extension).mid(extension[0] == u'.' ? 1 : 0));
 }
 
 void CPersistOpenDlg::OnTypeChange()
@@ -233,7 +231,7 @@ void CPersistOpenDlg::OnTypeChange()
     ApplyFilterExtension();
     if (!FolderOfFilter)
         return;
-    const QString folder = ToQ(FolderOfFilter(FilterIndex()));
+    const QString folder = Q(FolderOfFilter(FilterIndex()));
     if (folder.isEmpty() || !QDir(folder).exists())
         return;
     // A change of folder empties the name box; what was typed stays.
@@ -267,7 +265,7 @@ std::vector<CString> CPersistOpenDlg::ChosenFiles() const
     }
     std::vector<CString> files;
     for (const QString& file : ordered.isEmpty() ? selected : ordered)
-        files.push_back(FromQ(file));
+        files.push_back(C(file));
     return files;
 }
 
@@ -276,23 +274,23 @@ QLineEdit* CPersistOpenDlg::NameBox() const { return findChild<QLineEdit*>(QStri
 CString CPersistOpenDlg::NameBoxText() const
 {
     const QLineEdit* box = NameBox();
-    return box ? FromQ(box->text()) : CString();
+    return box ? C(box->text()) : CString();
 }
 
-CString CPersistOpenDlg::CurrentFolder() const { return FromQ(directory().absolutePath()); }
+CString CPersistOpenDlg::CurrentFolder() const { return C(directory().absolutePath()); }
 
 CString CPersistOpenDlg::CurrentFile() const
 {
     if (!current_.isEmpty() && !QFileInfo(current_).isDir())
-        return FromQ(current_);
-    QString name = ToQ(NameBoxText()).trimmed();
+        return C(current_);
+    QString name = Q(NameBoxText()).trimmed();
     if (name.startsWith(QLatin1Char('"'))) {
         const qsizetype close = name.indexOf(QLatin1Char('"'), 1);
         name = close < 0 ? name.mid(1) : name.mid(1, close - 1);
     }
     if (name.isEmpty())
         return CString();
-    return FromQ(QFileInfo(name).isAbsolute() ? name : directory().absoluteFilePath(name));
+    return C(QFileInfo(name).isAbsolute() ? name : directory().absoluteFilePath(name));
 }
 
 int CPersistOpenDlg::ViewModeId() const { return viewMode() == QFileDialog::Detail ? kViewDetails : kViewList; }

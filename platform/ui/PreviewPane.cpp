@@ -1,4 +1,5 @@
 #include "platform/ui/PreviewPane.h"
+#include "platform/ui/Colours.h"
 
 #include <QPainter>
 
@@ -7,11 +8,7 @@
 
 namespace tarnex::ui {
 
-namespace {
-
-QColor ToQColor(uint32_t c) { return QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF)); }
-
-} // namespace
+namespace {} // namespace
 
 CPreviewPane::CPreviewPane(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 

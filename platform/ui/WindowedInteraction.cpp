@@ -1,6 +1,7 @@
 #include "platform/ui/WindowedInteraction.h"
 
 #include "platform/ui/WaitDialog.h"
+#include "platform/ui/QtText.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -14,8 +15,6 @@
 namespace tarnex::ui {
 
 namespace {
-
-QString ToQ(const CString& s) { return QString::fromStdU16String(s.Str()); }
 
 const QString& Title()
 {
@@ -32,20 +31,20 @@ void CWindowedInteraction::ShowMessage(const CString& text, MessageKind kind)
     const QMessageBox::Icon icon = kind == MessageKind::error     ? QMessageBox::Critical
                                    : kind == MessageKind::warning ? QMessageBox::Warning
                                                                   : QMessageBox::Information;
-    QMessageBox box(icon, Title(), ToQ(text), QMessageBox::Ok, parent_);
+    QMessageBox box(icon, Title(), Q(text), QMessageBox::Ok, parent_);
     box.exec();
 }
 
 bool CWindowedInteraction::AskYesNo(const CString& question, bool defaultAnswer)
 {
-    QMessageBox box(QMessageBox::Question, Title(), ToQ(question), QMessageBox::Yes | QMessageBox::No, parent_);
+    QMessageBox box(QMessageBox::Question, Title(), Q(question), QMessageBox::Yes | QMessageBox::No, parent_);
     box.setDefaultButton(defaultAnswer ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 
 Answer CWindowedInteraction::AskYesNoCancel(const CString& question, Answer defaultAnswer)
 {
-    QMessageBox box(QMessageBox::Question, Title(), ToQ(question),
+    QMessageBox box(QMessageBox::Question, Title(), Q(question),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent_);
     box.setDefaultButton(defaultAnswer == Answer::yes  ? QMessageBox::Yes
                          : defaultAnswer == Answer::no ? QMessageBox::No
@@ -63,21 +62,21 @@ int CWindowedInteraction::Choose(const CString& prompt, const std::vector<CStrin
 {
     QStringList items;
     for (const CString& o : options)
-        items << ToQ(o);
+        items << Q(o);
     bool ok = false;
     const QString chosen =
-        QInputDialog::getItem(parent_, Title(), ToQ(prompt), items, defaultIndex >= 0 ? defaultIndex : 0, false, &ok);
+        QInputDialog::getItem(parent_, Title(), Q(prompt), items, defaultIndex >= 0 ? defaultIndex : 0, false, &ok);
     return ok ? int(items.indexOf(chosen)) : -1;
 }
 
 CString CWindowedInteraction::ChooseFile(const CString& title, const CString& folder, const CString& filter)
 {
-    QFileDialog dialog(parent_, ToQ(title), ToQ(folder));
+    QFileDialog dialog(parent_, Q(title), Q(folder));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     QStringList filters;
     if (!filter.IsEmpty())
-        filters << ToQ(filter).replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters << Q(filter).replace(QLatin1Char(';'), QLatin1Char(' '));
     filters << QStringLiteral("*");
     dialog.setNameFilters(filters);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -88,7 +87,7 @@ CString CWindowedInteraction::ChooseFile(const CString& title, const CString& fo
 void CWindowedInteraction::BeginProgress(const CString& title, int total)
 {
     EndProgress();
-    progress_ = new QProgressDialog(ToQ(title), QStringLiteral("Cancel"), 0, total > 0 ? total : 0, parent_);
+    progress_ = new QProgressDialog(Q(title), QStringLiteral("Cancel"), 0, total > 0 ? total : 0, parent_);
     progress_->setWindowModality(Qt::ApplicationModal);
     progress_->setMinimumDuration(0);
     progress_->setValue(0);
@@ -99,7 +98,7 @@ bool CWindowedInteraction::StepProgress(int done, const CString& note)
     if (!progress_)
         return true;
     if (!note.IsEmpty())
-        progress_->setLabelText(ToQ(note));
+        progress_->setLabelText(Q(note));
     if (progress_->maximum() > 0)
         progress_->setValue(done < progress_->maximum() ? done : progress_->maximum() - 1);
     QApplication::processEvents();
@@ -117,19 +116,19 @@ void CWindowedInteraction::EndProgress()
 void CWindowedInteraction::WaitAddMessage(const CString& text)
 {
     if (wait_)
-        wait_->AddMessage(ToQ(text));
+        wait_->AddMessage(Q(text));
 }
 
 void CWindowedInteraction::WaitReplaceLastMessage(const CString& text)
 {
     if (wait_)
-        wait_->ReplaceLastMessage(ToQ(text));
+        wait_->ReplaceLastMessage(Q(text));
 }
 
 void CWindowedInteraction::WaitSetBarText(int bar, const CString& text)
 {
     if (wait_)
-        wait_->SetBarText(bar, ToQ(text));
+        wait_->SetBarText(bar, Q(text));
 }
 
 void CWindowedInteraction::WaitSetBarRange(int bar, int low, int high)

@@ -12,12 +12,11 @@ namespace tarnex::process {
 
 namespace {
 
-constexpr int kIdPower = 8001, kIdDwell = 8002, kIdFrequency = 8003, kIdFeedrate = 8004, kIdDuty = 8005;
+constexpr int kIdFeedrate = 8004;
 constexpr int kIdStandOff = 8006, kIdPressure2 = 8010, kIdKerf = 8011, kIdOptionalStandOff = 8038;
-constexpr int kIdBurst = 8040, kIdDpcPercent = 8041, kIdPressure1 = 8147, kIdGas = 8157, kIdGain = 8289;
-constexpr int kIdThreshold = 8286, kIdThickness = 8292, kIdBeamSize = 8296, kIdResponseMs = 8339;
+constexpr int kIdBurst = 8040, kIdDpcPercent = 8041, kIdPressure1 = 8147, kIdGain = 8289;
+constexpr int kIdThreshold = 8286, kIdThickness = 8292, kIdResponseMs = 8339;
 
-CPageCheck Refuse(int id, CString message) { return {id, std::move(message)}; }
 uint32_t Divided(uint32_t value, double factor) { return uint32_t(value / factor + 0.5); }
 
 } // namespace

@@ -16,7 +16,6 @@ constexpr int kIdPierceNear = 8109, kIdPierceFar = 8110, kIdRamp = 8129, kIdCutN
 constexpr int kIdPressure1Near = 8070, kIdPressure1Far = 8071, kIdPressure2Near = 8072, kIdPressure2Far = 8073;
 constexpr int kIdNozzle = 8157, kIdRampFrom = 8183, kIdRampTo = 8182, kIdCutFocus = 8181;
 
-CPageCheck Refuse(int id, CString message) { return {id, std::move(message)}; }
 bool ShowsFocusTable(const CProcPrmData& r)
 {
     return r.Config().IsFullFeatureControl() && !IsRv10StyleCode(r.laserCode);

@@ -12,8 +12,6 @@ namespace {
 constexpr int kCannotCopySame = 294;
 constexpr int kCopyQuestion = 295;
 
-CString TableText(int id) { return CString(StringTableText(id)); }
-
 CParmField Int(int id, int& v, double lo, double hi)
 {
     CParmField f;

@@ -12,13 +12,11 @@ namespace tarnex::process {
 
 namespace {
 
-constexpr int kIdPower = 8001, kIdDwell = 8002, kIdFrequency = 8003, kIdBeamOff = 8004, kIdDuty = 8005;
+constexpr int kIdBeamOff = 8004;
 constexpr int kIdStandOffFrom = 8006, kIdStandOffTo = 8009, kIdPressure = 8017, kIdFinalFrequency = 8051;
-constexpr int kIdFinalDuty = 8055, kIdFinalDwell = 8058, kIdZHold = 8119, kIdGas = 8157, kIdCheckTime = 8166;
-constexpr int kIdThruThreshold = 8282, kIdAdaptiveThreshold = 8285, kIdBeamSize = 8296;
+constexpr int kIdFinalDuty = 8055, kIdFinalDwell = 8058, kIdZHold = 8119, kIdCheckTime = 8166;
+constexpr int kIdThruThreshold = 8282, kIdAdaptiveThreshold = 8285;
 constexpr int kIdRapidCoolTime = 8031, kIdRapidBlastOff = 8034, kIdRapidBlastOn = 8033, kIdRapidTime = 8002;
-
-CPageCheck Refuse(int id, CString message) { return {id, std::move(message)}; }
 
 // Frequency and duty as both the page and the record accept them.
 CPageCheck CheckPulse(const CProcPrmData& r, uint32_t frequency, uint32_t duty, bool superpulse, int frequencyId,

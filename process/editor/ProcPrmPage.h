@@ -24,6 +24,13 @@ struct CPageCheck {
     bool Passed() const { return Id == 0; }
 };
 
+// The check that keeps the focus on the control and says the message there.
+inline CPageCheck Refuse(int id, CString message) { return {id, std::move(message)}; }
+
+// The controls of the values that the pierce and the cut pages both show.
+inline constexpr int kIdPower = 8001, kIdDwell = 8002, kIdFrequency = 8003, kIdDuty = 8005, kIdGas = 8157,
+                     kIdBeamSize = 8296;
+
 // The messages of a refused range, with the limits as the control shows them.
 CString IntRangeMessage(int64_t minimum, int64_t maximum);
 CString FloatRangeMessage(double minimum, double maximum, int decimals);

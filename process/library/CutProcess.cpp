@@ -13,7 +13,7 @@ using namespace tarnex::process;
 
 namespace {
 
-CString Text(int id) { return CString(tarnex::StringTableText(id)); }
+using tarnex::TableText;
 
 constexpr double kMillimetresPerInch = 25.4;
 constexpr double kKilopascalsPerPsi = 6.8948;
@@ -268,14 +268,14 @@ bool CCutProcess::FindOrChooseLibrary(int processIndex, const CString& material,
         const CString processName =
             processIndex >= 0 && processIndex < 12 ? config.ProcessNames[processIndex] : CString();
         if (tableControl) {
-            warn(CString::Formatted(Text(kStatusNoLibraryEntry), partName, processName, material));
+            warn(CString::Formatted(TableText(kStatusNoLibraryEntry), partName, processName, material));
             return false;
         }
         const std::vector<CString> choices = config.LibraryChoices(CString());
-        const int chosen =
-            interaction ? interaction->ChooseLibrary(
-                              CString::Formatted(Text(kStatusChooseLibrary), partName, processName, material), choices)
-                        : -1;
+        const int chosen = interaction ? interaction->ChooseLibrary(CString::Formatted(TableText(kStatusChooseLibrary),
+                                                                                       partName, processName, material),
+                                                                    choices)
+                                       : -1;
         if (chosen < 0 || chosen >= static_cast<int>(choices.size()))
             return false;
         auto added = std::make_unique<CProcParmEntry>(config.SettingsRecord());
@@ -299,11 +299,11 @@ bool CCutProcess::FindOrChooseLibrary(int processIndex, const CString& material,
             return true;
         }
         if (entry->XCode < 1 || entry->XCode > 100) {
-            warn(Text(kStatusInvalidXCode));
+            warn(TableText(kStatusInvalidXCode));
             return false;
         }
         if (!config.ParmTable.loaded) {
-            warn(Text(kStatusNoParmTable));
+            warn(TableText(kStatusNoParmTable));
             return false;
         }
         hasLibrary = 0;
@@ -315,7 +315,7 @@ bool CCutProcess::FindOrChooseLibrary(int processIndex, const CString& material,
     // folder and nothing outside it.
     const CString folder = config.GetLibraryFolder();
     if (!tarnex::IsPlainFileName(entry->LibraryFile)) {
-        warn(Text(kLibLoadError) + entry->LibraryFile + CString(u".\r\n") + Text(kLibInvalidPath));
+        warn(TableText(kLibLoadError) + entry->LibraryFile + CString(u".\r\n") + TableText(kLibInvalidPath));
         return false;
     }
     CString path = tarnex::ResolveInFolder(folder, entry->LibraryFile);

@@ -19,7 +19,7 @@ using namespace tarnex::process;
 
 namespace {
 
-CString Text(int id) { return CString(tarnex::StringTableText(id)); }
+using tarnex::TableText;
 
 constexpr uint16_t kMainMarker = 7738;
 
@@ -838,9 +838,9 @@ namespace {
 
 CString ErrorText(int head, const CString& path, int reason)
 {
-    CString text = Text(head) + path + CString(u".\r\n");
+    CString text = TableText(head) + path + CString(u".\r\n");
     if (reason != 0)
-        text += Text(reason);
+        text += TableText(reason);
     return text;
 }
 
@@ -873,7 +873,7 @@ bool CProcPrmData::LoadXmlFile(const CString& path, CString& errorText)
     laserCode = 17;
     CXmlDoc doc;
     if (doc.LoadFile(path) != CXmlDoc::loadOk || !ReadXml(doc)) {
-        errorText = Text(kLibLoadError);
+        errorText = TableText(kLibLoadError);
         return false;
     }
     return true;

@@ -31,7 +31,7 @@ const std::vector<CString> kBuiltIn[4] = {
      u"4.0 dbl (4.0 mm duplo)", u"outro"},
 };
 
-CString Text(int id) { return CString(tarnex::StringTableText(id)); }
+using tarnex::TableText;
 
 // An array: a 16-bit count, or 0xFFFF and a 32-bit count, then the strings. Each string takes at
 // least one byte, so a count the rest of the file cannot hold is damage.
@@ -118,10 +118,10 @@ bool CNozzleList::Load(const CString& path, CString& errorText, bool& missing)
         missing = reason == kLibFileNotFound;
     }
     names = english;
-    errorText = CString::Formatted(Text(kStatusLoadError), path) + CString(u".\r\n");
+    errorText = CString::Formatted(TableText(kStatusLoadError), path) + CString(u".\r\n");
     if (reason != 0)
-        errorText += Text(reason) + CString(u"\n");
-    errorText += Text(kStatusDefaultLoaded);
+        errorText += TableText(reason) + CString(u"\n");
+    errorText += TableText(kStatusDefaultLoaded);
     return false;
 }
 

@@ -13,7 +13,7 @@ using namespace tarnex::process;
 
 namespace {
 
-CString Text(int id) { return CString(tarnex::StringTableText(id)); }
+using tarnex::TableText;
 
 // The questions before a library this control cannot use in full is opened, each in two texts.
 constexpr int kAskOpenFabricFile = 8104, kAskOpenFabricFileMore = 8105;
@@ -407,19 +407,19 @@ bool CProcPrmData::CheckAgainstConfiguration(const CString& path, bool& changed,
         return interaction && interaction->AskYesNo(question, false);
     };
     if (layeredFabric && !cfg.IsFullFeatureControl()) {
-        if (!ask(Text(kAskOpenFabricFile) + Text(kAskOpenFabricFileMore)))
+        if (!ask(TableText(kAskOpenFabricFile) + TableText(kAskOpenFabricFileMore)))
             return false;
         layeredFabric = 0;
         changed = true;
     }
     if (pierceType == kPierceMicroWeld && !cfg.MicroWeld) {
-        if (!ask(Text(kAskOpenMicroWeldFile) + CString(u"\n") + Text(kAskOpenMicroWeldFileMore)))
+        if (!ask(TableText(kAskOpenMicroWeldFile) + CString(u"\n") + TableText(kAskOpenMicroWeldFileMore)))
             return false;
         pierceType = kPierceNone;
         changed = true;
     }
     if (pierceType == kPierceAdaptive && !cfg.ProcessMonitor) {
-        if (!ask(Text(kAskOpenMonitorFile) + CString(u"\n\n") + Text(kAskOpenMonitorFileMore)))
+        if (!ask(TableText(kAskOpenMonitorFile) + CString(u"\n\n") + TableText(kAskOpenMonitorFileMore)))
             return false;
         pierceType = kPierceFixedDwell;
         pierceThruDetection = 0;
@@ -526,19 +526,19 @@ CString FormatGasName(int code)
 {
     switch (code) {
     case kGasNone:
-        return Text(kGasNoneText);
+        return TableText(kGasNoneText);
     case kGasOxygen:
-        return Text(kGasOxygenText);
+        return TableText(kGasOxygenText);
     case kGasNitrogen:
-        return Text(kGasNitrogenText);
+        return TableText(kGasNitrogenText);
     case kGasAir:
-        return Text(kGasAirText);
+        return TableText(kGasAirText);
     case kGasArgon:
-        return Text(kGasArgonText);
+        return TableText(kGasArgonText);
     case kGasHelium:
-        return Text(kGasHeliumText);
+        return TableText(kGasHeliumText);
     case kGasOther:
-        return Text(kGasOtherText);
+        return TableText(kGasOtherText);
     default:
         return CString(u"  ?  ");
     }
@@ -549,12 +549,12 @@ CString FormatLensName(int lens, bool metric, int decimals)
     static constexpr double kInches[] = {5.0, 7.5, 10.0};
     if (lens >= 0 && lens <= 2) {
         // The texts take the decimals as "%.*f", which the formatter has no argument for.
-        CString format = Text(metric ? kLensMmText : kLensInchText);
+        CString format = TableText(metric ? kLensMmText : kLensInchText);
         format.Replace(CString(u"%.*f"), CString::Formatted(u"%%.%df", decimals));
         return CString::Formatted(format, metric ? kInches[lens] * 25.4 : kInches[lens]);
     }
     if (lens == 3)
-        return Text(kLensDontCareText);
+        return TableText(kLensDontCareText);
     return CString(u" ? ");
 }
 

@@ -8,9 +8,9 @@ namespace zorafit {
 
 namespace {
 
-constexpr int progressPlaced = 1;
-constexpr int progressSheetStart = 3;
-constexpr int progressBetweenSteps = 15;
+constexpr int replayProgressPlaced = 1;
+constexpr int replayProgressSheetStart = 3;
+constexpr int replayProgressBetweenSteps = 15;
 
 } // namespace
 
@@ -51,7 +51,7 @@ void dirTrialReplay(nestEngine& engine, const std::vector<storedLayout>& layouts
     } end{engine, run, trialParts, nestSetPartList(engine, std::move(trialParts))};
 
     // Nothing the caller could steer is open while the replay reports.
-    engine.order.progressState = progressBetweenSteps;
+    engine.order.progressState = replayProgressBetweenSteps;
     int copies = 0;
     for (const storedLayout& stored : layouts) {
         if (stop) break;
@@ -62,14 +62,14 @@ void dirTrialReplay(nestEngine& engine, const std::vector<storedLayout>& layouts
         run.torchCursor = 0;
         // The edges the inquiries read are the last nested sheet's, the other direction's perhaps.
         commonEdgeSheetRestore(stored.commonEdges);
-        if (callbacks.progress && callbacks.progress(progressSheetStart, "") == 0) stop = true;
+        if (callbacks.progress && callbacks.progress(replayProgressSheetStart, "") == 0) stop = true;
         const std::vector<partRunRecord>& types = run.result->layout.parts;
         for (std::size_t j = 0; j < types.size() && !stop; ++j) {
             const int instances = types[j].positions ? types[j].positions->count : 0;
             for (int k = 1; k <= instances && !stop; ++k) {
                 run.worker.lastPlacedType = static_cast<int>(j) + 1;
                 run.worker.lastPlacedInstance = k;
-                if (callbacks.progress && callbacks.progress(progressPlaced, "") == 0) stop = true;
+                if (callbacks.progress && callbacks.progress(replayProgressPlaced, "") == 0) stop = true;
                 run.worker.lastPlacedInstance = 0;
             }
             run.worker.lastPlacedType = 0;

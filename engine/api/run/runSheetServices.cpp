@@ -14,10 +14,10 @@ namespace zorafit {
 
 namespace {
 
-constexpr double unsetSlack = 1e-6;
+constexpr double ownOffsetSlack = 1e-6;
 constexpr double sparseLimit = 50.000001; // percent of the box
 
-bool ownOffsetUnset(const nestPartProfile& p) { return std::fabs(p.offset + 1.0) <= unsetSlack; }
+bool ownOffsetUnset(const nestPartProfile& p) { return std::fabs(p.offset + 1.0) <= ownOffsetSlack; }
 
 // Copies of the profiles that keep passes the test, in a drawing of their own.
 template <class Keep> std::unique_ptr<nestDrawing> collectProfiles(const nestDrawing& source, Keep keep)
@@ -43,7 +43,7 @@ int offsetAndAppend(nestDrawing& collected, double first, double second, int mod
 int negCollarOffsetSheet(nestDrawing& sheet, double partOffset, double collar, nestDrawing& out)
 {
     std::unique_ptr<nestDrawing> outward = collectProfiles(
-        sheet, [](const nestPartProfile& p) { return p.kind == profileBoundary && p.offset <= -unsetSlack; });
+        sheet, [](const nestPartProfile& p) { return p.kind == profileBoundary && p.offset <= -ownOffsetSlack; });
     if (offsetAndAppend(*outward, -collar, partOffset, offModeGrow, out) != 1) return 0;
     std::unique_ptr<nestDrawing> rest = collectProfiles(
         sheet, [](const nestPartProfile& p) { return !(p.kind == profileBoundary && ownOffsetUnset(p)); });
@@ -52,9 +52,9 @@ int negCollarOffsetSheet(nestDrawing& sheet, double partOffset, double collar, n
 
 int runSheetOffset(nestDrawing& sheet, double partOffset, double& collar, nestDrawing& out)
 {
-    if (collar <= -unsetSlack)
+    if (collar <= -ownOffsetSlack)
         if (const negCollar* limit = negCollarCurrent()) limit->computeSheetOffset(nestParams(), collar);
-    if (collar > -unsetSlack) {
+    if (collar > -ownOffsetSlack) {
         double holes = partOffset;
         double outline = collar;
         return offOffsetDrawing(sheet, holes, outline, offModeShrink, 1, 1, out);

@@ -13,13 +13,6 @@ namespace zorafit {
 
 namespace {
 
-geomBox boxOf(const profileEntity& e)
-{
-    Dpoint2 lo, hi;
-    geomEntityExtents(e, lo, hi);
-    return {lo.x, lo.y, hi.x, hi.y};
-}
-
 // The tests take every entity as bounded, whatever its unbounded byte says: they work on a copy
 // with the byte cleared, so the caller's record is never touched.
 profileEntity bounded(const profileEntity& e)
@@ -33,7 +26,7 @@ bool meet(const geomBox& a, const geomBox& b) { return geomBoxContainmentFine(a,
 
 } // namespace
 
-int contourEntityBoxesMeet(const profileEntity& a, const profileEntity& b) { return meet(boxOf(a), boxOf(b)) ? 1 : 0; }
+int contourEntityBoxesMeet(const profileEntity& a, const profileEntity& b) { return meet(geomEntityBox(a), geomEntityBox(b)) ? 1 : 0; }
 
 int contourBoxesMeet(const contourList& a, const contourList& b)
 {
@@ -47,7 +40,7 @@ int contourBoxMeetsEntity(const contourList& a, const profileEntity& b)
 {
     geomBox boxA;
     contourExtents(a, boxA);
-    return meet(boxA, boxOf(b)) ? 1 : 0;
+    return meet(boxA, geomEntityBox(b)) ? 1 : 0;
 }
 
 contourInsideTest::contourInsideTest(const contourList& contour)
@@ -67,7 +60,7 @@ contourInsideTest::contourInsideTest(const contourList& contour)
 const geomBox& contourInsideTest::sideBox(const side& d)
 {
     if (!d.boxed) {
-        d.box = boxOf(d.bounded);
+        d.box = geomEntityBox(d.bounded);
         d.boxed = true;
     }
     return d.box;
@@ -180,7 +173,7 @@ int contourEntityCrosses(const profileEntity& entity, const contourList& contour
 int contourInsideTest::entityCrosses(const profileEntity& entity) const
 {
     profileEntity e = bounded(entity);
-    geomBox box = boxOf(e);
+    geomBox box = geomEntityBox(e);
     Dpoint2 s, t;
     if (e.kind != entityCircle) {
         s = geomEntityStart(e);
@@ -225,7 +218,7 @@ int contourRemoveCoincident(contourList& a, const contourList& b, std::vector<co
     while (node) {
         contourNode* following = node->next();
         const profileEntity& e = *node->entity();
-        if (meet(boxB, boxOf(e))) {
+        if (meet(boxB, geomEntityBox(e))) {
             for (const contourNode* m = b.head(); m; m = m->next()) {
                 const profileEntity& f = *m->entity();
                 if (f.kind != e.kind || !contourEntitiesEqual(e, f, 0)) continue;

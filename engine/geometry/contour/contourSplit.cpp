@@ -22,13 +22,6 @@ std::unique_ptr<profileEntity> arcPiece(const Dpoint2& c, double r, int sense, c
     return std::make_unique<profileEntity>(e);
 }
 
-geomBox boxOf(const profileEntity& e)
-{
-    Dpoint2 lo, hi;
-    geomEntityExtents(e, lo, hi);
-    return {lo.x, lo.y, hi.x, hi.y};
-}
-
 bool boxesMeet(const geomBox& a, const geomBox& b) { return geomBoxContainmentFine(a, b) != boxApart; }
 
 bool listed(const std::vector<Dpoint2>& points, const Dpoint2& p)
@@ -150,12 +143,12 @@ int contourSplitAtCrossings(contourList& a, const contourList& b, int& overlap)
     contourWalker walkA(a);
     int i = 0;
     for (profileEntity* s = walkA.next(); s; s = walkA.next(), ++i) {
-        geomBox boxS = boxOf(*s);
+        geomBox boxS = geomEntityBox(*s);
         if (!boxesMeet(boxS, boxB)) continue;
         std::vector<Dpoint2> points;
         contourWalker walkB(b);
         while (const profileEntity* t = walkB.next())
-            if (boxesMeet(boxOf(*t), boxS)) counter += gatherPoints(*s, *t, points, overlap);
+            if (boxesMeet(geomEntityBox(*t), boxS)) counter += gatherPoints(*s, *t, points, overlap);
         if (points.empty()) continue;
         int n = static_cast<int>(points.size());
         if (n >= 2) contourSortPointsAlongEntity(*s, points.data(), n);

@@ -25,8 +25,6 @@ namespace {
 constexpr double tinyProbeRatio = 0.000501;
 constexpr double tinyProbeDegrees = 0.1;
 
-bool samePerAxis(const Dpoint2& p, const Dpoint2& q, double tol) { return geomSamePerAxis(p, q, tol); }
-
 std::unique_ptr<offSegmentList> listFor(int n)
 {
     int page = 0, capacity = 0;
@@ -277,7 +275,7 @@ bool probeKeepsDistance(const profileEntityList& source, const offSegment& probe
         int count = geomIntersectCircleEntity(p, d, *source.at(j), nullptr, q);
         if (count == 0) continue;
         if (count != 1) return false;
-        if (samePerAxis(q[0], t[0], geomCoincidence)) continue;
+        if (geomSamePerAxis(q[0], t[0], geomCoincidence)) continue;
         // A second touch is sound at a vertex of the source, whichever entity the profile starts with.
         bool accepted = false;
         for (int s = 0; s < m && !accepted; ++s) {
@@ -292,7 +290,7 @@ bool probeKeepsDistance(const profileEntityList& source, const offSegment& probe
                 geomEntityStartPoint(e, a);
                 geomEntityEndPoint(e, b);
             }
-            if (samePerAxis(q[0], a, geomCoincidence) || samePerAxis(q[0], b, geomCoincidence)) accepted = true;
+            if (geomSamePerAxis(q[0], a, geomCoincidence) || geomSamePerAxis(q[0], b, geomCoincidence)) accepted = true;
         }
         if (!accepted && tiny) {
             double turn = std::fabs(geomLineAngle(p, q[0]) - geomLineAngle(p, t[0]));
@@ -311,7 +309,7 @@ int offChainIsClosed(const offSegmentList& chain, int& closed)
     closed = 0;
     if (chain.count == 0) return 1;
     Dpoint2 s = offSegmentStart(*chain.at(0)), e = offSegmentEnd(*chain.at(chain.count - 1));
-    closed = samePerAxis(s, e, geomCoincidence) ? 1 : 0;
+    closed = geomSamePerAxis(s, e, geomCoincidence) ? 1 : 0;
     return 1;
 }
 
@@ -368,9 +366,11 @@ int findCrossing(const chainView& chain, const crossingBoxes& index, int a, int 
             counts = intersecting ? !endOfBoth(p[0]) : !(neighbours || (closingPair && closed));
         } else {
             if (a == index.first && index.count == 2)
-                counts = !(samePerAxis(p[0], aStart, geomCoincidence) || samePerAxis(p[1], aStart, geomCoincidence));
+                counts =
+                    !(geomSamePerAxis(p[0], aStart, geomCoincidence) || geomSamePerAxis(p[1], aStart, geomCoincidence));
             else if (neighbours || closingPair)
-                counts = !(samePerAxis(p[0], aEnd, geomCoincidence) && samePerAxis(p[1], aEnd, geomCoincidence));
+                counts =
+                    !(geomSamePerAxis(p[0], aEnd, geomCoincidence) && geomSamePerAxis(p[1], aEnd, geomCoincidence));
             else counts = true;
             if (intersecting && (!anyEnd(p[0]) || !anyEnd(p[1]))) counts = true;
         }
@@ -380,7 +380,7 @@ int findCrossing(const chainView& chain, const crossingBoxes& index, int a, int 
         int usable = 0;
         double limit = geomConnectingDistance();
         for (int i = 0; i < count; ++i)
-            if (!(closingPair && samePerAxis(p[i], aStart, limit))) candidates[usable++] = p[i];
+            if (!(closingPair && geomSamePerAxis(p[i], aStart, limit))) candidates[usable++] = p[i];
         if (usable == 0) continue;
         offSortPointsAlongEntity(sa.entity, candidates, usable, 1, 1, point);
         k = kk;
@@ -429,10 +429,11 @@ int offBuildChainPieces(std::unique_ptr<offSegmentList> chain, int, offLinkList&
         for (;;) {
             int closed = 0;
             if (index.count > 0)
-                closed = samePerAxis(offSegmentStart(store[std::size_t(order[std::size_t(index.first)])]),
-                                     offSegmentEnd(store[std::size_t(order[std::size_t(index.last)])]), geomCoincidence)
-                             ? 1
-                             : 0;
+                closed =
+                    geomSamePerAxis(offSegmentStart(store[std::size_t(order[std::size_t(index.first)])]),
+                                    offSegmentEnd(store[std::size_t(order[std::size_t(index.last)])]), geomCoincidence)
+                        ? 1
+                        : 0;
             if (cutsLeft-- <= 0 || !splitAtFirstCrossing(order, position, closed, intersecting, queue, index)) break;
         }
         // The first chain keeps its own list; each loop gets one of the size it was cut with.

@@ -35,8 +35,6 @@ struct offAssemblyBuffers {
 
 offAssemblyBuffers& assemblyBuffers() { return nestCurrentEngine().layerState<offAssemblyBuffers>(); }
 
-bool samePerAxis(const Dpoint2& p, const Dpoint2& q, double tol) { return geomSamePerAxis(p, q, tol); }
-
 std::unique_ptr<profileEntityList> entityListFor(int n)
 {
     int page = 0, capacity = 0;
@@ -46,7 +44,7 @@ std::unique_ptr<profileEntityList> entityListFor(int n)
 
 bool sameCircleArcs(const profileEntity& a, const profileEntity& b)
 {
-    return a.kind == entityArc && b.kind == entityArc && samePerAxis(a.centre(), b.centre(), geomCoincidence) &&
+    return a.kind == entityArc && b.kind == entityArc && geomSamePerAxis(a.centre(), b.centre(), geomCoincidence) &&
            std::fabs(a.radius() - b.radius()) < geomRangeSlack && (a.sweep() > 0.0) == (b.sweep() > 0.0);
 }
 
@@ -231,7 +229,7 @@ void offMergeHeadArcs(offSegmentList& chain)
     offSegment& a = *chain.at(0);
     const offSegment& b = *chain.at(1);
     if (a.origin != offOriginJoin || b.origin != offOriginJoin) return;
-    if (!samePerAxis(a.entity.centre(), b.entity.centre(), geomCoincidence)) return;
+    if (!geomSamePerAxis(a.entity.centre(), b.entity.centre(), geomCoincidence)) return;
     if (!(std::fabs(a.entity.radius() - b.entity.radius()) < geomRangeSlack)) return;
     a.entity.setSweep(a.entity.sweep() + b.entity.sweep());
     for (int i = 1; i + 1 < chain.count; ++i) *chain.at(i) = *chain.at(i + 1);

@@ -18,8 +18,6 @@ namespace zorafit {
 
 namespace {
 
-constexpr double eps = geomCoincidence;
-
 std::unique_ptr<segCandidateList> newCandidates()
 {
     return std::make_unique<segCandidateList>(segCandidatePage, segCandidateCapacity);
@@ -47,7 +45,7 @@ bool crosses(const profileEntity& a, const segEntity& b)
 void shiftX(profileEntity& e, double d) { entityMoveGeometry(e, d, 0.0); }
 
 // The largest gap over ranges of places, for the selection sort below: the first place in a
-// range whose gap exceeds a given one by more than eps is found by descending from the root.
+// range whose gap exceeds a given one by more than geomCoincidence is found by descending from the root.
 class gapMaxima {
 public:
     explicit gapMaxima(const std::vector<double>& gaps)
@@ -63,7 +61,7 @@ public:
         max_[i] = gap;
         for (i /= 2; i >= 1; i /= 2) max_[i] = std::max(max_[2 * i], max_[2 * i + 1]);
     }
-    // The first place in first .. last whose gap g has g - base > eps; -1 when none has.
+    // The first place in first .. last whose gap g has g - base > geomCoincidence; -1 when none has.
     long long firstAbove(std::size_t first, std::size_t last, double base) const
     {
         return find(1, 0, leaves_ - 1, first, last, base);
@@ -73,7 +71,7 @@ private:
     long long find(std::size_t node, std::size_t lo, std::size_t hi, std::size_t first, std::size_t last,
                    double base) const
     {
-        if (hi < first || lo > last || !(max_[node] - base > eps)) return -1;
+        if (hi < first || lo > last || !(max_[node] - base > geomCoincidence)) return -1;
         if (lo == hi) return static_cast<long long>(lo);
         const std::size_t mid = lo + (hi - lo) / 2;
         const long long left = find(2 * node, lo, mid, first, last, base);
@@ -87,18 +85,18 @@ private:
 
 int segCandidateCompare(const segCandidate& a, const segCandidate& b)
 {
-    if (std::fabs(a.gap - b.gap) <= eps) return 0;
+    if (std::fabs(a.gap - b.gap) <= geomCoincidence) return 0;
     return a.gap < b.gap ? -1 : 1;
 }
 
 void segCandidateSwap(segCandidate& a, segCandidate& b) { std::swap(a, b); }
 
 // The candidates in the order of the selection sort by segCandidateCompare, which treats gaps
-// within eps as equal. When every gap is finite and no two lie within eps of each other, that
+// within geomCoincidence as equal. When every gap is finite and no two lie within geomCoincidence of each other, that
 // compare is a strict order and the selection sort's result is the one ascending order, which a
 // sort by gap gives in n log n. Otherwise the selection sort runs as it stands, with each pass's
 // scan taken through its leaders only: the scan's best moves to the next place whose gap exceeds
-// the best's by more than eps (with finite gaps the compare's "less"), and the largest gap over a
+// the best's by more than geomCoincidence (with finite gaps the compare's "less"), and the largest gap over a
 // range says whether, and where, that place is. Gaps that are not finite take the plain scan.
 void segSortCandidates(segCandidateList& list)
 {
@@ -147,7 +145,7 @@ void segSortCandidates(segCandidateList& list)
                 int best = 0;
                 // segCandidateCompare(best, k) < 0, on the gaps.
                 for (int k = 1; k <= last; ++k)
-                    if (!(std::fabs(g[best] - g[k]) <= eps) && g[best] < g[k]) best = k;
+                    if (!(std::fabs(g[best] - g[k]) <= geomCoincidence) && g[best] < g[k]) best = k;
                 if (best != last) swapPlaces(best, last);
             }
         }
@@ -206,7 +204,7 @@ int segEntityShiftPenetrates(const segEntityList& list, const segEntity& se, dou
     if (e.kind == entityLine) {
         const Dpoint2 a = e.lineStart(), b = e.lineEnd();
         double len = geomDistance(a, b);
-        if (len <= eps) return 0;
+        if (len <= geomCoincidence) return 0;
         shiftX(e, -s);
         const Dpoint2 p = e.lineStart(), q = e.lineEnd();
         const double ux = (q.x - p.x) / len, uy = (q.y - p.y) / len;
@@ -216,7 +214,7 @@ int segEntityShiftPenetrates(const segEntityList& list, const segEntity& se, dou
         return crossesAny(list, e) ? 1 : 0;
     }
     if (e.kind == entityArc) {
-        if (geomEntityLength(e) <= eps) return 0;
+        if (geomEntityLength(e) <= geomCoincidence) return 0;
         shiftX(e, -s);
         e.setStartAngle(e.startAngle() + 0.5);
         e.setSweep(e.sweep() - 0.5);
@@ -230,7 +228,7 @@ int segEntityNudgeCrosses(const segEntity& a, const segEntity& b, double gap)
 {
     const double s = gap + 0.5;
     const profileEntity& e = a.entity;
-    if ((e.kind == entityLine || e.kind == entityArc) && geomEntityLength(e) <= eps) return 0;
+    if ((e.kind == entityLine || e.kind == entityArc) && geomEntityLength(e) <= geomCoincidence) return 0;
     profileEntity left = e;
     shiftX(left, -s);
     if (left.kind == entityArc) {

@@ -13,7 +13,6 @@ namespace zorafit {
 
 namespace {
 
-constexpr double eps = geomCoincidence;
 // The bisection stops once the interval is no wider than this.
 constexpr double separationStep = 0.0999;
 
@@ -30,7 +29,7 @@ int byType(const profileEntity& a, const profileEntity& b, segGapRecord& gap, in
 
 double boxGap(double aMin, double aMax, double bMin, double bMax)
 {
-    if (std::fabs(aMax - bMin) <= eps || std::fabs(bMax - aMin) <= eps) return 0.0;
+    if (std::fabs(aMax - bMin) <= geomCoincidence || std::fabs(bMax - aMin) <= geomCoincidence) return 0.0;
     if (bMin > aMax) return bMin - aMax;
     if (aMin > bMax) return aMin - bMax;
     return 0.0;

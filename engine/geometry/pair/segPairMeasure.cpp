@@ -18,12 +18,10 @@ namespace zorafit {
 
 namespace {
 
-constexpr double eps = geomCoincidence;
-
 // The box gap along x without the overlap case: negative when the boxes overlap along x.
 double distanceBoxGapX(const geomBox& a, const geomBox& b)
 {
-    if (std::fabs(a.xmax - b.xmin) <= eps || std::fabs(b.xmax - a.xmin) <= eps) return 0.0;
+    if (std::fabs(a.xmax - b.xmin) <= geomCoincidence || std::fabs(b.xmax - a.xmin) <= geomCoincidence) return 0.0;
     if (b.xmin > a.xmax) return b.xmin - a.xmax;
     return a.xmin - b.xmax;
 }
@@ -34,12 +32,6 @@ double boxDistance(const geomBox& a, const geomBox& b)
     double dx = std::max({0.0, b.xmin - a.xmax, a.xmin - b.xmax});
     double dy = std::max({0.0, b.ymin - a.ymax, a.ymin - b.ymax});
     return std::sqrt(dx * dx + dy * dy);
-}
-
-bool boxesMeet(const geomBox& a, const geomBox& b)
-{
-    constexpr double slack = geomRangeSlack;
-    return a.xmin <= b.xmax + slack && b.xmin <= a.xmax + slack && a.ymin <= b.ymax + slack && b.ymin <= a.ymax + slack;
 }
 
 struct extents {
@@ -187,12 +179,12 @@ int segPairDepthOverlap(const segProfileView& first, const segProfileView& secon
         for (int j = 0; j < second.count; ++j) {
             const segProfile& p = first[i];
             const segProfile& q = second[j];
-            if (!boxesMeet(p.box, q.box)) continue;
+            if (!segBoxesMeet(p.box, q.box)) continue;
             for (int ia = 0; ia < p.count(); ++ia) {
                 for (int ib = 0; ib < q.count(); ++ib) {
                     const segEntity& a = p[ia];
                     const segEntity& b = q[ib];
-                    if (!boxesMeet(a.box, b.box)) continue;
+                    if (!segBoxesMeet(a.box, b.box)) continue;
                     int n = geomIntersectEntities(a.entity, b.entity, nullptr, x);
                     if (n <= 0 || segIntersectionIsTouch(a, b, x, n)) continue;
                     if (n == 2) {

@@ -19,12 +19,14 @@ namespace zorafit {
 
 namespace {
 
-constexpr double eps = geomCoincidence;
 // Entity boxes farther apart than this cannot meet: the touch windows of the intersection
 // kernels are far narrower.
 constexpr double meetSlack = geomRangeSlack;
 
-bool same(const Dpoint2& p, const Dpoint2& q) { return std::fabs(p.x - q.x) <= eps && std::fabs(p.y - q.y) <= eps; }
+bool same(const Dpoint2& p, const Dpoint2& q)
+{
+    return std::fabs(p.x - q.x) <= geomCoincidence && std::fabs(p.y - q.y) <= geomCoincidence;
+}
 
 bool atEnds(const Dpoint2& p, const profileEntity& e)
 {
@@ -34,21 +36,16 @@ bool atEnds(const Dpoint2& p, const profileEntity& e)
 bool tangent(const profileEntity& a, const profileEntity& b)
 {
     double d = geomDistance(a.centre(), b.centre());
-    return std::fabs(d - std::fabs(a.radius() - b.radius())) <= eps || std::fabs(d - (a.radius() + b.radius())) <= eps;
+    return std::fabs(d - std::fabs(a.radius() - b.radius())) <= geomCoincidence ||
+           std::fabs(d - (a.radius() + b.radius())) <= geomCoincidence;
 }
 
 // The line only grazes the circle: both its ends lie on or outside it.
 bool grazes(const profileEntity& line, const profileEntity& circle)
 {
-    double limit = circle.radius() - eps;
+    double limit = circle.radius() - geomCoincidence;
     return geomDistance(line.lineStart(), circle.centre()) >= limit &&
            geomDistance(line.lineEnd(), circle.centre()) >= limit;
-}
-
-bool boxesMeet(const geomBox& a, const geomBox& b)
-{
-    return a.xmin <= b.xmax + meetSlack && b.xmin <= a.xmax + meetSlack && a.ymin <= b.ymax + meetSlack &&
-           b.ymin <= a.ymax + meetSlack;
 }
 
 // The angle the segment from s to e subtends at p, signed by the turn from s to e, in degrees.
@@ -79,8 +76,8 @@ double arcSubtended(const profileEntity& arc, const Dpoint2& p)
 
 bool degenerate(const profileEntity& e)
 {
-    if (e.kind == entityLine) return geomDistance(e.lineStart(), e.lineEnd()) <= eps;
-    if (e.kind == entityArc) return geomEntityLength(e) <= eps;
+    if (e.kind == entityLine) return geomDistance(e.lineStart(), e.lineEnd()) <= geomCoincidence;
+    if (e.kind == entityArc) return geomEntityLength(e) <= geomCoincidence;
     return false;
 }
 
@@ -123,7 +120,7 @@ bool crossesList(const segEntityList& list, const segEntity& e)
     Dpoint2 x[2];
     for (int i = 0; i < list.count; ++i) {
         const segEntity& b = *list.at(i);
-        if (!boxesMeet(e.box, b.box)) continue;
+        if (!segBoxesMeet(e.box, b.box)) continue;
         int n = geomIntersectEntities(e.entity, b.entity, nullptr, x);
         if (n > 0 && !segIntersectionIsTouch(e, b, x, n)) return true;
     }
@@ -268,12 +265,12 @@ int segProfilePairCrossing(const segProfile& a, const segProfile& b, int& flag)
     }
     for (int i = 0; i < a.count(); ++i) {
         const segEntity& ea = a[i];
-        if (!boxesMeet(ea.box, around)) continue;
+        if (!segBoxesMeet(ea.box, around)) continue;
         const double right = ea.box.xmax + meetSlack;
         meeting.clear();
         for (const auto& [left, j] : byLeft) {
             if (!(left <= right)) break;
-            if (boxesMeet(ea.box, boxes[static_cast<std::size_t>(j)])) meeting.push_back(j);
+            if (segBoxesMeet(ea.box, boxes[static_cast<std::size_t>(j)])) meeting.push_back(j);
         }
         std::sort(meeting.begin(), meeting.end());
         for (int j : meeting) {
@@ -296,7 +293,7 @@ int segOutlinePairCrossing(const segProfileView& first, const segProfileView& se
             const segProfile& p = first[i];
             const segProfile& q = second[j];
             // Profiles whose boxes are apart meet nowhere; the flag is what the walk would leave.
-            if (!boxesMeet(p.box, q.box)) {
+            if (!segBoxesMeet(p.box, q.box)) {
                 flag = 0;
                 r = 0;
                 continue;

@@ -6,8 +6,17 @@
 // profile of one outline against the profiles of the other.
 
 #include "engine/geometry/pair/segPairRecords.h"
+#include "engine/geometry/primitives/geomTolerance.h"
 
 namespace zorafit {
+
+// Whether two entities' boxes come within the intersection kernels' touch windows (far narrower
+// than this slack): boxes farther apart cannot meet.
+inline bool segBoxesMeet(const geomBox& a, const geomBox& b)
+{
+    return a.xmin <= b.xmax + geomRangeSlack && b.xmin <= a.xmax + geomRangeSlack &&
+           a.ymin <= b.ymax + geomRangeSlack && b.ymin <= a.ymax + geomRangeSlack;
+}
 
 // 1 when the intersection points found between a and b are a mere touch, 0 for a crossing.
 int segIntersectionIsTouch(const segEntity& a, const segEntity& b, const Dpoint2* points, int count);

@@ -17,6 +17,13 @@ inline constexpr int boxSecondInside = 3; // B strictly inside A
 
 // The box of a line, circle or arc; 1 (another kind leaves the corners as they were).
 int geomEntityExtents(const profileEntity& e, Dpoint2& minCorner, Dpoint2& maxCorner);
+// The same box as a geomBox (another kind gives the box of unset corners).
+inline geomBox geomEntityBox(const profileEntity& e)
+{
+    Dpoint2 lo, hi;
+    geomEntityExtents(e, lo, hi);
+    return {lo.x, lo.y, hi.x, hi.y};
+}
 // The union of the entities' boxes; an empty list leaves the box as it was.
 int geomProfileExtents(const profileEntityList& list, geomBox& box);
 // The drawing's box (a running union that takes values up to 1e-4 inside it); each profile's box

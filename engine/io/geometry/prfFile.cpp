@@ -13,9 +13,7 @@ namespace {
 constexpr std::size_t prfLineLimit = 511;
 constexpr double prfPointTolerance = 1e-4; // steps shorter than this on x and on y are dropped
 
-bool separator(char c) { return c == ' ' || c == ',' || c == '\t' || c == '\n' || c == '\r'; }
-bool startsWith(std::string_view line, std::string_view word) { return line.substr(0, word.size()) == word; }
-
+bool wordSeparator(char c) { return c == ' ' || c == ',' || c == '\t' || c == '\n' || c == '\r'; }
 // The n-th blank-separated word of a line (0 the first), as "%s %s" takes them.
 std::string_view wordAt(std::string_view line, int n)
 {
@@ -44,11 +42,11 @@ public:
     {
         while (auto line = next()) {
             int result = 0;
-            if (startsWith(*line, "BOUNDARIES")) result = profileSection(g_.tree.boundaryGroups, "BOUNDARIES");
-            else if (startsWith(*line, "HOLES")) result = profileSection(g_.tree.holeGroups, "HOLES");
-            else if (startsWith(*line, "PUNCH")) result = profileSection(g_.tree.punchGroups, "PUNCH");
-            else if (startsWith(*line, "QUALITY")) result = qualitySection(*line);
-            else if (startsWith(*line, "LEADENT")) result = leadSection();
+            if (line->starts_with("BOUNDARIES")) result = profileSection(g_.tree.boundaryGroups, "BOUNDARIES");
+            else if (line->starts_with("HOLES")) result = profileSection(g_.tree.holeGroups, "HOLES");
+            else if (line->starts_with("PUNCH")) result = profileSection(g_.tree.punchGroups, "PUNCH");
+            else if (line->starts_with("QUALITY")) result = qualitySection(*line);
+            else if (line->starts_with("LEADENT")) result = leadSection();
             if (result != 0) return result;
         }
         return prfRead;
@@ -66,7 +64,7 @@ private:
     static int endOf(std::string_view line, std::string_view keyword, bool exact)
     {
         const std::string_view word = wordAt(line, 1);
-        const bool ok = exact ? word == keyword : startsWith(word, keyword);
+        const bool ok = exact ? word == keyword : word.starts_with(keyword);
         return ok ? prfRead : prfMalformed;
     }
 
@@ -75,11 +73,11 @@ private:
         geomTreeGroup group;
         group.type = type;
         while (auto line = next()) {
-            if (startsWith(*line, "PROFILE")) {
+            if (line->starts_with("PROFILE")) {
                 geomTreeProfile profile;
                 if (int r = profileBody(profile); r != 0) return r;
                 group.profiles.push_back(std::move(profile));
-            } else if (startsWith(*line, "END")) {
+            } else if (line->starts_with("END")) {
                 const int r = endOf(*line, keyword, false);
                 if (r == 0) groups.push_back(std::move(group));
                 return r;
@@ -106,7 +104,7 @@ private:
         while (auto line = next()) {
             const std::string_view word = wordAt(*line, 0);
             std::size_t pos = line->find(word) + word.size();
-            if (startsWith(word, "END")) return endOf(*line, "PROFILE", false);
+            if (word.starts_with("END")) return endOf(*line, "PROFILE", false);
             if (word == "CUTTERDIA") {
                 if (!diameterTaken && prfNumberFields(*line, pos, 1, v) == 1) {
                     profile.cutterDiameter = v[0];
@@ -160,8 +158,8 @@ private:
     {
         geomTreeLeadGroup group;
         while (auto line = next()) {
-            const bool in = startsWith(*line, "LEADIN");
-            if (in || startsWith(*line, "LEADOUT")) {
+            const bool in = line->starts_with("LEADIN");
+            if (in || line->starts_with("LEADOUT")) {
                 geomTreeLead lead;
                 const std::string_view keyword = in ? "LEADIN" : "LEADOUT";
                 double angle = 0.0;
@@ -171,7 +169,7 @@ private:
                 }
                 if (int r = leadBody(lead, keyword); r != 0) return r;
                 (in ? group.leadIns : group.leadOuts).push_back(std::move(lead));
-            } else if (startsWith(*line, "END")) {
+            } else if (line->starts_with("END")) {
                 const int r = endOf(*line, "LEADENT", false);
                 if (r == 0) g_.tree.leadGroups.push_back(std::move(group));
                 return r;
@@ -222,10 +220,10 @@ int prfNumberFields(std::string_view line, std::size_t& start, int count, double
     int found = 0;
     std::size_t i = start < line.size() ? start : line.size();
     while (found < count) {
-        while (i < line.size() && separator(line[i])) ++i;
+        while (i < line.size() && wordSeparator(line[i])) ++i;
         if (i >= line.size()) break;
         std::size_t j = i;
-        while (j < line.size() && !separator(line[j])) ++j;
+        while (j < line.size() && !wordSeparator(line[j])) ++j;
         double v = 0.0;
         if (ioParseDouble(line.substr(i, j - i), v) == 0) v = 0.0;
         values[found++] = v;

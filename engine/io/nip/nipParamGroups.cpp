@@ -135,8 +135,6 @@ const nipRule<RE> remnantRules[] = {
     {C::equals, "REMNANT_2ND_EDGE_LEN", &RE::remnant2ndEdgeLen},
 };
 
-bool startsWith(std::string_view text, std::string_view word) { return text.substr(0, word.size()) == word; }
-
 template <class R, std::size_t N> int parseByRules(R& record, const nipRule<R> (&rules)[N], Node& group)
 {
     nipStoreEntries<R>(record, rules, group);
@@ -157,8 +155,8 @@ template <class F> void forEachEntry(Node& group, F visit)
 // TRUE or FALSE (its first four letters), anything else leaving the field.
 void storeTrueFalse(int& field, const std::string& value)
 {
-    if (startsWith(value, "TRUE")) field = 1;
-    else if (startsWith(value, "FALS")) field = 0;
+    if (value.starts_with("TRUE")) field = 1;
+    else if (value.starts_with("FALS")) field = 0;
 }
 
 // A limit given as a percentage carries PERCT after its number; otherwise it is absolute.
@@ -191,8 +189,8 @@ int NipGuillotinParamsSection::parse(Node& group) { return parseByRules(*this, g
 int NipSIPParamsSection::parse(Node& group)
 {
     forEachEntry(group, [&](const std::string& key, const std::string& value) {
-        if (!nipStoreEntry<SI>(*this, plannerRules, key, value) && startsWith(key, "AUTO_SHT_SELECT"))
-            autoShtSelect = startsWith(value, "YES") ? 1 : 0;
+        if (!nipStoreEntry<SI>(*this, plannerRules, key, value) && key.starts_with("AUTO_SHT_SELECT"))
+            autoShtSelect = value.starts_with("YES") ? 1 : 0;
     });
     return 0;
 }
@@ -200,16 +198,16 @@ int NipSIPParamsSection::parse(Node& group)
 int NipRemnantParamsSection::parse(Node& group)
 {
     forEachEntry(group, [&](const std::string& key, const std::string& value) {
-        if (startsWith(key, "IF_REMNANT")) storeTrueFalse(ifRemnant, value);
-        else if (startsWith(key, "REMNANT_ONLY_ON_LAST_SHEET")) storeTrueFalse(remnantOnlyOnLastSheet, value);
+        if (key.starts_with("IF_REMNANT")) storeTrueFalse(ifRemnant, value);
+        else if (key.starts_with("REMNANT_ONLY_ON_LAST_SHEET")) storeTrueFalse(remnantOnlyOnLastSheet, value);
         else if (nipStoreEntry<RE>(*this, remnantRules, key, value)) return;
-        else if (startsWith(key, "REMNANT_SHAPE")) {
-            if (startsWith(value, "RECTANGULAR")) remnantShape = 1;
-            else if (startsWith(value, "STEPPED")) remnantShape = 2;
-            else if (startsWith(value, "TRUE_SHAPE")) remnantShape = 0;
-            else if (startsWith(value, "CLEAN_CUT")) remnantShape = 3;
-        } else if (startsWith(key, "REMNANT_MIN_WIDTH")) storeLimit(remnantMinWidth, minWidthIsAbsolute, value);
-        else if (startsWith(key, "REMNANT_MIN_AREA")) storeLimit(remnantMinArea, minAreaIsAbsolute, value);
+        else if (key.starts_with("REMNANT_SHAPE")) {
+            if (value.starts_with("RECTANGULAR")) remnantShape = 1;
+            else if (value.starts_with("STEPPED")) remnantShape = 2;
+            else if (value.starts_with("TRUE_SHAPE")) remnantShape = 0;
+            else if (value.starts_with("CLEAN_CUT")) remnantShape = 3;
+        } else if (key.starts_with("REMNANT_MIN_WIDTH")) storeLimit(remnantMinWidth, minWidthIsAbsolute, value);
+        else if (key.starts_with("REMNANT_MIN_AREA")) storeLimit(remnantMinArea, minAreaIsAbsolute, value);
     });
     return 0;
 }

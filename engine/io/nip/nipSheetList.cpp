@@ -38,7 +38,7 @@ const nipRule<LA> localRules[] = {
     {C::contains, "IF_PREFER_LOCAL_AREA", &LA::ifPreferLocalArea},
 };
 
-const nipRule<SD> shearRules[] = {
+const nipRule<SD> sheetShearRules[] = {
     {C::contains, "SHEAR_TRIM_LEFT", &SD::left},
     {C::contains, "SHEAR_TRIM_RIGHT", &SD::right},
     {C::contains, "SHEAR_TRIM_TOP", &SD::top},
@@ -66,14 +66,14 @@ const nipRule<SH> sheetRules[] = {
     {C::contains, "MULTI_CRN_TYPE", &SH::multiCrnType},
 };
 
-const nipRule<SL> listRules[] = {
+const nipRule<SL> sheetListRules[] = {
     {C::contains, "QUANTITY", &SL::quantity}, {C::contains, "COLLAR", &SL::collar},
     {C::contains, "SHAPE", &SL::shape},       {C::contains, "LENGTH", &SL::length},
     {C::contains, "WIDTH", &SL::width},       {C::contains, "DIRECTION", &SL::direction},
     {C::contains, "CORNER", &SL::corner},     {C::contains, "GRAIN", &SL::grain},
 };
 
-bool contains(const std::string& name, std::string_view word) { return name.find(word) != std::string::npos; }
+bool nameHas(const std::string& name, std::string_view word) { return name.find(word) != std::string::npos; }
 
 } // namespace
 
@@ -107,7 +107,7 @@ int NipLocalAreaSection::parse(Node& group)
 
 int NipSheetShearParamsSection::parse(Node& group)
 {
-    nipStoreEntries<SD>(*this, shearRules, group);
+    nipStoreEntries<SD>(*this, sheetShearRules, group);
     return 0;
 }
 
@@ -130,19 +130,19 @@ int NipSheetSection::parse(Node& group)
         }
         // Each of the four names is tested on its own: one group may feed several records.
         const std::string& name = child->name();
-        if (contains(name, "MULTI_TORCH")) {
+        if (nameHas(name, "MULTI_TORCH")) {
             multiTorch = std::make_unique<NipMultiTorchSection>();
             multiTorch->parse(*child);
         }
-        if (contains(name, "LOCAL")) {
+        if (nameHas(name, "LOCAL")) {
             if (!localArea) localArea = std::make_unique<NipLocalAreaSection>();
             localArea->parse(*child);
         }
-        if (contains(name, "SHEET_SHEAR_PARAMS")) {
+        if (nameHas(name, "SHEET_SHEAR_PARAMS")) {
             shearParams = std::make_unique<NipSheetShearParamsSection>();
             shearParams->parse(*child);
         }
-        if (contains(name, "NONUNIFORM_COLLAR")) {
+        if (nameHas(name, "NONUNIFORM_COLLAR")) {
             collarParams = std::make_unique<NipSheetCollarParamsSection>();
             collarParams->parse(*child);
         }
@@ -172,13 +172,13 @@ int NipSheetListSection::parse(Node& group)
         Node* child = list->next();
         if (!child) continue;
         if (!nipIsGroup(*child)) {
-            if (!child->name().empty()) nipStoreEntry<SL>(*this, listRules, child->name(), nipEntryValue(*child));
-        } else if (contains(child->name(), "SHEET")) {
+            if (!child->name().empty()) nipStoreEntry<SL>(*this, sheetListRules, child->name(), nipEntryValue(*child));
+        } else if (nameHas(child->name(), "SHEET")) {
             auto sheet = std::make_unique<NipSheetSection>();
             copyDefaultsInto(*sheet);
             sheet->parse(*child);
             sheets.push_back(std::move(sheet));
-        } else if (contains(child->name(), "LOCAL")) {
+        } else if (nameHas(child->name(), "LOCAL")) {
             listLocalArea = std::make_unique<NipLocalAreaSection>();
             listLocalArea->parse(*child);
         }
@@ -189,7 +189,7 @@ int NipSheetListSection::parse(Node& group)
 std::string nipSheetListLines(const NipSheetListSection& list)
 {
     std::string out;
-    nipListFields<SL>(out, "sheetlist.", list, listRules);
+    nipListFields<SL>(out, "sheetlist.", list, sheetListRules);
     if (list.listLocalArea) nipListFields<LA>(out, "sheetlist.local.", *list.listLocalArea, localRules);
     int index = 0;
     for (const auto& sheet : list.sheets) {
@@ -197,7 +197,7 @@ std::string nipSheetListLines(const NipSheetListSection& list)
         nipListFields<SH>(out, prefix, *sheet, sheetRules);
         if (sheet->multiTorch) nipListFields<MT>(out, prefix + "multi_torch.", *sheet->multiTorch, multiTorchRules);
         if (sheet->localArea) nipListFields<LA>(out, prefix + "local.", *sheet->localArea, localRules);
-        if (sheet->shearParams) nipListFields<SD>(out, prefix + "shear.", *sheet->shearParams, shearRules);
+        if (sheet->shearParams) nipListFields<SD>(out, prefix + "shear.", *sheet->shearParams, sheetShearRules);
         if (sheet->collarParams) nipListFields<SD>(out, prefix + "collar.", *sheet->collarParams, collarRules);
     }
     return out;

@@ -16,11 +16,6 @@ bool blankChar(char c) { return c == ' ' || c == '\t'; }
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool startsWith(std::string_view text, std::string_view prefix)
-{
-    return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
-}
-
 struct groupRule {
     std::string_view enclosing;
     std::array<std::string_view, 12> names;
@@ -242,10 +237,10 @@ void toUpperInPlace(std::string& text)
 bool nipAcceptsGroup(std::string_view enclosing, std::string_view name)
 {
     for (const groupRule& rule : groupRules) {
-        const bool matches = rule.enclosing.empty() ? enclosing.empty() : startsWith(enclosing, rule.enclosing);
+        const bool matches = rule.enclosing.empty() ? enclosing.empty() : enclosing.starts_with(rule.enclosing);
         if (!matches) continue;
         for (std::string_view accepted : rule.names)
-            if (!accepted.empty() && startsWith(name, accepted)) return true;
+            if (!accepted.empty() && name.starts_with(accepted)) return true;
         return false;
     }
     return false;

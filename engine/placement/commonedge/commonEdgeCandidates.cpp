@@ -51,8 +51,6 @@ struct pairContext {
     }
 };
 
-bool near(double a, double b) { return std::fabs(a - b) <= 1e-6; }
-
 double angleOf(const edgeLine& l) { return geomLineAngle(l.a, l.b); }
 
 // Modulo 180, an angle within 0.001 of 180 counting as 0.
@@ -158,12 +156,12 @@ int moveClusterPart(const pairContext& c, double facing)
     movePair u;
     const double vl = std::hypot(v.x, v.y);
     if (!(std::fabs(v.x) <= 1e-6 && std::fabs(v.y) <= 1e-6) && vl > 0.0) u = {v.x / vl * c.g, v.y / vl * c.g};
-    if (near(c.theta, 0.0) || near(c.theta, 360.0)) {
+    if (edgeNear(c.theta, 0.0) || edgeNear(c.theta, 360.0)) {
         const movePair mv{0.0, v.y - u.y};
         if (c.inRange(mv)) c.store(mv, facing);
         return 1;
     }
-    if (near(c.theta, 90.0)) {
+    if (edgeNear(c.theta, 90.0)) {
         const movePair mv{v.x - u.x, 0.0};
         if (c.inRange(mv)) c.store(mv, facing);
         return 1;
@@ -292,7 +290,7 @@ int commonEdgeLinePair(commonEdgeModule& m, const contourEntity& e, int idA, dou
         if (moveAlongFirst(c, firstAngle, mv) && c.inRange(mv)) c.store(mv, facing);
         return 1;
     }
-    if (near(theta, 360.0)) theta = 0.0;
+    if (edgeNear(theta, 360.0)) theta = 0.0;
     if (theta > 179.999999) theta -= 180.0;
     const double shorter = std::min(edgeLineLength(a), edgeLineLength(b));
     const pairContext c{m, e, f, idA, idB, profileIndex, entityIndex, a, b, theta, d, g, reach, range};

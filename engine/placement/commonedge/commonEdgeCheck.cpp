@@ -18,8 +18,6 @@ namespace zorafit {
 namespace {
 
 bool isLead(const contourProfile& p) { return p.type == 3 || p.type == 4; }
-bool near(double a, double b) { return std::fabs(a - b) <= 1e-6; }
-
 double directionOf(const profileEntity& e)
 {
     if (e.kind == entityLine) return geomLineAngle(e.lineStart(), e.lineEnd());
@@ -140,7 +138,7 @@ int commonEdgeCheckProfile(commonEdgeModule& m, const contourProfile& p, int pro
     for (const auto& rp : neighbour.profiles) {
         const contourProfile& r = *rp;
         if (neighbour.kind == contourSetSheet) {
-            const double e = r.type == 1 && near(r.halfGap, -1.0) ? p.halfGap : 2.0 * p.halfGap;
+            const double e = r.type == 1 && edgeNear(r.halfGap, -1.0) ? p.halfGap : 2.0 * p.halfGap;
             for (const contourEntity& q : p.entities) {
                 if (!edgeBoxesOverlapOpen(edgeBoxGrown(edgeBoxOfInt(q.box), reach), r.box)) continue;
                 for (std::size_t j = 0; j < r.entities.size(); ++j) {
@@ -221,8 +219,9 @@ int commonEdgeCheckProfilePair(commonEdgeModule& m, const contourProfile& p, int
 
     double angle = candidate.edgeAngle < 1e-6 ? candidate.edgeAngle + 360.0 : candidate.edgeAngle;
     const double beta = std::fabs(angle - connection);
-    const double q = near(beta, 90.0) || near(beta, 270.0) ? std::sqrt(proximity * proximity + 2.0 * proximity * s)
-                                                           : std::fabs(longest / geomCosDeg(beta));
+    const double q = edgeNear(beta, 90.0) || edgeNear(beta, 270.0)
+                         ? std::sqrt(proximity * proximity + 2.0 * proximity * s)
+                         : std::fabs(longest / geomCosDeg(beta));
     for (double direction : {candidate.edgeAngle, candidate.edgeAngle - 180.0}) {
         const double mx = candidate.moveX + q * geomCosDeg(direction);
         const double my = candidate.moveY + q * geomSinDeg(direction);
@@ -311,7 +310,7 @@ int commonEdgeCheckLineTouch(const profileEntity& e, const profileEntity& f)
     const Dvector2 u = away(a), v = away(b);
     if (u.x * v.y - u.y * v.x > 1e-6) return 0;
     const double diff = std::fabs(geomDirectionAngle(u.x, u.y) - geomDirectionAngle(v.x, v.y));
-    if (near(diff, 0.0) || near(diff, 180.0) || near(diff, 360.0)) return edgePairTouch;
+    if (edgeNear(diff, 0.0) || edgeNear(diff, 180.0) || edgeNear(diff, 360.0)) return edgePairTouch;
     int k = edgePairTouch;
     if (geomPointsEqual(a.b, b.b)) k = edgePairVertex;
     if (geomPointsEqual(a.b, b.a)) k = edgePairTouch;

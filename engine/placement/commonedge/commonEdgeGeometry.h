@@ -13,6 +13,9 @@ struct edgeLine {
     Dpoint2 b;
 };
 
+// Two coordinates the common-edge steps take as the same.
+inline bool edgeNear(double a, double b) { return std::fabs(a - b) <= 1e-6; }
+
 inline edgeLine edgeLineOf(const profileEntity& e) { return {e.lineStart(), e.lineEnd()}; }
 inline edgeLine edgeLineMoved(const edgeLine& l, double dx, double dy)
 {

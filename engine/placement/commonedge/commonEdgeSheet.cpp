@@ -13,8 +13,6 @@ namespace zorafit {
 
 namespace {
 
-bool near(double a, double b) { return std::fabs(a - b) <= 1e-6; }
-
 Dpoint2 turned(const Dpoint2& p, double angle)
 {
     const double c = std::cos(angle), s = std::sin(angle);
@@ -33,7 +31,7 @@ bool sameLines(const sheetCommonEdge& a, const sheetCommonEdge& b)
     const profileEntity* y[2] = {&b.movingEdge, &b.fixedEdge.entity};
     for (int i = 0; i < 2; ++i)
         for (int k = 0; k < 4; ++k)
-            if (!near(x[i]->geometry[k], y[i]->geometry[k])) return false;
+            if (!edgeNear(x[i]->geometry[k], y[i]->geometry[k])) return false;
     return true;
 }
 
@@ -282,7 +280,7 @@ void commonEdgeRecordEdges(commonEdgeModule& m, const commonEdgeCandidate& c, in
         geomEntityDistance(r.fixedEdge.entity, movedEntity, delta);
         double facing = 0.0, dir = 0.0;
         const bool counts = edgeFacing(moved, fixed, facing, dir) && facing > 1e-6 &&
-                            (facing >= m.run.minCommonEdgeLength || near(facing, m.run.minCommonEdgeLength));
+                            (facing >= m.run.minCommonEdgeLength || edgeNear(facing, m.run.minCommonEdgeLength));
         if (std::fabs(gap) <= 1e-6 && (edgePointCollinear(moved.a, fixed) || edgePointCollinear(moved.b, fixed)))
             delta = 0.0;
         if (!counts || std::fabs(delta - gap) > 1e-6) continue;

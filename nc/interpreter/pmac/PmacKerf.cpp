@@ -10,14 +10,12 @@ namespace tarnex::nc {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 double Fold(double a)
 {
-    while (a > kPi)
-        a -= 2 * kPi;
-    while (a < -kPi)
-        a += 2 * kPi;
+    while (a > std::numbers::pi)
+        a -= 2 * std::numbers::pi;
+    while (a < -std::numbers::pi)
+        a += 2 * std::numbers::pi;
     return a;
 }
 
@@ -25,7 +23,8 @@ double Dist(const PmacPoint& a, const PmacPoint& b) { return Hypot(b.x - a.x, b.
 
 PmacPoint Shifted(const PmacPoint& p, double tangent, double offset)
 {
-    return {p.x + offset * std::cos(tangent - kPi / 2), p.y + offset * std::sin(tangent - kPi / 2)};
+    return {p.x + offset * std::cos(tangent - std::numbers::pi / 2),
+            p.y + offset * std::sin(tangent - std::numbers::pi / 2)};
 }
 
 // Intersections of the line through p along angle a with the circle (c, r); false when none.
@@ -139,7 +138,7 @@ bool CPmacPlanner::IntersectOffsets(PmacMove& m, const PmacMove& n, bool kerf, P
         return true;
     }
 
-    const bool reversal = std::fabs(d) > kPi - settings.roundOffCheck;
+    const bool reversal = std::fabs(d) > std::numbers::pi - settings.roundOffCheck;
     const bool inside = (m.offset > 0 && !arcClockwise) || (m.offset < 0 && arcClockwise);
     if (anArc && reversal && (!kerf || inside)) {
         if (!m.arc) {
@@ -150,9 +149,9 @@ bool CPmacPlanner::IntersectOffsets(PmacMove& m, const PmacMove& n, bool kerf, P
             // The point met first along m's circle from its start in m's direction.
             auto turnTo = [&](const PmacPoint& p) {
                 const double radial = Atan2(p.y - m.centre.y, p.x - m.centre.x);
-                const double tangent = m.clockwise ? radial - kPi / 2 : radial + kPi / 2;
-                double t = std::fmod((tangent - a0) * (m.clockwise ? -1 : 1), 2 * kPi);
-                return t < 0 ? t + 2 * kPi : t;
+                const double tangent = m.clockwise ? radial - std::numbers::pi / 2 : radial + std::numbers::pi / 2;
+                double t = std::fmod((tangent - a0) * (m.clockwise ? -1 : 1), 2 * std::numbers::pi);
+                return t < 0 ? t + 2 * std::numbers::pi : t;
             };
             junction = turnTo(first) < turnTo(second) ? first : second;
         }
@@ -213,14 +212,14 @@ bool FootOn(const PmacMove& m, const PmacPoint& p, PmacPoint& foot)
         double s = Atan2(q.y - m.centre.y, q.x - m.centre.x) - Atan2(m.start.y - m.centre.y, m.start.x - m.centre.x);
         if (m.clockwise)
             s = -s;
-        s = std::fmod(s, 2 * kPi);
-        return s < 0 ? s + 2 * kPi : s;
+        s = std::fmod(s, 2 * std::numbers::pi);
+        return s < 0 ? s + 2 * std::numbers::pi : s;
     };
     double total = sweepTo(m.end);
     if (total * r < 0.0001)
-        total = 2 * kPi;
+        total = 2 * std::numbers::pi;
     const double at = sweepTo(foot);
-    return at <= total + 0.0001 || at >= 2 * kPi - 0.0001;
+    return at <= total + 0.0001 || at >= 2 * std::numbers::pi - 0.0001;
 }
 
 } // namespace
@@ -234,7 +233,7 @@ int CPmacPlanner::RoundCorner(PmacMove& m, double r, PmacMove& arc, PmacMove& n,
     // The rounding centre lies on the inside of the turn; at a near-reversal next to an arc the
     // rounding runs against the arc's direction, its centre on that side.
     const PmacMove* roundArc = m.arc ? &m : (n.arc ? &n : nullptr);
-    const bool byArc = roundArc && std::fabs(d) > kPi - settings.roundOffCheck;
+    const bool byArc = roundArc && std::fabs(d) > std::numbers::pi - settings.roundOffCheck;
     const bool left = byArc ? roundArc->clockwise : d > 0;
     PmacMove mm = m, nn = n;
     mm.compensated = nn.compensated = true;

@@ -30,11 +30,6 @@ constexpr double kLongestCutMs = 1e9;
 // The block counter word that starts every block's text: "M25==17".
 bool AppendCounterWord(CPmacText& t, int counter) { return t.AppendInt("M25==", counter); }
 
-bool AppendBlend(CPmacText& t, int ta, int ts)
-{
-    return t.AppendInt("CALL", 5) && t.AppendInt("A", ta) && t.AppendInt("S", ts);
-}
-
 bool AppendXY(CPmacText& t, const PmacPoint& p, int decimals)
 {
     return t.AppendNumber('X', p.x, decimals) && t.AppendNumber('Y', p.y, decimals);
@@ -1471,7 +1466,7 @@ bool CPmacParser::AppendMoveText(PmacBlock& b, bool withTaTs, bool suppressCorne
     }
     if (withTaTs && !lineFromTransition && (m.ta != lastTa_ || m.ts != lastTs_)) {
         m.wrap = true;
-        ok = ok && AppendBlend(t, m.ta, m.ts) && t.Append("\r");
+        ok = ok && t.AppendBlend(m.ta, m.ts) && t.Append("\r");
         lastTa_ = m.ta;
         lastTs_ = m.ts;
     }
@@ -1483,7 +1478,7 @@ bool CPmacParser::AppendMoveText(PmacBlock& b, bool withTaTs, bool suppressCorne
             ok = ok && AppendXY(t, m.pieceEnd[i], 4) && AppendIJ(t, m.centre, 4) && t.Append("\r");
             if (i == 0) {
                 const int tb = planner_.dynamics.minBlendMs;
-                ok = ok && AppendBlend(t, tb, tb / 2) && t.Append("\r");
+                ok = ok && t.AppendBlend(tb, tb / 2) && t.Append("\r");
                 lastTa_ = tb;
                 lastTs_ = tb / 2;
             }
@@ -1491,15 +1486,15 @@ bool CPmacParser::AppendMoveText(PmacBlock& b, bool withTaTs, bool suppressCorne
         ok = ok && AppendXY(t, m.junction, 5) && AppendIJ(t, m.centre, 5);
     } else if (m.startTransition) {
         ok = ok && t.AppendInt("F", std::max(1, m.startTransitionFeed)) &&
-             AppendBlend(t, m.startTransitionTa, m.startTransitionTs) && t.Append("\rLIN") &&
-             AppendXY(t, m.startTransitionPoint, 5) && t.Append("\r") && AppendBlend(t, m.ta, m.ts) &&
+             t.AppendBlend(m.startTransitionTa, m.startTransitionTs) && t.Append("\rLIN") &&
+             AppendXY(t, m.startTransitionPoint, 5) && t.Append("\r") && t.AppendBlend(m.ta, m.ts) &&
              t.AppendInt("\rF", std::max(1, m.feed)) && t.Append("LIN") && AppendXY(t, m.junction, 5);
         lastFeed_ = m.feed;
         lastTa_ = m.ta;
         lastTs_ = m.ts;
     } else if (m.endTransition) {
         ok = ok && t.Append("LIN") && AppendXY(t, m.endTransitionPoint, 5) && t.Append("\r") &&
-             AppendBlend(t, m.endTransitionTa, m.endTransitionTs) &&
+             t.AppendBlend(m.endTransitionTa, m.endTransitionTs) &&
              t.AppendInt("\rF", std::max(1, m.endTransitionFeed)) && t.Append("LIN") && AppendXY(t, m.junction, 5);
         lastFeed_ = m.endTransitionFeed;
         lastTa_ = m.endTransitionTa;
@@ -1509,7 +1504,7 @@ bool CPmacParser::AppendMoveText(PmacBlock& b, bool withTaTs, bool suppressCorne
     }
     if (withTaTs && m.stopTa > 0 && (m.stopTa != lastTa_ || m.stopTs != lastTs_)) {
         m.wrap = true;
-        ok = ok && t.Append("\r") && AppendBlend(t, m.stopTa, m.stopTs);
+        ok = ok && t.Append("\r") && t.AppendBlend(m.stopTa, m.stopTs);
         lastTa_ = m.stopTa;
         lastTs_ = m.stopTs;
     }
@@ -1529,7 +1524,7 @@ bool CPmacParser::AppendBigArcText(PmacBlock& b, CPmacText& t)
         lastFeed_ = m.feed;
     }
     if (m.ta != lastTa_ || m.ts != lastTs_) {
-        ok = ok && AppendBlend(t, m.ta, m.ts) && t.Append("\r");
+        ok = ok && t.AppendBlend(m.ta, m.ts) && t.Append("\r");
         lastTa_ = m.ta;
         lastTs_ = m.ts;
     }
@@ -1537,12 +1532,12 @@ bool CPmacParser::AppendBigArcText(PmacBlock& b, CPmacText& t)
     const int dir = m.clockwise ? 1 : 2;
     const int tb = planner_.dynamics.minBlendMs;
     ok = ok && t.AppendInt("CIR", dir) && AppendXY(t, opposite, 5) && AppendIJ(t, m.centre, 5) && t.Append("\r") &&
-         AppendBlend(t, tb, tb / 2) && t.AppendInt("\rCIR", dir) && AppendXY(t, m.junction, 5) &&
+         t.AppendBlend(tb, tb / 2) && t.AppendInt("\rCIR", dir) && AppendXY(t, m.junction, 5) &&
          AppendIJ(t, m.centre, 5);
     lastTa_ = tb;
     lastTs_ = tb / 2;
     if (m.stopTa > 0 && (m.stopTa != lastTa_ || m.stopTs != lastTs_)) {
-        ok = ok && t.Append("\r") && AppendBlend(t, m.stopTa, m.stopTs);
+        ok = ok && t.Append("\r") && t.AppendBlend(m.stopTa, m.stopTs);
         lastTa_ = m.stopTa;
         lastTs_ = m.stopTs;
     }

@@ -689,11 +689,6 @@ namespace tarnex::nc {
 
 namespace {
 
-bool AppendBlend(CPmacText& t, int ta, int ts)
-{
-    return t.AppendInt("CALL", 5) && t.AppendInt("A", ta) && t.AppendInt("S", ts);
-}
-
 bool AppendPoint(CPmacText& t, const PmacPoint& p)
 {
     return t.AppendNumber('X', p.x, 4) && t.AppendNumber('Y', p.y, 4);
@@ -704,13 +699,13 @@ bool AppendPoint(CPmacText& t, const PmacPoint& p)
 bool AppendSmartRapidText(const PmacSmartRapidPlan& plan, int minBlendMs, int nextFeed, CPmacText& t)
 {
     const int rapidFeed = Round(plan.rapidSpeed * 60);
-    bool ok = AppendBlend(t, minBlendMs, minBlendMs / 2) && t.Append("LIN") && AppendPoint(t, plan.p[0]) &&
-              t.Append("\r") && AppendBlend(t, plan.ta1, plan.ts1) && t.AppendInt("F", rapidFeed) &&
+    bool ok = t.AppendBlend(minBlendMs, minBlendMs / 2) && t.Append("LIN") && AppendPoint(t, plan.p[0]) &&
+              t.Append("\r") && t.AppendBlend(plan.ta1, plan.ts1) && t.AppendInt("F", rapidFeed) &&
               AppendPoint(t, plan.p[1]);
     if (!plan.slowdown) {
-        ok = ok && t.Append("\r") && AppendBlend(t, plan.ta2, plan.ts2) && AppendPoint(t, plan.p[2]);
+        ok = ok && t.Append("\r") && t.AppendBlend(plan.ta2, plan.ts2) && AppendPoint(t, plan.p[2]);
     } else {
-        ok = ok && AppendPoint(t, plan.slowdownStart) && t.Append("\r") && AppendBlend(t, plan.ta2, plan.ts2) &&
+        ok = ok && AppendPoint(t, plan.slowdownStart) && t.Append("\r") && t.AppendBlend(plan.ta2, plan.ts2) &&
              t.AppendInt("F", Round(plan.reducedSpeed * 60)) && AppendPoint(t, plan.p[2]) && t.Append("\r");
     }
     return ok && t.AppendInt("F", nextFeed) && AppendPoint(t, plan.p[3]) && t.Append("BSTOP");

@@ -36,6 +36,11 @@ public:
     // A letter and the value with `decimals` (4 or 5) decimals, trailing zeros and a trailing
     // point removed: X1.5, X2, X-0.25.
     bool AppendNumber(char letter, double value, int decimals);
+    // The blend call of a move: "CALL5" with its acceleration and S-curve times in milliseconds.
+    bool AppendBlend(int accelMs, int sCurveMs)
+    {
+        return AppendInt("CALL", 5) && AppendInt("A", accelMs) && AppendInt("S", sCurveMs);
+    }
 
 private:
     char buffer_[kCapacity] = {};

@@ -13,6 +13,7 @@
 #include "partedit/editor/SelectionMethods.h"
 #include "partedit/editor/ui/PartDocument.h"
 #include "partedit/editor/PartEditCommands.h"
+#include "platform/ui/QtText.h"
 
 #include <QActionGroup>
 #include <QContextMenuEvent>
@@ -31,8 +32,6 @@
 namespace tarnex::partedit {
 
 namespace {
-
-QString ToQ(const CString& s) { return QString::fromStdU16String(s.Str()); }
 
 constexpr double kNoTolerance = 0;
 
@@ -78,7 +77,7 @@ void CPartTip::ShowTip()
     ClearLines();
     if (LinesAt)
         for (const CString& line : LinesAt(Anchor()))
-            AddLine(ToQ(line));
+            AddLine(Q(line));
     TFXDataTip::ShowTip();
 }
 
@@ -216,7 +215,7 @@ QString CPartView::GetStatusText() const
     const QString base = CGraphView::GetStatusText();
     if (!base.isEmpty())
         return base;
-    return ToQ(PartStatusText(document_.Part(), InchUnits()));
+    return Q(PartStatusText(document_.Part(), InchUnits()));
 }
 
 int CPartView::SnapPoint(QPoint device, int snapMode, double tolerance, double& x, double& y)
@@ -298,11 +297,11 @@ bool CPartView::PrintPart(QPrinter& printer, const CString& title, const std::ve
         surface.SetFont(font);
         surface.SetTextColour(0);
         const int h = CPartPrintInput().TextHeight;
-        surface.TextOutCentred(QPoint(layout.Title.X, -layout.Title.Y), ToQ(layout.Title.Text));
+        surface.TextOutCentred(QPoint(layout.Title.X, -layout.Title.Y), Q(layout.Title.Text));
         for (const CPrintLine& line : layout.Notes)
-            surface.TextOut(QPoint(line.X, -(line.Y - h)), ToQ(line.Text));
-        surface.TextOut(QPoint(layout.Date.X, -(layout.Date.Y - h)), ToQ(layout.Date.Text));
-        surface.TextOut(QPoint(layout.Dimensions.X, -(layout.Dimensions.Y - h)), ToQ(layout.Dimensions.Text));
+            surface.TextOut(QPoint(line.X, -(line.Y - h)), Q(line.Text));
+        surface.TextOut(QPoint(layout.Date.X, -(layout.Date.Y - h)), Q(layout.Date.Text));
+        surface.TextOut(QPoint(layout.Dimensions.X, -(layout.Dimensions.Y - h)), Q(layout.Dimensions.Text));
 
         CTransform2D t;
         t.Set(layout.Scale, layout.OffsetX / layout.Scale, layout.OffsetY / layout.Scale, 0, 0);
@@ -346,7 +345,7 @@ QMenu* CPartView::CreateModeMenu(QPoint device)
     menuFeature_ = nullptr;
     auto addCommand = [this](QMenu* menu, int id, QActionGroup* group) {
         const CCommand* command = commands_.Find(id);
-        QAction* action = menu->addAction(ToQ(command->Label()));
+        QAction* action = menu->addAction(Q(command->Label()));
         action->setObjectName(QStringLiteral("cmd%1").arg(id));
         action->setCheckable(true);
         action->setChecked(command->IsChecked());
@@ -381,7 +380,7 @@ QMenu* CPartView::CreateModeMenu(QPoint device)
         addCommand(menu, kIdSelectPath, group);
         const CSelectMenu select = SelectMenuOf(mode_, SelectionMethod ? SelectionMethod() : 0);
         QAction* second = addCommand(menu, select.SecondCommand, group);
-        second->setText(ToQ(select.SecondText));
+        second->setText(Q(select.SecondText));
         return menu;
     }
     }

@@ -25,7 +25,7 @@ using tarnex::ui::CDataExchange;
 
 namespace {
 
-QPointer<CRV70ProcPrmFrame>& Last()
+QPointer<CRV70ProcPrmFrame>& LastRv70()
 {
     static QPointer<CRV70ProcPrmFrame> last;
     return last;
@@ -281,10 +281,10 @@ bool OpenRV70Window(tarnex::ui::IDocumentHost& host, const CConfigData& config, 
     CRV70ProcPrmDocument& doc = *document;
     auto* frame = new CRV70ProcPrmFrame(doc, host);
     host.AddDocument(std::move(document), frame);
-    Last() = frame;
+    LastRv70() = frame;
     return true;
 }
 
-CRV70ProcPrmFrame* LastRV70Window() { return Last().data(); }
+CRV70ProcPrmFrame* LastRV70Window() { return LastRv70().data(); }
 
 } // namespace tarnex::process::ui

@@ -71,13 +71,6 @@ double arcAngle(const Dpoint2& p, const profileEntity& e)
     return angle;
 }
 
-geomBox entityBox(const profileEntity& e)
-{
-    Dpoint2 lo, hi;
-    geomEntityExtents(e, lo, hi);
-    return {lo.x, lo.y, hi.x, hi.y};
-}
-
 bool boxesNear(const geomBox& a, const geomBox& b)
 {
     return a.xmin <= b.xmax + entityBoxSlack && b.xmin <= a.xmax + entityBoxSlack &&
@@ -206,7 +199,7 @@ void seqEntityTestPoints(const profileEntity& e, Dpoint2& first, Dpoint2& second
 std::vector<geomBox> seqEntityBoxes(const profileEntityList& list)
 {
     std::vector<geomBox> boxes(static_cast<std::size_t>(list.count));
-    for (int i = 0; i < list.count; ++i) boxes[static_cast<std::size_t>(i)] = entityBox(*list.at(i));
+    for (int i = 0; i < list.count; ++i) boxes[static_cast<std::size_t>(i)] = geomEntityBox(*list.at(i));
     return boxes;
 }
 

@@ -39,13 +39,6 @@ int leadProfileIndex(const nestDrawing& d)
     return -1;
 }
 
-geomBox entityBox(const profileEntity& e)
-{
-    Dpoint2 lo, hi;
-    geomEntityExtents(e, lo, hi);
-    return {lo.x, lo.y, hi.x, hi.y};
-}
-
 Dpoint2 boxCentre(const geomBox& b) { return {(b.xmin + b.xmax) / 2.0, (b.ymin + b.ymax) / 2.0}; }
 
 // The centre of a lead entity's box, or the reference point without a lead profile.
@@ -56,7 +49,7 @@ Dpoint2 leadPoint(const seqItem& item, int entity)
     if (p < 0) return item.refPoint;
     const profileEntityList& leads = *placed.at(p)->entities;
     if (entity < 0 || entity >= leads.count) return item.refPoint;
-    return boxCentre(entityBox(*leads.at(entity)));
+    return boxCentre(geomEntityBox(*leads.at(entity)));
 }
 
 long long scoreOf(const seqRunValues& v, const Dpoint2& p, const Dpoint2& c)
@@ -166,7 +159,7 @@ void chooseLeads(const seqRunValues& v, seqItem& item, const Dpoint2& from)
     const profileEntityList& leads = *placed.at(p)->entities;
     double nearest = 0.0, farthest = 0.0;
     for (int e = 0; e < leads.count; ++e) {
-        double d = geomDistance(from, seqCornerMirror(v, boxCentre(entityBox(*leads.at(e)))));
+        double d = geomDistance(from, seqCornerMirror(v, boxCentre(geomEntityBox(*leads.at(e)))));
         if (e == 0 || d < nearest) nearest = d, item.entryLead = e;
         if (e == 0 || d > farthest) farthest = d, item.exitLead = e;
     }
@@ -182,7 +175,7 @@ void chooseStartLeads(seqItem& item)
     const profileEntityList& leads = *placed.at(p)->entities;
     double nearLow = 0.0, nearHigh = 0.0;
     for (int e = 0; e < leads.count; ++e) {
-        geomBox b = entityBox(*leads.at(e));
+        geomBox b = geomEntityBox(*leads.at(e));
         double low = geomDistance({b.xmin, b.ymin}, {item.box.xmin, item.box.ymin});
         double high = geomDistance({b.xmax, b.ymax}, {item.box.xmax, item.box.ymax});
         if (e == 0 || low < nearLow) nearLow = low, item.entryLead = e;
