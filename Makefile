@@ -14,8 +14,10 @@ deps:
 # information it writes, and full information costs a fifth of the plain build's compile time.
 DEBUG_INFO ?= -g
 
+# Every build here compiles the libraries in batches (a unity build): about half the processor time.
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 $(DEBUG_INFO) -DNDEBUG"
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 $(DEBUG_INFO) -DNDEBUG" \
+	  -DTARNEX_LIBRARY_UNITY=ON
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -29,7 +31,8 @@ test: build
 # Line tables are all the sanitizers' stack traces need, and they build faster than full debug information.
 $(ASAN_BUILD)/build.ninja:
 	CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
-	  -DTARNEX_SANITIZE=ON -DTARNEX_FUZZ=ON -DTARNEX_BENCH=OFF -DTARNEX_HEADER_CHECK=OFF -DTARNEX_LIBRARY_PCH=ON
+	  -DTARNEX_SANITIZE=ON -DTARNEX_FUZZ=ON -DTARNEX_BENCH=OFF -DTARNEX_HEADER_CHECK=OFF -DTARNEX_LIBRARY_PCH=ON \
+	  -DTARNEX_LIBRARY_UNITY=ON
 
 build-sanitize: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
@@ -49,7 +52,8 @@ fuzz-short: build-sanitize
 $(FUZZ_BUILD)/build.ninja:
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only" \
-	  -DTARNEX_SANITIZE=ON -DTARNEX_FUZZ=ON -DTARNEX_FUZZ_COVERAGE=ON -DTARNEX_BENCH=OFF -DTARNEX_HEADER_CHECK=OFF -DTARNEX_LIBRARY_PCH=ON
+	  -DTARNEX_SANITIZE=ON -DTARNEX_FUZZ=ON -DTARNEX_FUZZ_COVERAGE=ON -DTARNEX_BENCH=OFF -DTARNEX_HEADER_CHECK=OFF -DTARNEX_LIBRARY_PCH=ON \
+	  -DTARNEX_LIBRARY_UNITY=ON
 
 build-fuzz: deps $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target tarnex_fuzzers

@@ -37,6 +37,9 @@ function(tarnex_library name)
   endif()
   tarnex_header_check(${name})
   tarnex_library_pch(${name} ${ARG_PUBLIC_DEPS} ${ARG_DEPS})
+  if(TARNEX_LIBRARY_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TARNEX_UNITY_BATCH})
+  endif()
 endfunction()
 
 # The sanitizer build parses the standard and Qt headers of its libraries once, precompiled, as the
@@ -74,8 +77,10 @@ endfunction()
 # Every public header must compile on its own. The sanitizer build turns this off: the plain build
 # already proves it, and CI pays for every object twice. A header that its own source file of the
 # same library includes before anything else is already compiled alone there, with the same flags,
-# so it gets no second compile of its own; the others get a file that includes them twice. Which
-# headers those are is read when the build is configured (CI always configures afresh).
+# so it gets no second compile of its own; the others get a file that includes them twice. In a
+# unity build only the first source of each batch is compiled with nothing before it, so only its
+# header is proven that way (CMake batches the sources in the order they are listed). Which headers
+# those are is read when the build is configured (CI always configures afresh).
 function(tarnex_header_check target)
   if(NOT TARNEX_HEADER_CHECK)
     return()
@@ -83,9 +88,16 @@ function(tarnex_header_check target)
   get_target_property(srcs ${target} SOURCES)
   get_target_property(srcdir ${target} SOURCE_DIR)
   set(sources)
+  set(index 0)
   foreach(src IN LISTS srcs)
-    get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${srcdir})
-    list(APPEND sources ${abs})
+    if(src MATCHES "\\.cpp$")
+      get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${srcdir})
+      math(EXPR place "${index} % ${TARNEX_UNITY_BATCH}")
+      if(NOT TARNEX_LIBRARY_UNITY OR place EQUAL 0)
+        list(APPEND sources ${abs})
+      endif()
+      math(EXPR index "${index} + 1")
+    endif()
   endforeach()
   set(checks)
   foreach(src IN LISTS srcs)
