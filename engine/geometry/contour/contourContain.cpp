@@ -26,7 +26,10 @@ bool meet(const geomBox& a, const geomBox& b) { return geomBoxContainmentFine(a,
 
 } // namespace
 
-int contourEntityBoxesMeet(const profileEntity& a, const profileEntity& b) { return meet(geomEntityBox(a), geomEntityBox(b)) ? 1 : 0; }
+int contourEntityBoxesMeet(const profileEntity& a, const profileEntity& b)
+{
+    return meet(geomEntityBox(a), geomEntityBox(b)) ? 1 : 0;
+}
 
 int contourBoxesMeet(const contourList& a, const contourList& b)
 {
