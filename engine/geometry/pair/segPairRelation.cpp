@@ -280,8 +280,12 @@ int segProfilePairCrossing(const segProfile& a, const segProfile& b, int& flag)
             if (!std::isnan(boxes[j].xmin)) byLeft.emplace_back(boxes[j].xmin, static_cast<int>(j));
         std::sort(byLeft.begin(), byLeft.end());
     }
-    for (int i = 0; i < a.count(); ++i) {
-        const segEntity& ea = a[i];
+    const int na = a.count();
+    const segEntity* run = nullptr;
+    for (int i = 0; i < na; ++i) {
+        // a's entities a page at a time, as b's above.
+        run = i % a.entities->pageSize() == 0 ? a.entities->at(i) : run + 1;
+        const segEntity& ea = *run;
         if (!boxesMeet(ea.box, around)) continue;
         const double right = ea.box.xmax + meetSlack;
         meeting.clear();
