@@ -1,5 +1,6 @@
 #include "engine/geometry/pair/segGapScan.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -15,6 +16,9 @@ namespace {
 
 // The bisection stops once the interval is no wider than this.
 constexpr double separationStep = 0.0999;
+
+// The slots from i to the end of its page.
+int pageRest(int i, int page) { return page - i % page; }
 
 bool typeX(int t) { return t == 1 || t == 2; }
 bool typeY(int t) { return t == 3 || t == 4; }
@@ -66,18 +70,27 @@ template <class Move> void moveList(const segProfile& source, segProfile& destin
 {
     if (!destination.entities) destination.entities = segNewEntityList();
     segEntityList& out = *destination.entities;
-    for (int i = 0; i < source.count(); ++i) {
-        const segEntity& from = source[i];
-        if (shift) {
+    const int n = source.count();
+    if (shift) {
+        // A page of each list at a time: the slots of one page lie side by side.
+        for (int i = 0; i < n;) {
+            const segEntity* from = source.entities->at(i);
             segEntity* to = out.itemAt(i);
-            if (!to) continue;
-            move(from.entity, to->entity);
-            to->box = {from.box.xmin + shift->x, from.box.ymin + shift->y, from.box.xmax + shift->x,
-                       from.box.ymax + shift->y};
-            continue;
+            if (!to) {
+                ++i;
+                continue;
+            }
+            const int run = std::min({n - i, pageRest(i, source.entities->pageSize()), pageRest(i, out.pageSize())});
+            for (int k = 0; k < run; ++k, ++i) {
+                move(from[k].entity, to[k].entity);
+                to[k].box = {from[k].box.xmin + shift->x, from[k].box.ymin + shift->y, from[k].box.xmax + shift->x,
+                             from[k].box.ymax + shift->y};
+            }
         }
+    }
+    for (int i = 0; i < n && !shift; ++i) {
         profileEntity moved;
-        move(from.entity, moved);
+        move(source[i].entity, moved);
         out.setAt(i, segEntityPrepared(moved));
     }
     out.count = source.count();
@@ -188,27 +201,32 @@ int segScanGapY(const segProfile& a, const segProfile& b, double& gap)
 int segEntityListExtents(const segEntityList& list, Dpoint2& minCorner, Dpoint2& maxCorner)
 {
     constexpr double slack = geomRangeSlack;
-    for (int i = 0; i < list.count; ++i) {
+    for (int i = 0; i < list.count;) {
         const segEntity* e = list.at(i);
-        if (!e) continue;
-        // The entity's own box, made when it was prepared or moved.
-        const Dpoint2 m{e->box.xmin, e->box.ymin}, M{e->box.xmax, e->box.ymax};
-        if (i == 0) {
-            minCorner = m;
-            maxCorner = M;
+        if (!e) {
+            ++i;
             continue;
         }
-        if (minCorner.x >= m.x - slack) minCorner.x = m.x;
-        if (minCorner.y >= m.y - slack) minCorner.y = m.y;
-        if (maxCorner.x <= M.x + slack) maxCorner.x = M.x;
-        if (maxCorner.y <= M.y + slack) maxCorner.y = M.y;
+        for (const int end = i + std::min(list.count - i, pageRest(i, list.pageSize())); i < end; ++i, ++e) {
+            // The entity's own box, made when it was prepared or moved.
+            const Dpoint2 m{e->box.xmin, e->box.ymin}, M{e->box.xmax, e->box.ymax};
+            if (i == 0) {
+                minCorner = m;
+                maxCorner = M;
+                continue;
+            }
+            if (minCorner.x >= m.x - slack) minCorner.x = m.x;
+            if (minCorner.y >= m.y - slack) minCorner.y = m.y;
+            if (maxCorner.x <= M.x + slack) maxCorner.x = M.x;
+            if (maxCorner.y <= M.y + slack) maxCorner.y = M.y;
+        }
     }
     return 1;
 }
 
 void segRotateEntityList(const segProfile& source, double angle, segProfile& destination)
 {
-    auto rotate = [&](const profileEntity& e, profileEntity& out) { entityRotate(e, {0.0, 0.0}, angle, out); };
+    const entityRotation rotate({0.0, 0.0}, angle);
     moveList(source, destination, rotate, nullptr);
 }
 

@@ -82,7 +82,11 @@ int segPairGapApart(const segPair& pair, double& x, double& y, int kind)
     return 1;
 }
 
-int segPairGapOverlap(const segPair& pair, double& x, double& y, int kind)
+namespace {
+
+// The separations of segPairGapOverlap along the axes asked for; an axis not asked for keeps 0.
+// The searches of one axis never read the other's, so its answer is the same either way.
+void gapOverlap(const segPair& pair, double& x, double& y, int kind, bool alongX, bool alongY)
 {
     double a = 0.0, b = 0.0, c = 0.0, d = 0.0;
     segContact ra, rb, rc, rd;
@@ -92,19 +96,19 @@ int segPairGapOverlap(const segPair& pair, double& x, double& y, int kind)
             const segProfile& p = first[i];
             const segProfile& q = second[j];
             const extents ep = extentsOf(p), eq = extentsOf(q);
-            if (ep.hi.x - eq.lo.x > a) {
+            if (alongX && ep.hi.x - eq.lo.x > a) {
                 segSeparationSearchX(p, q, ep.hi.x - eq.lo.x, a);
                 ra = record(eq.lo, ep.hi);
             }
-            if (eq.hi.x - ep.lo.x > b) {
+            if (alongX && eq.hi.x - ep.lo.x > b) {
                 segSeparationSearchX(q, p, eq.hi.x - ep.lo.x, b);
                 rb = record(ep.lo, eq.hi);
             }
-            if (ep.hi.y - eq.lo.y > c) {
+            if (alongY && ep.hi.y - eq.lo.y > c) {
                 segSeparationSearchY(p, q, ep.hi.y - eq.lo.y, c);
                 rc = record(eq.lo, ep.hi);
             }
-            if (eq.hi.y - ep.lo.y > d) {
+            if (alongY && eq.hi.y - ep.lo.y > d) {
                 segSeparationSearchY(q, p, eq.hi.y - ep.lo.y, d);
                 rd = record(ep.lo, eq.hi);
             }
@@ -115,6 +119,13 @@ int segPairGapOverlap(const segPair& pair, double& x, double& y, int kind)
     y = d > c ? c : d;
     if (kind == segMeasureGapX) s.pairBest = b > a ? ra : rb;
     if (kind == segMeasureGapY) s.pairBest = d > c ? rc : rd;
+}
+
+} // namespace
+
+int segPairGapOverlap(const segPair& pair, double& x, double& y, int kind)
+{
+    gapOverlap(pair, x, y, kind, true, true);
     return 1;
 }
 
@@ -250,7 +261,8 @@ int segPairMeasure(const segPair& pair, int kind, double& distance)
             segPairDepthOverlap(pair.first.view(), pair.second.view(), distance);
             return 1;
         }
-        segPairGapOverlap(pair, x, y, kind);
+        // Only the axis of the gap asked for is searched.
+        gapOverlap(pair, x, y, kind, kind == segMeasureGapX, kind == segMeasureGapY);
         if (kind == segMeasureGapX) distance = x;
         if (kind == segMeasureGapY) distance = y;
         return 1;

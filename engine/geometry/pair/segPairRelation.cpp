@@ -1,9 +1,7 @@
 #include "engine/geometry/pair/segPairRelation.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -197,6 +195,18 @@ bool edgeInMaterial(const segProfileView& x, const segProfileView& y)
     return false;
 }
 
+// Calls f(index, entity) for each of the profile's entities in order, a page at a time.
+template <class F> void forEachEntity(const segProfile& p, F f)
+{
+    const int n = p.count();
+    if (n == 0) return;
+    const int page = p.entities->pageSize();
+    for (int j = 0; j < n;) {
+        const segEntity* run = p.entities->at(j);
+        for (const int end = std::min(n, (j / page + 1) * page); j < end; ++j, ++run) f(j, *run);
+    }
+}
+
 } // namespace
 
 int segIntersectionIsTouch(const segEntity& sa, const segEntity& sb, const Dpoint2* points, int count)
@@ -237,34 +247,42 @@ int segProfilePairCrossing(const segProfile& a, const segProfile& b, int& flag)
     // as are all when the whole is), then meets those it touches in b's order. The rows are kept
     // per thread, as the separation searches call this at every step. A box whose left side is
     // not a number meets nothing.
-    // A profile moved along y (the separation searches) keeps its left sides: their order is
-    // taken again only when one of them differs, bit for bit, from the last call's.
+    // A moved profile (the separation searches) mostly keeps the order of its left sides: the
+    // order is taken again only when the last call's no longer holds. Any order by left side
+    // finds the same boxes, as those that meet are then taken in b's order.
     thread_local std::vector<geomBox> boxes;
-    thread_local std::vector<std::uint64_t> lefts;
     thread_local std::vector<std::pair<double, int>> byLeft;
     thread_local std::vector<int> meeting;
     const std::size_t count = static_cast<std::size_t>(std::max(0, b.count()));
-    bool sameLefts = lefts.size() == count;
     boxes.resize(count);
-    lefts.resize(count);
     constexpr double far = std::numeric_limits<double>::infinity();
     geomBox around{far, far, -far, -far};
-    for (std::size_t j = 0; j < count; ++j) {
-        const geomBox& e = boxes[j] = b[static_cast<int>(j)].box;
+    std::size_t numbered = 0;
+    forEachEntity(b, [&](int j, const segEntity& entity) {
+        const geomBox& e = boxes[static_cast<std::size_t>(j)] = entity.box;
         around = {std::min(around.xmin, e.xmin), std::min(around.ymin, e.ymin), std::max(around.xmax, e.xmax),
                   std::max(around.ymax, e.ymax)};
-        const std::uint64_t bits = std::bit_cast<std::uint64_t>(e.xmin);
-        sameLefts = sameLefts && lefts[j] == bits;
-        lefts[j] = bits;
+        if (!std::isnan(e.xmin)) ++numbered;
+    });
+    bool ordered = byLeft.size() == numbered;
+    for (std::size_t k = 0; k < byLeft.size() && ordered; ++k) {
+        const std::size_t j = static_cast<std::size_t>(byLeft[k].second);
+        const double left = j < count ? boxes[j].xmin : std::numeric_limits<double>::quiet_NaN();
+        ordered = !std::isnan(left) && (k == 0 || byLeft[k - 1].first <= left);
+        byLeft[k].first = left;
     }
-    if (!sameLefts) {
+    if (!ordered) {
         byLeft.clear();
         for (std::size_t j = 0; j < count; ++j)
             if (!std::isnan(boxes[j].xmin)) byLeft.emplace_back(boxes[j].xmin, static_cast<int>(j));
         std::sort(byLeft.begin(), byLeft.end());
     }
-    for (int i = 0; i < a.count(); ++i) {
-        const segEntity& ea = a[i];
+    const int na = a.count();
+    const segEntity* run = nullptr;
+    for (int i = 0; i < na; ++i) {
+        // a's entities a page at a time, as b's above.
+        run = i % a.entities->pageSize() == 0 ? a.entities->at(i) : run + 1;
+        const segEntity& ea = *run;
         if (!segBoxesMeet(ea.box, around)) continue;
         const double right = ea.box.xmax + meetSlack;
         meeting.clear();

@@ -14,10 +14,9 @@ namespace {
 
 constexpr double degree = std::numbers::pi / 180.0;
 
-using pointMap = std::function<void(Dpoint2&)>;
-
 // Every point of the entity through the map; an arc's start angle follows its mapped start point.
-void mapEntity(const profileEntity& e, const pointMap& map, profileEntity& out)
+// The map is a template argument, not a std::function: an entity moved costs no allocation.
+template <class PointMap> void mapEntity(const profileEntity& e, const PointMap& map, profileEntity& out)
 {
     out = e;
     out.unbounded = 0;
@@ -52,7 +51,7 @@ void mapEntity(const profileEntity& e, const pointMap& map, profileEntity& out)
     }
 }
 
-std::unique_ptr<profileEntityList> mapList(const profileEntityList& list, const pointMap& map)
+template <class PointMap> std::unique_ptr<profileEntityList> mapList(const profileEntityList& list, const PointMap& map)
 {
     auto out = dwgNewEntityList(list.pageSize(), list.capacity());
     for (int i = 0; i < list.count; ++i) {
@@ -81,10 +80,8 @@ void mapDrawing(const nestDrawing& drawing, nestDrawing& destination,
     destination.count = drawing.count;
 }
 
-pointMap rotation(const Dpoint2& centre, double angle)
+auto rotationBy(const Dpoint2& centre, double c, double s)
 {
-    const double c = std::cos(angle * degree);
-    const double s = std::sin(angle * degree);
     return [=](Dpoint2& p) {
         const double dx = p.x - centre.x;
         const double dy = p.y - centre.y;
@@ -92,12 +89,17 @@ pointMap rotation(const Dpoint2& centre, double angle)
     };
 }
 
-pointMap translation(const Dpoint2& p, const Dpoint2& q)
+auto rotation(const Dpoint2& centre, double angle)
+{
+    return rotationBy(centre, std::cos(angle * degree), std::sin(angle * degree));
+}
+
+auto translation(const Dpoint2& p, const Dpoint2& q)
 {
     return [=](Dpoint2& point) { point = {point.x + p.x - q.x, point.y + p.y - q.y}; };
 }
 
-pointMap matrixMap(const affineMatrix& matrix)
+auto matrixMap(const affineMatrix& matrix)
 {
     return [=](Dpoint2& p) { geoTransformPoint(matrix, p); };
 }
@@ -139,9 +141,18 @@ void geoTransformPoint(const affineMatrix& matrix, Dpoint2& point)
              matrix.m[1][0] * x + matrix.m[1][1] * y + matrix.m[1][3]};
 }
 
+entityRotation::entityRotation(const Dpoint2& centre, double angle)
+    : centre_(centre), cos_(std::cos(angle * degree)), sin_(std::sin(angle * degree))
+{}
+
+void entityRotation::operator()(const profileEntity& e, profileEntity& out) const
+{
+    mapEntity(e, rotationBy(centre_, cos_, sin_), out);
+}
+
 void entityRotate(const profileEntity& e, const Dpoint2& centre, double angle, profileEntity& out)
 {
-    mapEntity(e, rotation(centre, angle), out);
+    entityRotation(centre, angle)(e, out);
 }
 
 void entityTranslate(const profileEntity& e, const Dpoint2& p, const Dpoint2& q, profileEntity& out)

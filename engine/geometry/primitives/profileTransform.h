@@ -26,6 +26,17 @@ int geoTranslateTwoPoints(double x1, double y1, double x2, double y2, const Dpoi
 void geoTransformPoint(const affineMatrix& matrix, Dpoint2& point);
 
 void entityRotate(const profileEntity& e, const Dpoint2& centre, double angle, profileEntity& out);
+// The rotation of entityRotate with its cosine and sine taken once, for many entities.
+class entityRotation {
+public:
+    entityRotation(const Dpoint2& centre, double angle);
+    void operator()(const profileEntity& e, profileEntity& out) const;
+
+private:
+    Dpoint2 centre_;
+    double cos_;
+    double sin_;
+};
 void entityTranslate(const profileEntity& e, const Dpoint2& p, const Dpoint2& q, profileEntity& out);
 void entityTransform(const affineMatrix& matrix, const profileEntity& e, profileEntity& out);
 void entityMirror(profileEntity& e, double c, int type);

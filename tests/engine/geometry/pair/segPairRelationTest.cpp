@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/geometry/pair/segGapScan.h"
 #include "engine/geometry/pair/segPairMeasure.h"
 #include "engine/geometry/primitives/geomIntersect.h"
@@ -142,4 +144,41 @@ TEST_F(PairRelation, ProfilesOverlapAndTheSeparationSearch)
     EXPECT_LE(s, 7.0999);
     segSeparationSearchY(a, b, 0.05, s); // a bound below the step is returned as it is
     EXPECT_EQ(s, 0.05);
+}
+
+// The crossing test keeps the other profile's order by left side from one call to the next
+// while it still holds: profiles of the same count called in turn, each order and position,
+// give the answers each gives alone.
+TEST_F(PairRelation, CrossingTestOfProfilesInTurn)
+{
+    const segProfile a = prepared(square(0, 0, 10));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct row {
+        const char* what;
+        std::vector<profileEntity> b;
+        int expected;
+    } rows[] = {
+        {"a square apart", square(20, 0, 2), 0},
+        // The leftmost entity is now the second one, the one that crosses a's bottom side.
+        {"a crossing line after three far ones",
+         {line(30, 0, 31, 0), line(5, -1, 5, 1), line(30, 1, 31, 1), line(40, 0, 41, 0)},
+         segRelationOverlap},
+        {"the same moved along x",
+         {line(29.5, 0, 30.5, 0), line(4.5, -1, 4.5, 1), line(29.5, 1, 30.5, 1), line(39.5, 0, 40.5, 0)},
+         segRelationOverlap},
+        {"the crossing line last",
+         {line(30, 0, 31, 0), line(30, 1, 31, 1), line(40, 0, 41, 0), line(5, -1, 5, 1)},
+         segRelationOverlap},
+        {"a left side not a number",
+         {line(nan, 0, 31, 0), line(5, -1, 5, 1), line(30, 1, 31, 1), line(40, 0, 41, 0)},
+         segRelationOverlap},
+        {"all far again", {line(30, 0, 31, 0), line(50, -1, 50, 1), line(30, 1, 31, 1), line(40, 0, 41, 0)}, 0},
+        {"the crossing line first",
+         {line(5, -1, 5, 1), line(30, 0, 31, 0), line(30, 1, 31, 1), line(40, 0, 41, 0)},
+         segRelationOverlap},
+    };
+    for (const row& r : rows) {
+        int flag = -1;
+        EXPECT_EQ(segProfilePairCrossing(a, prepared(r.b), flag), r.expected) << r.what;
+    }
 }
