@@ -753,8 +753,15 @@ private:
             Emit(CurveMakeArcCenter(centre, s, e, dir), layer);
             return;
         }
-        if (Keep(held_.get(), layer))
-            s_.onCurve(DxfCurve{nullptr, Utf8(layer), {}, {}, held_.get()});
+        EmitHeld(held_.get(), layer);
+    }
+
+    // A curve of a record kept here (a line or an arc), handed on for the receiver to copy: the
+    // curves most made take no record from the heap.
+    void EmitHeld(const Curve* curve, const std::string& layer)
+    {
+        if (Keep(curve, layer))
+            s_.onCurve(DxfCurve{nullptr, Utf8(layer), {}, {}, curve});
     }
 
     // Shorter than the least length kept. A whole line as long as that along either axis is not,
@@ -776,14 +783,16 @@ private:
     // Names of layers and fonts as UTF-8, whatever the file's text encoding.
     std::string Utf8(const std::string& name) const { return utf8_ ? name : Utf16ToUtf8(DecodeWindows1252(name)); }
 
-    CurvePtr ThreePoint(Point2 p0, Point2 pm, Point2 p2)
+    // The arc through three points, or the line of its ends when they are close or the arc is
+    // straight, built in `into`.
+    static Curve* ThreePoint(CEntityCurve& into, Point2 p0, Point2 pm, Point2 p2)
     {
         if (Within(p0, p2, 0.04))
-            return CurveMakeLine(p0, p2);
-        CurvePtr arc = CurveMakeArc3P(p0, pm, p2);
-        if (!arc || ArcDegenerate(arc.get()))
-            return CurveMakeLine(p0, p2);
-        return arc;
+            return into.SetLine(p0, p2);
+        BulgeArc arc;
+        BulgeArc3P(p0, pm, p2, &arc);
+        Curve* made = into.SetArc(arc);
+        return ArcDegenerate(made) ? into.SetLine(p0, p2) : made;
     }
 
     static bool ArcDegenerate(const Curve* c)
@@ -798,7 +807,7 @@ private:
         if (!(r > 1e-4))
             return;
         if (full) {
-            Emit(CurveMakeCircle(k.c, r), layer);
+            EmitHeld(held_.SetCircle(k.c, r), layer);
             return;
         }
         const Point2 s = k.At(k.t0), e = k.At(k.t1);
@@ -808,11 +817,11 @@ private:
         // A short chord makes a line only of a short arc: the chord of a nearly closed arc is short
         // too, and such an arc is a circle or stays an arc by its gap.
         if (r < 0.002 || (shortChord && sweep <= std::numbers::pi)) {
-            Emit(CurveMakeLine(s, e), layer);
+            EmitHeld(held_.SetLine(s, e), layer);
             return;
         }
         if ((kTwoPi - sweep) * r < s_.gapLimit) {
-            Emit(CurveMakeCircle(k.c, r), layer);
+            EmitHeld(held_.SetCircle(k.c, r), layer);
             return;
         }
         EmitArc3P(s, k.At((k.t0 + k.t1) / 2), e, k.c, dir, layer);
@@ -842,10 +851,10 @@ private:
             if (full || std::fabs(ae - as) < 0.001 || std::fabs(ae - as) > 6.282185307179586 ||
                 k.t1 - k.t0 > kTwoPi - 1e-9) {
                 if (r > 1e-4)
-                    Emit(CurveMakeCircle(k.c, r), layer);
+                    EmitHeld(held_.SetCircle(k.c, r), layer);
                 return;
             }
-            Emit(ThreePoint(s, k.At((k.t0 + k.t1) / 2), e), layer);
+            EmitHeld(ThreePoint(held_, s, k.At((k.t0 + k.t1) / 2), e), layer);
             return;
         }
         if (!s_.convertSplines)
@@ -874,8 +883,9 @@ private:
         const double m = (a + b) / 2;
         if (!std::isfinite(pa.x + pa.y + pm.x + pm.y + pb.x + pb.y))
             return;
-        CurvePtr piece = ThreePoint(pa, pm, pb);
-        if (depth < kMaxFitDepth && piece) {
+        CEntityCurve piece;
+        ThreePoint(piece, pa, pm, pb);
+        if (depth < kMaxFitDepth) {
             const Point2 q1 = curve((a + m) / 2), q3 = curve((m + b) / 2);
             Point2 r1, r3;
             PieceQuarters(piece.get(), r1, r3);
@@ -885,7 +895,7 @@ private:
                 return;
             }
         }
-        Emit(std::move(piece), layer);
+        EmitHeld(piece.get(), layer);
     }
 
     // The points at a quarter and three quarters of a piece's sweep (or length, for a line).
@@ -1398,7 +1408,7 @@ private:
     long long visits_ = 0; // entities and insert cells walked: the work a file may cause
     std::vector<Vec3> points_;
     std::vector<double> bulges_;
-    CEntityCurve held_; // the arc being handed on
+    CEntityCurve held_; // the line, arc or circle being handed on
     bool havePlaced_ = false;
     Vec3 placedNormal_;
     Mat placedBy_, placed_;

@@ -1,6 +1,7 @@
 #include "cad/EntityCurve.h"
 
 #include "common/curves/CurveBox.h"
+#include "common/curves/CurveBuild.h"
 
 #include <memory>
 
@@ -38,6 +39,15 @@ Curve* CEntityCurve::SetLine(const Point2& p0, const Point2& p1)
 Curve* CEntityCurve::SetArc(const BulgeArc& arc)
 {
     Hold(Whole(CURVE_ARC, {0.0, 0}, {1.0, 0}), data_.arc, arc);
+    CurveUpdateBox(curve_);
+    return curve_;
+}
+
+Curve* CEntityCurve::SetCircle(const Point2& centre, double radius)
+{
+    BulgeArc arc;
+    CurveCircleData(centre, radius, &arc);
+    Hold(Whole(CURVE_ARC, {0.0, 0}, CurveArcEnd(2.0)), data_.arc, arc);
     CurveUpdateBox(curve_);
     return curve_;
 }

@@ -23,6 +23,8 @@ public:
     tarnex::curves::Curve* SetLine(const tarnex::curves::Point2& p0, const tarnex::curves::Point2& p1);
     // The arc over the whole of `arc` (not a full circle), as the kernel makes it, built in place.
     tarnex::curves::Curve* SetArc(const tarnex::curves::BulgeArc& arc);
+    // The full circle, as the kernel makes it, built in place.
+    tarnex::curves::Curve* SetCircle(const tarnex::curves::Point2& centre, double radius);
     // A copy of a line or an arc record held elsewhere; any other kind leaves no curve.
     void CopyFrom(const tarnex::curves::Curve& curve);
 
