@@ -784,15 +784,15 @@ private:
     std::string Utf8(const std::string& name) const { return utf8_ ? name : Utf16ToUtf8(DecodeWindows1252(name)); }
 
     // The arc through three points, or the line of its ends when they are close or the arc is
-    // straight, built in `into`.
-    static Curve* ThreePoint(CEntityCurve& into, Point2 p0, Point2 pm, Point2 p2)
+    // straight, built in `into`; with its box unless `box` is false.
+    static Curve* ThreePoint(CEntityCurve& into, Point2 p0, Point2 pm, Point2 p2, bool box = true)
     {
         if (Within(p0, p2, 0.04))
-            return into.SetLine(p0, p2);
+            return into.SetLine(p0, p2, box);
         BulgeArc arc;
         BulgeArc3P(p0, pm, p2, &arc);
-        Curve* made = into.SetArc(arc);
-        return ArcDegenerate(made) ? into.SetLine(p0, p2) : made;
+        Curve* made = into.SetArc(arc, box);
+        return ArcDegenerate(made) ? into.SetLine(p0, p2, box) : made;
     }
 
     static bool ArcDegenerate(const Curve* c)
@@ -883,8 +883,9 @@ private:
         const double m = (a + b) / 2;
         if (!std::isfinite(pa.x + pa.y + pm.x + pm.y + pb.x + pb.y))
             return;
+        // Most pieces are halved again: the box, a good part of an arc's making, waits for the kept.
         CEntityCurve piece;
-        ThreePoint(piece, pa, pm, pb);
+        ThreePoint(piece, pa, pm, pb, false);
         if (depth < kMaxFitDepth) {
             const Point2 q1 = curve((a + m) / 2), q3 = curve((m + b) / 2);
             Point2 r1, r3;
@@ -895,6 +896,7 @@ private:
                 return;
             }
         }
+        piece.UpdateBox();
         EmitHeld(piece.get(), layer);
     }
 
