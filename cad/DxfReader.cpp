@@ -342,47 +342,60 @@ bool CDxfTokenizer::NextAscii(DxfGroup& g)
         g.numeric = false;
     }
     if (!g.numeric)
-        g.number = std::nan("");
+        g.number = std::numeric_limits<double>::quiet_NaN();
     return true;
 }
 
 bool CDxfTokenizer::NextBinary(DxfGroup& g)
 {
+    const size_t size = data_.size();
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data_.data());
     auto need = [&](size_t n) {
-        if (data_.size() - pos_ < n) {
+        if (size - pos_ < n) {
             error_ = "unexpected end at " + Where();
             return false;
         }
         return true;
     };
-    auto u8 = [&]() { return static_cast<unsigned char>(data_[pos_++]); };
-    if (pos_ >= data_.size())
+    // Values are little-endian whatever the machine: assembled byte by byte, which the compiler
+    // makes one load where it can.
+    auto little = [&](int n) {
+        uint64_t v = 0;
+        for (int i = 0; i < n; ++i)
+            v |= uint64_t(bytes[pos_ + size_t(i)]) << (8 * i);
+        pos_ += size_t(n);
+        return v;
+    };
+    if (pos_ >= size)
         return false;
     int code = 0;
     if (shortCodes_) {
-        code = u8();
+        code = bytes[pos_++];
         if (code == 255) {
             if (!need(2))
                 return false;
-            code = u8();
-            code |= u8() << 8;
+            code = int(little(2));
         }
     } else {
         if (!need(2))
             return false;
-        code = u8();
-        code |= u8() << 8;
+        code = int(little(2));
     }
     g.code = code;
     g.text = {};
     g.numeric = false;
-    g.number = std::nan("");
-    auto little = [&](int n) {
-        uint64_t v = 0;
-        for (int i = 0; i < n; ++i)
-            v |= uint64_t(u8()) << (8 * i);
-        return v;
-    };
+    g.number = std::numeric_limits<double>::quiet_NaN();
+    if (!IsNumericCode(code) && !IsBinaryChunkCode(code)) {
+        const void* zero = std::memchr(bytes + pos_, 0, size - pos_);
+        if (!zero) {
+            error_ = "unterminated string at " + Where();
+            return false;
+        }
+        const size_t at = size_t(static_cast<const unsigned char*>(zero) - bytes);
+        g.text = data_.substr(pos_, at - pos_);
+        pos_ = at + 1;
+        return true;
+    }
     if (IsDoubleCode(code)) {
         if (!need(8))
             return false;
@@ -409,23 +422,15 @@ bool CDxfTokenizer::NextBinary(DxfGroup& g)
     } else if (IsBoolCode(code)) {
         if (!need(1))
             return false;
-        g.number = u8();
+        g.number = bytes[pos_++];
         g.numeric = true;
-    } else if (IsBinaryChunkCode(code)) {
+    } else {
         if (!need(1))
             return false;
-        const size_t n = u8();
+        const size_t n = bytes[pos_++];
         if (!need(n))
             return false;
         pos_ += n;
-    } else {
-        const size_t zero = data_.find('\0', pos_);
-        if (zero == std::string_view::npos) {
-            error_ = "unterminated string at " + Where();
-            return false;
-        }
-        g.text = data_.substr(pos_, zero - pos_);
-        pos_ = zero + 1;
     }
     return true;
 }
