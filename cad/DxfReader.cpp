@@ -671,9 +671,24 @@ struct Entity {
         const DxfGroup* g = Find(code);
         return g ? std::string(g->text) : fallback;
     }
+    // The first group of each of the three codes, found in one pass rather than three.
     Vec3 Point(int code, Vec3 fallback = {}) const
     {
-        return {Num(code, fallback.x), Num(code + 10, fallback.y), Num(code + 20, fallback.z)};
+        const DxfGroup* found[3] = {nullptr, nullptr, nullptr};
+        int missing = 3;
+        for (const DxfGroup& g : Groups()) {
+            const int axis = g.code - code;
+            if (axis == 0 || axis == 10 || axis == 20) {
+                const DxfGroup*& slot = found[axis / 10];
+                if (!slot) {
+                    slot = &g;
+                    if (--missing == 0)
+                        break;
+                }
+            }
+        }
+        auto value = [](const DxfGroup* g, double otherwise) { return g && g->numeric ? g->number : otherwise; };
+        return {value(found[0], fallback.x), value(found[1], fallback.y), value(found[2], fallback.z)};
     }
     Vec3 Normal() const { return Point(210, {0, 0, 1}); }
 };
