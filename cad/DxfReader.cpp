@@ -666,10 +666,10 @@ struct Entity {
         const DxfGroup* g = Find(code);
         return g && g->numeric ? g->number : fallback;
     }
-    std::string Text(int code, const std::string& fallback = {}) const
+    std::string Text(int code, std::string_view fallback = {}) const
     {
         const DxfGroup* g = Find(code);
-        return g ? std::string(g->text) : fallback;
+        return std::string(g ? g->text : fallback);
     }
     // The first group of each of the three codes, found in one pass rather than three.
     Vec3 Point(int code, Vec3 fallback = {}) const
@@ -725,7 +725,11 @@ public:
     {
         if (e.bad || emitted_ >= s_.maxCurves || ++visits_ > kMaxVisits)
             return;
-        Convert(e, m, layerOverride ? *layerOverride : e.Text(8, "0"));
+        // An inserted block's entities take the insert's layer as it is, not a copy each.
+        if (layerOverride)
+            Convert(e, m, *layerOverride);
+        else
+            Convert(e, m, e.Text(8, "0"));
     }
 
 private:
