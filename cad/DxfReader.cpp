@@ -644,6 +644,9 @@ struct Entity {
     std::string_view type;
     const GroupStore* store = nullptr;
     uint32_t first = 0, count = 0;
+    // One bit for each code held, by the code modulo 64: most codes asked of an entity are absent
+    // (a normal, a thickness, a paper-space flag), and those are then known without a search.
+    uint64_t codes = 0;
     std::vector<Entity> vertices;
     bool bad = false;
 
@@ -654,8 +657,16 @@ struct Entity {
     {
         return store ? std::span<const DxfGroup>(store->data() + first, count) : std::span<const DxfGroup>();
     }
+    static uint64_t CodeBit(int code) { return uint64_t(1) << (unsigned(code) & 63); }
+    void Add(int code)
+    {
+        ++count;
+        codes |= CodeBit(code);
+    }
     const DxfGroup* Find(int code) const
     {
+        if (!(codes & CodeBit(code)))
+            return nullptr;
         for (const DxfGroup& g : Groups())
             if (g.code == code)
                 return &g;
@@ -675,8 +686,10 @@ struct Entity {
     Vec3 Point(int code, Vec3 fallback = {}) const
     {
         const DxfGroup* found[3] = {nullptr, nullptr, nullptr};
-        int missing = 3;
-        for (const DxfGroup& g : Groups()) {
+        int missing = 0;
+        for (int axis = 0; axis < 3; ++axis)
+            missing += (codes & CodeBit(code + 10 * axis)) ? 1 : 0;
+        for (const DxfGroup& g : missing ? Groups() : std::span<const DxfGroup>()) {
             const int axis = g.code - code;
             if (axis == 0 || axis == 10 || axis == 20) {
                 const DxfGroup*& slot = found[axis / 10];
@@ -1457,6 +1470,7 @@ Entity KeepInStore(const Entity& e, GroupStore& store)
     const std::span<const DxfGroup> groups = e.Groups();
     store.insert(store.end(), groups.begin(), groups.end());
     kept.count = e.count;
+    kept.codes = e.codes;
     kept.bad = e.bad;
     for (const Entity& v : e.vertices)
         kept.vertices.push_back(KeepInStore(v, store));
@@ -1541,7 +1555,7 @@ bool Parse(std::string_view bytes, DxfFile& file, std::string& error, CFileResul
                     current->bad = true; // a malformed entity is skipped, the reading goes on
                 // The current entity took the last groups read, so this one follows them.
                 store->push_back(g);
-                ++current->count;
+                current->Add(g.code);
             }
             continue;
         }
@@ -1619,6 +1633,7 @@ bool Parse(std::string_view bytes, DxfFile& file, std::string& error, CFileResul
             streamed.store = &scratch;
             streamed.first = 0;
             streamed.count = 0;
+            streamed.codes = 0;
             streamed.bad = false;
             haveStreamed = true;
             current = &streamed;
