@@ -18,6 +18,7 @@
 #include <numbers>
 #include <optional>
 #include <span>
+#include <type_traits>
 
 namespace tarnex::cad {
 using namespace tarnex::curves;
@@ -100,6 +101,20 @@ bool EightDigits(const char* p, uint64_t& value)
         32;
     value = value * 100000000 + uint32_t(v);
     return true;
+}
+
+// N bytes at `p` as the little-endian number they are in a binary file, whatever the machine: one
+// copy where it is little-endian too.
+template <size_t N> uint64_t LittleEndian(const unsigned char* p)
+{
+    uint64_t v = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&v, p, N);
+    } else {
+        for (size_t i = 0; i < N; ++i)
+            v |= uint64_t(p[i]) << (8 * i);
+    }
+    return v;
 }
 
 // Whether long double arithmetic carries its 64 bits here, as the processor does; an emulator
@@ -357,15 +372,14 @@ bool CDxfTokenizer::NextBinary(DxfGroup& g)
         }
         return true;
     };
-    // Values are little-endian whatever the machine: assembled byte by byte, which the compiler
-    // makes one load where it can.
-    auto little = [&](int n) {
-        uint64_t v = 0;
-        for (int i = 0; i < n; ++i)
-            v |= uint64_t(bytes[pos_ + size_t(i)]) << (8 * i);
-        pos_ += size_t(n);
+    auto little = [&]<size_t N>(std::integral_constant<size_t, N>) {
+        const uint64_t v = LittleEndian<N>(bytes + pos_);
+        pos_ += N;
         return v;
     };
+    using Two = std::integral_constant<size_t, 2>;
+    using Four = std::integral_constant<size_t, 4>;
+    using Eight = std::integral_constant<size_t, 8>;
     if (pos_ >= size)
         return false;
     int code = 0;
@@ -374,12 +388,12 @@ bool CDxfTokenizer::NextBinary(DxfGroup& g)
         if (code == 255) {
             if (!need(2))
                 return false;
-            code = int(little(2));
+            code = int(little(Two{}));
         }
     } else {
         if (!need(2))
             return false;
-        code = int(little(2));
+        code = int(little(Two{}));
     }
     g.code = code;
     g.text = {};
@@ -399,7 +413,7 @@ bool CDxfTokenizer::NextBinary(DxfGroup& g)
     if (IsDoubleCode(code)) {
         if (!need(8))
             return false;
-        const uint64_t bits = little(8);
+        const uint64_t bits = little(Eight{});
         double d;
         std::memcpy(&d, &bits, 8);
         g.number = d;
@@ -407,17 +421,17 @@ bool CDxfTokenizer::NextBinary(DxfGroup& g)
     } else if (IsInt16Code(code)) {
         if (!need(2))
             return false;
-        g.number = double(int16_t(uint16_t(little(2))));
+        g.number = double(int16_t(uint16_t(little(Two{}))));
         g.numeric = true;
     } else if (IsInt32Code(code)) {
         if (!need(4))
             return false;
-        g.number = double(int32_t(uint32_t(little(4))));
+        g.number = double(int32_t(uint32_t(little(Four{}))));
         g.numeric = true;
     } else if (IsInt64Code(code)) {
         if (!need(8))
             return false;
-        g.number = double(int64_t(little(8)));
+        g.number = double(int64_t(little(Eight{})));
         g.numeric = true;
     } else if (IsBoolCode(code)) {
         if (!need(1))
