@@ -1031,6 +1031,9 @@ private:
         EmitConic(k, false, false, layer);
     }
 
+    // The handlers of the kinds with many locals of their own (the fitted, inserted and text kinds)
+    // are kept out of this one, so that each entity's call sets up only its own kind's frame; an
+    // instrumented build marks every local of a frame as it is entered.
     void Convert(const Entity& e, const Mat& m, const std::string& layer)
     {
         const std::string_view t = e.type;
@@ -1076,7 +1079,7 @@ private:
         EmitConic(PlacedCircle(placed, e.Point(10), r, a0, a1), false, false, layer);
     }
 
-    void Ellipse(const Entity& e, const Mat& m, const std::string& layer)
+    [[gnu::noinline]] void Ellipse(const Entity& e, const Mat& m, const std::string& layer)
     {
         const Vec3 c = e.Point(10), major = e.Point(11), n = Unit(e.Normal());
         const double ratio = e.Num(40, 1);
@@ -1101,7 +1104,7 @@ private:
         EmitConic(k, full, true, layer);
     }
 
-    void LwPolyline(const Entity& e, const Mat& m, const std::string& layer)
+    [[gnu::noinline]] void LwPolyline(const Entity& e, const Mat& m, const std::string& layer)
     {
         // Kept between polylines: a drawing has many, and each would otherwise allocate its own.
         std::vector<Vec3>& points = points_;
@@ -1139,7 +1142,7 @@ private:
             EmitBulge(p[n - 1], p[0], bulge[n - 1], m, layer);
     }
 
-    void Polyline(const Entity& e, const Mat& m, const std::string& layer)
+    [[gnu::noinline]] void Polyline(const Entity& e, const Mat& m, const std::string& layer)
     {
         const int flags = int(e.Num(70));
         if (flags & (16 | 64))
@@ -1163,7 +1166,7 @@ private:
         Segments(points, bulges, (flags & 1) != 0, placed, layer);
     }
 
-    void Spline(const Entity& e, const Mat& m, const std::string& layer)
+    [[gnu::noinline]] void Spline(const Entity& e, const Mat& m, const std::string& layer)
     {
         if (!s_.convertSplines)
             return;
@@ -1325,7 +1328,7 @@ private:
         Fit(at, mid, u[n - 1], 0, layer);
     }
 
-    void Insert(const Entity& e, const Mat& m)
+    [[gnu::noinline]] void Insert(const Entity& e, const Mat& m)
     {
         const std::string name = e.Text(2);
         const auto it = blocks_.find(name);
@@ -1369,7 +1372,7 @@ private:
         scale = std::hypot(up.x, up.y);
     }
 
-    void Text(const Entity& e, const Mat& m, const std::string& layer)
+    [[gnu::noinline]] void Text(const Entity& e, const Mat& m, const std::string& layer)
     {
         if (!s_.onText)
             return;
@@ -1407,7 +1410,7 @@ private:
         d.MinZ = d.MaxZ = 0;
     }
 
-    void MText(const Entity& e, const Mat& m, const std::string& layer)
+    [[gnu::noinline]] void MText(const Entity& e, const Mat& m, const std::string& layer)
     {
         if (!s_.onText)
             return;
