@@ -18,6 +18,7 @@
 #include <numbers>
 #include <optional>
 #include <span>
+#include <type_traits>
 
 namespace tarnex::cad {
 using namespace tarnex::curves;
@@ -100,6 +101,20 @@ bool EightDigits(const char* p, uint64_t& value)
         32;
     value = value * 100000000 + uint32_t(v);
     return true;
+}
+
+// N bytes at `p` as the little-endian number they are in a binary file, whatever the machine: one
+// copy where it is little-endian too.
+template <size_t N> uint64_t LittleEndian(const unsigned char* p)
+{
+    uint64_t v = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&v, p, N);
+    } else {
+        for (size_t i = 0; i < N; ++i)
+            v |= uint64_t(p[i]) << (8 * i);
+    }
+    return v;
 }
 
 // Whether long double arithmetic carries its 64 bits here, as the processor does; an emulator
@@ -342,51 +357,63 @@ bool CDxfTokenizer::NextAscii(DxfGroup& g)
         g.numeric = false;
     }
     if (!g.numeric)
-        g.number = std::nan("");
+        g.number = std::numeric_limits<double>::quiet_NaN();
     return true;
 }
 
 bool CDxfTokenizer::NextBinary(DxfGroup& g)
 {
+    const size_t size = data_.size();
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data_.data());
     auto need = [&](size_t n) {
-        if (data_.size() - pos_ < n) {
+        if (size - pos_ < n) {
             error_ = "unexpected end at " + Where();
             return false;
         }
         return true;
     };
-    auto u8 = [&]() { return static_cast<unsigned char>(data_[pos_++]); };
-    if (pos_ >= data_.size())
+    auto little = [&]<size_t N>(std::integral_constant<size_t, N>) {
+        const uint64_t v = LittleEndian<N>(bytes + pos_);
+        pos_ += N;
+        return v;
+    };
+    using Two = std::integral_constant<size_t, 2>;
+    using Four = std::integral_constant<size_t, 4>;
+    using Eight = std::integral_constant<size_t, 8>;
+    if (pos_ >= size)
         return false;
     int code = 0;
     if (shortCodes_) {
-        code = u8();
+        code = bytes[pos_++];
         if (code == 255) {
             if (!need(2))
                 return false;
-            code = u8();
-            code |= u8() << 8;
+            code = int(little(Two{}));
         }
     } else {
         if (!need(2))
             return false;
-        code = u8();
-        code |= u8() << 8;
+        code = int(little(Two{}));
     }
     g.code = code;
     g.text = {};
     g.numeric = false;
-    g.number = std::nan("");
-    auto little = [&](int n) {
-        uint64_t v = 0;
-        for (int i = 0; i < n; ++i)
-            v |= uint64_t(u8()) << (8 * i);
-        return v;
-    };
+    g.number = std::numeric_limits<double>::quiet_NaN();
+    if (!IsNumericCode(code) && !IsBinaryChunkCode(code)) {
+        const void* zero = std::memchr(bytes + pos_, 0, size - pos_);
+        if (!zero) {
+            error_ = "unterminated string at " + Where();
+            return false;
+        }
+        const size_t at = size_t(static_cast<const unsigned char*>(zero) - bytes);
+        g.text = data_.substr(pos_, at - pos_);
+        pos_ = at + 1;
+        return true;
+    }
     if (IsDoubleCode(code)) {
         if (!need(8))
             return false;
-        const uint64_t bits = little(8);
+        const uint64_t bits = little(Eight{});
         double d;
         std::memcpy(&d, &bits, 8);
         g.number = d;
@@ -394,38 +421,30 @@ bool CDxfTokenizer::NextBinary(DxfGroup& g)
     } else if (IsInt16Code(code)) {
         if (!need(2))
             return false;
-        g.number = double(int16_t(uint16_t(little(2))));
+        g.number = double(int16_t(uint16_t(little(Two{}))));
         g.numeric = true;
     } else if (IsInt32Code(code)) {
         if (!need(4))
             return false;
-        g.number = double(int32_t(uint32_t(little(4))));
+        g.number = double(int32_t(uint32_t(little(Four{}))));
         g.numeric = true;
     } else if (IsInt64Code(code)) {
         if (!need(8))
             return false;
-        g.number = double(int64_t(little(8)));
+        g.number = double(int64_t(little(Eight{})));
         g.numeric = true;
     } else if (IsBoolCode(code)) {
         if (!need(1))
             return false;
-        g.number = u8();
+        g.number = bytes[pos_++];
         g.numeric = true;
-    } else if (IsBinaryChunkCode(code)) {
+    } else {
         if (!need(1))
             return false;
-        const size_t n = u8();
+        const size_t n = bytes[pos_++];
         if (!need(n))
             return false;
         pos_ += n;
-    } else {
-        const size_t zero = data_.find('\0', pos_);
-        if (zero == std::string_view::npos) {
-            error_ = "unterminated string at " + Where();
-            return false;
-        }
-        g.text = data_.substr(pos_, zero - pos_);
-        pos_ = zero + 1;
     }
     return true;
 }
@@ -639,6 +658,9 @@ struct Entity {
     std::string_view type;
     const GroupStore* store = nullptr;
     uint32_t first = 0, count = 0;
+    // One bit for each code held, by the code modulo 64: most codes asked of an entity are absent
+    // (a normal, a thickness, a paper-space flag), and those are then known without a search.
+    uint64_t codes = 0;
     std::vector<Entity> vertices;
     bool bad = false;
 
@@ -649,8 +671,16 @@ struct Entity {
     {
         return store ? std::span<const DxfGroup>(store->data() + first, count) : std::span<const DxfGroup>();
     }
+    static uint64_t CodeBit(int code) { return uint64_t(1) << (unsigned(code) & 63); }
+    void Add(int code)
+    {
+        ++count;
+        codes |= CodeBit(code);
+    }
     const DxfGroup* Find(int code) const
     {
+        if (!(codes & CodeBit(code)))
+            return nullptr;
         for (const DxfGroup& g : Groups())
             if (g.code == code)
                 return &g;
@@ -661,14 +691,31 @@ struct Entity {
         const DxfGroup* g = Find(code);
         return g && g->numeric ? g->number : fallback;
     }
-    std::string Text(int code, const std::string& fallback = {}) const
+    std::string Text(int code, std::string_view fallback = {}) const
     {
         const DxfGroup* g = Find(code);
-        return g ? std::string(g->text) : fallback;
+        return std::string(g ? g->text : fallback);
     }
+    // The first group of each of the three codes, found in one pass rather than three.
     Vec3 Point(int code, Vec3 fallback = {}) const
     {
-        return {Num(code, fallback.x), Num(code + 10, fallback.y), Num(code + 20, fallback.z)};
+        const DxfGroup* found[3] = {nullptr, nullptr, nullptr};
+        int missing = 0;
+        for (int axis = 0; axis < 3; ++axis)
+            missing += (codes & CodeBit(code + 10 * axis)) ? 1 : 0;
+        for (const DxfGroup& g : missing ? Groups() : std::span<const DxfGroup>()) {
+            const int axis = g.code - code;
+            if (axis == 0 || axis == 10 || axis == 20) {
+                const DxfGroup*& slot = found[axis / 10];
+                if (!slot) {
+                    slot = &g;
+                    if (--missing == 0)
+                        break;
+                }
+            }
+        }
+        auto value = [](const DxfGroup* g, double otherwise) { return g && g->numeric ? g->number : otherwise; };
+        return {value(found[0], fallback.x), value(found[1], fallback.y), value(found[2], fallback.z)};
     }
     Vec3 Normal() const { return Point(210, {0, 0, 1}); }
 };
@@ -705,7 +752,11 @@ public:
     {
         if (e.bad || emitted_ >= s_.maxCurves || ++visits_ > kMaxVisits)
             return;
-        Convert(e, m, layerOverride ? *layerOverride : e.Text(8, "0"));
+        // An inserted block's entities take the insert's layer as it is, not a copy each.
+        if (layerOverride)
+            Convert(e, m, *layerOverride);
+        else
+            Convert(e, m, e.Text(8, "0"));
     }
 
 private:
@@ -753,8 +804,15 @@ private:
             Emit(CurveMakeArcCenter(centre, s, e, dir), layer);
             return;
         }
-        if (Keep(held_.get(), layer))
-            s_.onCurve(DxfCurve{nullptr, Utf8(layer), {}, {}, held_.get()});
+        EmitHeld(held_.get(), layer);
+    }
+
+    // A curve of a record kept here (a line or an arc), handed on for the receiver to copy: the
+    // curves most made take no record from the heap.
+    void EmitHeld(const Curve* curve, const std::string& layer)
+    {
+        if (Keep(curve, layer))
+            s_.onCurve(DxfCurve{nullptr, Utf8(layer), {}, {}, curve});
     }
 
     // Shorter than the least length kept. A whole line as long as that along either axis is not,
@@ -776,14 +834,16 @@ private:
     // Names of layers and fonts as UTF-8, whatever the file's text encoding.
     std::string Utf8(const std::string& name) const { return utf8_ ? name : Utf16ToUtf8(DecodeWindows1252(name)); }
 
-    CurvePtr ThreePoint(Point2 p0, Point2 pm, Point2 p2)
+    // The arc through three points, or the line of its ends when they are close or the arc is
+    // straight, built in `into`; with its box unless `box` is false.
+    static Curve* ThreePoint(CEntityCurve& into, Point2 p0, Point2 pm, Point2 p2, bool box = true)
     {
         if (Within(p0, p2, 0.04))
-            return CurveMakeLine(p0, p2);
-        CurvePtr arc = CurveMakeArc3P(p0, pm, p2);
-        if (!arc || ArcDegenerate(arc.get()))
-            return CurveMakeLine(p0, p2);
-        return arc;
+            return into.SetLine(p0, p2, box);
+        BulgeArc arc;
+        BulgeArc3P(p0, pm, p2, &arc);
+        Curve* made = into.SetArc(arc, box);
+        return ArcDegenerate(made) ? into.SetLine(p0, p2, box) : made;
     }
 
     static bool ArcDegenerate(const Curve* c)
@@ -798,7 +858,7 @@ private:
         if (!(r > 1e-4))
             return;
         if (full) {
-            Emit(CurveMakeCircle(k.c, r), layer);
+            EmitHeld(held_.SetCircle(k.c, r), layer);
             return;
         }
         const Point2 s = k.At(k.t0), e = k.At(k.t1);
@@ -808,11 +868,11 @@ private:
         // A short chord makes a line only of a short arc: the chord of a nearly closed arc is short
         // too, and such an arc is a circle or stays an arc by its gap.
         if (r < 0.002 || (shortChord && sweep <= std::numbers::pi)) {
-            Emit(CurveMakeLine(s, e), layer);
+            EmitHeld(held_.SetLine(s, e), layer);
             return;
         }
         if ((kTwoPi - sweep) * r < s_.gapLimit) {
-            Emit(CurveMakeCircle(k.c, r), layer);
+            EmitHeld(held_.SetCircle(k.c, r), layer);
             return;
         }
         EmitArc3P(s, k.At((k.t0 + k.t1) / 2), e, k.c, dir, layer);
@@ -842,10 +902,10 @@ private:
             if (full || std::fabs(ae - as) < 0.001 || std::fabs(ae - as) > 6.282185307179586 ||
                 k.t1 - k.t0 > kTwoPi - 1e-9) {
                 if (r > 1e-4)
-                    Emit(CurveMakeCircle(k.c, r), layer);
+                    EmitHeld(held_.SetCircle(k.c, r), layer);
                 return;
             }
-            Emit(ThreePoint(s, k.At((k.t0 + k.t1) / 2), e), layer);
+            EmitHeld(ThreePoint(held_, s, k.At((k.t0 + k.t1) / 2), e), layer);
             return;
         }
         if (!s_.convertSplines)
@@ -874,8 +934,10 @@ private:
         const double m = (a + b) / 2;
         if (!std::isfinite(pa.x + pa.y + pm.x + pm.y + pb.x + pb.y))
             return;
-        CurvePtr piece = ThreePoint(pa, pm, pb);
-        if (depth < kMaxFitDepth && piece) {
+        // Most pieces are halved again: the box, a good part of an arc's making, waits for the kept.
+        CEntityCurve piece;
+        ThreePoint(piece, pa, pm, pb, false);
+        if (depth < kMaxFitDepth) {
             const Point2 q1 = curve((a + m) / 2), q3 = curve((m + b) / 2);
             Point2 r1, r3;
             PieceQuarters(piece.get(), r1, r3);
@@ -885,7 +947,8 @@ private:
                 return;
             }
         }
-        Emit(std::move(piece), layer);
+        piece.UpdateBox();
+        EmitHeld(piece.get(), layer);
     }
 
     // The points at a quarter and three quarters of a piece's sweep (or length, for a line).
@@ -968,6 +1031,9 @@ private:
         EmitConic(k, false, false, layer);
     }
 
+    // The handlers of the kinds with many locals of their own (the fitted, inserted and text kinds)
+    // are kept out of this one, so that each entity's call sets up only its own kind's frame; an
+    // instrumented build marks every local of a frame as it is entered.
     void Convert(const Entity& e, const Mat& m, const std::string& layer)
     {
         const std::string_view t = e.type;
@@ -1013,7 +1079,7 @@ private:
         EmitConic(PlacedCircle(placed, e.Point(10), r, a0, a1), false, false, layer);
     }
 
-    void Ellipse(const Entity& e, const Mat& m, const std::string& layer)
+    [[gnu::noinline]] void Ellipse(const Entity& e, const Mat& m, const std::string& layer)
     {
         const Vec3 c = e.Point(10), major = e.Point(11), n = Unit(e.Normal());
         const double ratio = e.Num(40, 1);
@@ -1038,7 +1104,7 @@ private:
         EmitConic(k, full, true, layer);
     }
 
-    void LwPolyline(const Entity& e, const Mat& m, const std::string& layer)
+    [[gnu::noinline]] void LwPolyline(const Entity& e, const Mat& m, const std::string& layer)
     {
         // Kept between polylines: a drawing has many, and each would otherwise allocate its own.
         std::vector<Vec3>& points = points_;
@@ -1076,7 +1142,7 @@ private:
             EmitBulge(p[n - 1], p[0], bulge[n - 1], m, layer);
     }
 
-    void Polyline(const Entity& e, const Mat& m, const std::string& layer)
+    [[gnu::noinline]] void Polyline(const Entity& e, const Mat& m, const std::string& layer)
     {
         const int flags = int(e.Num(70));
         if (flags & (16 | 64))
@@ -1100,7 +1166,7 @@ private:
         Segments(points, bulges, (flags & 1) != 0, placed, layer);
     }
 
-    void Spline(const Entity& e, const Mat& m, const std::string& layer)
+    [[gnu::noinline]] void Spline(const Entity& e, const Mat& m, const std::string& layer)
     {
         if (!s_.convertSplines)
             return;
@@ -1262,7 +1328,7 @@ private:
         Fit(at, mid, u[n - 1], 0, layer);
     }
 
-    void Insert(const Entity& e, const Mat& m)
+    [[gnu::noinline]] void Insert(const Entity& e, const Mat& m)
     {
         const std::string name = e.Text(2);
         const auto it = blocks_.find(name);
@@ -1306,7 +1372,7 @@ private:
         scale = std::hypot(up.x, up.y);
     }
 
-    void Text(const Entity& e, const Mat& m, const std::string& layer)
+    [[gnu::noinline]] void Text(const Entity& e, const Mat& m, const std::string& layer)
     {
         if (!s_.onText)
             return;
@@ -1344,7 +1410,7 @@ private:
         d.MinZ = d.MaxZ = 0;
     }
 
-    void MText(const Entity& e, const Mat& m, const std::string& layer)
+    [[gnu::noinline]] void MText(const Entity& e, const Mat& m, const std::string& layer)
     {
         if (!s_.onText)
             return;
@@ -1398,7 +1464,7 @@ private:
     long long visits_ = 0; // entities and insert cells walked: the work a file may cause
     std::vector<Vec3> points_;
     std::vector<double> bulges_;
-    CEntityCurve held_; // the arc being handed on
+    CEntityCurve held_; // the line, arc or circle being handed on
     bool havePlaced_ = false;
     Vec3 placedNormal_;
     Mat placedBy_, placed_;
@@ -1421,6 +1487,7 @@ Entity KeepInStore(const Entity& e, GroupStore& store)
     const std::span<const DxfGroup> groups = e.Groups();
     store.insert(store.end(), groups.begin(), groups.end());
     kept.count = e.count;
+    kept.codes = e.codes;
     kept.bad = e.bad;
     for (const Entity& v : e.vertices)
         kept.vertices.push_back(KeepInStore(v, store));
@@ -1505,7 +1572,7 @@ bool Parse(std::string_view bytes, DxfFile& file, std::string& error, CFileResul
                     current->bad = true; // a malformed entity is skipped, the reading goes on
                 // The current entity took the last groups read, so this one follows them.
                 store->push_back(g);
-                ++current->count;
+                current->Add(g.code);
             }
             continue;
         }
@@ -1583,6 +1650,7 @@ bool Parse(std::string_view bytes, DxfFile& file, std::string& error, CFileResul
             streamed.store = &scratch;
             streamed.first = 0;
             streamed.count = 0;
+            streamed.codes = 0;
             streamed.bad = false;
             haveStreamed = true;
             current = &streamed;

@@ -1,6 +1,7 @@
 #include "cad/EntityCurve.h"
 
 #include "common/curves/CurveBox.h"
+#include "common/curves/CurveBuild.h"
 
 #include <memory>
 
@@ -28,16 +29,33 @@ void CEntityCurve::CopyFrom(const Curve& curve)
         reset();
 }
 
-Curve* CEntityCurve::SetLine(const Point2& p0, const Point2& p1)
+Curve* CEntityCurve::SetLine(const Point2& p0, const Point2& p1, bool box)
 {
     Hold(Whole(CURVE_LINE, {0.0, 1}, {1.0, 2}), data_.line, LineSegSet(p0, p1));
-    CurveUpdateBox(curve_);
+    if (box)
+        CurveUpdateBox(curve_);
     return curve_;
 }
 
-Curve* CEntityCurve::SetArc(const BulgeArc& arc)
+Curve* CEntityCurve::SetArc(const BulgeArc& arc, bool box)
 {
     Hold(Whole(CURVE_ARC, {0.0, 0}, {1.0, 0}), data_.arc, arc);
+    if (box)
+        CurveUpdateBox(curve_);
+    return curve_;
+}
+
+void CEntityCurve::UpdateBox()
+{
+    if (curve_)
+        CurveUpdateBox(curve_);
+}
+
+Curve* CEntityCurve::SetCircle(const Point2& centre, double radius)
+{
+    BulgeArc arc;
+    CurveCircleData(centre, radius, &arc);
+    Hold(Whole(CURVE_ARC, {0.0, 0}, CurveArcEnd(2.0)), data_.arc, arc);
     CurveUpdateBox(curve_);
     return curve_;
 }

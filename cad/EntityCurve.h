@@ -19,10 +19,14 @@ public:
 
     // Takes the curve over: a line or an arc is copied in and its record given back at once.
     CEntityCurve& operator=(tarnex::curves::CurvePtr curve);
-    // The line from p0 to p1, as the kernel makes it, built in place.
-    tarnex::curves::Curve* SetLine(const tarnex::curves::Point2& p0, const tarnex::curves::Point2& p1);
+    // The line from p0 to p1, as the kernel makes it, built in place. Without its box (`box`
+    // false) for a curve only looked at before it is kept, or not; UpdateBox() then gives it one.
+    tarnex::curves::Curve* SetLine(const tarnex::curves::Point2& p0, const tarnex::curves::Point2& p1, bool box = true);
     // The arc over the whole of `arc` (not a full circle), as the kernel makes it, built in place.
-    tarnex::curves::Curve* SetArc(const tarnex::curves::BulgeArc& arc);
+    tarnex::curves::Curve* SetArc(const tarnex::curves::BulgeArc& arc, bool box = true);
+    void UpdateBox();
+    // The full circle, as the kernel makes it, built in place.
+    tarnex::curves::Curve* SetCircle(const tarnex::curves::Point2& centre, double radius);
     // A copy of a line or an arc record held elsewhere; any other kind leaves no curve.
     void CopyFrom(const tarnex::curves::Curve& curve);
 

@@ -30,7 +30,7 @@ CurvePtr FinishArc(const BulgeArc& arc, double end)
         return nullptr;
     curve->data = data;
     curve->start = {0.0, 0};
-    curve->end = {end, end > 1.0 + ParamTolerance() ? 1 : 0};
+    curve->end = CurveArcEnd(end);
     CurveUpdateBox(curve.get());
     return curve;
 }
@@ -152,16 +152,23 @@ CurvePtr CurveMakeOffsetJoinArc(const Point2& a, const Point2& b, const Point2& 
     return ArcOrNull(BulgeArcOffsetJoin(a, b, ta, tb, d, &arc), arc);
 }
 
-CurvePtr CurveMakeCircle(const Point2& centre, double radius)
+CurveParam CurveArcEnd(double end) { return {end, end > 1.0 + ParamTolerance() ? 1 : 0}; }
+
+void CurveCircleData(const Point2& centre, double radius, BulgeArc* out)
 {
     int degenerate = 0;
     if (std::fabs(radius) <= DistanceTolerance()) {
         degenerate = 1;
         radius = ModelScale() * kDegenerateCircleRadius;
     }
+    BulgeArcCircle(centre, radius, out);
+    out->degenerate = degenerate;
+}
+
+CurvePtr CurveMakeCircle(const Point2& centre, double radius)
+{
     BulgeArc arc;
-    BulgeArcCircle(centre, radius, &arc);
-    arc.degenerate = degenerate;
+    CurveCircleData(centre, radius, &arc);
     return FinishArc(arc, 2.0);
 }
 

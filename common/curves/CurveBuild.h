@@ -31,6 +31,10 @@ CurvePtr CurveMakeCornerArc(const Point2& corner, double d, const Point2& incomi
 CurvePtr CurveMakeOffsetJoinArc(const Point2& a, const Point2& b, const Point2& ta, const Point2& tb, double d);
 // Full circles over 0..2; a zero radius makes a degenerate circle that evaluates to the centre.
 CurvePtr CurveMakeCircle(const Point2& centre, double radius);
+// The data and the end of range of CurveMakeCircle's record, for a caller that keeps the record
+// itself rather than taking one from the heap.
+void CurveCircleData(const Point2& centre, double radius, BulgeArc* out);
+CurveParam CurveArcEnd(double end);
 CurvePtr CurveMakeCircleCenterPoint(const Point2& centre, const Point2& p);
 CurvePtr CurveMakeCircleDir(const Point2& centre, const Point2& p, int dir);
 // The rest of the circle of an arc record; null for other kinds and straight arcs.

@@ -92,7 +92,8 @@ TEST(EntityStore, EntitiesStayPutAsTheListGrowsAndShrinks)
     EXPECT_EQ(d.Entities.GetHead(), nullptr);
 }
 
-// Lines and arcs built in place are the records the kernel's constructors make, field by field.
+// Lines, arcs and circles built in place are the records the kernel's constructors make, field by
+// field (a zero radius makes the kernel's degenerate circle).
 TEST(EntityStore, CurvesBuiltInPlaceMatchTheKernelsOwn)
 {
     auto same = [](const Curve& a, const Curve& b) {
@@ -123,6 +124,10 @@ TEST(EntityStore, CurvesBuiltInPlaceMatchTheKernelsOwn)
         copy.CopyFrom(*arc);
         same(*copy, *arc);
         EXPECT_NE(CurveArcData(copy.get()), CurveArcData(arc.get()));
+        for (const double radius : {0.0, 1e-12, 0.75, 2e4}) {
+            CEntityCurve circle;
+            same(*circle.SetCircle(p[1], radius), *CurveMakeCircle(p[1], radius));
+        }
     }
 }
 
