@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Makes a drawing of 100,000 entities with ezdxf from a fixed seed (lines, arcs, circles and
 lightweight polylines with bulges), then times, in the same run, bench_cad's reading of it and
-ezdxf.readfile (best of three), both by processor time, and prints the ratio. Needs python3-ezdxf; run under /usr/bin/python3:
+ezdxf.readfile, each the best of three by processor time, and prints the ratio. Needs python3-ezdxf; run under /usr/bin/python3:
 
     /usr/bin/python3 bench/cad/dxf_read_bench.py build-release
 """
@@ -44,10 +44,17 @@ def main():
         samples = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "drawings")
         env = dict(os.environ, TARNEX_BENCH_DXF=path, TARNEX_BENCH_DXF_FOLDER=samples)
         out = subprocess.run([os.path.join(build, "bench", "bench_cad"), "--benchmark_format=json",
-                              "--benchmark_filter=BM_Read"], env=env, capture_output=True, text=True,
-                             check=True).stdout
-        # Processor times: the machine is shared, and wall times measure the other builds too.
-        runs = {b["name"].split("/")[0]: b for b in json.loads(out)["benchmarks"]}
+                              "--benchmark_filter=BM_Read", "--benchmark_repetitions=3"], env=env,
+                             capture_output=True, text=True, check=True).stdout
+        # Processor times: the machine is shared, and wall times measure the other builds too. The
+        # best of three repetitions, as ezdxf gets the best of three reads.
+        runs = {}
+        for b in json.loads(out)["benchmarks"]:
+            if b.get("run_type") != "iteration":
+                continue
+            name = b["name"].split("/")[0]
+            if name not in runs or b["cpu_time"] < runs[name]["cpu_time"]:
+                runs[name] = b
         ours = runs["BM_ReadDxf"]["cpu_time"] / 1000.0  # milliseconds to seconds
         theirs = []
         for _ in range(3):
