@@ -131,11 +131,6 @@ CPersistOpenDlg::CPersistOpenDlg(bool open, const CString& defaultExtension, con
                 OnTypeChange();
             }
         });
-    if (QLineEdit* box = NameBox())
-        connect(box, &QLineEdit::textEdited, this, [this](const QString&) {
-            current_.clear();
-            OnFileNameChange();
-        });
 }
 
 CPersistOpenDlg::~CPersistOpenDlg()

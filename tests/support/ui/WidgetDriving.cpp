@@ -188,7 +188,6 @@ void ChooseFiles(QWidget* modal, const QString& folder, const QStringList& names
                        });
             },
             2000);
-        QObject::disconnect(watch);
     }
     QString typed;
     if (names.size() == 1) {
@@ -200,6 +199,13 @@ void ChooseFiles(QWidget* modal, const QString& folder, const QStringList& names
         typed = quoted.join(QLatin1Char(' '));
     }
     TypeInto(nameEdit, typed);
+    // A listing that comes while the names are being typed completes them in the box under the
+    // keys still to come ("plate.prt.prt" on a loaded machine): they are typed again once it is there.
+    if (model && nameEdit->text() != typed) {
+        WaitFor([&] { return loaded; }, 15000);
+        TypeInto(nameEdit, typed);
+    }
+    QObject::disconnect(watch);
     if (!accept)
         return;
     auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
