@@ -211,6 +211,12 @@ function(tarnex_test name)
   tarnex_qt_kind(kind ${ARG_DEPS})
   tarnex_test_pch(${kind} pch)
   target_precompile_headers(${name} REUSE_FROM ${pch})
+  if(TARNEX_TEST_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TARNEX_UNITY_BATCH})
+    # GCC takes a type of a file's anonymous namespace, once that file is included into a batch, for
+    # one of a header's, and warns on every test fixture holding one.
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   if(TARNEX_SANITIZE)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT

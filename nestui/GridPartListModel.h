@@ -2,6 +2,7 @@
 
 #include "nest/PartListEditModel.h"
 #include "platform/CString.h"
+#include "platform/SharedTextIds.h"
 
 #include <functional>
 #include <memory>
@@ -17,9 +18,6 @@ struct CPreviewFit;
 namespace tarnex::nestui {
 
 class CNestDocument;
-
-// "Enter a number."
-inline constexpr int kEnterNumber = 61713;
 
 // The columns of the grid part grid.
 enum GridPartColumn : int {

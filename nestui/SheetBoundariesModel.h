@@ -2,6 +2,7 @@
 
 #include "config/ClampZone.h"
 #include "platform/CString.h"
+#include "platform/SharedTextIds.h"
 #include "platform/FormRow.h"
 
 #include <array>
@@ -12,8 +13,6 @@ class CSheetEntry;
 
 namespace tarnex::nestui {
 
-// "Enter a number."
-inline constexpr int kEnterNumber = 61713;
 inline constexpr int kClampRows = 25;
 
 // The clamp-zone grid: one zone a row (1 to 25), the enable flag and four limits in the display

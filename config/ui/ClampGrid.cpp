@@ -73,7 +73,7 @@ void CClampGrid::OnItemChanged(QTableWidgetItem* item)
                                                             : CString(item->text().toStdU16String());
     if (model_->StoreCell(row, column, text) != 0) {
         if (ShowMessage)
-            ShowMessage(tarnex::nestui::StatusText(tarnex::nestui::kEnterNumber));
+            ShowMessage(tarnex::nestui::StatusText(tarnex::kEnterNumber));
         filling_ = true;
         item->setText(QString::fromStdU16String(model_->CellText(row, column).Str()));
         filling_ = false;

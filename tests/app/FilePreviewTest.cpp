@@ -22,9 +22,9 @@ using tarnex::app::CChosenFile;
 using tarnex::app::CFilePreview;
 using Kind = CFilePreview::Kind;
 
-const fs::path kData = fs::path(TARNEX_TEST_DATA) / ".." / ".." / "data";
+const fs::path kSamples = fs::path(TARNEX_TEST_DATA) / ".." / ".." / "data";
 
-CString Str(const fs::path& path) { return CString(path.string()); }
+CString PathText(const fs::path& path) { return CString(path.string()); }
 
 TEST(FileTypes, EachFilterIndexHasItsDefaultExtension)
 {
@@ -146,24 +146,24 @@ protected:
 TEST_F(FilePreviewTest, APartShowsItsSizeInTheDisplayUnitsItsMaterialAndNotes)
 {
     CFilePreview preview(services);
-    preview.Show(Str(folder / "plate.prt"), true, false);
+    preview.Show(PathText(folder / "plate.prt"), true, false);
     ASSERT_EQ(preview.PreviewKind(), Kind::part);
     EXPECT_EQ(preview.Texts().Size, CString(u"254.00 mm. x 127.00 mm."));
     EXPECT_EQ(preview.Texts().Material, CString(u"SS 0.060"));
     EXPECT_EQ(preview.Texts().Notes[0], CString(u"Part Number - P-100"));
-    preview.Show(Str(folder / "plate.prt"), true, true);
+    preview.Show(PathText(folder / "plate.prt"), true, true);
     EXPECT_EQ(preview.Texts().Size, CString(u"10.000 in. x 5.000 in."));
 }
 
 TEST_F(FilePreviewTest, AGroupWithoutLoadedPartsShowsNoPreview)
 {
     CFilePreview preview(services);
-    preview.Show(Str(folder / "pair.grp"), true, true);
+    preview.Show(PathText(folder / "pair.grp"), true, true);
     ASSERT_EQ(preview.PreviewKind(), Kind::group);
     EXPECT_EQ(preview.Texts().Material, CString(u"2 parts"));
     EXPECT_EQ(preview.Texts().Size, CString(u"14.000 in. x 5.000 in."));
     for (const char* name : {"empty.grp", "lost.grp"}) {
-        preview.Show(Str(folder / name), true, true);
+        preview.Show(PathText(folder / name), true, true);
         EXPECT_EQ(preview.PreviewKind(), Kind::none) << name;
         EXPECT_TRUE(preview.Texts().Material.IsEmpty()) << name;
     }
@@ -180,9 +180,9 @@ TEST_F(FilePreviewTest, ANestShowsItsMaterialLayoutsSheetsAndFirstSheet)
         layout->Copies = copies;
         nest.LayoutList.AddTail(std::move(layout));
     }
-    ASSERT_EQ(nest.Save(Str(folder / "job.nst")), tarnex::kStatusSuccess);
+    ASSERT_EQ(nest.Save(PathText(folder / "job.nst")), tarnex::kStatusSuccess);
     CFilePreview preview(services);
-    preview.Show(Str(folder / "job.nst"), true, true);
+    preview.Show(PathText(folder / "job.nst"), true, true);
     ASSERT_EQ(preview.PreviewKind(), Kind::nest);
     EXPECT_EQ(preview.Texts().Material, CString(u"MS 0.250"));
     EXPECT_EQ(preview.Texts().Extra, CString(u"2 layouts"));
@@ -193,7 +193,7 @@ TEST_F(FilePreviewTest, ANestShowsItsMaterialLayoutsSheetsAndFirstSheet)
 TEST_F(FilePreviewTest, ADrawingShowsItsExtentsInInches)
 {
     CFilePreview preview(services);
-    preview.Show(Str(kData / "drawings" / "remnant-in.dxf"), true, true);
+    preview.Show(PathText(kSamples / "drawings" / "remnant-in.dxf"), true, true);
     ASSERT_EQ(preview.PreviewKind(), Kind::drawing);
     EXPECT_FALSE(preview.Texts().Size.IsEmpty());
     EXPECT_NE(preview.Texts().Size.Find(CString(u" in. x ")), -1);
@@ -212,8 +212,8 @@ TEST_F(FilePreviewTest, NothingShowsWithThePreviewOffOrForAFileThatDoesNotRead)
     for (const Case& c :
          {Case{folder / "plate.prt", false}, Case{folder / "missing.prt", true}, Case{folder / "folder.prt", true},
           Case{folder / "broken.prt", true}, Case{folder / "broken.nst", true}, Case{fs::path(), true}}) {
-        preview.Show(Str(folder / "plate.prt"), true, true);
-        preview.Show(Str(c.path), c.on, true);
+        preview.Show(PathText(folder / "plate.prt"), true, true);
+        preview.Show(PathText(c.path), c.on, true);
         EXPECT_EQ(preview.PreviewKind(), Kind::none) << c.path;
         EXPECT_TRUE(preview.Texts().Size.IsEmpty()) << c.path;
         EXPECT_TRUE(preview.Texts().Material.IsEmpty()) << c.path;

@@ -81,9 +81,9 @@ TEST(PartCheck, FillsEverySlotThePartCutsWithAndStopsAtTheFirstMissing)
         {2, -1, true, true, {u"2 Part: [a.prt]"}},   // an excluded outline needs no process
     };
     for (const Case& c : cases) {
-        RecordingSlots slots;
+        RecordingSlots processSlots;
         CNestServices services;
-        services.Processes = &slots;
+        services.Processes = &processSlots;
         CNest nest(services);
         std::unique_ptr<CPart> part = RectPart(u"a.prt", 4, 3);
         std::unique_ptr<CPartFeature> hole = Hole(c.holeType);
@@ -95,21 +95,21 @@ TEST(PartCheck, FillsEverySlotThePartCutsWithAndStopsAtTheFirstMissing)
         if (c.excludedOutline)
             part->Outline->Opt |= FeatureFlag::Excluded;
         EXPECT_EQ(nest.CheckPartForNesting(*part), c.ok) << c.holeType;
-        EXPECT_EQ(slots.asked, c.asked) << c.holeType;
+        EXPECT_EQ(processSlots.asked, c.asked) << c.holeType;
         // A filled slot is not asked for again.
-        slots.asked.clear();
+        processSlots.asked.clear();
         if (c.ok) {
             EXPECT_TRUE(nest.CheckPartForNesting(*part));
-            EXPECT_TRUE(slots.asked.empty());
+            EXPECT_TRUE(processSlots.asked.empty());
         }
     }
 }
 
 TEST(PartCheck, ProcessPreparationCoversPartsCutoffsAndSheetJobsAndTellsOfCutoffProcesses)
 {
-    RecordingSlots slots;
+    RecordingSlots processSlots;
     CNestServices services;
-    services.Processes = &slots;
+    services.Processes = &processSlots;
     CNest nest(services);
     nest.NestParms = std::make_unique<CNestParms>();
     std::unique_ptr<CPart> part = RectPart(u"a.prt", 4, 3);
@@ -122,22 +122,22 @@ TEST(PartCheck, ProcessPreparationCoversPartsCutoffsAndSheetJobsAndTellsOfCutoff
     auto cut = std::make_unique<CCutoff>();
     layout->Cutoffs.AddTail(std::move(cut)); // Process -1 takes the skeleton process
     nest.LayoutList.AddTail(std::move(layout));
-    nest.ProcessSlots[5] = std::make_shared<CCutProcess>(slots.config); // freed first
+    nest.ProcessSlots[5] = std::make_shared<CCutProcess>(processSlots.config); // freed first
 
     int loaded = -1;
     EXPECT_TRUE(nest.PrepareProcessSlots(loaded));
     EXPECT_EQ(loaded, 0);
     EXPECT_EQ(nest.ProcessSlots[5], nullptr);
-    EXPECT_EQ(slots.asked, (std::vector<CString>{u"0 Part: [a.prt]"}));
+    EXPECT_EQ(processSlots.asked, (std::vector<CString>{u"0 Part: [a.prt]"}));
 
     nest.NestParms->DivideSkeleton = 1;
     nest.NestParms->SkeletonProc = 4;
     nest.NestParms->PvcEtch = 1;
     nest.NestParms->PvcProc = 7; // no record
-    slots.asked.clear();
+    processSlots.asked.clear();
     EXPECT_FALSE(nest.PrepareProcessSlots(loaded));
     EXPECT_EQ(loaded, 1);
-    EXPECT_EQ(slots.asked, (std::vector<CString>{u"0 Part: [a.prt]", u"4 Sheet Cutoffs", u"7 PVC Etching"}));
+    EXPECT_EQ(processSlots.asked, (std::vector<CString>{u"0 Part: [a.prt]", u"4 Sheet Cutoffs", u"7 PVC Etching"}));
 }
 
 TEST(Summary, CountsWantedFillersAndNestedPerPartAndOrder)

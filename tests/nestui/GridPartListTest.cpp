@@ -54,8 +54,8 @@ TEST_F(GridPartList, CellChecksGiveTheirMessages)
         {kGridCols, u"1000", kEnterIntegerBetween, "Enter an integer between 1 and 999."},
         {kGridCols, u"999", 0, ""},
         // A length that is no number would stack the whole pattern on one spot.
-        {kGridXInc, u"abc", kEnterNumber, "Enter a number."},
-        {kGridYLoc, u"", kEnterNumber, "Enter a number."},
+        {kGridXInc, u"abc", tarnex::kEnterNumber, "Enter a number."},
+        {kGridYLoc, u"", tarnex::kEnterNumber, "Enter a number."},
         {kGridXLoc, u" -2.5 ", 0, ""},
     };
     for (const Case& c : cases) {

@@ -59,7 +59,7 @@ TEST(SheetBoundaries, MetricShowsMillimetresAndStoresInchesOnOkOnly)
     EXPECT_EQ(grid.CellText(1, CClampGridModel::kMaxX), CString(u"12.70"));
     EXPECT_EQ(grid.CellText(1, CClampGridModel::kEnable), CString(u"1"));
     EXPECT_EQ(grid.StoreCell(1, CClampGridModel::kMaxX, u"25.40"), 0);
-    EXPECT_EQ(grid.StoreCell(1, CClampGridModel::kMinY, u"wide"), kEnterNumber);
+    EXPECT_EQ(grid.StoreCell(1, CClampGridModel::kMinY, u"wide"), tarnex::kEnterNumber);
     EXPECT_EQ(grid.CellText(1, CClampGridModel::kMinY), CString(u"0.00"));
     // Cancel: the sheet was never touched.
     EXPECT_EQ(sheet.ClampZones[0].XMax, 0.5f);

@@ -15,17 +15,17 @@ namespace {
 
 constexpr uint32_t kOrange = 0xFF8000; // 0x00BBGGRR: red 0, green 128, blue 255
 
-void AddLine(CPartFeature& f, float x, float y) { f.VectorList.AddTail(std::make_unique<CVector>(x, y)); }
+void AddLineTo(CPartFeature& f, float x, float y) { f.VectorList.AddTail(std::make_unique<CVector>(x, y)); }
 
 std::unique_ptr<CPartFeature> Rectangle(float x0, float y0, float w, float h)
 {
     auto f = std::make_unique<CPartFeature>();
     f->X = f->Lead.LeadInStartX = x0;
     f->Y = f->Lead.LeadInStartY = y0;
-    AddLine(*f, x0 + w, y0);
-    AddLine(*f, x0 + w, y0 + h);
-    AddLine(*f, x0, y0 + h);
-    AddLine(*f, x0, y0);
+    AddLineTo(*f, x0 + w, y0);
+    AddLineTo(*f, x0 + w, y0 + h);
+    AddLineTo(*f, x0, y0 + h);
+    AddLineTo(*f, x0, y0);
     return f;
 }
 
@@ -140,10 +140,10 @@ TEST(PartDrawing, AntialiasedContourOfManyPointsIsDrawnWhole)
     Fixture fx(2);
     auto outline = std::make_unique<CPartFeature>();
     for (int i = 1; i <= 12000; ++i)
-        AddLine(*outline, float(i) * 6.0f / 12000, 0);
-    AddLine(*outline, 6, 6);
-    AddLine(*outline, 0, 6);
-    AddLine(*outline, 0, 0);
+        AddLineTo(*outline, float(i) * 6.0f / 12000, 0);
+    AddLineTo(*outline, 6, 6);
+    AddLineTo(*outline, 0, 6);
+    AddLineTo(*outline, 0, 0);
     fx.SetOutline(std::move(outline));
     const QImage image = fx.Render();
     EXPECT_EQ(At(image, 3, 3), 0x0080FFu);
@@ -166,7 +166,7 @@ TEST(PartDrawing, GrainArrowIsCentredAQuarterOfTheShorterSideLong)
     };
     for (const Case& c : cases) {
         CPartFeature arrow;
-        AddLine(arrow, 9, 9);
+        AddLineTo(arrow, 9, 9);
         arrow.BuildGrainArrow(square, c.direction);
         ASSERT_EQ(arrow.VectorList.GetCount(), 4) << c.direction;
         EXPECT_FLOAT_EQ(arrow.X, c.startX);
@@ -181,7 +181,7 @@ TEST(PartDrawing, GrainArrowIsCentredAQuarterOfTheShorterSideLong)
         EXPECT_FLOAT_EQ(arrow.VectorList.GetTail()->X, c.tipX);
     }
     CPartFeature none;
-    AddLine(none, 9, 9);
+    AddLineTo(none, 9, 9);
     none.BuildGrainArrow(square, 2);
     EXPECT_TRUE(none.VectorList.IsEmpty());
 }

@@ -7,18 +7,10 @@
 #include <numbers>
 
 using namespace tarnex::curves;
+using tarnex::curves::test::ExpectNear3;
 using tarnex::curves::test::Random;
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
-
-void ExpectNear3(const Point3& a, const Point3& b, double tol, const char* what = "")
-{
-    EXPECT_NEAR(a.x, b.x, tol) << what;
-    EXPECT_NEAR(a.y, b.y, tol) << what;
-    EXPECT_NEAR(a.z, b.z, tol) << what;
-}
 
 Point3 In3(const Point2& p) { return {p.x, p.y, 0.0}; }
 
@@ -123,15 +115,15 @@ TEST(Arc3Construct, ComplementAnglesAndCentreDirections)
     BulgeArc3 qc;
     ASSERT_EQ(Arc3Complement(q, &qc), 1);
     const double phi = Arc3AngleAtParam(q, 1.5);
-    EXPECT_NEAR(phi, kPi / 2 + BulgeAngleAtParam(0.5, Arc3Bulge(qc)), 1e-12);
+    EXPECT_NEAR(phi, std::numbers::pi / 2 + BulgeAngleAtParam(0.5, Arc3Bulge(qc)), 1e-12);
     EXPECT_NEAR(Arc3ParamAtAngle(q, phi), 1.5, 1e-12);
 
     // About a centre: the shorter way with dir 1, the longer otherwise.
     BulgeArc3 shorter, longer;
     ASSERT_EQ(Arc3FromCentreDir({1, 0, 0}, {0, 1, 0}, {0, 0, 0}, 1, &shorter), 1);
     ASSERT_EQ(Arc3FromCentreDir({1, 0, 0}, {0, 1, 0}, {0, 0, 0}, 0, &longer), 1);
-    EXPECT_NEAR(Arc3Length(shorter), kPi / 2, 1e-12);
-    EXPECT_NEAR(Arc3Length(longer), 3 * kPi / 2, 1e-12);
+    EXPECT_NEAR(Arc3Length(shorter), std::numbers::pi / 2, 1e-12);
+    EXPECT_NEAR(Arc3Length(longer), 3 * std::numbers::pi / 2, 1e-12);
 }
 
 // Reversal keeps W: the reversed arc passes through the same points, backwards.

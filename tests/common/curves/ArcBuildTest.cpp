@@ -12,15 +12,13 @@ using namespace tarnex::curves;
 using tarnex::curves::test::ExpectNear;
 using tarnex::curves::test::Random;
 
-namespace {
-constexpr double kPi = std::numbers::pi;
-}
+namespace {}
 
 TEST(BulgeArc3P, ThroughThreePoints)
 {
     BulgeArc arc;
     BulgeArc3P({1, 0}, {std::sqrt(0.5), std::sqrt(0.5)}, {0, 1}, &arc);
-    EXPECT_NEAR(arc.bulge, std::tan(kPi / 8), 1e-12);
+    EXPECT_NEAR(arc.bulge, std::tan(std::numbers::pi / 8), 1e-12);
     BulgeArc3P({0, 1}, {-1, 0}, {0, -1}, &arc);
     EXPECT_NEAR(arc.bulge, 1, 1e-15);
     BulgeArc3P({0, 0}, {1, 1}, {2, 2}, &arc);
@@ -41,9 +39,10 @@ TEST(BulgeArcCorner, QuarterOfTheTurnOnBothSides)
     ASSERT_EQ(BulgeArcCorner({0, 0}, 1, {1, 0}, {0, 1}, &arc), 1);
     ExpectNear(BulgeArcStart(arc), {0, -1}, 1e-15);
     ExpectNear(BulgeArcEnd(arc), {1, 0}, 1e-15);
-    EXPECT_NEAR(arc.bulge, std::tan(kPi / 8), 1e-15);
+    EXPECT_NEAR(arc.bulge, std::tan(std::numbers::pi / 8), 1e-15);
     // Turns of more than a right angle, left and right: the bulge follows the turn.
-    for (const double turn : {3 * kPi / 4, -3 * kPi / 4, kPi / 3, -kPi / 3, -0.55 * kPi}) {
+    for (const double turn : {3 * std::numbers::pi / 4, -3 * std::numbers::pi / 4, std::numbers::pi / 3,
+                              -std::numbers::pi / 3, -0.55 * std::numbers::pi}) {
         ASSERT_EQ(BulgeArcCorner({0, 0}, 1, {1, 0}, {std::cos(turn), std::sin(turn)}, &arc), 1);
         EXPECT_NEAR(arc.bulge, std::tan(turn / 4), 1e-14) << turn;
     }
@@ -53,7 +52,7 @@ TEST(BulgeArcStartTangent, LeavesAlongTheTangent)
 {
     BulgeArc arc;
     ASSERT_EQ(BulgeArcStartTangent({1, 0}, {0, 2}, {0, 1}, &arc), 1);
-    EXPECT_NEAR(arc.bulge, std::tan(kPi / 8), 1e-15);
+    EXPECT_NEAR(arc.bulge, std::tan(std::numbers::pi / 8), 1e-15);
     EXPECT_EQ(BulgeArcStartTangent({1, 0}, {0, 0}, {0, 1}, &arc), 0);
     EXPECT_EQ(BulgeArcStartTangent({1, 0}, {0, 1}, {1, 0}, &arc), 0);
     EXPECT_EQ(BulgeArcStartTangent({0, 0}, {-1, 0}, {1, 0}, &arc), 0) << "a tangent straight back has no bulge";
@@ -76,10 +75,10 @@ TEST(BulgeArcTwoTangents, MeanOfTheTwoHalfAngles)
 {
     BulgeArc arc;
     ASSERT_EQ(BulgeArcTwoTangents({1, 0}, {0, 1}, {0, 1}, {-1, 0}, &arc), 1);
-    EXPECT_NEAR(arc.bulge, std::tan(kPi / 8), 1e-15);
+    EXPECT_NEAR(arc.bulge, std::tan(std::numbers::pi / 8), 1e-15);
     EXPECT_EQ(BulgeArcTwoTangents({0, 0}, {1, 0}, {1, 0}, {1, 0}, &arc), 0) << "tangents along the chord";
     EXPECT_EQ(BulgeArcTwoTangents({0, 0}, {0, 0}, {1, 0}, {0, 1}, &arc), 0);
-    EXPECT_NEAR(HalfAngleTan(-1, 1), std::tan(3 * kPi / 8), 1e-15);
+    EXPECT_NEAR(HalfAngleTan(-1, 1), std::tan(3 * std::numbers::pi / 8), 1e-15);
 }
 
 TEST(BulgeArcOffsetCopy, DegenerateArcsBecomeCirclesAndCollapsedOffsetsDegenerate)
@@ -88,7 +87,7 @@ TEST(BulgeArcOffsetCopy, DegenerateArcsBecomeCirclesAndCollapsedOffsetsDegenerat
     BulgeArcOffsetCopy(BulgeArcMake({1, 0}, 1, {-1, 0}, 1), 0.5, &out);
     EXPECT_EQ(out.degenerate, 0);
     EXPECT_NEAR(BulgeArcRadius(out), 0.5, 1e-15);
-    const BulgeArc cw = BulgeArcMake({0, 1}, -std::tan(kPi / 8), {1, 0});
+    const BulgeArc cw = BulgeArcMake({0, 1}, -std::tan(std::numbers::pi / 8), {1, 0});
     BulgeArcOffsetCopy(cw, 3, &out);
     EXPECT_EQ(out.degenerate, 1);
     PointTangents corner{{0, 0}, {1, 0}, {0, 1}};

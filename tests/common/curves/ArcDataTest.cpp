@@ -9,11 +9,10 @@
 
 using namespace tarnex::curves;
 using tarnex::curves::test::ExpectNear;
+using tarnex::curves::test::kQuarter;
 using tarnex::curves::test::Random;
 
 namespace {
-constexpr double kPi = std::numbers::pi;
-const double kQuarter = std::tan(kPi / 8);
 const BulgeArc kQuarterArc = BulgeArcMake({1, 0}, kQuarter, {0, 1});
 const BulgeArc kHalfCircle = BulgeArcMake({1, 0}, 1, {-1, 0});
 
@@ -98,7 +97,7 @@ TEST(BulgeArcDirections, TangentsCurvatureAndHeight)
     BulgeArc second;
     BulgeArcHalves(kHalfCircle, &first, &second);
     ExpectNear(BulgeArcEnd(first), {0, 1}, 1e-15);
-    EXPECT_NEAR(BulgeSweep(second.bulge), kPi / 2, 1e-15);
+    EXPECT_NEAR(BulgeSweep(second.bulge), std::numbers::pi / 2, 1e-15);
 }
 
 TEST(CircleCentreFromTangent, CentreOfTheTouchingCircle)
@@ -111,20 +110,21 @@ TEST(CircleCentreFromTangent, CentreOfTheTouchingCircle)
 
 TEST(BulgeArcSweepBetween, WindowsOverArcAndComplement)
 {
-    EXPECT_NEAR(BulgeArcSweepBetween(kQuarterArc, 0, 1), kPi / 2, 1e-15);
-    EXPECT_NEAR(BulgeArcSweepBetween(kQuarterArc, 0, 2), 2 * kPi, 0);
-    EXPECT_NEAR(BulgeArcSweepBetween(kQuarterArc, 1, 2), 3 * kPi / 2, 1e-14);
-    EXPECT_NEAR(BulgeArcSweepBetween(kQuarterArc, 0.5, 1.5), BulgeArcAngleAtParam(kQuarterArc, 1.5) - kPi / 4, 1e-14);
+    EXPECT_NEAR(BulgeArcSweepBetween(kQuarterArc, 0, 1), std::numbers::pi / 2, 1e-15);
+    EXPECT_NEAR(BulgeArcSweepBetween(kQuarterArc, 0, 2), 2 * std::numbers::pi, 0);
+    EXPECT_NEAR(BulgeArcSweepBetween(kQuarterArc, 1, 2), 3 * std::numbers::pi / 2, 1e-14);
+    EXPECT_NEAR(BulgeArcSweepBetween(kQuarterArc, 0.5, 1.5),
+                BulgeArcAngleAtParam(kQuarterArc, 1.5) - std::numbers::pi / 4, 1e-14);
     EXPECT_NEAR(BulgeArcLengthBetween(kQuarterArc, 0.5, 1.5), BulgeArcSweepBetween(kQuarterArc, 0.5, 1.5), 1e-14);
-    EXPECT_NEAR(BulgeArcLengthBetween(kQuarterArc, 0, 2), 2 * kPi, 1e-14);
+    EXPECT_NEAR(BulgeArcLengthBetween(kQuarterArc, 0, 2), 2 * std::numbers::pi, 1e-14);
 }
 
 TEST(BulgeArcAngleAtParam, UnsignedForBothTurningSenses)
 {
     const BulgeArc cw = BulgeArcMake({0, 1}, -kQuarter, {1, 0});
-    EXPECT_NEAR(BulgeArcAngleAtParam(cw, 0.5), kPi / 4, 1e-15);
-    EXPECT_NEAR(BulgeArcAngleAtParam(cw, 1.5), kPi / 2 + BulgeAngleAtParam(0.5, 1 / kQuarter), 1e-14);
-    EXPECT_NEAR(BulgeArcParamAtAngle(cw, kPi / 4), 0.5, 1e-15);
+    EXPECT_NEAR(BulgeArcAngleAtParam(cw, 0.5), std::numbers::pi / 4, 1e-15);
+    EXPECT_NEAR(BulgeArcAngleAtParam(cw, 1.5), std::numbers::pi / 2 + BulgeAngleAtParam(0.5, 1 / kQuarter), 1e-14);
+    EXPECT_NEAR(BulgeArcParamAtAngle(cw, std::numbers::pi / 4), 0.5, 1e-15);
     EXPECT_NEAR(BulgeArcParamAtAngle(cw, BulgeArcAngleAtParam(cw, 1.7)), 1.7, 1e-12);
 }
 

@@ -7,17 +7,13 @@
 
 using namespace tarnex::curves;
 using tarnex::curves::test::ExpectNear;
+using tarnex::curves::test::kQuarter;
 using tarnex::curves::test::Random;
-
-namespace {
-constexpr double kPi = std::numbers::pi;
-const double kQuarter = std::tan(kPi / 8);
-} // namespace
 
 TEST(BulgeAngles, ParameterIsNotProportionalToTheAngle)
 {
-    EXPECT_NEAR(BulgeAngleAtParam(0.5, kQuarter), kPi / 4, 1e-15);
-    EXPECT_NEAR(BulgeAngleAtParam(0.25, kQuarter), 21.598 * kPi / 180, 1e-5);
+    EXPECT_NEAR(BulgeAngleAtParam(0.5, kQuarter), std::numbers::pi / 4, 1e-15);
+    EXPECT_NEAR(BulgeAngleAtParam(0.25, kQuarter), 21.598 * std::numbers::pi / 180, 1e-5);
     for (const double b : {0.2, kQuarter, 1.0, 2.5})
         EXPECT_NEAR(BulgeParamAtAngle(BulgeSweep(b), b), 1.0, 1e-14) << b;
     Random rng(7);
@@ -59,7 +55,7 @@ TEST(BulgeArcDerivatives, QuarterArcValuesFromTheClosedForm)
     ASSERT_EQ(BulgeArcCenter(arc, &centre), 1);
     ExpectNear(centre, {0, 0}, 1e-15);
     EXPECT_NEAR(BulgeArcRadius(arc), 1, 1e-15);
-    EXPECT_NEAR(BulgeArcLength(arc), kPi / 2, 1e-15);
+    EXPECT_NEAR(BulgeArcLength(arc), std::numbers::pi / 2, 1e-15);
     EXPECT_EQ(BulgeArcRadius(BulgeArcMake({0, 0}, 1e-14, {1, 0})), -1);
 }
 

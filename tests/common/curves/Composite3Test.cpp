@@ -3,15 +3,9 @@
 #include "CurveTestSupport.h"
 
 using namespace tarnex::curves;
+using tarnex::curves::test::ExpectNear3;
 
 namespace {
-
-void ExpectNear3(const Point3& a, const Point3& b, double tol = 1e-9)
-{
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
 
 // Two chains: (0,0,0) -> (1,0,0) -> (1,1,0), then (5,0,0) -> (5,0,2); segments 0, 1 and 2.
 std::unique_ptr<Polyline3> TwoChains()

@@ -7,18 +7,8 @@
 #include <cmath>
 
 using namespace tarnex::curves;
+using tarnex::curves::test::ExpectNear3;
 using tarnex::curves::test::Random;
-
-namespace {
-
-void ExpectNear3(const Point3& a, const Point3& b, double tol, const char* what = "")
-{
-    EXPECT_NEAR(a.x, b.x, tol) << what;
-    EXPECT_NEAR(a.y, b.y, tol) << what;
-    EXPECT_NEAR(a.z, b.z, tol) << what;
-}
-
-} // namespace
 
 TEST(Curve3Circle, StartsOnUAndTurnsCounterClockwiseAboutItsNormal)
 {

@@ -12,7 +12,6 @@ using tarnex::curves::test::ExpectNear;
 using tarnex::curves::test::PoolChecked;
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 double Bulge(const CurvePtr& c) { return CurveArcData(c.get())->bulge; }
 } // namespace
 
@@ -27,8 +26,8 @@ TEST_F(CurveMakeArcTest, CentreStartEndAndDirection)
         int dir;
         double bulge;
     } cases[] = {
-        {{0, 1}, 1, std::tan(kPi / 8)},
-        {{0, 1}, -1, -std::tan(3 * kPi / 8)},
+        {{0, 1}, 1, std::tan(std::numbers::pi / 8)},
+        {{0, 1}, -1, -std::tan(3 * std::numbers::pi / 8)},
         {{-1, 0}, 1, 1},
         {{-1, 0}, -1, -1},
     };
@@ -51,17 +50,17 @@ TEST_F(CurveMakeArcTest, CentreStartEndAndDirection)
 
 TEST_F(CurveMakeArcTest, AnglesSweepAndFullCircles)
 {
-    CurvePtr full = CurveMakeArcCenterAngles({0, 0}, 2, kPi / 2, 2 * kPi, 1);
+    CurvePtr full = CurveMakeArcCenterAngles({0, 0}, 2, std::numbers::pi / 2, 2 * std::numbers::pi, 1);
     EXPECT_EQ(full->end.t, 2);
     EXPECT_NEAR(Bulge(full), 1, 1e-15);
     Point2 p;
     CurveStartPoint(full.get(), &p);
     ExpectNear(p, {0, 2}, 1e-15);
-    CurvePtr cw = CurveMakeArcCenterAngles({0, 0}, 1, 0, kPi / 2, -1);
+    CurvePtr cw = CurveMakeArcCenterAngles({0, 0}, 1, 0, std::numbers::pi / 2, -1);
     CurveEndPoint(cw.get(), &p);
     ExpectNear(p, {0, -1}, 1e-15);
-    EXPECT_NEAR(Bulge(cw), -std::tan(kPi / 8), 1e-15);
-    CurvePtr dot = CurveMakeArcCenterAngles({3, 3}, 0, 0, kPi / 2, 1);
+    EXPECT_NEAR(Bulge(cw), -std::tan(std::numbers::pi / 8), 1e-15);
+    CurvePtr dot = CurveMakeArcCenterAngles({3, 3}, 0, 0, std::numbers::pi / 2, 1);
     EXPECT_EQ(CurveArcData(dot.get())->degenerate, 1);
     CurvePointAt(dot.get(), 0.5, &p);
     ExpectNear(p, {3, 3}, 1e-14);
@@ -73,17 +72,17 @@ TEST_F(CurveMakeArcTest, TangentCornerAndComplementConstructors)
     Point2 p;
     CurveStartPoint(corner.get(), &p);
     ExpectNear(p, {0, -1}, 1e-15);
-    EXPECT_NEAR(Bulge(corner), std::tan(kPi / 8), 1e-15);
+    EXPECT_NEAR(Bulge(corner), std::tan(std::numbers::pi / 8), 1e-15);
     CurvePtr degenerateCorner = CurveMakeCornerArc({0, 0}, 0, {1, 0}, {0, 1});
     EXPECT_EQ(CurveArcData(degenerateCorner.get())->degenerate, 1);
     CurvePtr endTangent = CurveMakeArcEndTangent({1, 0}, {0, 1}, {-1, 0});
     ASSERT_NE(endTangent, nullptr);
-    EXPECT_NEAR(Bulge(endTangent), std::tan(kPi / 8), 1e-15);
+    EXPECT_NEAR(Bulge(endTangent), std::tan(std::numbers::pi / 8), 1e-15);
     EXPECT_EQ(CurveMakeArcStartTangent({0, 0}, {0, 0}, {1, 1}), nullptr);
     EXPECT_EQ(CurveMakeArcTwoTangents({0, 0}, {1, 0}, {1, 0}, {1, 0}), nullptr);
     CurvePtr complement = CurveMakeComplement(corner.get());
     ASSERT_NE(complement, nullptr);
-    EXPECT_NEAR(Bulge(complement), 1 / std::tan(kPi / 8), 1e-12);
+    EXPECT_NEAR(Bulge(complement), 1 / std::tan(std::numbers::pi / 8), 1e-12);
     CurvePtr straight = CurveMakeArcBulge({0, 0}, {1, 0}, 0);
     EXPECT_EQ(CurveMakeComplement(straight.get()), nullptr);
     CurvePtr line = CurveMakeLine({0, 0}, {1, 0});
@@ -92,7 +91,7 @@ TEST_F(CurveMakeArcTest, TangentCornerAndComplementConstructors)
     ASSERT_NE(collinear, nullptr);
     EXPECT_EQ(Bulge(collinear), 0);
     CurvePtr join = CurveMakeOffsetJoinArc({0, 0}, {0, 0}, {1, 0}, {0, 1}, 1);
-    EXPECT_NEAR(Bulge(join), std::tan(kPi / 8), 1e-15);
+    EXPECT_NEAR(Bulge(join), std::tan(std::numbers::pi / 8), 1e-15);
 }
 
 TEST_F(CurveMakeCircleTest, ZeroRadiusMakesADegenerateCircleThatEvaluatesToItsCentre)
@@ -117,7 +116,7 @@ TEST_F(CurveMakeLineTest, LinesFromPointsVectorsAndAngles)
     EXPECT_EQ(line->start.piece, 1);
     EXPECT_EQ(line->end.piece, 2);
     EXPECT_EQ(line->box.xmax, 3);
-    CurvePtr angled = CurveMakeLineAngle({0, 0}, kPi / 2);
+    CurvePtr angled = CurveMakeLineAngle({0, 0}, std::numbers::pi / 2);
     Point2 p;
     CurveEndPoint(angled.get(), &p);
     ExpectNear(p, {0, ModelScale()}, 1e-14);

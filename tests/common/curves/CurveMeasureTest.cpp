@@ -17,8 +17,7 @@ using tarnex::curves::test::RandomCurve;
 using tarnex::curves::test::RandomKind;
 
 namespace {
-constexpr double kPi = std::numbers::pi;
-const double kQuarter = std::tan(kPi / 8);
+const double kQuarter = std::tan(std::numbers::pi / 8);
 } // namespace
 
 using CurveLengthTest = PoolChecked;
@@ -31,12 +30,12 @@ using CurveBulgeSegmentTest = PoolChecked;
 TEST_F(CurveLengthTest, ParameterIsNotArcLength)
 {
     CurvePtr circle = CurveMakeCircle({0, 0}, 1);
-    EXPECT_NEAR(CurveLength(circle.get()), 2 * kPi, 1e-14);
+    EXPECT_NEAR(CurveLength(circle.get()), 2 * std::numbers::pi, 1e-14);
     CurvePtr quarter = CurveMakeArcBulge({1, 0}, {0, 1}, kQuarter);
     CurveSetRangeT(quarter.get(), 0, 0.25);
     EXPECT_NEAR(CurveLength(quarter.get()), 0.37696, 1e-5);
     CurveSetRangeT(quarter.get(), 0, 0.5);
-    EXPECT_NEAR(CurveLength(quarter.get()), kPi / 4, 1e-15);
+    EXPECT_NEAR(CurveLength(quarter.get()), std::numbers::pi / 4, 1e-15);
     CurvePtr line = CurveMakeLine({0, 0}, {3, 4});
     CurveSetRangeT(line.get(), 0.5, 1);
     EXPECT_DOUBLE_EQ(CurveLength(line.get()), 2.5);
@@ -102,28 +101,28 @@ TEST_F(ArcCurveTest, SweepAnglesAndParametersOfRecords)
     CurvePtr circle = CurveMakeCircle({0, 0}, 1);
     double sweep = 0;
     ArcCurveSweep(circle.get(), &sweep);
-    EXPECT_NEAR(sweep, 2 * kPi, 0);
+    EXPECT_NEAR(sweep, 2 * std::numbers::pi, 0);
     for (const int dir : {1, -1}) {
-        CurvePtr quarter = CurveMakeArcCenterAngles({0, 0}, 1, 0, kPi / 2, dir);
+        CurvePtr quarter = CurveMakeArcCenterAngles({0, 0}, 1, 0, std::numbers::pi / 2, dir);
         ArcCurveSweep(quarter.get(), &sweep);
-        EXPECT_NEAR(sweep, kPi / 2, 1e-15);
+        EXPECT_NEAR(sweep, std::numbers::pi / 2, 1e-15);
     }
     double angle = 0;
     ArcCurveAngleAtParam(circle.get(), 1.5, &angle);
-    EXPECT_NEAR(angle, 3 * kPi / 2, 1e-15);
+    EXPECT_NEAR(angle, 3 * std::numbers::pi / 2, 1e-15);
     CurveParam param;
-    ArcCurveParamAtAngle(circle.get(), 3 * kPi / 2, &param);
+    ArcCurveParamAtAngle(circle.get(), 3 * std::numbers::pi / 2, &param);
     EXPECT_NEAR(param.t, 1.5, 1e-15);
     EXPECT_EQ(param.piece, 1);
     Point2 centre;
     double radius = 0;
     double start = 0;
     int direction = 0;
-    CurvePtr arc = CurveMakeArcCenterAngles({2, 1}, 3, kPi / 3, kPi / 2, -1);
+    CurvePtr arc = CurveMakeArcCenterAngles({2, 1}, 3, std::numbers::pi / 3, std::numbers::pi / 2, -1);
     ASSERT_EQ(ArcCurveGeometry(arc.get(), &centre, &radius, &start, &sweep, &direction), 1);
     ExpectNear(centre, {2, 1}, 1e-14);
     EXPECT_NEAR(radius, 3, 1e-14);
-    EXPECT_NEAR(start, kPi / 3, 1e-14);
+    EXPECT_NEAR(start, std::numbers::pi / 3, 1e-14);
     EXPECT_EQ(direction, -1);
     CurvePtr dot = CurveMakeCircle({0, 0}, 0);
     ArcCurveRadius(dot.get(), &radius);

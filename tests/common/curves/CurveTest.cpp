@@ -16,8 +16,6 @@ using tarnex::curves::test::Random;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 // Two chains: a unit square's three sides, then a separate arc chain further right.
 CurvePtr TwoChainComposite()
 {
@@ -70,7 +68,7 @@ TEST_F(CurveEvaluateTest, PointKindHasTangentsOnlyAtItsEnds)
     EXPECT_EQ(CurveEvaluate(p.get(), 0.5, 1, out), 1);
     ExpectNear(out[0], {1, 2}, 0);
     ExpectNear(out[1], {9, 9}, 0);
-    EXPECT_NEAR(CurveEndAngle(p.get()), kPi / 2, 1e-15);
+    EXPECT_NEAR(CurveEndAngle(p.get()), std::numbers::pi / 2, 1e-15);
 }
 
 TEST_F(CurveEvaluateTest, CompositeChainsFormOneRangeAndClampAtBothEnds)

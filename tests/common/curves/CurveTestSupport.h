@@ -5,10 +5,13 @@
 #include "common/curves/CurveBuild.h"
 #include "common/curves/CurvePool.h"
 #include "common/curves/PtrList.h"
+#include "common/curves/Vector3.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <random>
 
 namespace tarnex::curves::test {
@@ -43,6 +46,16 @@ inline void ExpectNear(const Point2& actual, const Point2& expected, double tol)
     EXPECT_NEAR(actual.x, expected.x, tol);
     EXPECT_NEAR(actual.y, expected.y, tol);
 }
+
+inline void ExpectNear3(const Point3& a, const Point3& b, double tol = 1e-9, const char* what = "")
+{
+    EXPECT_NEAR(a.x, b.x, tol) << what;
+    EXPECT_NEAR(a.y, b.y, tol) << what;
+    EXPECT_NEAR(a.z, b.z, tol) << what;
+}
+
+// The bulge of a quarter circle.
+inline const double kQuarter = std::tan(std::numbers::pi / 8);
 
 enum class RandomKind { Line, Arc, PartialArc, Circle, Composite, TwoChains, FlatArc };
 

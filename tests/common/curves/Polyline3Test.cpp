@@ -6,15 +6,9 @@
 #include <numbers>
 
 using namespace tarnex::curves;
+using tarnex::curves::test::ExpectNear3;
 
 namespace {
-
-void ExpectNear3(const Point3& a, const Point3& b, double tol)
-{
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
 
 // A quarter circle from (1, 0) to (0, 1) about the origin, counter-clockwise.
 PolylineChain QuarterChain()

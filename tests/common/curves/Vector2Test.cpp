@@ -8,17 +8,15 @@
 
 using namespace tarnex::curves;
 
-namespace {
-constexpr double kPi = std::numbers::pi;
-}
+namespace {}
 
 TEST(Angle2, AnswersZeroToTwoPiWithAxisSnapping)
 {
-    EXPECT_DOUBLE_EQ(Angle2(0, -3), kPi);
+    EXPECT_DOUBLE_EQ(Angle2(0, -3), std::numbers::pi);
     EXPECT_DOUBLE_EQ(Angle2(-1e-12, 1), 0.0);
     EXPECT_DOUBLE_EQ(Angle2(-1, 0), 4.7123889803846915);
     EXPECT_DOUBLE_EQ(Angle2(1, 0), 1.570796326794897);
-    EXPECT_NEAR(Angle2(-0.5, 1), 2 * kPi - 0.4636476090008061, 1e-15);
+    EXPECT_NEAR(Angle2(-0.5, 1), 2 * std::numbers::pi - 0.4636476090008061, 1e-15);
     EXPECT_DOUBLE_EQ(Angle2(0, 0), 0.0);
 }
 
@@ -51,7 +49,7 @@ TEST(Point2SideOfLine, CountsPointsWithinToleranceAsOnTheLine)
 
 TEST(Vector2Operations, RotateReflectProjectAndCompare)
 {
-    const Point2 r = Point2RotateAbout({2, 1}, {1, 1}, kPi / 2);
+    const Point2 r = Point2RotateAbout({2, 1}, {1, 1}, std::numbers::pi / 2);
     EXPECT_NEAR(r.x, 1, 1e-15);
     EXPECT_NEAR(r.y, 2, 1e-15);
     const Point2 m = Point2Reflect({3, 2}, {0, 1}, {0, 1});
@@ -59,7 +57,7 @@ TEST(Vector2Operations, RotateReflectProjectAndCompare)
     Point2 foot;
     EXPECT_DOUBLE_EQ(Point2ProjectParam({0, 0}, {4, 0}, {1, 3}, &foot), 0.25);
     EXPECT_DOUBLE_EQ(foot.x, 1);
-    EXPECT_DOUBLE_EQ(Vector2AngleBetween({0, 1}, {1, 0}), 3 * kPi / 2);
+    EXPECT_DOUBLE_EQ(Vector2AngleBetween({0, 1}, {1, 0}), 3 * std::numbers::pi / 2);
     EXPECT_EQ(Vector2Parallel({1, 1}, {-2, -2}), 1);
     EXPECT_EQ(Point2Equal({1, 1}, {1 + 0.5 * DistanceTolerance(), 1}), 1);
     double re = 0;

@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Recorder : public tarnex::IInteraction {
+class ChoiceRecorder : public tarnex::IInteraction {
 public:
     std::vector<int> choices; // answers to the Abort / Retry / Ignore question, then the default
     std::vector<std::string> prompts, messages;
@@ -87,7 +87,7 @@ protected:
     tarnex::test::TempFolder temp{"tarnex-backup"};
     fs::path configDir = temp.path() / "config";
     CString folder = tarnex::FromNative(configDir.string());
-    Recorder ask;
+    ChoiceRecorder ask;
     void SetUp() override { fs::create_directory(configDir); }
 };
 

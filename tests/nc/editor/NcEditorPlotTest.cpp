@@ -4,6 +4,7 @@
 #include "tests/nc/interpreter/plot/GlobalInterpreterConfig.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ui/ScriptedInteraction.h"
+#include "tests/support/WriteFile.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +14,11 @@ namespace {
 
 using namespace tarnex::nc;
 
-void Write(const std::filesystem::path& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 TEST(NcEditorPlot, ANeverSavedProgramAsksFirst)
 {
     const tarnex::nc::test::GlobalInterpreterConfig global;
     tarnex::test::TempFolder dir("nc-editor-plot");
-    Write(dir / "job.cnc", "G20 G90\nG00 X1 Y1\nM50\nG00 X2 Y2\nM30\n");
+    tarnex::test::WriteFile(dir / "job.cnc", "G20 G90\nG00 X1 Y1\nM50\nG00 X2 Y2\nM30\n");
     const CString saved(dir.path().string() + "/job.cnc");
     EXPECT_TRUE(CNcEditorPlot::NeedsSave(u"", false));
     EXPECT_TRUE(CNcEditorPlot::NeedsSave(saved, true));
@@ -58,8 +54,8 @@ TEST(NcEditorPlot, AnErrorInASubprogramNamesItsFileAndLine)
 {
     const tarnex::nc::test::GlobalInterpreterConfig global;
     tarnex::test::TempFolder dir("nc-editor-error");
-    Write(dir / "100", "G01 X1 Y0 F100\nG01 X2 Y0\nG74 X1\nM99\n");
-    Write(dir / "job.cnc", "G20 G90\nM98 P100\nM30\n");
+    tarnex::test::WriteFile(dir / "100", "G01 X1 Y0 F100\nG01 X2 Y0\nG74 X1\nM99\n");
+    tarnex::test::WriteFile(dir / "job.cnc", "G20 G90\nM98 P100\nM30\n");
     std::unique_ptr<CPlotDoc> plot;
     CNcPlotError error;
     const int status = CNcEditorPlot::Run(CString(dir.path().string() + "/job.cnc"), plot, error);
@@ -78,7 +74,7 @@ TEST(NcEditorPlot, ALongPlotCanBeStopped)
     std::string program = "G20 G90\n";
     for (int i = 0; i < 10000; ++i)
         program += i % 2 ? "G00 X1 Y1\n" : "G00 X2 Y2\n";
-    Write(dir / "long.cnc", program + "M30\n");
+    tarnex::test::WriteFile(dir / "long.cnc", program + "M30\n");
     const CString path(dir.path().string() + "/long.cnc");
     for (const bool goOn : {true, false}) {
         std::unique_ptr<CPlotDoc> plot;

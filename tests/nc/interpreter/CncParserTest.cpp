@@ -1,6 +1,7 @@
 #include "RecordingParser.h"
 #include "process/records/RVIParameters.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WriteFile.h"
 
 #include <gtest/gtest.h>
 
@@ -38,12 +39,6 @@ std::string Moves(const RecordingParser& p)
             out += "L(" + Num(m.x) + "," + Num(m.y) + ")";
     }
     return out;
-}
-
-void Write(const std::filesystem::path& path, const std::string& text)
-{
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
 }
 
 struct Program {
@@ -220,13 +215,13 @@ TEST(CncParserFlow, TheEventsOfABlockComeInTheirFixedOrder)
 TEST(CncParserCalls, SubprogramsAndMacros)
 {
     TempFolder dir("nc-calls");
-    Write(dir / "100", "X1\nY1\nM99\n");
-    Write(dir / "1", "M98 P1\nM99\n");
-    Write(dir / "5", "X1\n");
-    Write(dir / "9", "X[#1+#2]\nM99\n");
-    Write(dir / "8", "G91\nX#1\nM99\n");
-    Write(dir / "macro" / "9010", "X#24 Y#25\nM99\n");
-    Write(dir / "macro" / "9020", "M71\nX#13\nM99\n");
+    tarnex::test::WriteFile(dir / "100", "X1\nY1\nM99\n");
+    tarnex::test::WriteFile(dir / "1", "M98 P1\nM99\n");
+    tarnex::test::WriteFile(dir / "5", "X1\n");
+    tarnex::test::WriteFile(dir / "9", "X[#1+#2]\nM99\n");
+    tarnex::test::WriteFile(dir / "8", "G91\nX#1\nM99\n");
+    tarnex::test::WriteFile(dir / "macro" / "9010", "X#24 Y#25\nM99\n");
+    tarnex::test::WriteFile(dir / "macro" / "9020", "M71\nX#13\nM99\n");
     const Program cases[] = {
         {"M98 with repeats", "M98 P100 L3\nM30", kEndOfProgram, "L(1,0) L(1,1) L(1,1) L(1,1)"},
         {"eleven nested calls", "M98 P1\nM30", kSubroutineNesting, ""},

@@ -1,6 +1,7 @@
 #include "nc/interpreter/NcProgramText.h"
 #include "nc/interpreter/NcStatus.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WriteFile.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,6 @@ namespace {
 
 using namespace tarnex::nc;
 using tarnex::test::TempFolder;
-
-void Write(const std::filesystem::path& path, const std::string& text)
-{
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 std::vector<std::string> Lines(const CNcProgramText& p)
 {
@@ -63,8 +58,8 @@ TEST(NcProgramText, SectionsAndCompaction)
 TEST(NcProgramList, StartModeFromTheName)
 {
     TempFolder dir("nc-list");
-    Write(dir / "job.cnc", "M30\n");
-    Write(dir / "job.cnc?", "M30\n");
+    tarnex::test::WriteFile(dir / "job.cnc", "M30\n");
+    tarnex::test::WriteFile(dir / "job.cnc?", "M30\n");
     struct Case {
         std::string suffix;
         int status;
@@ -90,11 +85,11 @@ TEST(NcProgramList, CalledNamesResolveInTheProgramFolderThenItsMacroFolder)
 {
     TempFolder dir("nc-list");
     TempFolder elsewhere("nc-cwd");
-    Write(dir / "main.cnc", "M30\n");
-    Write(dir / "100", "O100\nM99\n");
-    Write(dir / "macro" / "9010", "M99\n");
-    Write(dir / "macro" / "Mixed.NC", "M99\n");
-    Write(elsewhere / "200", "M99\n");
+    tarnex::test::WriteFile(dir / "main.cnc", "M30\n");
+    tarnex::test::WriteFile(dir / "100", "O100\nM99\n");
+    tarnex::test::WriteFile(dir / "macro" / "9010", "M99\n");
+    tarnex::test::WriteFile(dir / "macro" / "Mixed.NC", "M99\n");
+    tarnex::test::WriteFile(elsewhere / "200", "M99\n");
     const auto cwd = std::filesystem::current_path();
     std::filesystem::current_path(elsewhere.path());
     CNcProgramList list;

@@ -12,7 +12,7 @@ using namespace tarnex::nc;
 
 namespace {
 
-enum Family { kOlder = 1, kType3 = 3, kFull = 5, kGeneric = 11, kType14 = 14, kVe = 15 };
+enum PlanFamily { kOlder = 1, kType3 = 3, kFull = 5, kGeneric = 11, kType14 = 14, kVe = 15 };
 
 CConfigData Config(int machineType)
 {

@@ -28,7 +28,7 @@ using tarnex::nest::CRemnantSelectModel;
 using tarnex::nest::ui::CRemnantSelect;
 using tarnex::uitest::Find;
 
-const CString kFilter(u"Sheet Files|*.sht|");
+const CString kSheetFilter(u"Sheet Files|*.sht|");
 CString Str(const fs::path& p) { return CString(p.string()); }
 
 class RemnantSelectTest : public ::testing::Test {
@@ -63,7 +63,7 @@ protected:
 TEST_F(RemnantSelectTest, ASheetShowsItsSizeAndANonSheetNoneButCanBeChosen)
 {
     settings.SheetPreviewFlag = 1;
-    CRemnantSelect dialog(CString(u"remnant.sht"), kFilter, services, false);
+    CRemnantSelect dialog(CString(u"remnant.sht"), kSheetFilter, services, false);
     const int result = Run(dialog, [&](CRemnantSelect* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Select a Sheet File"));
         EXPECT_TRUE(tarnex::uitest::WaitFor([&] { return d->Preview()->HasContent(); }));
@@ -86,7 +86,7 @@ TEST_F(RemnantSelectTest, ASheetShowsItsSizeAndANonSheetNoneButCanBeChosen)
 TEST_F(RemnantSelectTest, WithThePreviewOffNothingIsReadAndOkKeepsTheSwitch)
 {
     settings.SheetPreviewFlag = 0;
-    CRemnantSelect dialog(CString(u"remnant.sht"), kFilter, services, true);
+    CRemnantSelect dialog(CString(u"remnant.sht"), kSheetFilter, services, true);
     Run(dialog, [&](CRemnantSelect* d) {
         EXPECT_FALSE(d->PreviewSwitch()->isChecked());
         EXPECT_FALSE(d->Model().Loaded());

@@ -9,6 +9,8 @@
 
 namespace {
 
+using reporttest::Quoted;
+using reporttest::RunCommand;
 using reporttest::Sample;
 
 std::string Golden(const std::string& name) { return std::string(TARNEX_TEST_DATA) + "/reports/" + name; }
@@ -240,21 +242,6 @@ TEST(NestReport, ExtraTimeIsSpreadOnlyWhenEveryNestedPartHasItsTime)
 } // namespace
 
 namespace {
-
-std::string RunCommand(const std::string& command)
-{
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (size_t n = fread(buffer, 1, sizeof buffer, p))
-            out.append(buffer, n);
-        if (pclose(p) != 0)
-            out += "\n[failed]";
-    }
-    return out;
-}
-
-std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
 TEST(NestReport, CsvReadsBackThroughPythonsCsvModule)
 {

@@ -9,22 +9,9 @@
 
 namespace {
 
+using reporttest::Quoted;
+using reporttest::RunCommand;
 using reporttest::Sample;
-
-std::string RunCommand(const std::string& command)
-{
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (size_t n = fread(buffer, 1, sizeof buffer, p))
-            out.append(buffer, n);
-        if (pclose(p) != 0)
-            out += "\n[failed]";
-    }
-    return out;
-}
-
-std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
 // Many parts and one sheet with many instance lists: the part blocks go on over three more pages
 // (8 on the first, then 10 a page) and the first sheet's table over two.

@@ -1,6 +1,7 @@
 #include "part/ui/AutoTabDialog.h"
 
 #include "tests/platform/ui/TestApplication.h"
+#include "tests/support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,6 @@ using tarnex::ui::test::EnsureApplication;
 
 namespace {
 
-class CRecorder : public tarnex::CHeadlessInteraction {
-public:
-    std::vector<std::string> texts;
-    void ShowMessage(const CString& text, tarnex::MessageKind) override { texts.push_back(text.ToUtf8()); }
-};
-
 QLineEdit* Edit(CExchangeHost& host, int id) { return host.ControlAs<QLineEdit>(id); }
 
 } // namespace
@@ -35,7 +30,7 @@ TEST(AutoTab, MillimetreDistancesAreCheckedShownAndReturnedInInches)
         float inches;
     } cases[] = {{"25.40", true, 1.0f}, {"25399.97", true, 999.999f}, {"25.39", false, 0}, {"25400.00", false, 0}};
     for (const Case& c : cases) {
-        CRecorder messages;
+        tarnex::test::CMessageRecorder messages;
         CAutoTab dlg(2, 0, 1, 2.0f, 0.5f, false);
         dlg.SetInteraction(&messages);
         dlg.Open();

@@ -3,6 +3,7 @@
 #include "part/ops/StrokeFont.h"
 
 #include "tests/platform/ui/TestApplication.h"
+#include "tests/support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +20,6 @@ using namespace tarnex::ui;
 using tarnex::ui::test::EnsureApplication;
 
 namespace {
-
-class CRecorder : public tarnex::CHeadlessInteraction {
-public:
-    std::vector<std::string> texts;
-    void ShowMessage(const CString& text, tarnex::MessageKind) override { texts.push_back(text.ToUtf8()); }
-};
 
 class EditText : public ::testing::Test {
 protected:
@@ -49,7 +44,7 @@ protected:
     static QLineEdit* Edit(CEditText& d, int id) { return d.ControlAs<QLineEdit>(id); }
 
     CTextEtchData etch;
-    CRecorder messages;
+    tarnex::test::CMessageRecorder messages;
 };
 
 } // namespace

@@ -19,7 +19,7 @@ using namespace tarnex::draw;
 
 namespace {
 
-constexpr uint32_t kRed = Rgb(255, 0, 0);
+constexpr uint32_t kRedPixel = Rgb(255, 0, 0);
 constexpr uint32_t kBlue = Rgb(0, 0, 255);
 
 QImage White(int w, int h)
@@ -61,7 +61,7 @@ TEST(CDrawSurface, ModelInchesLandWithYUpThroughTheTransform)
         t.Set(10, 0, 1, 0, 0);
         dc.SetTransform(t);
         dc.SelectPen({PenStyle::Null, 1, 0});
-        dc.SelectBrush({BrushStyle::Solid, kRed});
+        dc.SelectBrush({BrushStyle::Solid, kRedPixel});
         const QPoint box[] = {dc.ToLogical(0, 0), dc.ToLogical(2, 0), dc.ToLogical(2, 1), dc.ToLogical(0, 1)};
         dc.Polygon(box, 4);
     });
@@ -121,10 +121,10 @@ TEST(CDrawSurface, PathsFillByTheAlternateRule)
 TEST(CDrawSurface, PenAndBrushStyles)
 {
     const QImage image = Render(60, 30, [](CDrawSurface& dc) {
-        dc.SelectPen({PenStyle::Solid, 1, kRed});
+        dc.SelectPen({PenStyle::Solid, 1, kRedPixel});
         dc.MoveTo({0, 2});
         dc.LineTo({59, 2});
-        dc.SelectPen({PenStyle::Dot, 1, kRed});
+        dc.SelectPen({PenStyle::Dot, 1, kRedPixel});
         dc.MoveTo({0, 5});
         dc.LineTo({59, 5});
         dc.SelectPen({PenStyle::Null, 1, 0});
@@ -209,7 +209,7 @@ TEST(CDrawSurface, DrawsAnArcIntoAPdfPage)
 TEST(CDrawSurface, GatheredLinesKeepTheirPenPlaceAndOrder)
 {
     const QImage image = Render(40, 40, [](CDrawSurface& dc) {
-        dc.SelectPen({PenStyle::Solid, 1, kRed});
+        dc.SelectPen({PenStyle::Solid, 1, kRedPixel});
         dc.MoveTo({0, 5});
         dc.LineTo({39, 5});
         dc.MoveTo({20, 30});
@@ -219,7 +219,7 @@ TEST(CDrawSurface, GatheredLinesKeepTheirPenPlaceAndOrder)
         dc.LineTo({39, 10});
         // A filled square over the blue line hides it where they cross.
         dc.SelectPen({PenStyle::Null, 1, 0});
-        dc.SelectBrush({BrushStyle::Solid, kRed});
+        dc.SelectBrush({BrushStyle::Solid, kRedPixel});
         const QPoint square[] = {{30, 8}, {36, 8}, {36, 12}, {30, 12}};
         dc.FillPolygon(square, 4);
         dc.SelectPen({PenStyle::Solid, 1, kBlue});
@@ -238,7 +238,7 @@ TEST(CDrawSurface, GatheredLinesKeepTheirPenPlaceAndOrder)
         QPainter painter(&changed);
         CDrawSurface dc(painter);
         dc.SetupBottomLeft(40, 0, 0);
-        dc.SelectPen({PenStyle::Solid, 1, kRed});
+        dc.SelectPen({PenStyle::Solid, 1, kRedPixel});
         dc.MoveTo({0, 5});
         dc.LineTo({39, 5});
         painter.resetTransform();
@@ -259,19 +259,19 @@ TEST(CDrawSurface, CapturedLinesDrawnAsRunsMatchTheLinesDrawnOneByOne)
     std::vector<CCapturedLine> captured;
     Render(64, 48, [&](CDrawSurface& dc) {
         dc.SetCapture(&captured);
-        dc.SelectPen({PenStyle::Solid, 1, kRed});
+        dc.SelectPen({PenStyle::Solid, 1, kRedPixel});
         for (const auto& line : path) {
             dc.MoveTo(line[0]);
             dc.LineTo(line[1]);
         }
         // A null pen draws nothing, so nothing is kept.
-        dc.SelectPen({PenStyle::Null, 1, kRed});
+        dc.SelectPen({PenStyle::Null, 1, kRedPixel});
         dc.LineTo(QPoint(60, 40));
     });
     ASSERT_EQ(captured.size(), std::size(path));
     CPolylineRuns runs;
     for (const CCapturedLine& c : captured) {
-        EXPECT_EQ(c.Pen, (CPen{PenStyle::Solid, 1, kRed}));
+        EXPECT_EQ(c.Pen, (CPen{PenStyle::Solid, 1, kRedPixel}));
         runs.AddLine(c.A, c.B);
     }
     // Three joined, a point, one alone, then two joined.
@@ -280,14 +280,14 @@ TEST(CDrawSurface, CapturedLinesDrawnAsRunsMatchTheLinesDrawnOneByOne)
     shifted.Append(runs, shift);
 
     const QImage oneByOne = Render(64, 48, [&](CDrawSurface& dc) {
-        dc.SelectPen({PenStyle::Solid, 1, kRed});
+        dc.SelectPen({PenStyle::Solid, 1, kRedPixel});
         for (const auto& line : path) {
             dc.MoveTo(line[0] + shift);
             dc.LineTo(line[1] + shift);
         }
     });
     const QImage asRuns = Render(64, 48, [&](CDrawSurface& dc) {
-        dc.SelectPen({PenStyle::Solid, 1, kRed});
+        dc.SelectPen({PenStyle::Solid, 1, kRedPixel});
         dc.Polylines(shifted);
     });
     EXPECT_TRUE(Is(asRuns, 12 + shift.x(), 47 - 12 - shift.y(), qRgb(255, 0, 0)));

@@ -3,6 +3,7 @@
 #include "platform/ui/DialogBase.h"
 
 #include "tests/platform/ui/TestApplication.h"
+#include "tests/support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,19 +24,6 @@ using namespace tarnex::ui;
 using tarnex::ui::test::EnsureApplication;
 
 namespace {
-
-// Records every message the exchange shows.
-class CRecorder : public tarnex::CHeadlessInteraction {
-public:
-    std::vector<std::string>& texts;
-    explicit CRecorder(std::vector<std::string>& into) : texts(into) {}
-    void ShowMessage(const CString& text, tarnex::MessageKind) override { texts.push_back(text.ToUtf8()); }
-};
-
-struct Messages {
-    std::vector<std::string> texts;
-    CRecorder interaction{texts};
-};
 
 enum : int { kLength = 1010, kFeed = 1011, kCheck = 1020, kRadioA = 1030, kRadioB = 1031, kCombo = 1040 };
 
@@ -122,8 +110,8 @@ TEST(DataExchange, FloatTextsAreScannedForTheirLeadingNumber)
         {"12.5abc", true, 12.5f}, {"  3", true, 3}, {"-0.25", true, -0.25f}, {"abc", false, 7}, {"", false, 7}};
     for (const Case& c : cases) {
         CProbe probe;
-        Messages messages;
-        probe.SetInteraction(&messages.interaction);
+        tarnex::test::CMessageRecorder messages;
+        probe.SetInteraction(&messages);
         float value = 7;
         probe.exchange = [&](CDataExchange& dx) { DDX_TextFloatFmt(dx, kLength, value, 3); };
         probe.SetText(c.text);
@@ -156,8 +144,8 @@ TEST(DataExchange, RangeChecksPrintTheirLimitsWithTheShownDecimals)
     };
     for (const Case& c : cases) {
         CProbe probe;
-        Messages messages;
-        probe.SetInteraction(&messages.interaction);
+        tarnex::test::CMessageRecorder messages;
+        probe.SetInteraction(&messages);
         probe.exchange = [&](CDataExchange& dx) {
             dx.PrepareCtrl(kLength);
             if (c.pretty)
@@ -180,8 +168,8 @@ TEST(DataExchange, ReversedLimitsAreReportedAndTheCheckGoesOn)
 {
     EnsureApplication();
     CProbe probe;
-    Messages messages;
-    probe.SetInteraction(&messages.interaction);
+    tarnex::test::CMessageRecorder messages;
+    probe.SetInteraction(&messages);
     probe.exchange = [&](CDataExchange& dx) {
         dx.PrepareCtrl(kLength);
         DDV_MinMaxFlt(dx, 5, 10, 0, 1);
@@ -196,8 +184,8 @@ TEST(DataExchange, IntegerReportsUseTheCallersFormatAndMessage)
 {
     EnsureApplication();
     CProbe probe;
-    Messages messages;
-    probe.SetInteraction(&messages.interaction);
+    tarnex::test::CMessageRecorder messages;
+    probe.SetInteraction(&messages);
     probe.exchange = [&](CDataExchange& dx) { IntFailMinMaxWithFormat(dx, 5, 120, u"%03d", 61714); };
     EXPECT_FALSE(probe.UpdateData(true));
     probe.exchange = [&](CDataExchange& dx) { DDV_FailWithMessage(dx, 1, 10, 100, 200, 8122); };
@@ -256,8 +244,8 @@ TEST(DialogBase, OkChecksFirstAndTheResultsAreOneTwoOrTheButton)
 {
     EnsureApplication();
     CSampleDialog dlg(false);
-    Messages messages;
-    dlg.SetInteraction(&messages.interaction);
+    tarnex::test::CMessageRecorder messages;
+    dlg.SetInteraction(&messages);
     dlg.Open();
     dlg.Edit(kLength)->setText("0.0005");
     dlg.ControlAs<QComboBox>(kCombo)->setCurrentIndex(0);
@@ -328,10 +316,10 @@ TEST(PropertySheet, APageThatFailsItsCheckStaysCurrent)
 {
     EnsureApplication();
     CPropertySheetBase sheet(QStringLiteral("Sheet"));
-    Messages messages;
+    tarnex::test::CMessageRecorder messages;
     auto* first = new CSamplePage("First");
     auto* second = new CSamplePage("Second");
-    first->SetInteraction(&messages.interaction);
+    first->SetInteraction(&messages);
     sheet.AddPage(first);
     sheet.AddPage(second);
     sheet.show();

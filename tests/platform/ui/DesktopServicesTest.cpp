@@ -2,6 +2,7 @@
 
 #include "tests/platform/ui/TestApplication.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -58,17 +59,6 @@ private:
     QByteArray oldPath_;
 };
 
-// Keeps the text of every message shown.
-struct Messages {
-    struct Recorder : CHeadlessInteraction {
-        std::vector<std::string>* texts = nullptr;
-        void ShowMessage(const CString& text, tarnex::MessageKind) override { texts->push_back(text.ToUtf8()); }
-    };
-    std::vector<std::string> texts;
-    Recorder interaction;
-    Messages() { interaction.texts = &texts; }
-};
-
 CString PathOf(const fs::path& p) { return CString::FromUtf8(p.string()); }
 
 void Touch(const fs::path& p) { std::ofstream(p) << "report"; }
@@ -83,8 +73,8 @@ TEST(CXdgMail, EachExistingFileIsAttachedOnceAndMissingOnesAreLeftOut)
     Touch(files / "a.rpt");
     Touch(files / "c.cnc");
     fs::create_directory(files / "folder.rpt");
-    Messages messages;
-    CXdgMail sender(messages.interaction);
+    tarnex::test::CMessageRecorder messages;
+    CXdgMail sender(messages);
     // The list is taken from its last path to its first; a folder is no attachment.
     ASSERT_TRUE(sender.SendFiles({PathOf(files / "a.rpt"), PathOf(files / "b-missing.rpt"), PathOf(files / "c.cnc"),
                                   PathOf(files / "folder.rpt"), CString()}));
@@ -99,8 +89,8 @@ TEST(CXdgMail, NothingToAttachAnswersTrueAndStartsNothing)
     EnsureApplication();
     FakeMailProgram mail;
     tarnex::test::TempFolder files{"tarnex-mail-files"};
-    Messages messages;
-    CXdgMail sender(messages.interaction);
+    tarnex::test::CMessageRecorder messages;
+    CXdgMail sender(messages);
     EXPECT_TRUE(sender.SendFiles({}));
     EXPECT_TRUE(sender.SendFiles({PathOf(files / "gone.rpt"), PathOf(files / "also-gone.nst")}));
     EXPECT_FALSE(mail.Called());
@@ -120,8 +110,8 @@ TEST(CXdgMail, NamesThatAShellOrTheMailProgramWouldReadAreAttachedAsTheyAre)
         Touch(files / name);
         paths.push_back(PathOf(files / name));
     }
-    Messages messages;
-    CXdgMail sender(messages.interaction);
+    tarnex::test::CMessageRecorder messages;
+    CXdgMail sender(messages);
     // Relative paths are made absolute, so "--help" cannot pass for an option either.
     const QString oldCurrent = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(files.path().string())));
@@ -147,8 +137,8 @@ TEST(CXdgMail, AMissingMailProgramNamesThePackageToInstall)
     Touch(files / "a.rpt");
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", QByteArray::fromStdString(empty.path().string()));
-    Messages messages;
-    CXdgMail sender(messages.interaction);
+    tarnex::test::CMessageRecorder messages;
+    CXdgMail sender(messages);
     const bool sent = sender.SendFiles({PathOf(files / "a.rpt")});
     qputenv("PATH", oldPath);
     EXPECT_FALSE(sent);
@@ -170,8 +160,8 @@ TEST(CXdgMail, AFailedHandOverIsReportedAndAnswersFalse)
     Touch(files / "a.rpt");
     for (const Case& c : cases) {
         FakeMailProgram mail(c.status);
-        Messages messages;
-        CXdgMail sender(messages.interaction);
+        tarnex::test::CMessageRecorder messages;
+        CXdgMail sender(messages);
         EXPECT_FALSE(sender.SendFiles({PathOf(files / "a.rpt")})) << c.status;
         EXPECT_TRUE(mail.Called());
         EXPECT_EQ(messages.texts, std::vector<std::string>{c.message}) << c.status;
@@ -185,8 +175,8 @@ TEST(CXdgMail, AMailProgramThatKeepsRunningIsLeftToFinish)
     FakeMailProgram mail(0, 0.5);
     tarnex::test::TempFolder files{"tarnex-mail-files"};
     Touch(files / "a.rpt");
-    Messages messages;
-    CXdgMail sender(messages.interaction, 50);
+    tarnex::test::CMessageRecorder messages;
+    CXdgMail sender(messages, 50);
     EXPECT_TRUE(sender.SendFiles({PathOf(files / "a.rpt")}));
     EXPECT_TRUE(messages.texts.empty());
     QElapsedTimer waited;

@@ -4,6 +4,7 @@
 #include "platform/ui/DialogBase.h"
 
 #include "tests/platform/ui/TestApplication.h"
+#include "tests/support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ namespace {
 enum : int {
     kKerf = 1100,
     kStandoff = 1101,
-    kFeed = 1102,
+    kFeedRate = 1102,
     kPierceFeed = 1103,
     kCount = 1104,
     kAssist = 1105,
@@ -71,7 +72,7 @@ struct CCutModel {
              .Max = 1,
              .DecimalsInch = 4,
              .DecimalsMm = 3},
-            {.Id = kFeed,
+            {.Id = kFeedRate,
              .Label = u"Feedrate:",
              .Kind = FormKind::Int,
              .Member = &Feed,
@@ -117,18 +118,13 @@ struct CCutModel {
     }
 };
 
-struct CRecorder : CHeadlessInteraction {
-    std::vector<std::string> texts;
-    void ShowMessage(const CString& text, MessageKind) override { texts.push_back(text.ToUtf8()); }
-};
-
 // The thin widget: builds and exchanges the model's rows, applies their rules.
 class CCutDialog : public CDialogBase {
 public:
     CCutModel model;
     std::vector<CFormRow> rows = model.Rows();
     bool metric;
-    CRecorder messages;
+    tarnex::test::CMessageRecorder messages;
 
     explicit CCutDialog(bool metricUnits) : CDialogBase(0, QStringLiteral("Cut")), metric(metricUnits)
     {
@@ -155,7 +151,7 @@ TEST(FormRows, RowsBuildLabelledControlsNamedByTheirIds)
     EnsureApplication();
     for (const bool metric : {false, true}) {
         CCutDialog dlg(metric);
-        for (int id : {kKerf, kStandoff, kFeed, kPierceFeed, kCount, kNote}) {
+        for (int id : {kKerf, kStandoff, kFeedRate, kPierceFeed, kCount, kNote}) {
             auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("id%1").arg(id));
             ASSERT_NE(edit, nullptr) << id;
             EXPECT_EQ(edit, dlg.Control(id));
@@ -167,7 +163,7 @@ TEST(FormRows, RowsBuildLabelledControlsNamedByTheirIds)
         const char* feedUnit = metric ? "mm./min." : "ipm";
         EXPECT_EQ(dlg.Label("units", kKerf)->text().toStdString(), lengthUnit);
         EXPECT_EQ(dlg.Label("units", kStandoff)->text().toStdString(), lengthUnit);
-        EXPECT_EQ(dlg.Label("units", kFeed)->text().toStdString(), feedUnit);
+        EXPECT_EQ(dlg.Label("units", kFeedRate)->text().toStdString(), feedUnit);
         EXPECT_EQ(dlg.Label("units", kPierceFeed)->text().toStdString(), feedUnit);
         EXPECT_EQ(dlg.Label("units", kCount), nullptr);
 
@@ -201,7 +197,7 @@ TEST(FormRows, LoadingShowsLengthsAndFeedsInTheDisplayUnits)
         dlg.Open();
         EXPECT_EQ(dlg.Text(kKerf), c.kerf);
         EXPECT_EQ(dlg.Text(kStandoff), c.standoff);
-        EXPECT_EQ(dlg.Text(kFeed), c.feed);
+        EXPECT_EQ(dlg.Text(kFeedRate), c.feed);
         EXPECT_EQ(dlg.Text(kPierceFeed), c.pierceFeed);
         EXPECT_EQ(dlg.Text(kCount), c.count);
         EXPECT_EQ(dlg.Text(kNote), "first");
@@ -235,7 +231,7 @@ TEST(FormRows, SavingConvertsShownValuesBackToInches)
         dlg.Open();
         dlg.Edit(kKerf)->setText(c.kerf);
         dlg.Edit(kStandoff)->setText(c.standoff);
-        dlg.Edit(kFeed)->setText(c.feed);
+        dlg.Edit(kFeedRate)->setText(c.feed);
         dlg.Edit(kPierceFeed)->setText(c.pierceFeed);
         dlg.Edit(kCount)->setText("7");
         dlg.Edit(kNote)->setText("second");
@@ -273,11 +269,11 @@ TEST(FormRows, AValueOutOfRangeIsRefusedWithTheFocusOnItsControl)
         // One unit of the last shown decimal passes beyond a limit.
         {true, kStandoff, "25.4009", ""},
         {true, kStandoff, "25.402", "Enter a number between 0.000 and 25.400."},
-        {false, kFeed, "1001", "Enter an integer between 1 and 1000."},
-        {true, kFeed, "25401", "Enter an integer between 25 and 25400."},
-        {true, kFeed, "25400", ""},
+        {false, kFeedRate, "1001", "Enter an integer between 1 and 1000."},
+        {true, kFeedRate, "25401", "Enter an integer between 25 and 25400."},
+        {true, kFeedRate, "25400", ""},
         {true, kCount, "10", "Enter an integer between 1 and 9."},
-        {true, kFeed, "fast", "Enter an integer."},
+        {true, kFeedRate, "fast", "Enter an integer."},
         {false, kKerf, "wide", "Enter a number."},
     };
     for (const Case& c : cases) {
@@ -296,7 +292,7 @@ TEST(FormRows, AValueOutOfRangeIsRefusedWithTheFocusOnItsControl)
         EXPECT_EQ(dlg.focusWidget(), dlg.Control(c.id)) << c.text;
         // The refused member and those after it keep their values.
         auto member = [](const CCutModel& m, int id) {
-            return id == kKerf ? double(m.Kerf) : id == kStandoff ? m.Standoff : id == kFeed ? m.Feed : m.Count;
+            return id == kKerf ? double(m.Kerf) : id == kStandoff ? m.Standoff : id == kFeedRate ? m.Feed : m.Count;
         };
         EXPECT_EQ(member(dlg.model, c.id), member(before, c.id)) << c.text;
         EXPECT_EQ(dlg.model.Note, CString(u"first")) << c.text;
@@ -309,7 +305,8 @@ TEST(FormRows, RulesEnableAndHideWholeRowsAsTheMembersChange)
     CCutDialog dlg(true);
     dlg.Open();
     auto feedParts = [&] {
-        return std::vector<QWidget*>{dlg.Control(kFeed), dlg.Label("label", kFeed), dlg.Label("units", kFeed)};
+        return std::vector<QWidget*>{dlg.Control(kFeedRate), dlg.Label("label", kFeedRate),
+                                     dlg.Label("units", kFeedRate)};
     };
     auto pierceParts = [&] {
         return std::vector<QWidget*>{dlg.Control(kPierceFeed), dlg.Label("label", kPierceFeed),
@@ -336,7 +333,7 @@ TEST(FormRows, RulesEnableAndHideWholeRowsAsTheMembersChange)
     EXPECT_EQ(dlg.model.Gas, 2);
 
     // A row that is hidden or disabled cannot be put right by the user, so its range is not checked.
-    dlg.Edit(kFeed)->setText("99999");
+    dlg.Edit(kFeedRate)->setText("99999");
     EXPECT_TRUE(dlg.UpdateData(true));
     EXPECT_TRUE(dlg.messages.texts.empty());
 

@@ -4,6 +4,7 @@
 
 #include "tests/platform/ui/TestApplication.h"
 #include "tests/platform/ui/TestDocumentHost.h"
+#include "tests/support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,12 +31,6 @@ using namespace tarnex::ui;
 using tarnex::ui::test::EnsureApplication;
 
 namespace {
-
-class CRecorder : public tarnex::CHeadlessInteraction {
-public:
-    std::vector<std::string> texts;
-    void ShowMessage(const CString& text, tarnex::MessageKind) override { texts.push_back(text.ToUtf8()); }
-};
 
 // A 10 by 5 inch plate whose corners snap (kind 1) within the tolerance.
 class CPlateView : public CGraphView {
@@ -105,7 +100,7 @@ protected:
         QApplication::sendEvent(view->viewport(), &event);
     }
 
-    CRecorder messages;
+    tarnex::test::CMessageRecorder messages;
     tarnex::ui::test::CTestDocumentHost host{messages};
     CGraphDoc doc;
     CPlateView* view = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/ui/DialogBase.h"
 
 #include "tests/platform/ui/TestApplication.h"
+#include "tests/support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,18 +23,13 @@ namespace {
 
 constexpr int kValue = 1200;
 
-struct CRecorder : tarnex::CHeadlessInteraction {
-    std::vector<std::string> texts;
-    void ShowMessage(const CString& text, tarnex::MessageKind) override { texts.push_back(text.ToUtf8()); }
-};
-
 // A page with one value from 0 to 10; it records when it becomes current and when it is applied.
 class CValuePage : public CPropertyPageBase {
 public:
     float value;
     int activated = 0;
     int applied = 0;
-    CValuePage(const char* caption, float start, CRecorder& messages)
+    CValuePage(const char* caption, float start, tarnex::test::CMessageRecorder& messages)
         : CPropertyPageBase(100, QString::fromLatin1(caption)), value(start)
     {
         SetInteraction(&messages);
@@ -66,7 +62,7 @@ std::vector<std::string> Titles(const CPropertyPageHost& host)
 struct CFrame {
     QWidget window;
     CPropertyPageHost* host = new CPropertyPageHost(&window);
-    CRecorder messages;
+    tarnex::test::CMessageRecorder messages;
     CFrame()
     {
         auto* layout = new QVBoxLayout(&window);
@@ -198,7 +194,7 @@ TEST(CPropertyPageHost, CtrlTabMovesRoundThePages)
 TEST(CPropertySheetBase, TheSheetsPagesAreItsHosts)
 {
     EnsureApplication();
-    CRecorder messages;
+    tarnex::test::CMessageRecorder messages;
     CPropertySheetBase sheet(QStringLiteral("Sheet"));
     auto* a = new CValuePage("A", 1, messages);
     auto* b = new CValuePage("B", 2, messages);

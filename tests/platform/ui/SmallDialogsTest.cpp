@@ -4,6 +4,7 @@
 #include "platform/ui/MonEdit.h"
 
 #include "tests/platform/ui/TestApplication.h"
+#include "tests/support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +22,6 @@ using tarnex::ui::test::EnsureApplication;
 
 namespace {
 
-class CRecorder : public tarnex::CHeadlessInteraction {
-public:
-    std::vector<std::string> texts;
-    void ShowMessage(const CString& text, tarnex::MessageKind) override { texts.push_back(text.ToUtf8()); }
-};
-
 QLineEdit* Edit(CExchangeHost& host, int id) { return host.ControlAs<QLineEdit>(id); }
 
 } // namespace
@@ -36,7 +31,7 @@ TEST(CopyData, TheCodeLiesBetweenOneAndAHundred)
     EnsureApplication();
     for (auto [text, ok] :
          std::vector<std::pair<const char*, bool>>{{"0", false}, {"1", true}, {"100", true}, {"101", false}}) {
-        CRecorder messages;
+        tarnex::test::CMessageRecorder messages;
         CCopyData dlg;
         dlg.SetInteraction(&messages);
         dlg.Open();

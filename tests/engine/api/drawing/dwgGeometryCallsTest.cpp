@@ -18,8 +18,6 @@ using namespace zorafit;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
-
 class DwgGeometryCalls : public engineTest::drawingFixture {};
 
 TEST_F(DwgGeometryCalls, SheetAnswerStoresCounterClockwiseProfilesPunchesAndLeads)
@@ -32,9 +30,9 @@ TEST_F(DwgGeometryCalls, SheetAnswerStoresCounterClockwiseProfilesPunchesAndLead
     EXPECT_EQ(NDwgClosedProfEnd(), 1);
     ASSERT_EQ(NDwgClosedProfStart(0), 1);
     EXPECT_EQ(NDwgChangeCutterDia(0.2), 1);
-    NDwgAddArc(50, 50, 60, 50, pi);
-    NDwgAddArc(50, 50, 40, 50, pi / 2);
-    NDwgAddArc(50, 50, 50, 40, pi / 2);
+    NDwgAddArc(50, 50, 60, 50, std::numbers::pi);
+    NDwgAddArc(50, 50, 40, 50, std::numbers::pi / 2);
+    NDwgAddArc(50, 50, 50, 40, std::numbers::pi / 2);
     EXPECT_EQ(NDwgClosedProfEnd(), 1);
     EXPECT_EQ(NDwgProfsEnd(), 1);
     ASSERT_EQ(NDwgPunchProfsStart(), 1);
@@ -54,7 +52,7 @@ TEST_F(DwgGeometryCalls, SheetAnswerStoresCounterClockwiseProfilesPunchesAndLead
     EXPECT_EQ(profileAt(0).offset, -1.0);
     EXPECT_EQ(profileAt(1).kind, profileHole);
     EXPECT_GT(areaOf(1), 0.0);
-    EXPECT_NEAR(areaOf(1), pi * 100.0, 1e-9);
+    EXPECT_NEAR(areaOf(1), std::numbers::pi * 100.0, 1e-9);
     EXPECT_DOUBLE_EQ(profileAt(1).offset, 0.4);
     EXPECT_EQ(profileAt(2).kind, profileBoundary);
     EXPECT_EQ(profileAt(2).punch, 1);
@@ -75,10 +73,14 @@ struct arcCase {
 TEST_F(DwgGeometryCalls, ArcSweepsAreSnappedTurnedIntoCirclesOrRefused)
 {
     const arcCase cases[] = {
-        {2 * pi, 1, entityCircle, 0.0, 0},  {2 * pi - 5e-5, 1, entityCircle, 0.0, 0},
-        {6.2834, 0, 0, 0.0, 1112},          {6.2830, 1, entityArc, 6.2830 * 57.29577951308232, 0},
-        {-6.28309, 0, 0, 0.0, 1112},        {-2 * pi, 0, 0, 0.0, 1112},
-        {1.5707963, 1, entityArc, 90.0, 0}, {-3.1415926, 1, entityArc, -180.0, 0},
+        {2 * std::numbers::pi, 1, entityCircle, 0.0, 0},
+        {2 * std::numbers::pi - 5e-5, 1, entityCircle, 0.0, 0},
+        {6.2834, 0, 0, 0.0, 1112},
+        {6.2830, 1, entityArc, 6.2830 * 57.29577951308232, 0},
+        {-6.28309, 0, 0, 0.0, 1112},
+        {-2 * std::numbers::pi, 0, 0, 0.0, 1112},
+        {1.5707963, 1, entityArc, 90.0, 0},
+        {-3.1415926, 1, entityArc, -180.0, 0},
     };
     for (const arcCase& c : cases) {
         SCOPED_TRACE(c.sweep);
@@ -148,11 +150,11 @@ TEST_F(DwgGeometryCalls, ArcEndFollowsTheSweepDirection)
 {
     NDwgProfsStart(0);
     NDwgClosedProfStart(1);
-    NDwgAddArc(0, 0, 1, 0, pi / 2);
+    NDwgAddArc(0, 0, 1, 0, std::numbers::pi / 2);
     EXPECT_NEAR(dwgInput().lastEnd.x, 0.0, 1e-12);
     EXPECT_NEAR(dwgInput().lastEnd.y, 1.0, 1e-12);
     NDwgClosedProfStart(1);
-    NDwgAddArc(0, 0, 1, 0, -pi / 2);
+    NDwgAddArc(0, 0, 1, 0, -std::numbers::pi / 2);
     EXPECT_NEAR(dwgInput().lastEnd.y, -1.0, 1e-12);
 }
 
@@ -170,8 +172,8 @@ TEST_F(DwgGeometryCalls, ProfileEndsDropOpenProfilesAndMergeHalfCircles)
     NDwgAddCircle(0, 0, 3);
     EXPECT_EQ(NDwgClosedProfEnd(), 1);
     NDwgClosedProfStart(0);
-    NDwgAddArc(0, 0, 1, 0, pi);
-    NDwgAddArc(0, 0, -1, 0, pi);
+    NDwgAddArc(0, 0, 1, 0, std::numbers::pi);
+    NDwgAddArc(0, 0, -1, 0, std::numbers::pi);
     EXPECT_EQ(NDwgClosedProfEnd(), 1);
     ASSERT_EQ(drawing->count, 2);
     EXPECT_EQ(entityAt(0, 0).kind, entityCircle);
@@ -372,7 +374,7 @@ TEST_F(DwgGeometryCalls, ClusterLeadsGoIntoTheLeadDrawingOneBlockEach)
         NDwgAddLine(0, 0, 1, 0);
         ASSERT_EQ(NDwgClusterLeadinsStart(3, -1.0), 1);
         NDwgAddLine(1, 0, 1, 1);
-        NDwgAddArc(0, 1, 1, 1, pi / 2);
+        NDwgAddArc(0, 1, 1, 1, std::numbers::pi / 2);
         EXPECT_EQ(NDwgClusterLeadinsEnd(), 1);
         EXPECT_EQ(NDwgClusterLeadinsEnd(), 0) << "no lead block is open";
         EXPECT_EQ(NDwgClusterGeomEnd(), 1);
@@ -429,7 +431,7 @@ TEST_F(DwgGeometryCalls, LoosePrimitivesInAnyOrderBecomeABoundaryWithHoles)
     // pieces shuffled and some reversed.
     feed({{false, 2, 2, 2, 4, 0},
           {false, 10, 6, 0, 6, 0},
-          {true, 8, 2, 10, 2, -pi / 2},
+          {true, 8, 2, 10, 2, -std::numbers::pi / 2},
           {false, 0, 0, 0, 6, 0},
           {false, 10, 2, 10, 6, 0},
           {false, 3, 4, 3, 2, 0},
@@ -441,7 +443,7 @@ TEST_F(DwgGeometryCalls, LoosePrimitivesInAnyOrderBecomeABoundaryWithHoles)
     NDwgGeomEnd();
     ASSERT_EQ(drawing->count, 3);
     EXPECT_EQ(profileAt(0).kind, profileBoundary);
-    EXPECT_NEAR(areaOf(0), 60.0 - 4.0 + pi, 1e-9);
+    EXPECT_NEAR(areaOf(0), 60.0 - 4.0 + std::numbers::pi, 1e-9);
     for (int i = 1; i < 3; ++i) {
         EXPECT_EQ(profileAt(i).kind, profileHole);
         EXPECT_GT(areaOf(i), 0.0);

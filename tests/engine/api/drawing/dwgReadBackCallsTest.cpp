@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
 int fetches = 0;
 
 struct given {
@@ -40,7 +39,7 @@ int partGeometry(const char* name, nestErrorCB)
     NDwgClosedProfStart(1);
     for (const given& g : outline) {
         if (g.type == 4) NDwgAddLine(g.v[0], g.v[1], g.v[2], g.v[3]);
-        else NDwgAddArc(g.v[0], g.v[1], g.v[2], g.v[3], g.v[4] * pi / 180);
+        else NDwgAddArc(g.v[0], g.v[1], g.v[2], g.v[3], g.v[4] * std::numbers::pi / 180);
     }
     NDwgClosedProfEnd();
     NDwgClosedProfStart(0);

@@ -36,26 +36,26 @@ struct runSeen {
     stopAt stop = stopAt::none;
 };
 
-runSeen* seen = nullptr;
+runSeen* directionSeen = nullptr;
 
-int onError(int number, int, int, const char*)
+int directionError(int number, int, int, const char*)
 {
-    seen->messages.push_back(number);
+    directionSeen->messages.push_back(number);
     return 1;
 }
 
-int onProgress(int code, const char*)
+int directionProgress(int code, const char*)
 {
-    ++seen->codes[code];
-    if (code != 0) seen->events += std::to_string(code) + " ";
+    ++directionSeen->codes[code];
+    if (code != 0) directionSeen->events += std::to_string(code) + " ";
     if (code == 1) {
         int type = 0, instance = 0;
         EXPECT_EQ(NInqLastNestedPart(&type, &instance), 1);
-        seen->placed.push_back(std::to_string(type) + "." + std::to_string(instance));
+        directionSeen->placed.push_back(std::to_string(type) + "." + std::to_string(instance));
     }
-    switch (seen->stop) {
+    switch (directionSeen->stop) {
     case stopAt::inTrial: // the first report after the sheet start, a trial's in either mode
-        return seen->codes[3] + seen->codes[0] > 1 ? 0 : 1;
+        return directionSeen->codes[3] + directionSeen->codes[0] > 1 ? 0 : 1;
     case stopAt::replayStart:
         return code == 3 ? 0 : 1;
     case stopAt::replayPlaced:
@@ -66,7 +66,7 @@ int onProgress(int code, const char*)
 }
 
 // Long bars: 14 x 3.
-int onPartGeometry(const char*, nestErrorCB)
+int directionPartGeometry(const char*, nestErrorCB)
 {
     NDwgGeomStart();
     NDwgProfsStart(0);
@@ -81,9 +81,9 @@ int onPartGeometry(const char*, nestErrorCB)
     return 1;
 }
 
-int onSheetGeometry(const char*, nestErrorCB) { return 1; }
+int directionSheetGeometry(const char*, nestErrorCB) { return 1; }
 
-int onNestedSheet(int copies)
+int directionNestedSheet(int copies)
 {
     sheetSeen s;
     s.copies = copies;
@@ -93,14 +93,14 @@ int onNestedSheet(int copies)
     EXPECT_EQ(
         NInqNestedSheet(name, &number, &rectangular, &l, &w, &collar, &s.area, &types, &s.partArea, &cut, &nl, &nw), 1);
     EXPECT_EQ(NInqNestedSheetCornerDirn(&corner, &s.direction), 1);
-    seen->sheets.push_back(s);
-    seen->events += "S" + std::to_string(copies) + " ";
-    return seen->stop == stopAt::replaySheet ? 0 : 1;
+    directionSeen->sheets.push_back(s);
+    directionSeen->events += "S" + std::to_string(copies) + " ";
+    return directionSeen->stop == stopAt::replaySheet ? 0 : 1;
 }
 
-int onNestedOrder(int layouts, int copies)
+int directionNestedOrder(int layouts, int copies)
 {
-    seen->events += "O" + std::to_string(layouts) + "," + std::to_string(copies) + " ";
+    directionSeen->events += "O" + std::to_string(layouts) + "," + std::to_string(copies) + " ";
     return 0;
 }
 
@@ -116,9 +116,9 @@ protected:
     void SetUp() override
     {
         unsetenv("ZORAFIT_MODE");
-        seen = &run;
+        directionSeen = &run;
     }
-    void TearDown() override { seen = nullptr; }
+    void TearDown() override { directionSeen = nullptr; }
 
     // The job (by default bars on a short, wide strip), given direction X or Y; best is the
     // best-direction mode (0 none, 1 whole order, 2 per sheet copy).
@@ -126,8 +126,9 @@ protected:
     {
         run = runSeen{};
         run.stop = stop;
-        EXPECT_EQ(engineTest::openForRun(temp.path().c_str(), {onError, onProgress, onPartGeometry, onSheetGeometry,
-                                                               onNestedSheet, onNestedOrder}),
+        EXPECT_EQ(engineTest::openForRun(temp.path().c_str(),
+                                         {directionError, directionProgress, directionPartGeometry,
+                                          directionSheetGeometry, directionNestedSheet, directionNestedOrder}),
                   NRESULT_DONE);
         NStartSetParams();
         NSetResolution(0.25);

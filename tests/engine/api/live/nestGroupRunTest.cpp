@@ -30,36 +30,36 @@ struct groupRun {
     int reports = 0;
 };
 
-groupRun* seen = nullptr;
+groupRun* groupSeen = nullptr;
 
-int onError(int number, int, int, const char*)
+int groupError(int number, int, int, const char*)
 {
-    seen->messages.push_back(number);
+    groupSeen->messages.push_back(number);
     return 1;
 }
 
-int onProgress(int code, const char*)
+int groupProgress(int code, const char*)
 {
     if (code != 0) return 1;
-    return ++seen->reports == seen->stopAtReport ? 0 : 1;
+    return ++groupSeen->reports == groupSeen->stopAtReport ? 0 : 1;
 }
 
-int onPartGeometry(const char* name, nestErrorCB) { return engineTest::drawLayoutCheckPart(name); }
+int groupPartGeometry(const char* name, nestErrorCB) { return engineTest::drawLayoutCheckPart(name); }
 
-int onSheetGeometry(const char*, nestErrorCB) { return 1; }
+int groupSheetGeometry(const char*, nestErrorCB) { return 1; }
 
-int onNestedSheet(int)
+int groupNestedSheet(int)
 {
     engineTest::nestedSheet sheet = engineTest::readNestedSheet();
     std::map<std::string, int> counts;
     for (const engineTest::nestedCopy& c : sheet.copies) ++counts[c.part];
-    seen->sheets.push_back(counts);
-    seen->layouts.push_back(sheet.copies);
-    seen->sheetNames.push_back(sheet.name);
+    groupSeen->sheets.push_back(counts);
+    groupSeen->layouts.push_back(sheet.copies);
+    groupSeen->sheetNames.push_back(sheet.name);
     return 1;
 }
 
-int onNestedOrder(int, int) { return 0; }
+int groupNestedOrder(int, int) { return 0; }
 
 struct sheetSize {
     const char* name;
@@ -84,16 +84,16 @@ protected:
     void SetUp() override
     {
         unsetenv("ZORAFIT_MODE");
-        seen = &run;
+        groupSeen = &run;
     }
-    void TearDown() override { seen = nullptr; }
+    void TearDown() override { groupSeen = nullptr; }
 
     int nest(const groupJob& job, int stopAtReport = 0)
     {
         run = groupRun{};
         run.stopAtReport = stopAtReport;
-        EXPECT_EQ(engineTest::openForRun(temp.path().c_str(), {onError, onProgress, onPartGeometry, onSheetGeometry,
-                                                               onNestedSheet, onNestedOrder}),
+        EXPECT_EQ(engineTest::openForRun(temp.path().c_str(), {groupError, groupProgress, groupPartGeometry,
+                                                               groupSheetGeometry, groupNestedSheet, groupNestedOrder}),
                   NRESULT_DONE);
         NStartSetParams();
         NSetResolution(0.25);

@@ -46,7 +46,7 @@ struct runRecord {
 
 runRecord* record = nullptr;
 
-int onError(int number, int, int, const char*)
+int liveError(int number, int, int, const char*)
 {
     record->messages.push_back(number);
     return 1;
@@ -67,7 +67,7 @@ std::string searched(int code)
     return name;
 }
 
-int onProgress(int code, const char*)
+int liveProgress(int code, const char*)
 {
     record->codes.push_back(code);
     if (code == record->answerAt) return 0;
@@ -85,9 +85,9 @@ int onProgress(int code, const char*)
     return 1;
 }
 
-int onPartGeometry(const char* name, nestErrorCB) { return engineTest::drawLayoutCheckPart(name); }
+int livePartGeometry(const char* name, nestErrorCB) { return engineTest::drawLayoutCheckPart(name); }
 
-int onSheetGeometry(const char*, nestErrorCB) { return 1; }
+int liveSheetGeometry(const char*, nestErrorCB) { return 1; }
 
 placedCopy instance(int type, int index)
 {
@@ -101,7 +101,7 @@ placedCopy instance(int type, int index)
     return c;
 }
 
-int onNestedSheet(int)
+int liveNestedSheet(int)
 {
     ++record->sheets;
     char name[256];
@@ -119,7 +119,7 @@ int onNestedSheet(int)
     return 1;
 }
 
-int onNestedOrder(int, int) { return 0; }
+int liveNestedOrder(int, int) { return 0; }
 
 class NestLiveCalls : public ::testing::Test {
 protected:
@@ -131,9 +131,9 @@ protected:
     }
     void open()
     {
-        ASSERT_EQ(NOpenZorafit(temp.path().c_str(), 1, onError), NRESULT_DONE);
+        ASSERT_EQ(NOpenZorafit(temp.path().c_str(), 1, liveError), NRESULT_DONE);
         engineTest::installRunCallbacks(
-            {onError, onProgress, onPartGeometry, onSheetGeometry, onNestedSheet, onNestedOrder});
+            {liveError, liveProgress, livePartGeometry, liveSheetGeometry, liveNestedSheet, liveNestedOrder});
         NStartSetParams();
         NSetResolution(0.25);
         NSetClearance(0.2);
@@ -383,7 +383,7 @@ TEST_F(NestLiveCalls, CallsOutsideTheirStepsAreRefusedAndChangeNothing)
 
     // Without an order: every inquiry refuses with 16.
     NCloseZorafit();
-    ASSERT_EQ(NOpenZorafit(temp.path().c_str(), 1, onError), NRESULT_DONE);
+    ASSERT_EQ(NOpenZorafit(temp.path().c_str(), 1, liveError), NRESULT_DONE);
     heard();
     EXPECT_EQ(NInqPartBeingNested(name), -1);
     EXPECT_EQ(NInqCurrentSheet(name, &i, &i, &d, &d, &d, &d, &i, &d, &d, &d, &d), -1);

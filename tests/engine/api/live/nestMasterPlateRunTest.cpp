@@ -31,35 +31,36 @@ struct plateRun {
     int memberReports[2] = {0, 0}; // the reports of a placed cluster's member copies, by code 0 and 1
 };
 
-plateRun* seen = nullptr;
+plateRun* plateSeen = nullptr;
 
-int onError(int number, int, int, const char*)
+int plateError(int number, int, int, const char*)
 {
-    seen->messages.push_back(number);
+    plateSeen->messages.push_back(number);
     return 1;
 }
 
-int onProgress(int code, const char* text)
+int plateProgress(int code, const char* text)
 {
-    if (text && std::string(text) == "Trying for master plate.") seen->tryingCodes.push_back(code);
-    if (text && std::string(text).rfind("SHEET : ", 0) == 0 && (code == 0 || code == 1)) ++seen->memberReports[code];
+    if (text && std::string(text) == "Trying for master plate.") plateSeen->tryingCodes.push_back(code);
+    if (text && std::string(text).rfind("SHEET : ", 0) == 0 && (code == 0 || code == 1))
+        ++plateSeen->memberReports[code];
     if (code != 1) return 1;
-    return ++seen->placements == seen->stopAtPlacement ? 0 : 1;
+    return ++plateSeen->placements == plateSeen->stopAtPlacement ? 0 : 1;
 }
 
-int onPartGeometry(const char* name, nestErrorCB) { return engineTest::drawLayoutCheckPart(name); }
+int platePartGeometry(const char* name, nestErrorCB) { return engineTest::drawLayoutCheckPart(name); }
 
-int onSheetGeometry(const char*, nestErrorCB) { return 1; }
+int plateSheetGeometry(const char*, nestErrorCB) { return 1; }
 
-int onNestedSheet(int copies)
+int plateNestedSheet(int copies)
 {
-    seen->copies.push_back(copies);
-    seen->layouts.push_back(engineTest::readNestedSheet().copies);
-    seen->plates.push_back(static_cast<int>(seen->layouts.back().size()));
+    plateSeen->copies.push_back(copies);
+    plateSeen->layouts.push_back(engineTest::readNestedSheet().copies);
+    plateSeen->plates.push_back(static_cast<int>(plateSeen->layouts.back().size()));
     return 1;
 }
 
-int onNestedOrder(int, int) { return 0; }
+int plateNestedOrder(int, int) { return 0; }
 
 // Plates (10 x 4) on sheets that take four of them, 59 % of the sheet.
 struct plateJob {
@@ -78,16 +79,16 @@ protected:
     void SetUp() override
     {
         unsetenv("ZORAFIT_MODE");
-        seen = &run;
+        plateSeen = &run;
     }
-    void TearDown() override { seen = nullptr; }
+    void TearDown() override { plateSeen = nullptr; }
 
     int nest(const plateJob& job, int stopAtPlacement = 0)
     {
         run = plateRun{};
         run.stopAtPlacement = stopAtPlacement;
-        EXPECT_EQ(engineTest::openForRun(temp.path().c_str(), {onError, onProgress, onPartGeometry, onSheetGeometry,
-                                                               onNestedSheet, onNestedOrder}),
+        EXPECT_EQ(engineTest::openForRun(temp.path().c_str(), {plateError, plateProgress, platePartGeometry,
+                                                               plateSheetGeometry, plateNestedSheet, plateNestedOrder}),
                   NRESULT_DONE);
         NStartSetParams();
         NSetResolution(0.25);

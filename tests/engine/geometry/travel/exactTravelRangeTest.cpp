@@ -7,10 +7,9 @@
 using namespace zorafit;
 using travelTest::setOf;
 using travelTest::square;
+using travelTest::U;
 
 namespace {
-
-constexpr double U = travelUnlimited;
 
 struct limitCase {
     const char* what;

@@ -13,10 +13,10 @@ using engineTest::line;
 using travelTest::setOf;
 using travelTest::slot;
 using travelTest::square;
+using travelTest::U;
 
 namespace {
 
-constexpr double U = travelUnlimited;
 const segTravelSettings plain{};
 
 } // namespace

@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/engine/geometry/travel/travelFixtures.h"
+
 #include <climits>
 #include <cmath>
 
 using namespace zorafit;
+using travelTest::U;
 
 namespace {
-
-constexpr double U = travelUnlimited;
 
 struct gapCase {
     const char* what;

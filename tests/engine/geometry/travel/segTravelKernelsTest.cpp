@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/engine/geometry/travel/travelFixtures.h"
+
 #include <cmath>
 
 #include "tests/engine/support/entityBuilders.h"
@@ -10,10 +12,9 @@ using namespace zorafit;
 using engineTest::arc;
 using engineTest::circle;
 using engineTest::line;
+using travelTest::U;
 
 namespace {
-
-constexpr double U = travelUnlimited;
 
 using kernelFn = int (*)(const profileEntity&, const profileEntity&, double&, double&, int);
 

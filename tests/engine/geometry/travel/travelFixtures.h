@@ -5,11 +5,15 @@
 #include <vector>
 
 #include "engine/geometry/travel/contourSet.h"
+#include "engine/geometry/travel/segTravelBox.h"
 #include "tests/engine/support/entityBuilders.h"
 
 namespace travelTest {
 
 using zorafit::profileEntity;
+
+// Travel without limit, as the kernels report it.
+inline constexpr double U = zorafit::travelUnlimited;
 
 inline std::vector<profileEntity> square(double x, double y, double side)
 {

@@ -59,7 +59,7 @@ denseRow randomDense(std::mt19937& random, int columns)
     return cells;
 }
 
-cellMapPtr mapOf(const std::vector<denseRow>& rows, int columns)
+cellMapPtr mapOfRows(const std::vector<denseRow>& rows, int columns)
 {
     cellMapPtr map = cmapCreateEmpty(int(rows.size()), columns);
     for (std::size_t r = 0; r < rows.size(); ++r) map->row(int(r)) = makeRow(runsOfDense(rows[r]));
@@ -277,7 +277,7 @@ TEST_F(CellMap, WholeMapOperationsAgreeWithDenseReference)
         std::vector<denseRow> dense;
         for (int r = 0; r < rows; ++r) dense.push_back(randomDense(random, columns));
         if (trial % 3 == 0) dense.back() = denseRow(std::size_t(columns), true);
-        cellMapPtr map = mapOf(dense, columns);
+        cellMapPtr map = mapOfRows(dense, columns);
 
         cellMapPtr flipped = cmapCloneFlipRows(*map, trial % 2 ? cmapKind::working : cmapKind::compact);
         cellMapPtr copy = cmapCopyTo(*map, cmapKind::compact);

@@ -25,7 +25,7 @@ struct shape {
     std::vector<ring> rings; // outer first, then holes; all counter-clockwise
 };
 
-profileEntity line(point a, point b) { return cellMapTest::line(a.x, a.y, b.x, b.y); }
+profileEntity edgeOf(point a, point b) { return cellMapTest::line(a.x, a.y, b.x, b.y); }
 
 nestPartProfile profileOf(std::vector<profileEntity> entities, std::int16_t kind)
 {
@@ -43,7 +43,7 @@ nestDrawing drawingOf(const shape& s)
         std::vector<profileEntity> entities;
         const ring& points = s.rings[r];
         for (std::size_t i = 0; i < points.size(); ++i)
-            entities.push_back(line(points[i], points[(i + 1) % points.size()]));
+            entities.push_back(edgeOf(points[i], points[(i + 1) % points.size()]));
         drawing.append(profileOf(entities, r == 0 ? profileBoundary : profileHole));
     }
     return drawing;
@@ -170,7 +170,7 @@ struct outline {
 void addEdge(outline& o, point a, point b, double h)
 {
     if (h == 0.0) {
-        o.entities.push_back(line(a, b));
+        o.entities.push_back(edgeOf(a, b));
         o.points.push_back(a);
         return;
     }
@@ -315,7 +315,7 @@ TEST_F(CmapRasterise, CirclesAndArcsAreConservative)
         arc.setStartAngle(180.0);
         arc.setSweep(-180.0);
         nestDrawing half(10, 10);
-        half.append(profileOf({line({4, 0}, {-4, 0}), arc}, profileBoundary));
+        half.append(profileOf({edgeOf({4, 0}, {-4, 0}), arc}, profileBoundary));
         cmapMapSet halfSet = cmapCreateFromProfiles(half, cell, cmapKind::compact, 1);
         ASSERT_TRUE(halfSet.map);
         ring halfRing{{4, 0}};
@@ -548,7 +548,7 @@ TEST_F(CmapRasterise, SlitsCoverTheCellsAlongThem)
     for (const slit& c : {slit{{1, 1.5}, {3.5, 1.5}, {{1, 1}}, {{1, 4}}}, slit{{2, 0}, {2, 2}, {{1, 2}}, {{1, 2}}},
                           slit{{1, 0}, {2.9, 2}, {{1, 2}}, {{1, 3}}}}) {
         nestDrawing drawing = drawingOf({{rectangle(0, 0, 1, 2)}});
-        nestPartProfile two = profileOf({line(c.a, c.b), line(c.b, c.a)}, profileBoundary);
+        nestPartProfile two = profileOf({edgeOf(c.a, c.b), edgeOf(c.b, c.a)}, profileBoundary);
         drawing.append(std::move(two));
         cmapMapSet set = cmapCreateFromProfiles(drawing, 1.0, cmapKind::compact, 1);
         ASSERT_TRUE(set.map);

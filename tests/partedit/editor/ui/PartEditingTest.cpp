@@ -24,11 +24,6 @@ using tarnex::uitest::TypeInto;
 
 namespace {
 
-QPoint Device(const CPartView& view, double x, double y)
-{
-    return view.ToDevice(view.Mapping().ToLogical(x, y)).toPoint();
-}
-
 void ClickAt(CPartView& view, double x, double y, Qt::KeyboardModifiers keys = Qt::NoModifier)
 {
     QTest::mouseClick(view.viewport(), Qt::LeftButton, keys, Device(view, x, y));

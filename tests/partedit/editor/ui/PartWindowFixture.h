@@ -68,6 +68,12 @@ inline std::string DumpValue(const std::string& dump, const std::string& key)
 
 // The main window of the program on settings of its own, started as the program starts it, with
 // its messages and questions going to a scripted interaction, and a copy of the bracket part.
+// Where a point of the part, in its own units, lies in the view's viewport.
+inline QPoint Device(const tarnex::partedit::CPartView& view, double x, double y)
+{
+    return view.ToDevice(view.Mapping().ToLogical(x, y)).toPoint();
+}
+
 class PartWindowTest : public ::testing::Test {
 protected:
     void SetUp() override

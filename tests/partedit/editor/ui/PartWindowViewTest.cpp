@@ -53,11 +53,6 @@ struct CRecordingEditor : IPartEditCommands {
     void Command(int id) override { Commands.push_back(id); }
 };
 
-QPoint Device(const CPartView& view, double x, double y)
-{
-    return view.ToDevice(view.Mapping().ToLogical(x, y)).toPoint();
-}
-
 void Move(QWidget* w, QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::NoButton, Qt::LeftButton,

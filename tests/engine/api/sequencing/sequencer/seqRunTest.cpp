@@ -62,11 +62,11 @@ TEST(SeqCornerWindow, EachCornerOfA1000By500Sheet)
 
 namespace {
 
-int keepGoing(int, const char*) { return 1; }
+int runKeepsGoing(int, const char*) { return 1; }
 
 class SeqPreparation : public engineTest::fixture {
 protected:
-    SeqPreparation() { engine.callbacks.progress = keepGoing; }
+    SeqPreparation() { engine.callbacks.progress = runKeepsGoing; }
 
     static std::unique_ptr<nestDrawing> rectangleDrawing(const geomBox& box)
     {
