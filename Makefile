@@ -14,10 +14,11 @@ deps:
 # information it writes, and full information costs a fifth of the plain build's compile time.
 DEBUG_INFO ?= -g
 
-# Every build here compiles the libraries in batches (a unity build): about half the processor time.
+# Every build here compiles the libraries and the test programs in batches (a unity build): about
+# half the processor time.
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 $(DEBUG_INFO) -DNDEBUG" \
-	  -DTARNEX_LIBRARY_UNITY=ON
+	  -DTARNEX_LIBRARY_UNITY=ON -DTARNEX_TEST_UNITY=ON
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -32,7 +33,7 @@ test: build
 $(ASAN_BUILD)/build.ninja:
 	CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
 	  -DTARNEX_SANITIZE=ON -DTARNEX_FUZZ=ON -DTARNEX_BENCH=OFF -DTARNEX_HEADER_CHECK=OFF -DTARNEX_LIBRARY_PCH=ON \
-	  -DTARNEX_LIBRARY_UNITY=ON
+	  -DTARNEX_LIBRARY_UNITY=ON -DTARNEX_TEST_UNITY=ON
 
 build-sanitize: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
