@@ -5,6 +5,7 @@
 #include "platform/StatusCodes.h"
 #include "tests/support/GuiApplication.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/ShellCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -29,19 +30,6 @@ using Charset = CReportTextForm::Charset;
 
 const fs::path kReports = fs::path(TARNEX_TEST_DATA) / "reports";
 const fs::path kStyles = fs::path(TARNEX_TEST_DATA) / ".." / ".." / "data" / "reports";
-
-std::string RunCommand(const std::string& command)
-{
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (size_t n = fread(buffer, 1, sizeof buffer, p))
-            out.append(buffer, n);
-        if (pclose(p) != 0)
-            out += "\n[failed]";
-    }
-    return out;
-}
 
 std::string Bytes(const fs::path& path)
 {
@@ -255,9 +243,9 @@ protected:
                                                      QStringLiteral("Sat Mar 14 14:05:09 2026"),
                                                      QStringLiteral("DejaVu Sans Mono")));
         }
-        EXPECT_EQ(RunCommand("qpdf --check '" + pdf + "' >/dev/null 2>&1 && echo ok"), "ok\n");
-        *pages = std::stoi(RunCommand("qpdf --show-npages '" + pdf + "'"));
-        return RunCommand("pdftotext -layout -enc UTF-8 '" + pdf + "' -");
+        EXPECT_EQ(tarnex::test::RunCommand("qpdf --check '" + pdf + "' >/dev/null 2>&1 && echo ok"), "ok\n");
+        *pages = std::stoi(tarnex::test::RunCommand("qpdf --show-npages '" + pdf + "'"));
+        return tarnex::test::RunCommand("pdftotext -layout -enc UTF-8 '" + pdf + "' -");
     }
 
     tarnex::test::TempFolder folder{"report-print"};

@@ -4,6 +4,7 @@
 #include "platform/ui/DesktopServices.h"
 #include "tests/app/ui/MainWindowFixture.h"
 #include "tests/support/ui/ModalDriver.h"
+#include "tests/support/ShellCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -40,19 +41,6 @@ std::string Bytes(const fs::path& path)
     std::string bytes;
     EXPECT_EQ(tarnex::ReadFileBytes(path.string(), bytes), tarnex::ReadResult::ok) << path;
     return bytes;
-}
-
-std::string RunCommand(const std::string& command)
-{
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (size_t n = fread(buffer, 1, sizeof buffer, p))
-            out.append(buffer, n);
-        if (pclose(p) != 0)
-            out += "\n[failed]";
-    }
-    return out;
 }
 
 class ReportWindowsTest : public tarnex::test::MainWindowFixture {
@@ -175,8 +163,8 @@ TEST_F(ReportWindowsTest, APrintedReportShowsItsPathPagesAndLinesCutAt199)
     printer.setPageSize(QPageSize(QSizeF(11, 24), QPageSize::Inch));
     printer.setPageOrientation(QPageLayout::Landscape);
     ASSERT_TRUE(frame->PrintTo(printer));
-    EXPECT_EQ(RunCommand("qpdf --check '" + pdf + "' >/dev/null 2>&1 && echo ok"), "ok\n");
-    const std::string text = RunCommand("pdftotext -layout -enc UTF-8 '" + pdf + "' -");
+    EXPECT_EQ(tarnex::test::RunCommand("qpdf --check '" + pdf + "' >/dev/null 2>&1 && echo ok"), "ok\n");
+    const std::string text = tarnex::test::RunCommand("pdftotext -layout -enc UTF-8 '" + pdf + "' -");
     EXPECT_NE(text.find(report.string()), std::string::npos) << text;
     EXPECT_NE(text.find("Page 1"), std::string::npos);
     EXPECT_NE(text.find("PRODUCTION REPORT"), std::string::npos);

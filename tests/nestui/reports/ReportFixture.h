@@ -16,31 +16,17 @@
 #include "platform/Interaction.h"
 #include "platform/Path.h"
 #include "process/library/CutProcess.h"
+#include "tests/support/ShellCommand.h"
 #include "tests/support/TempFolder.h"
 
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 
 namespace reporttest {
 
-// What a checking program (pdftotext, qpdf, a script) printed, with "[failed]" after it when it
-// failed; the test's own paths go in quoted.
-inline std::string RunCommand(const std::string& command)
-{
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (size_t n = fread(buffer, 1, sizeof buffer, p))
-            out.append(buffer, n);
-        if (pclose(p) != 0)
-            out += "\n[failed]";
-    }
-    return out;
-}
-
-inline std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+using tarnex::test::Quoted;
+using tarnex::test::RunCommand;
 
 class RecordingInteraction : public tarnex::CHeadlessInteraction {
 public:
