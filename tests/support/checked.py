@@ -31,7 +31,7 @@ def _scripts():
     """The files of the running script and of every module it loaded from this tree."""
     files = set()
     main = getattr(sys.modules.get("__main__"), "__file__", None) or sys.argv[0]
-    if main:
+    if main and os.path.isfile(main):
         files.add(os.path.realpath(main))
     for module in list(sys.modules.values()):
         path = getattr(module, "__file__", None)
@@ -51,6 +51,9 @@ def key(args, *data):
     for name in LIBRARIES:
         module = sys.modules.get(name)
         _part(h, getattr(module, "__version__", "") if module else "")
+    # shapely's answers are GEOS's, whose version is its own (in shapely.geos before shapely 2).
+    for name in ("shapely", "shapely.geos"):
+        _part(h, getattr(sys.modules.get(name), "geos_version_string", ""))
     _part(h, [str(a) for a in args])
     for d in data:
         _part(h, d)
