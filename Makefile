@@ -14,11 +14,15 @@ deps:
 # information it writes, and full information costs a fifth of the plain build's compile time.
 DEBUG_INFO ?= -g
 
+# The Python cross-checks of both builds remember the judgements that passed: the sanitizer run still
+# runs our programs on every input, but output already judged in the plain run is not judged again.
+CHECK_CACHE ?= $(CURDIR)/$(BUILD)/check-cache
+
 # Every build here compiles the libraries and the test programs in batches (a unity build): about
 # half the processor time.
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 $(DEBUG_INFO) -DNDEBUG" \
-	  -DTARNEX_LIBRARY_UNITY=ON -DTARNEX_TEST_UNITY=ON
+	  -DTARNEX_LIBRARY_UNITY=ON -DTARNEX_TEST_UNITY=ON -DTARNEX_CHECK_CACHE=$(CHECK_CACHE)
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -33,7 +37,7 @@ test: build
 $(ASAN_BUILD)/build.ninja:
 	CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
 	  -DTARNEX_SANITIZE=ON -DTARNEX_FUZZ=ON -DTARNEX_BENCH=OFF -DTARNEX_HEADER_CHECK=OFF -DTARNEX_LIBRARY_PCH=ON \
-	  -DTARNEX_LIBRARY_UNITY=ON -DTARNEX_TEST_UNITY=ON
+	  -DTARNEX_LIBRARY_UNITY=ON -DTARNEX_TEST_UNITY=ON -DTARNEX_CHECK_CACHE=$(CHECK_CACHE)
 
 build-sanitize: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)

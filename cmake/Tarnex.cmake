@@ -294,3 +294,17 @@ function(tarnex_fuzz name)
     file(WRITE ${CMAKE_BINARY_DIR}/fuzzers/${name}.corpus ${ARG_CORPUS})
   endif()
 endfunction()
+
+# Where the Python cross-checks remember the judgements that passed (tests/support/checked.py), so
+# that a second build's run of a check on the same output skips judging it again; empty: none.
+set(TARNEX_CHECK_CACHE "" CACHE PATH "Folder of the cross-checks' passed judgements (empty: always judge)")
+if(TARNEX_CHECK_CACHE)
+  file(MAKE_DIRECTORY ${TARNEX_CHECK_CACHE})
+endif()
+
+# Gives the named tests the folder of passed judgements, beside the environment they set already.
+function(tarnex_check_cache)
+  if(TARNEX_CHECK_CACHE)
+    set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT TARNEX_CHECK_CACHE=${TARNEX_CHECK_CACHE})
+  endif()
+endfunction()

@@ -29,6 +29,13 @@ except ImportError:
     print("ezdxf, shapely or numpy is not installed: python3-ezdxf, python3-shapely, python3-numpy; skipped")
     sys.exit(77)
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import checked  # noqa: E402
+
+# Fixed dates and identifiers in the drawings written here, so that the same drawing is the same
+# bytes in every run and a judgement made before is found again.
+ezdxf.options.write_fixed_meta_data_for_testing = True
+
 LINE, CW, CCW = 1, 2, 3
 
 
@@ -149,8 +156,17 @@ FIT_ACCURACY = 0.005
 
 
 def dump(tool, part):
-    out = subprocess.run([tool, "dump", part], capture_output=True, text=True, check=True).stdout
+    return dump_values(subprocess.run([tool, "dump", part], capture_output=True, text=True, check=True).stdout)
+
+
+def dump_values(out):
     return dict(line.split(" = ", 1) for line in out.splitlines() if " = " in line)
+
+
+def judged_dump(out):
+    """The dump as the checks judge it: without the drawing's name and date, which they do not read
+    and which name the temporary drawing and the time it was written."""
+    return "\n".join(line for line in out.splitlines() if not line.startswith(("CadFile = ", "CadDate = ")))
 
 
 def stored_contours(d):
@@ -403,9 +419,17 @@ def main():
             part = os.path.join(work, name + ".prt")
             doc.saveas(dxf)
             order = "0" if name.endswith("-sequenced") else "1"
-            subprocess.run([tool, "import", dxf, part, "--units", "inch", "--drawing-order", order, "--cleanup", "1"],
-                           check=True)
-            failures += part_failures(name, dump(tool, part), source_rings(ezdxf.readfile(dxf)))
+            options = ["--units", "inch", "--drawing-order", order, "--cleanup", "1"]
+            subprocess.run([tool, "import", dxf, part] + options, check=True)
+            out = subprocess.run([tool, "dump", part], capture_output=True, text=True, check=True).stdout
+            with open(dxf, "rb") as f:
+                k = checked.key(options, f.read(), judged_dump(out))
+            if checked.before(k):
+                continue
+            found = part_failures(name, dump_values(out), source_rings(ezdxf.readfile(dxf)))
+            if not found:
+                checked.passed(k)
+            failures += found
     for line in failures:
         print(line)
     print("contours: %d drawings, %d failures" % (len(cases()), len(failures)))

@@ -24,8 +24,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "config"))
 
 try:
     import ezdxf
-    from check_contours import (CLEANUP_TOLERANCE, FIT_ACCURACY, contour_points, dump, part_failures, source_rings,
-                                stored_contours)
+    from check_contours import (CLEANUP_TOLERANCE, FIT_ACCURACY, contour_points, dump, dump_values, judged_dump,
+                                part_failures, source_rings, stored_contours)
     from shapely.affinity import scale
     from shapely.geometry import LineString, Polygon
     from shapely.ops import polygonize, unary_union
@@ -33,6 +33,7 @@ except ImportError:
     print("ezdxf, shapely or numpy is not installed: python3-ezdxf, python3-shapely, python3-numpy; skipped")
     sys.exit(77)
 import cfg_struct
+import checked  # noqa: E402
 
 MM = 25.4
 
@@ -102,6 +103,44 @@ def outside_figures(rings):
             "length": sum(r.exterior.length for r in rings), "width": x1 - x0, "height": y1 - y0}
 
 
+def drawing_failures(name, drawing, inch, shown, runs):
+    """What is wrong with one drawing's imports: runs holds (way, import run, dump text or None)."""
+    unit = "inch" if inch else "mm"
+    failures = []
+    if "Quillmark\\CAD Units = %d [user file]" % (1 if inch else 0) not in shown:
+        failures.append("%s: tarnex-tool settings does not show the user's CAD Units" % name)
+    rings = outside_rings(drawing, inch)
+    figures = []
+    for way, run, out in runs:
+        if run.returncode != 0:
+            failures.append("%s (%s): import failed: %s" % (name, way, run.stderr.strip()))
+            continue
+        d = dump_values(out)
+        figures.append((way, part_figures(d)))
+        if len(figures) == 1:
+            # Each contour on its own: its course within the fit accuracy (in the drawing's unit)
+            # and the clean-up's tolerance of the drawing's.
+            reach = CLEANUP_TOLERANCE + FIT_ACCURACY * (1 if inch else 1 / MM)
+            failures += part_failures("%s (%s)" % (name, way), d, rings, reach)
+            first = contour_sizes(d)
+        elif contour_sizes(d) != first:
+            failures.append("%s (%s): contours unlike those of the %s" % (name, way, runs[0][0]))
+    if not figures:
+        return failures
+    ref = outside_figures(rings)
+    # The clean-up may move each contour by its tolerance, so each side of the size and the
+    # area along the whole cut length.
+    slack = ref["length"] * CLEANUP_TOLERANCE
+    for way, got in figures:
+        for key, want in ref.items():
+            near = {"area": slack + 1e-3 * want, "length": 1e-3 * want}.get(key, 2 * CLEANUP_TOLERANCE)
+            if abs(got[key] - want) > near:
+                failures.append("%s (%s): %s %.5f, shapely %.5f (%s)" % (name, way, key, got[key], want, unit))
+    print("%s: %s, area %.4f, cut length %.4f, %.4f x %.4f inch" %
+          (name, unit, ref["area"], ref["length"], ref["width"], ref["height"]))
+    return failures
+
+
 def main():
     tool, root = sys.argv[1], sys.argv[2]
     drawings = sorted(glob.glob(os.path.join(root, "data", "drawings", "*.dxf")) +
@@ -122,46 +161,32 @@ def main():
             right_home, wrong_home = settings_home(work, 1 if inch else 0), settings_home(work, 0 if inch else 1)
             shown = subprocess.run([tool, "settings"], capture_output=True, text=True, check=True,
                                    env=dict(os.environ, XDG_CONFIG_HOME=right_home)).stdout
-            if "Quillmark\\CAD Units = %d [user file]" % (1 if inch else 0) not in shown:
-                failures.append("%s: tarnex-tool settings does not show the user's CAD Units" % name)
             ways = [
                 ("user's CAD Units", right_home, []),
                 ("--units", wrong_home, ["--units", unit]),
                 ("configuration", wrong_home, ["--config", right_cfg]),
                 ("--units over settings and configuration", wrong_home, ["--units", unit, "--config", wrong_cfg]),
             ]
-            rings = outside_rings(drawing, inch)
-            figures = []
-            for way, home, args in ways:
-                part = os.path.join(work, "%s-%d.prt" % (name, len(figures)))
+            # Every run of the tool first, so that what is judged is known before it is judged.
+            runs = []
+            for i, (way, home, args) in enumerate(ways):
+                part = os.path.join(work, "%s-%d.prt" % (name, i))
                 run = subprocess.run([tool, "import", drawing, part] + args,
                                      capture_output=True, text=True, env=dict(os.environ, XDG_CONFIG_HOME=home))
-                if run.returncode != 0:
-                    failures.append("%s (%s): import failed: %s" % (name, way, run.stderr.strip()))
-                    continue
-                d = dump(tool, part)
-                figures.append((way, part_figures(d)))
-                if len(figures) == 1:
-                    # Each contour on its own: its course within the fit accuracy (in the drawing's
-                    # unit) and the clean-up's tolerance of the drawing's.
-                    reach = CLEANUP_TOLERANCE + FIT_ACCURACY * (1 if inch else 1 / MM)
-                    failures += part_failures("%s (%s)" % (name, way), d, rings, reach)
-                    first = contour_sizes(d)
-                elif contour_sizes(d) != first:
-                    failures.append("%s (%s): contours unlike those of the %s" % (name, way, ways[0][0]))
-            if not figures:
+                out = subprocess.run([tool, "dump", part], capture_output=True, text=True,
+                                     check=True).stdout if run.returncode == 0 else None
+                runs.append((way, run, out))
+            with open(drawing, "rb") as f:
+                # The settings' file and the parts are in a temporary folder: their names are left out.
+                k = checked.key([], f.read(), repr(sorted(read.items())),
+                                [line for line in shown.splitlines() if not line.startswith("user file = ")],
+                                *[repr((run.returncode, run.stderr, out and judged_dump(out))) for _, run, out in runs])
+            if checked.before(k):
                 continue
-            ref = outside_figures(rings)
-            # The clean-up may move each contour by its tolerance, so each side of the size and the
-            # area along the whole cut length.
-            slack = ref["length"] * CLEANUP_TOLERANCE
-            for way, got in figures:
-                for key, want in ref.items():
-                    near = {"area": slack + 1e-3 * want, "length": 1e-3 * want}.get(key, 2 * CLEANUP_TOLERANCE)
-                    if abs(got[key] - want) > near:
-                        failures.append("%s (%s): %s %.5f, shapely %.5f (%s)" % (name, way, key, got[key], want, unit))
-            print("%s: %s, area %.4f, cut length %.4f, %.4f x %.4f inch" %
-                  (name, unit, ref["area"], ref["length"], ref["width"], ref["height"]))
+            found = drawing_failures(name, drawing, inch, shown, runs)
+            if not found:
+                checked.passed(k)
+            failures += found
     for line in failures:
         print(line)
     sys.exit(1 if failures else 0)

@@ -5,9 +5,13 @@ cut lengths, corner angles, containment and the nearest feature; then compares t
 part model reports through part_geometry_probe.
 """
 import math
+import os
 import subprocess
 import sys
 import xml.etree.ElementTree as ET
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import checked  # noqa: E402
 
 TOL = 1e-4
 HIT_TOL = 0.3
@@ -184,6 +188,12 @@ def main(probe, files):
         print("FAIL", msg)
 
     for path in files:
+        out = subprocess.run([probe, path, str(HIT_TOL)], capture_output=True, text=True, check=True).stdout
+        with open(path, "rb") as f:
+            k = checked.key([], f.read(), out)
+        if checked.before(k):
+            continue
+        failed_before = failures
         root = ET.parse(path).getroot()
         part = root.find("Part")
         feats = []
@@ -194,9 +204,8 @@ def main(probe, files):
         opened = [f.get("Open") == "1" for f in feats]
         polys = [points(e) for e in els]
         margins = [approximation_margin(e) for e in els]
-        out = subprocess.run([probe, path, str(HIT_TOL)], capture_output=True, text=True, check=True).stdout
         areas = {}
-        checked = {"inside": 0, "hit": 0}
+        compared = {"inside": 0, "hit": 0}
         for line in out.splitlines():
             w = line.split()
             if w[0] == "feature":
@@ -233,7 +242,7 @@ def main(probe, files):
                 i, p, got = int(w[1]), (float(w[2]), float(w[3])), w[4] == "1"
                 if boundary_dist(p, polys[i]) < margins[i]:
                     continue
-                checked["inside"] += 1
+                compared["inside"] += 1
                 if got != inside(p, polys[i]):
                     fail(f"{path} inside {i} at {p}: {got}")
             elif w[0] == "hit":
@@ -241,12 +250,14 @@ def main(probe, files):
                 d = sorted((boundary_dist(p, polys[i]), i) for i in range(len(polys)))
                 if abs(d[0][0] - HIT_TOL) < 1e-3 or (len(d) > 1 and abs(d[1][0] - d[0][0]) < 1e-3):
                     continue
-                checked["hit"] += 1
+                compared["hit"] += 1
                 want = d[0][1] if d[0][0] <= HIT_TOL else -1
                 if got != want:
                     fail(f"{path} hit at {p}: {got} != {want}")
-        if checked["inside"] < 100 or checked["hit"] < 100:
-            fail(f"{path}: too few points could be compared {checked}")
+        if compared["inside"] < 100 or compared["hit"] < 100:
+            fail(f"{path}: too few points could be compared {compared}")
+        if failures == failed_before:
+            checked.passed(k)
     print(f"check_geometry: {len(files)} parts, {failures} failures")
     return 1 if failures else 0
 

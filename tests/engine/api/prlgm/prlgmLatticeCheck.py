@@ -12,11 +12,15 @@ never above it; the triangle ends within 1.5 points of 100 %.
 """
 
 import math
+import os
 import sys
 
 from shapely import affinity
 from shapely.geometry import Point, Polygon
 from shapely.ops import unary_union
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'support'))
+import checked  # noqa: E402
 
 TOLERANCE = 1e-4
 HEXAGONAL = 100.0 * math.pi / (2.0 * math.sqrt(3.0))
@@ -111,4 +115,4 @@ def main(path):
 
 
 if __name__ == '__main__':
-    sys.exit(main(sys.argv[1]))
+    sys.exit(checked.judged_file(sys.argv[1], lambda: main(sys.argv[1])))

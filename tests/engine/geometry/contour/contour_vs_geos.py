@@ -21,7 +21,6 @@ left outside add up to A; sweeps whose connectors leave A nearly along its outli
 
 import math
 import os
-import subprocess
 import sys
 
 from shapely.geometry import Point, Polygon
@@ -30,6 +29,8 @@ from shapely.ops import unary_union
 # The entity readers of the offsetter's check serve here too.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "offset"))
 from offset_vs_geos import densify as offset_densify, ends  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "support"))
+import checked  # noqa: E402
 
 CHORD_ERROR = 1e-6
 NEAR = 1e-3
@@ -344,10 +345,11 @@ CHECKS = {"bool": check_bool, "cut": check_cut, "rect": check_rect, "neck": chec
 
 
 def main():
-    if len(sys.argv) >= 3 and sys.argv[1] == "--run":
-        text = subprocess.run(sys.argv[2:], check=True, capture_output=True, text=True).stdout
-    else:
-        text = open(sys.argv[1]).read()
+    text, args = checked.dump_text(sys.argv[1:])
+    return checked.judged(args, [text], lambda: judge(text))
+
+
+def judge(text):
     tally = {}
     failed = 0
     for case in parse(text):

@@ -11,13 +11,16 @@ of the densification error, while the distance check holds ours to the densifica
 """
 
 import math
-import subprocess
+import os
 import sys
 from functools import reduce
 
 from shapely.geometry import LinearRing, LineString, Point, Polygon
 from shapely.ops import unary_union
 from shapely.validation import explain_validity
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "support"))
+import checked  # noqa: E402
 
 CHORD_ERROR = 1e-5       # densification of arcs, both sides
 BUFFER_SEGMENTS = 256    # quarter-circle segments of the reference buffer
@@ -145,10 +148,11 @@ def compare(ours, reference, source, d, extra):
 
 
 def main():
-    if len(sys.argv) >= 3 and sys.argv[1] == "--run":
-        text = subprocess.run(sys.argv[2:], check=True, capture_output=True, text=True).stdout
-    else:
-        text = open(sys.argv[1]).read()
+    text, args = checked.dump_text(sys.argv[1:])
+    return checked.judged(args, [text], lambda: judge(text))
+
+
+def judge(text):
     passed = failed = skipped = 0
     for case in parse(text):
         reason = check(case)

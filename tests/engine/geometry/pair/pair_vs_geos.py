@@ -15,12 +15,15 @@ dropped. Checked:
 """
 
 import math
-import subprocess
+import os
 import sys
 
 from shapely import affinity
 from shapely.geometry import Point, Polygon
 from shapely.ops import nearest_points
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'support'))
+import checked  # noqa: E402
 
 COARSE = 1e-4
 FINE = 1e-7
@@ -212,10 +215,11 @@ def check_separation(c, a, b, axis, name, failures):
 
 
 def main():
-    if len(sys.argv) >= 3 and sys.argv[1] == '--run':
-        text = subprocess.run(sys.argv[2:], check=True, capture_output=True, text=True).stdout
-    else:
-        text = open(sys.argv[1]).read()
+    text, args = checked.dump_text(sys.argv[1:])
+    return checked.judged(args, [text], lambda: judge(text))
+
+
+def judge(text):
     cases = parse(text.splitlines())
     failures, tally = [], {}
     for c in cases:

@@ -14,12 +14,15 @@ checked for misses (the neighbouring entities of a closed outline find those con
 """
 
 import math
-import subprocess
+import os
 import sys
 
 import numpy as np
 from shapely import affinity
 from shapely.geometry import LineString, Polygon
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'support'))
+import checked  # noqa: E402
 
 COARSE = 1e-4
 FINE = 1e-7
@@ -189,10 +192,11 @@ def check_case(c, failures):
 
 
 def main():
-    if len(sys.argv) >= 3 and sys.argv[1] == '--run':
-        text = subprocess.run(sys.argv[2:], check=True, capture_output=True, text=True).stdout
-    else:
-        text = open(sys.argv[1]).read()
+    text, args = checked.dump_text(sys.argv[1:])
+    return checked.judged(args, [text], lambda: judge(text))
+
+
+def judge(text):
     cases = parse(text.splitlines())
     failures, tally = [], {}
     for c in cases:

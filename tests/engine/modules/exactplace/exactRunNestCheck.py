@@ -32,6 +32,8 @@ from shapely.geometry import Polygon, box
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'support'))
 import drawn_outlines  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'support'))
+import checked  # noqa: E402
 
 CHORD = 1e-6
 # Two sampled outlines may each come CHORD nearer or further; what is left is the settle's own.
@@ -170,4 +172,4 @@ def main(path):
 
 
 if __name__ == '__main__':
-    main(sys.argv[1])
+    sys.exit(checked.judged_file(sys.argv[1], lambda: main(sys.argv[1])))

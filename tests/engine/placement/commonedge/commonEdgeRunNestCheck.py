@@ -29,6 +29,8 @@ from shapely.ops import clip_by_rect
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'support'))
 import drawn_outlines  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'support'))
+import checked  # noqa: E402
 
 CHORD = 1e-7
 TOLERANCE = 1e-6 + 4 * CHORD
@@ -207,4 +209,5 @@ def main(path, pictures=None):
 
 
 if __name__ == '__main__':
-    main(*sys.argv[1:3])
+    # The pictures' folder is where they go, not what is judged: it is left out of the key.
+    sys.exit(checked.judged_file(sys.argv[1], lambda: main(*sys.argv[1:3])))

@@ -7,10 +7,14 @@ and outside its defects, no two copies may overlap by more than 1e-6 in area, an
 be one the part offers.
 """
 
+import os
 import sys
 
 from shapely.geometry import box
 from shapely.ops import unary_union
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'support'))
+import checked  # noqa: E402
 
 OFFERED = {0, 90, 180, 270}
 
@@ -75,4 +79,4 @@ def check(path):
 
 
 if __name__ == '__main__':
-    check(sys.argv[1])
+    sys.exit(checked.judged_file(sys.argv[1], lambda: check(sys.argv[1])))
