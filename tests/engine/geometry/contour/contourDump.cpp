@@ -106,7 +106,11 @@ int main(int argc, char** argv)
     for (int c = 0; c < cases; ++c) {
         // Booleans and points of a crossing pair.
         contourList a = outline(random, 0.0, 0.0, 0.4);
-        contourList b = outline(random, 16 * unit(random) - 8, 16 * unit(random) - 8, 0.4);
+        // The order of a call's arguments is the compiler's: draw the offsets one by one, so that
+        // every build prints the same cases.
+        const double bx = 16 * unit(random) - 8;
+        const double by = 16 * unit(random) - 8;
+        contourList b = outline(random, bx, by, 0.4);
         std::printf("case bool %d\n", id++);
         printContour("A", a);
         printContour("B", b);
@@ -183,7 +187,9 @@ int main(int argc, char** argv)
 
         // A sweep of a second outline towards the first, from a little apart.
         contourList fixed = outline(random, 0.0, 0.0, 0.4);
-        contourList mover = outline(random, -26.0 + 4 * unit(random), 8 * unit(random) - 4, 0.4);
+        const double mx = -26.0 + 4 * unit(random);
+        const double my = 8 * unit(random) - 4;
+        contourList mover = outline(random, mx, my, 0.4);
         double d = 4.0 + 8.0 * unit(random);
         std::printf("case sweep %d %.17g\n", id++, d);
         printContour("A", fixed);
