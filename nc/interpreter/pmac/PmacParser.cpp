@@ -906,6 +906,8 @@ bool CPmacParser::Rewind()
     lowerPallet_ = false;
     pendingCounterStep_ = false;
     smartRapidPending_ = false;
+    // A run begun without a reset does not take over a line the last run read ahead.
+    ahead_.read = ahead_.ready = false;
     dprntTaken_ = 0;
     CloseListing();
     for (size_t i = 0; i < messages_.size(); ++i) {
