@@ -181,6 +181,13 @@ void CCncParser::SaveFlowMark(FlowMark& mark) const
     mark.libraryName = libraryName_;
 }
 
+bool CCncParser::FlowMarkHolds(const FlowMark& mark) const
+{
+    return mark.endOfProgram == endOfProgram_ && mark.processSelected == processSelected_ &&
+           mark.variableAccess == GetVariableAccessFlag() && mark.whileSkip == whileSkip_ &&
+           mark.dprntWrite == dprntWrite_ && mark.dprntCount == dprntCount_ && mark.libraryName == libraryName_;
+}
+
 void CCncParser::RestoreFlowMark(const FlowMark& mark)
 {
     blockCounter_ = mark.blockCounter;

@@ -252,9 +252,13 @@ public:
         CString libraryName;
     };
     void SaveFlowMark(FlowMark& mark) const;
+    // Whether the flow stands as `mark` has it, but for the count of lines read.
+    bool FlowMarkHolds(const FlowMark& mark) const;
     void RestoreFlowMark(const FlowMark& mark);
     // Makes ring slot `index` current as it stands, without copying.
     void SelectState(int index) { current_ = index % kRingSize; }
+    // The count of lines read, for a line whose reading is taken over instead of done again.
+    void SetBlockCounter(int n) { blockCounter_ = n; }
 
 protected:
     CNcCallFrame& Frame() { return State().frames[static_cast<size_t>(State().callDepth)]; }

@@ -533,8 +533,10 @@ int CParseBlock::ParseLine(const char* text)
         if (kept.words.line == line && std::strcmp(kept.text.c_str(), line) == 0) {
             ClearTexts();
             w_ = kept.words;
+            alike_ = true;
             return kOk;
         }
+    alike_ = false;
     const int status = ParseWords(line);
     // A line read ahead is read again after the roll-back: its words are kept for then.
     if (status == kOk && IsJournaling() && !HasTexts()) {
@@ -543,6 +545,7 @@ int CParseBlock::ParseLine(const char* text)
             nextKept_ = (nextKept_ + 1) % kKeptLines;
             kept.text.assign(line, length);
             kept.words = w_;
+            alike_ = true;
         }
     }
     return status;

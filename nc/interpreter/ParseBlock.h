@@ -151,6 +151,9 @@ public:
     const std::string& VeName() const { return veName_; }
     const std::string& VeValue() const { return veValue_; }
     const char* Line() const { return w_.line; }
+    // The line read last while journaling reads the same when read again: no variables,
+    // expressions, P words or texts.
+    bool LineReadsAlike() const { return alike_; }
     // The laser-mode character of a G89 block's H or M word ('=', '>', '?' or 'B'), or 0.
     char LaserMode(char letter) const { return letter == 'H' ? w_.modeH : letter == 'M' ? w_.modeM : 0; }
 
@@ -216,6 +219,7 @@ private:
     std::string veValue_;
     bool lenient_ = false;
     bool veDialect_ = false;
+    bool alike_ = false;
     std::array<KeptLine, kKeptLines> kept_{};
     size_t nextKept_ = 0;
 };

@@ -83,6 +83,8 @@ int CPmacParser::SetKerfValue(double value)
 
 bool CPmacParser::CanAccessVariables()
 {
+    if (lookAhead_)
+        aheadDiffers_ = true;
     if (Block().smartRapidMode)
         return true;
     const bool answer = effectiveA_ != 0;
@@ -411,6 +413,8 @@ int CPmacParser::MoveArc(double x, double y, double cx, double cy, double radius
         (m.compensated && chord > 0.0001 && chord < kerf && sweep < kPiSixFigures)) {
         if (!lookAhead_)
             m.arcToLine = true;
+        else
+            aheadDiffers_ = true;
         return MoveLinear(x, y);
     }
     if (b.text.Length() > 220)
@@ -858,6 +862,7 @@ void CPmacParser::ResetModal()
     rowCount_ = 0;
     chainHead_ = nullptr;
     lookAhead_ = false;
+    ahead_.read = ahead_.ready = false;
     smartRapidPending_ = false;
     times_ = PmacTimeTable{};
 }
@@ -901,6 +906,8 @@ bool CPmacParser::Rewind()
     lowerPallet_ = false;
     pendingCounterStep_ = false;
     smartRapidPending_ = false;
+    // A run begun without a reset does not take over a line the last run read ahead.
+    ahead_.read = ahead_.ready = false;
     dprntTaken_ = 0;
     CloseListing();
     for (size_t i = 0; i < messages_.size(); ++i) {
@@ -1011,8 +1018,18 @@ int CPmacParser::TakeSlot()
     if (lookAhead_ && next == (emit_ + 1) % kRingSize)
         return kLookAheadError;
     ++counter_;
-    const PmacBlock& before = blocks_[static_cast<size_t>(write_)];
     PmacBlock& b = blocks_[static_cast<size_t>(next)];
+    InheritBlock(blocks_[static_cast<size_t>(write_)], b);
+    b.text.Clear();
+    AdvanceState(next);
+    write_ = next;
+    State().veValue = 0;
+    OnSlotTaken(next);
+    return kOk;
+}
+
+void CPmacParser::InheritBlock(const PmacBlock& before, PmacBlock& b)
+{
     static_cast<PmacBlockFields&>(b) = before;
     static_cast<PmacMoveCarried&>(b.move) = before.move;
     b.move.extraLength = 0;
@@ -1033,12 +1050,103 @@ int CPmacParser::TakeSlot()
     b.g31 = false;
     b.codeMarker = -1;
     b.cornerRadius = 0;
-    b.text.Clear();
-    AdvanceState(next);
+}
+
+bool CPmacParser::IsPlainMoveLine() const
+{
+    if (!LineReadsAlike() || Kind() != kStmtBlock || BlockDelete() || Has('M') || HasDprnt() || PartEnd() ||
+        CornerRadius() != 0)
+        return false;
+    // Motion (1), plane (2), distance (3) and feed mode (5) change only the modal state; every
+    // other group is absent (-1), so the codes' common bits keep the sign.
+    int absent = Group(0) & Group(4);
+    for (int g = 6; g < kGroupCount; ++g)
+        absent &= Group(g);
+    return absent < 0;
+}
+
+void CPmacParser::KeepAheadLine(int64_t linesBefore, int header, bool resynced)
+{
+    const PmacBlock& b = Block();
+    const RestorePoint& r = restore_[0];
+    const PmacBlock& before = blocks_[static_cast<size_t>(rows_[0].slot)];
+    // Only the first line read after the window's first block, and only what the restore point
+    // brings back unchanged by it: the line changed nothing but its own slot and state.
+    ahead_.read = rowCount_ == 1 && r.saved && rows_[0].counter == r.counter && counter_ == r.counter + 1 &&
+                  !resynced && !aheadDiffers_ && b.planning && !b.g31 && !b.startAfterArc && !b.exactStop &&
+                  b.cornerRadius == 0 && b.text.Length() == header && IsPlainMoveLine() && JournalMark() == r.journal &&
+                  FlowMarkHolds(r.flow) && programEnd_ == r.own.programEnd && palletWait_ == r.own.palletWait &&
+                  lowerPallet_ == r.own.lowerPallet && m124_ == r.own.m124 && planner_.trace3 == r.own.trace3 &&
+                  pendingCounterStep_ == r.own.pendingCounterStep && planner_.leadInMs == r.own.leadInMs &&
+                  planner_.leadOutMs == r.own.leadOutMs && planner_.dynamics.cuttingJerk == r.own.cuttingJerk &&
+                  lastGas_ == r.own.lastGas && messageDone_ == r.own.messageDone &&
+                  planner_.traceSubMode == r.traceSubMode;
+    if (!ahead_.read)
+        return;
+    ahead_.counter = counter_;
+    ahead_.blockCounter = GetBlockCounter();
+    ahead_.lines = GetLinesExecuted() - linesBefore;
+    ahead_.beforeCompensated = before.move.compensated;
+    ahead_.beforeOffset = before.move.offset;
+    const PmacMove& m = b.move;
+    ahead_.start = m.start;
+    ahead_.end = m.end;
+    ahead_.junction = m.junction;
+    ahead_.centre = m.centre;
+    ahead_.feed = m.feed;
+    ahead_.rapid = m.rapid;
+    ahead_.arc = m.arc;
+    ahead_.clockwise = m.clockwise;
+    ahead_.wrap = m.wrap;
+    ahead_.compensated = m.compensated;
+    ahead_.motionPos = b.motionPos;
+}
+
+bool CPmacParser::TakeAheadLine()
+{
+    const PmacBlock& before = blocks_[static_cast<size_t>(write_)];
+    // What the line read of the block before is as it was; a block limit that the line's second
+    // reading would reach is left to that reading.
+    if (counter_ + 1 != ahead_.counter || resync_ || before.move.compensated != ahead_.beforeCompensated ||
+        before.move.offset != ahead_.beforeOffset || before.exactStop || before.move.radiusCommand ||
+        GetLinesExecuted() + ahead_.lines > GetBlockLimit())
+        return false;
+    for (int64_t i = 0; i < ahead_.lines; ++i)
+        CountRunStep();
+    ++counter_;
+    const int next = counter_ % kRingSize;
+    PmacBlock& b = blocks_[static_cast<size_t>(next)];
+    // The slot's text is still the counter word the line began with: planning wrote only the
+    // block before's.
+    InheritBlock(before, b);
+    // What the line's move wrote over what it took.
+    const AheadLine& k = ahead_;
+    PmacMove& m = b.move;
+    m.start = k.start;
+    m.end = k.end;
+    m.junction = k.junction;
+    m.rapid = k.rapid;
+    m.arc = k.arc;
+    m.smartRapid = false;
+    m.radiusCommand = false;
+    m.bigArc = false;
+    m.wrap = k.wrap;
+    m.feed = k.feed;
+    if (k.rapid)
+        m.compensated = k.compensated;
+    if (k.arc) {
+        m.centre = k.centre;
+        m.clockwise = k.clockwise;
+    }
+    b.motion = true;
+    b.planning = true;
+    b.motionPos = k.motionPos;
     write_ = next;
-    State().veValue = 0;
-    OnSlotTaken(next);
-    return kOk;
+    SelectState(next);
+    SetBlockCounter(ahead_.blockCounter);
+    appendDwe0_ = false;
+    appendBstop_ = false;
+    return true;
 }
 
 int CPmacParser::TranslateLine(int a)
@@ -1050,24 +1158,38 @@ int CPmacParser::TranslateLine(int a)
         stopAfter_ = false;
         wait_ = false;
     }
-    int status = TakeSlot();
-    if (status != kOk)
-        return status;
-    if (resync_) {
-        resync_ = false;
-        SyncPositionFromMachine();
+    const bool kept = ahead_.ready;
+    ahead_.ready = false;
+    int status = kOk;
+    int header = 0;
+    if (kept && !lookAhead_ && TakeAheadLine()) {
+        header = Block().motionPos;
+    } else {
+        status = TakeSlot();
+        if (status != kOk)
+            return status;
+        const bool resynced = resync_;
+        if (resync_) {
+            resync_ = false;
+            SyncPositionFromMachine();
+        }
+        PmacBlock& b = Block();
+        AppendCounterWord(b.text, counter_);
+        header = b.text.Length();
+        appendDwe0_ = true;
+        appendBstop_ = false;
+        aheadDiffers_ = false;
+        const int64_t linesBefore = GetLinesExecuted();
+        status = Step();
+        PmacBlock& moved = Block();
+        moved.move.feed = State().feedrate;
+        // The interpreter goes on past a move's 0; a move read ahead ends the line here.
+        if (lookAhead_ && (status == 0 || status == kOk) && moved.motion) {
+            KeepAheadLine(linesBefore, header, resynced);
+            return 0;
+        }
     }
-    PmacBlock& b = Block();
-    AppendCounterWord(b.text, counter_);
-    const int header = b.text.Length();
-    appendDwe0_ = true;
-    appendBstop_ = false;
-    status = Step();
     PmacBlock& after = Block();
-    after.move.feed = State().feedrate;
-    // The interpreter goes on past a move's 0; a move read ahead ends the line here.
-    if (lookAhead_ && (status == 0 || status == kOk) && after.motion)
-        return 0;
     if (status == kOk || status == 0) {
         if (resync_)
             return kWaiting;
@@ -1201,6 +1323,7 @@ void CPmacParser::ShiftWindow()
 
 int CPmacParser::PlanWithLookAhead()
 {
+    ahead_.read = false;
     rowCount_ = 0;
     restoreRow_ = 0;
     stopFollowing_ = false;
@@ -1309,8 +1432,12 @@ int CPmacParser::PlanWithLookAhead()
     }
     const bool planned = status == kOk || status == kWaiting;
     if (lookAhead_) {
-        if (planned && restore_[static_cast<size_t>(restoreRow_)].saved)
+        if (planned && restore_[static_cast<size_t>(restoreRow_)].saved) {
+            // The window read the first block's next line alone: it stays as it was read.
+            ahead_.ready = ahead_.read && restoreRow_ == 0 && counter_ == ahead_.counter &&
+                           restore_[0].counter + 1 == ahead_.counter;
             Restore(restoreRow_);
+        }
         StopJournal();
         lookAhead_ = false;
     }

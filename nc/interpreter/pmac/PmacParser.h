@@ -149,7 +149,35 @@ private:
         bool saved = false;
     };
 
+    // A line read ahead that made a plain move: motion, plane, distance and feed codes with their
+    // words, nothing that reaches past its own ring slot and modal state. When the window rolls
+    // back to the block just before it, its slot and state are taken as they stand instead of
+    // interpreting it again; only what it takes from the block before, which that block's planning
+    // has changed since, is taken once more.
+    struct AheadLine {
+        // Read in this window; the window rolled back to the block before it.
+        bool read = false;
+        bool ready = false;
+        int counter = 0;
+        int blockCounter = 0;
+        int64_t lines = 0;
+        // The block before's compensation as the line read it, before that block was planned.
+        bool beforeCompensated = false;
+        double beforeOffset = 0;
+        // What the line's move wrote, before the window's planning changed it.
+        PmacPoint start, end, junction, centre;
+        int feed = 0;
+        bool rapid = false, arc = false, clockwise = false, wrap = false, compensated = false;
+        int motionPos = 0;
+    };
+
     int TranslateLine(int a);
+    // The fields a new block takes from the block before it, all but the text.
+    static void InheritBlock(const PmacBlock& before, PmacBlock& b);
+    bool IsPlainMoveLine() const;
+    void KeepAheadLine(int64_t linesBefore, int header, bool resynced);
+    // The kept line as the next block: false when it must be interpreted again.
+    bool TakeAheadLine();
     int FinishLine(int status);
     int Emit(CPmacText& out);
     int TakeSlot();
@@ -201,6 +229,9 @@ private:
     // The window row after which the blocks read ahead are interpreted again.
     int restoreRow_ = 0;
     std::array<RestorePoint, kWindow> restore_{};
+    AheadLine ahead_;
+    // Set where a line read ahead acts otherwise than it does when it is interpreted again.
+    bool aheadDiffers_ = false;
     PmacMove* chainHead_ = nullptr;
     bool stopFollowing_ = false;
     bool stopAfter_ = false;

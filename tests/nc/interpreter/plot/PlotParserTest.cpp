@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,48 @@ struct PlotFixture {
     CPlotParser parser;
     CPlotDoc doc;
 };
+
+// A plain move read ahead is taken from its slot instead of being read again; a comment on every
+// line has each one read again. The plots agree in every time and every move block.
+TEST(PlotRunTime, MovesReadAheadPlotAsWhenReadAgain)
+{
+    const char* const programs[] = {
+        "G20 G90\nG00 X1 Y1\nG89 D1 Q1000 T1000\nG84\nG01 X2 Y1 F100\nX2 Y2\nG02 X3 Y2 I0.5 J0\nG01 X3 Y1\nM35\n"
+        "G00 X5 Y1\nG84\nG91 G01 X1 Y0\nY1\nG03 X-1 Y0 R0.5\nG90 M35\nG00 X0 Y0\nM30\n",
+        "G20 G90\nG00 X1 Y1\nM41\nG01 X2 Y1 F100\nX3 Y1\nM42\nG00 X4 Y4\nG04 P500\nG01 X5 Y4\nX5 Y5\nM30\n",
+        // A cut straight after a rapid: the cut's slot is cutting, the rapid's is not.
+        "G20 G90\nG89 D1 Q1000 T1000\nG84\nG01 X1 Y1 F100\nG00 X2 Y2\nG01 X3 Y2\nG00 X4 Y4\nG01 X5 Y5\nM30\n",
+    };
+    for (int machineType : {2, 5, 11, 14}) {
+        for (const char* program : programs) {
+            std::string commented;
+            std::istringstream in(program);
+            for (std::string line; std::getline(in, line);)
+                commented += line + " (k)\n";
+            PlotFixture plain(machineType), read(machineType);
+            ASSERT_EQ(plain.Run(program), kEndOfProgram) << machineType << ": " << program;
+            ASSERT_EQ(read.Run(commented), kEndOfProgram) << machineType << ": " << program;
+            ASSERT_EQ(plain.doc.sheets.size(), read.doc.sheets.size());
+            for (size_t i = 0; i < plain.doc.sheets.size(); ++i) {
+                const CSheetData& a = *plain.doc.sheets[i];
+                const CSheetData& b = *read.doc.sheets[i];
+                EXPECT_EQ(a.times, b.times) << machineType << ": " << program;
+                EXPECT_EQ(a.totalTime, b.totalTime);
+                EXPECT_EQ(a.pierces, b.pierces);
+                ASSERT_EQ(a.moves.size(), b.moves.size()) << machineType << ": " << program;
+                for (size_t m = 0; m < a.moves.size(); ++m) {
+                    const CMoveBlk& x = *a.moves[m];
+                    const CMoveBlk& y = *b.moves[m];
+                    EXPECT_EQ(x.kind, y.kind) << machineType << ": move " << m << " of " << program;
+                    EXPECT_EQ(x.x1, y.x1);
+                    EXPECT_EQ(x.y1, y.y1);
+                    EXPECT_EQ(x.x2, y.x2);
+                    EXPECT_EQ(x.y2, y.y2);
+                }
+            }
+        }
+    }
+}
 
 // Machine type 11: a 10-inch rapid takes RampTime(10, 20, 0.144) = 10 / 20 + 0.144 = 0.644 s; the
 // 5-inch feed at 10 in/s from rest takes 0.096 / 2 + 5 / 10 = 0.548 s and its stop at the end

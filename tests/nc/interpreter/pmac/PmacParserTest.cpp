@@ -222,6 +222,56 @@ TEST(PmacTranslation, LinesReadAheadActOnce)
     }
 }
 
+// A plain move read ahead is taken from its slot when the window rolls back to the block before
+// it; a comment on every line has each one read again instead. Both give the same texts, the same
+// count of lines run and the same stop at every block limit.
+TEST(PmacTranslation, MovesReadAheadActAsWhenReadAgain)
+{
+    const char* const programs[] = {
+        "G01 X1 Y0 F100\nX2 Y1\nG02 X3 Y0 I1 J0\nG00 X5 Y5\nG01 X6 Y5\nG91\nX1 Y1\nG03 X-1 Y1 R1\nG90\nM30\n",
+        // Under compensation an arc shorter than the kerf on its inside is cut as a line.
+        "G89 D1 Q1000 T1000 K0.02\nG41\nG01 X1 Y0 F100\nG03 X1.01 Y0 I0.005 J0\nG01 X1.01 Y1\nM30\n",
+        "G01 X1 Y0 F100 ,R0.2\nX1 Y1\nX2 Y1 F200\nG61\nX3 Y1\nX3 Y2\nG64\nX4 Y2\nG09 X5 Y2\nX5 Y3\nM30\n",
+        "G51 I2000 J1000 X0 Y0\nG01 X3 Y1.5 F100\nY1\nG03 X1 Y1 I-1 J0\nG01 X1 Y0.5\nM30\n",
+        "G121\nG89 D1 Q1000 T1000\nG84\nG01 X1 Y0 F100\nX1 Y1\nM35\nG00 X3 Y1\nG84\nG01 X4 Y1\nX4 Y2\nM30\n",
+        "G31 X1 Y0 F100\nG01 X2 Y0\nX3 Y0\nM30\n",
+    };
+    const auto dir = std::filesystem::temp_directory_path() / "tarnex-pmac-kept";
+    std::filesystem::create_directories(dir);
+    // The listing names how each move was cut (an arc cut as a line among them).
+    auto listing = [&dir](const std::string& program) {
+        TranslatorFixture f;
+        std::filesystem::remove(dir / "main.pmc");
+        EXPECT_EQ(f.Run("M220 A2\n" + program, 1, 0, (dir / "main.cnc").string()).status, kEndOfProgram);
+        std::ifstream in(dir / "main.pmc", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    for (const char* program : programs) {
+        std::string commented;
+        std::istringstream in(program);
+        for (std::string line; std::getline(in, line);)
+            commented += line + " (k)\n";
+        TranslatorFixture plain, read;
+        const auto whole = plain.Run(program);
+        ASSERT_EQ(whole.status, kEndOfProgram) << program;
+        const int64_t lines = plain.parser.GetLinesExecuted();
+        EXPECT_EQ(read.Run(commented).Joined(), whole.Joined()) << program;
+        EXPECT_EQ(read.parser.GetLinesExecuted(), lines) << program;
+        EXPECT_EQ(listing(program), listing(commented)) << program;
+        for (int64_t limit = 1; limit <= lines; ++limit) {
+            plain.parser.SetBlockLimit(limit);
+            read.parser.SetBlockLimit(limit);
+            const auto a = plain.Run(program);
+            const auto b = read.Run(commented);
+            EXPECT_EQ(a.status, b.status) << program << " limit " << limit;
+            EXPECT_EQ(a.Joined(), b.Joined()) << program << " limit " << limit;
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(PmacTranslation, LookAheadLimit)
 {
     std::string program = "G01 X1 Y0 F100\n";
