@@ -202,6 +202,16 @@ function(tarnex_test_pch kind out)
   target_precompile_headers(${pch} PRIVATE ${headers})
 endfunction()
 
+# A test program's sources compiled in batches, as the libraries' are (TARNEX_TEST_UNITY).
+function(tarnex_test_unity target)
+  if(TARNEX_TEST_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TARNEX_UNITY_BATCH})
+    # GCC takes a type of a file's anonymous namespace, once that file is included into a batch, for
+    # one of a header's, and warns on every test fixture holding one.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
+endfunction()
+
 # tarnex_test(name SOURCES ... DEPS ...)
 function(tarnex_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
@@ -211,12 +221,7 @@ function(tarnex_test name)
   tarnex_qt_kind(kind ${ARG_DEPS})
   tarnex_test_pch(${kind} pch)
   target_precompile_headers(${name} REUSE_FROM ${pch})
-  if(TARNEX_TEST_UNITY)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TARNEX_UNITY_BATCH})
-    # GCC takes a type of a file's anonymous namespace, once that file is included into a batch, for
-    # one of a header's, and warns on every test fixture holding one.
-    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
-  endif()
+  tarnex_test_unity(${name})
   add_test(NAME ${name} COMMAND ${name})
   if(TARNEX_SANITIZE)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT

@@ -292,7 +292,7 @@ std::vector<CStep> CadImport(app::CMainFrame& frame)
     return steps;
 }
 
-const CRoadRegistration registration{CRoad{"cad-import", "cad", CadImport}};
+const CRoadRegistration kCadImport{CRoad{"cad-import", "cad", CadImport}};
 
 } // namespace
 

@@ -21,7 +21,7 @@ namespace tarnex::roads {
 
 namespace {
 
-using ui::CConfigView;
+using tarnex::ui::CConfigView;
 
 CConfigView* View(app::CMainFrame& frame)
 {

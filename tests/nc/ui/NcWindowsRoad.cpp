@@ -208,7 +208,7 @@ std::vector<CStep> NcWindowsRoad(app::CMainFrame& frame)
     return steps;
 }
 
-const CRoadRegistration registration{CRoad{"nc-windows", "nc", NcWindowsRoad}};
+const CRoadRegistration kNcWindows{CRoad{"nc-windows", "nc", NcWindowsRoad}};
 
 } // namespace
 

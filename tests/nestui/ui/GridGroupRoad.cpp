@@ -140,7 +140,7 @@ std::vector<CStep> GridGroupRoad(app::CMainFrame& frame)
     return steps;
 }
 
-const CRoadRegistration registration{CRoad{"grid-group", "nestui", GridGroupRoad}};
+const CRoadRegistration kGridGroup{CRoad{"grid-group", "nestui", GridGroupRoad}};
 
 } // namespace
 

@@ -154,7 +154,7 @@ std::vector<CStep> LayoutEditRoad(app::CMainFrame& frame)
     return steps;
 }
 
-const CRoadRegistration registration{CRoad{"layout-edit", "nestui", LayoutEditRoad}};
+const CRoadRegistration kLayoutEdit{CRoad{"layout-edit", "nestui", LayoutEditRoad}};
 
 } // namespace
 

@@ -135,7 +135,7 @@ std::vector<CStep> NestRoad(app::CMainFrame& frame)
     return steps;
 }
 
-const CRoadRegistration registration{CRoad{"nest", "nestui", NestRoad}};
+const CRoadRegistration kNest{CRoad{"nest", "nestui", NestRoad}};
 
 } // namespace
 

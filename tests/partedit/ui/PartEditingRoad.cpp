@@ -184,7 +184,7 @@ std::vector<CStep> PartEditing(app::CMainFrame& frame)
     return steps;
 }
 
-const CRoadRegistration registration{CRoad{"part-editing", "partedit", PartEditing}};
+const CRoadRegistration kPartEditing{CRoad{"part-editing", "partedit", PartEditing}};
 
 } // namespace
 

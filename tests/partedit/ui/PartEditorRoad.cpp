@@ -149,7 +149,7 @@ std::vector<CStep> PartEditor(app::CMainFrame& frame)
     return steps;
 }
 
-const CRoadRegistration registration{CRoad{"part-editor", "partedit", PartEditor}};
+const CRoadRegistration kPartEditor{CRoad{"part-editor", "partedit", PartEditor}};
 
 } // namespace
 

@@ -76,15 +76,15 @@ std::vector<CStep> PartToProgram(app::CMainFrame& frame)
     steps.push_back(named);
 
     // The program written opens in the NC editor, the window registered for programs.
-    const auto programFrame = [&frame]() -> ui::CDocFrame* {
-        for (ui::CDocFrame* f : frame.Frames())
+    const auto programFrame = [&frame]() -> tarnex::ui::CDocFrame* {
+        for (tarnex::ui::CDocFrame* f : frame.Frames())
             if (f->Document().Path().Right(4).CompareNoCase(CString(u".cnc")) == 0)
                 return f;
         return nullptr;
     };
     CStep written{"xvfb-nc-written",
                   [programFrame]() -> std::string {
-                      ui::CDocFrame* editor = programFrame();
+                      tarnex::ui::CDocFrame* editor = programFrame();
                       editor->showMaximized();
                       Settle(300);
                       const std::string why = Shoot("partedit", "xvfb-nc-written");
@@ -140,7 +140,7 @@ std::vector<CStep> PartToProgram(app::CMainFrame& frame)
     return steps;
 }
 
-const CRoadRegistration registration{CRoad{"part-to-program", "partedit", PartToProgram}};
+const CRoadRegistration kPartToProgram{CRoad{"part-to-program", "partedit", PartToProgram}};
 
 } // namespace
 

@@ -60,65 +60,65 @@ std::string WriteCheck(QWidget& window, const char* name)
     return {};
 }
 
-process::ui::CRV70ProcPrmFrame* Window() { return process::ui::LastRV70Window(); }
+process::ui::CRV70ProcPrmFrame* TablesWindow() { return process::ui::LastRV70Window(); }
 
-const CRoadRegistration kMachineTables{
-    CRoad{"machine-tables", "process", [](app::CMainFrame& main) {
-              std::vector<CStep> steps;
-              steps.push_back(CStep{"xvfb-machine-rv70",
-                                    [&main]() -> std::string {
-                                        Window()->showMaximized();
-                                        main.Action(app::CMainFrame::kIdMetric)->trigger();
-                                        auto* type = uitest::Find<QComboBox>(Window(), CRV70FormModel::kPierceType);
-                                        if (!type)
-                                            return "the RV70 window has no pierce type";
-                                        type->setCurrentIndex(0);
-                                        emit type->activated(0);
-                                        Settle(400);
-                                        return WriteCheck(*Window(), "rv70");
-                                    },
-                                    [] { return Window() != nullptr; }});
-              steps.push_back(CStep{"xvfb-machine-rv30",
-                                    [&main]() -> std::string {
-                                        const CString path =
-                                            JoinPath(main.Objects().Config().ConfigFolder, CString(u"parmtable.dat"));
-                                        if (State().table.Read(path) != kStatusSuccess)
-                                            return "the sample parameter table does not read: " + path.ToUtf8();
-                                        State().editor = std::make_unique<process::ui::CRV30ParmEdit>(
-                                            State().table, 1, false, true, path, true, false, &main);
-                                        State().editor->Open();
-                                        Settle(400);
-                                        return WriteCheck(*State().editor, "rv30");
-                                    },
-                                    {}});
-              steps.push_back(CStep{"xvfb-machine-grid",
-                                    [&main]() -> std::string {
-                                        State().editor->done(2);
-                                        CConfigData& config = main.Objects().Config();
-                                        std::vector<CProcParmEntry*> entries;
-                                        for (CProcParmEntry* e : config.ProcessEntries)
-                                            entries.push_back(e);
-                                        if (entries.empty())
-                                            return "the sample configuration has no process entries";
-                                        State().grid = std::make_unique<process::ui::CPartPropsGrid>(
-                                            entries, config, main.Objects().Settings(), true, &main);
-                                        State().grid->Open();
-                                        Settle(400);
-                                        return WriteCheck(*State().grid, "grid");
-                                    },
-                                    {}});
-              steps.push_back(CStep{"xvfb-machine-end",
-                                    []() -> std::string {
-                                        State().grid->done(2);
-                                        State().grid.reset();
-                                        State().editor.reset();
-                                        return {};
-                                    },
-                                    {},
-                                    15000,
-                                    false});
-              return steps;
-          }}};
+const CRoadRegistration kMachineTables{CRoad{
+    "machine-tables", "process", [](app::CMainFrame& main) {
+        std::vector<CStep> steps;
+        steps.push_back(CStep{"xvfb-machine-rv70",
+                              [&main]() -> std::string {
+                                  TablesWindow()->showMaximized();
+                                  main.Action(app::CMainFrame::kIdMetric)->trigger();
+                                  auto* type = uitest::Find<QComboBox>(TablesWindow(), CRV70FormModel::kPierceType);
+                                  if (!type)
+                                      return "the RV70 window has no pierce type";
+                                  type->setCurrentIndex(0);
+                                  emit type->activated(0);
+                                  Settle(400);
+                                  return WriteCheck(*TablesWindow(), "rv70");
+                              },
+                              [] { return TablesWindow() != nullptr; }});
+        steps.push_back(CStep{"xvfb-machine-rv30",
+                              [&main]() -> std::string {
+                                  const CString path =
+                                      JoinPath(main.Objects().Config().ConfigFolder, CString(u"parmtable.dat"));
+                                  if (State().table.Read(path) != kStatusSuccess)
+                                      return "the sample parameter table does not read: " + path.ToUtf8();
+                                  State().editor = std::make_unique<process::ui::CRV30ParmEdit>(
+                                      State().table, 1, false, true, path, true, false, &main);
+                                  State().editor->Open();
+                                  Settle(400);
+                                  return WriteCheck(*State().editor, "rv30");
+                              },
+                              {}});
+        steps.push_back(CStep{"xvfb-machine-grid",
+                              [&main]() -> std::string {
+                                  State().editor->done(2);
+                                  CConfigData& config = main.Objects().Config();
+                                  std::vector<CProcParmEntry*> entries;
+                                  for (CProcParmEntry* e : config.ProcessEntries)
+                                      entries.push_back(e);
+                                  if (entries.empty())
+                                      return "the sample configuration has no process entries";
+                                  State().grid = std::make_unique<process::ui::CPartPropsGrid>(
+                                      entries, config, main.Objects().Settings(), true, &main);
+                                  State().grid->Open();
+                                  Settle(400);
+                                  return WriteCheck(*State().grid, "grid");
+                              },
+                              {}});
+        steps.push_back(CStep{"xvfb-machine-end",
+                              []() -> std::string {
+                                  State().grid->done(2);
+                                  State().grid.reset();
+                                  State().editor.reset();
+                                  return {};
+                              },
+                              {},
+                              15000,
+                              false});
+        return steps;
+    }}};
 
 } // namespace
 
