@@ -46,8 +46,8 @@ struct PlotFixture {
 TEST(PlotRunTime, MovesReadAheadPlotAsWhenReadAgain)
 {
     const char* const programs[] = {
-        "G20 G90\nG00 X1 Y1\nG89 D1 Q1000 T1000\nG84\nG01 X2 Y1 F100\nX2 Y2\nG02 X3 Y2 I0.5 J0\nG01 X3 Y1\nM35\n"
-        "G00 X5 Y1\nG84\nG91 G01 X1 Y0\nY1\nG03 X-1 Y0 R0.5\nG90 M35\nG00 X0 Y0\nM30\n",
+        ("G20 G90\nG00 X1 Y1\nG89 D1 Q1000 T1000\nG84\nG01 X2 Y1 F100\nX2 Y2\nG02 X3 Y2 I0.5 J0\nG01 X3 Y1\nM35\n"
+         "G00 X5 Y1\nG84\nG91 G01 X1 Y0\nY1\nG03 X-1 Y0 R0.5\nG90 M35\nG00 X0 Y0\nM30\n"),
         "G20 G90\nG00 X1 Y1\nM41\nG01 X2 Y1 F100\nX3 Y1\nM42\nG00 X4 Y4\nG04 P500\nG01 X5 Y4\nX5 Y5\nM30\n",
         // A cut straight after a rapid: the cut's slot is cutting, the rapid's is not.
         "G20 G90\nG89 D1 Q1000 T1000\nG84\nG01 X1 Y1 F100\nG00 X2 Y2\nG01 X3 Y2\nG00 X4 Y4\nG01 X5 Y5\nM30\n",
