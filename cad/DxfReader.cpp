@@ -28,11 +28,10 @@ namespace {
 constexpr char kBinarySentinel[] = "AutoCAD Binary DXF\r\n\x1a";
 constexpr size_t kSentinelSize = 22;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-// Nesting of inserts, halving of fitted curves and the work one file may cause are bounded so
-// that a damaged or hostile file ends in reasonable time.
+// Nesting of inserts and halving of fitted curves are bounded here, and the entities a file may
+// walk by the settings, so that a damaged or hostile file ends in reasonable time.
 constexpr int kMaxInsertDepth = 32;
 constexpr int kMaxFitDepth = 15;
-constexpr long long kMaxVisits = 5'000'000;
 constexpr int kMaxArrayCount = 4096;
 
 constexpr bool IsDoubleCode(int c)
@@ -750,7 +749,7 @@ public:
 
     void Visit(const Entity& e, const Mat& m, const std::string* layerOverride)
     {
-        if (e.bad || emitted_ >= s_.maxCurves || ++visits_ > kMaxVisits)
+        if (e.bad || emitted_ >= s_.maxCurves || ++visits_ > s_.maxVisits)
             return;
         // An inserted block's entities take the insert's layer as it is, not a copy each.
         if (layerOverride)
@@ -1348,8 +1347,8 @@ private:
         const Mat place = Placed(m, e.Normal()) * Translate(at) * RotateZ(rot);
         const Mat local = ScaleXYZ(sx, sy, sz) * Translate(it->second.base * -1.0);
         stack_.push_back(name);
-        for (int r = 0; r < rows && emitted_ < s_.maxCurves && visits_ <= kMaxVisits; ++r)
-            for (int c = 0; c < cols && emitted_ < s_.maxCurves && visits_ <= kMaxVisits; ++c) {
+        for (int r = 0; r < rows && emitted_ < s_.maxCurves && visits_ <= s_.maxVisits; ++r)
+            for (int c = 0; c < cols && emitted_ < s_.maxCurves && visits_ <= s_.maxVisits; ++c) {
                 ++visits_;
                 const Mat cell = place * Translate({c * dx, r * dy, 0}) * local;
                 Process(it->second.entities, cell, &layer);

@@ -16,6 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Any input that makes more curves reaches the budget and the reader's stop on it, at whatever
     // size; a small one keeps such an input as short as the rest (a fitted curve costs microseconds).
     options.MaxCurves = 1'000;
+    // The same for the entities and insert cells walked: curves too short to keep (a block of tiny
+    // arcs in nested arrays) count toward no curve budget, and such an input walked 500,000 of them.
+    options.MaxVisits = 10'000;
     const CadReadResult r = drawing.ReadDxfBytes(std::string(reinterpret_cast<const char*>(data), size), options);
     if (!r) {
         if (r.detail.IsEmpty() || !drawing.Entities.IsEmpty())
