@@ -831,7 +831,18 @@ private:
     }
 
     // Names of layers and fonts as UTF-8, whatever the file's text encoding.
-    std::string Utf8(const std::string& name) const { return utf8_ ? name : Utf16ToUtf8(DecodeWindows1252(name)); }
+    // Curves come in runs of one layer, so the last name converted is kept for the next.
+    std::string Utf8(const std::string& name)
+    {
+        if (utf8_)
+            return name;
+        if (!convertedOnce_ || name != convertedFrom_) {
+            convertedTo_ = Utf16ToUtf8(DecodeWindows1252(name));
+            convertedFrom_ = name;
+            convertedOnce_ = true;
+        }
+        return convertedTo_;
+    }
 
     // The arc through three points, or the line of its ends when they are close or the arc is
     // straight, built in `into`; with its box unless `box` is false.
@@ -1464,6 +1475,8 @@ private:
     std::vector<Vec3> points_;
     std::vector<double> bulges_;
     CEntityCurve held_; // the line, arc or circle being handed on
+    bool convertedOnce_ = false;
+    std::string convertedFrom_, convertedTo_; // the last name Utf8 converted, and its UTF-8
     bool havePlaced_ = false;
     Vec3 placedNormal_;
     Mat placedBy_, placed_;
