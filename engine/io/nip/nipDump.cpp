@@ -10,14 +10,15 @@ namespace {
 // The text with its backslashes and line ends escaped, appended to `out` a run of plain text at a time.
 void appendEscaped(std::string& out, std::string_view text)
 {
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t stop = std::min(text.find_first_of("\\\r\n", i), text.size());
-        out.append(text.substr(i, stop - i));
-        if (stop == text.size()) break;
-        const char c = text[stop];
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\\' && c != '\r' && c != '\n') continue;
+        out.append(text.substr(run, i - run));
         out += c == '\\' ? "\\\\" : c == '\r' ? "\\r" : "\\n";
-        i = stop + 1;
+        run = i + 1;
     }
+    out.append(text.substr(run));
 }
 
 void dumpNode(const Node& node, int depth, std::string& out)

@@ -122,6 +122,18 @@ struct Section::reader {
     std::size_t pos = 0;
     int line = 1;
     nipSyntaxResult result;
+
+    // The first parenthesis at or after pos, or npos. The next of each kind is found by memchr and
+    // kept until passed: a search for either would test every character against both.
+    std::size_t nextParenthesis()
+    {
+        if (!searched || (open != std::string::npos && open < pos)) open = text.find('(', pos);
+        if (!searched || (close != std::string::npos && close < pos)) close = text.find(')', pos);
+        searched = true;
+        return std::min(open, close);
+    }
+    bool searched = false;
+    std::size_t open = std::string::npos, close = std::string::npos;
 };
 
 nipSyntaxResult Section::parse(std::string_view input)
@@ -149,7 +161,7 @@ bool Section::parseFrom(reader& r, int depth)
     std::string key;
     std::string value;
     while (r.pos < r.text.size()) {
-        const std::size_t end = r.text.find_first_of("()", r.pos);
+        const std::size_t end = r.nextParenthesis();
         const std::size_t stop = end == std::string::npos ? r.text.size() : end;
         const std::string_view chunk(r.text.data() + r.pos, stop - r.pos);
         const int chunkLine = r.line;
@@ -208,11 +220,13 @@ void nipSplitKeyValue(std::string_view chunk, std::string& key, std::string& val
     key.assign(chunk.substr(keyStart, i - keyStart));
     value.clear();
     // The rest without its tabs and line feeds, a run between them at a time.
-    while (i < chunk.size()) {
-        const std::size_t stop = std::min(chunk.find_first_of("\t\n", i), chunk.size());
-        value.append(chunk.substr(i, stop - i));
-        i = stop + 1;
+    std::size_t run = i;
+    for (; i < chunk.size(); ++i) {
+        if (chunk[i] != '\t' && chunk[i] != '\n') continue;
+        value.append(chunk.substr(run, i - run));
+        run = i + 1;
     }
+    value.append(chunk.substr(run));
     const std::size_t first = value.find_first_not_of(' ');
     if (first == std::string::npos) {
         value.clear();
