@@ -50,17 +50,28 @@ constexpr bool IsInt32Code(int c)
 }
 constexpr bool IsInt64Code(int c) { return c >= 160 && c <= 169; }
 constexpr bool IsBoolCode(int c) { return c >= 290 && c <= 299; }
-bool IsBinaryChunkCode(int c) { return (c >= 310 && c <= 319) || c == 1004; }
-// Every group of a file asks this, so the ranges are looked up in a table made once.
+constexpr bool IsBinaryChunkCode(int c) { return (c >= 310 && c <= 319) || c == 1004; }
+// What a group's value is, by its code. Every group of a file asks this, so the ranges are looked
+// up in a table made once; a code outside it holds text. The kinds of numbers come last.
+enum class ValueKind : uint8_t { text, chunk, real, int16, int32, int64, boolean };
 constexpr int kFirstCode = -5, kLastCode = 1071;
-constexpr auto kNumericCodes = [] {
-    std::array<bool, kLastCode - kFirstCode + 1> table{};
+constexpr auto kValueKinds = [] {
+    std::array<ValueKind, kLastCode - kFirstCode + 1> table{};
     for (int c = kFirstCode; c <= kLastCode; ++c)
-        table[size_t(c - kFirstCode)] =
-            IsDoubleCode(c) || IsInt16Code(c) || IsInt32Code(c) || IsInt64Code(c) || IsBoolCode(c);
+        table[size_t(c - kFirstCode)] = IsDoubleCode(c)        ? ValueKind::real
+                                        : IsInt16Code(c)       ? ValueKind::int16
+                                        : IsInt32Code(c)       ? ValueKind::int32
+                                        : IsInt64Code(c)       ? ValueKind::int64
+                                        : IsBoolCode(c)        ? ValueKind::boolean
+                                        : IsBinaryChunkCode(c) ? ValueKind::chunk
+                                                               : ValueKind::text;
     return table;
 }();
-bool IsNumericCode(int c) { return c >= kFirstCode && c <= kLastCode && kNumericCodes[size_t(c - kFirstCode)]; }
+ValueKind KindOf(int c)
+{
+    return c >= kFirstCode && c <= kLastCode ? kValueKinds[size_t(c - kFirstCode)] : ValueKind::text;
+}
+bool IsNumericCode(int c) { return KindOf(c) > ValueKind::chunk; }
 
 // The end of the line at `p`: its newline, or `end`. DXF lines are short, so they are looked
 // through eight bytes a turn here rather than by a library call each.
@@ -398,7 +409,8 @@ bool CDxfTokenizer::NextBinary(DxfGroup& g)
     g.text = {};
     g.numeric = false;
     g.number = std::numeric_limits<double>::quiet_NaN();
-    if (!IsNumericCode(code) && !IsBinaryChunkCode(code)) {
+    const ValueKind kind = KindOf(code);
+    if (kind == ValueKind::text) {
         const void* zero = std::memchr(bytes + pos_, 0, size - pos_);
         if (!zero) {
             error_ = "unterminated string at " + Where();
@@ -409,7 +421,7 @@ bool CDxfTokenizer::NextBinary(DxfGroup& g)
         pos_ = at + 1;
         return true;
     }
-    if (IsDoubleCode(code)) {
+    if (kind == ValueKind::real) {
         if (!need(8))
             return false;
         const uint64_t bits = little(Eight{});
@@ -417,22 +429,22 @@ bool CDxfTokenizer::NextBinary(DxfGroup& g)
         std::memcpy(&d, &bits, 8);
         g.number = d;
         g.numeric = std::isfinite(d);
-    } else if (IsInt16Code(code)) {
+    } else if (kind == ValueKind::int16) {
         if (!need(2))
             return false;
         g.number = double(int16_t(uint16_t(little(Two{}))));
         g.numeric = true;
-    } else if (IsInt32Code(code)) {
+    } else if (kind == ValueKind::int32) {
         if (!need(4))
             return false;
         g.number = double(int32_t(uint32_t(little(Four{}))));
         g.numeric = true;
-    } else if (IsInt64Code(code)) {
+    } else if (kind == ValueKind::int64) {
         if (!need(8))
             return false;
         g.number = double(int64_t(little(Eight{})));
         g.numeric = true;
-    } else if (IsBoolCode(code)) {
+    } else if (kind == ValueKind::boolean) {
         if (!need(1))
             return false;
         g.number = bytes[pos_++];
