@@ -82,6 +82,8 @@ struct CadReadOptions {
     double MaxTravelX = 0;
     // The most curves one drawing may give; the rest of a larger drawing is left out.
     long long MaxCurves = 2'000'000;
+    // The most entities and insert cells one drawing may walk, kept or not.
+    long long MaxVisits = 5'000'000;
 
     static CadReadOptions From(const CConfigData& config, const CLaserReg& settings);
 };

@@ -44,6 +44,7 @@ CadReadResult CCadFile::ReadDxfBytes(const std::string& bytes, const CadReadOpti
     s.fitAccuracy = options.FitAccuracy;
     s.includePaperSpace = options.IncludePaperSpace;
     s.maxCurves = options.MaxCurves;
+    s.maxVisits = options.MaxVisits;
     // A drawing has few layers and many curves: each name is converted and looked up once.
     // Curves come in runs of one layer (a polyline's pieces), so the last one is asked first.
     std::unordered_map<std::string, CLayerItem*> layers;

@@ -28,11 +28,10 @@ namespace {
 constexpr char kBinarySentinel[] = "AutoCAD Binary DXF\r\n\x1a";
 constexpr size_t kSentinelSize = 22;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-// Nesting of inserts, halving of fitted curves and the work one file may cause are bounded so
-// that a damaged or hostile file ends in reasonable time.
+// Nesting of inserts and halving of fitted curves are bounded here, and the entities a file may
+// walk by the settings, so that a damaged or hostile file ends in reasonable time.
 constexpr int kMaxInsertDepth = 32;
 constexpr int kMaxFitDepth = 15;
-constexpr long long kMaxVisits = 5'000'000;
 constexpr int kMaxArrayCount = 4096;
 
 constexpr bool IsDoubleCode(int c)
@@ -51,17 +50,28 @@ constexpr bool IsInt32Code(int c)
 }
 constexpr bool IsInt64Code(int c) { return c >= 160 && c <= 169; }
 constexpr bool IsBoolCode(int c) { return c >= 290 && c <= 299; }
-bool IsBinaryChunkCode(int c) { return (c >= 310 && c <= 319) || c == 1004; }
-// Every group of a file asks this, so the ranges are looked up in a table made once.
+constexpr bool IsBinaryChunkCode(int c) { return (c >= 310 && c <= 319) || c == 1004; }
+// What a group's value is, by its code. Every group of a file asks this, so the ranges are looked
+// up in a table made once; a code outside it holds text. The kinds of numbers come last.
+enum class ValueKind : uint8_t { text, chunk, real, int16, int32, int64, boolean };
 constexpr int kFirstCode = -5, kLastCode = 1071;
-constexpr auto kNumericCodes = [] {
-    std::array<bool, kLastCode - kFirstCode + 1> table{};
+constexpr auto kValueKinds = [] {
+    std::array<ValueKind, kLastCode - kFirstCode + 1> table{};
     for (int c = kFirstCode; c <= kLastCode; ++c)
-        table[size_t(c - kFirstCode)] =
-            IsDoubleCode(c) || IsInt16Code(c) || IsInt32Code(c) || IsInt64Code(c) || IsBoolCode(c);
+        table[size_t(c - kFirstCode)] = IsDoubleCode(c)        ? ValueKind::real
+                                        : IsInt16Code(c)       ? ValueKind::int16
+                                        : IsInt32Code(c)       ? ValueKind::int32
+                                        : IsInt64Code(c)       ? ValueKind::int64
+                                        : IsBoolCode(c)        ? ValueKind::boolean
+                                        : IsBinaryChunkCode(c) ? ValueKind::chunk
+                                                               : ValueKind::text;
     return table;
 }();
-bool IsNumericCode(int c) { return c >= kFirstCode && c <= kLastCode && kNumericCodes[size_t(c - kFirstCode)]; }
+ValueKind KindOf(int c)
+{
+    return c >= kFirstCode && c <= kLastCode ? kValueKinds[size_t(c - kFirstCode)] : ValueKind::text;
+}
+bool IsNumericCode(int c) { return KindOf(c) > ValueKind::chunk; }
 
 // The end of the line at `p`: its newline, or `end`. DXF lines are short, so they are looked
 // through eight bytes a turn here rather than by a library call each.
@@ -399,7 +409,8 @@ bool CDxfTokenizer::NextBinary(DxfGroup& g)
     g.text = {};
     g.numeric = false;
     g.number = std::numeric_limits<double>::quiet_NaN();
-    if (!IsNumericCode(code) && !IsBinaryChunkCode(code)) {
+    const ValueKind kind = KindOf(code);
+    if (kind == ValueKind::text) {
         const void* zero = std::memchr(bytes + pos_, 0, size - pos_);
         if (!zero) {
             error_ = "unterminated string at " + Where();
@@ -410,7 +421,7 @@ bool CDxfTokenizer::NextBinary(DxfGroup& g)
         pos_ = at + 1;
         return true;
     }
-    if (IsDoubleCode(code)) {
+    if (kind == ValueKind::real) {
         if (!need(8))
             return false;
         const uint64_t bits = little(Eight{});
@@ -418,22 +429,22 @@ bool CDxfTokenizer::NextBinary(DxfGroup& g)
         std::memcpy(&d, &bits, 8);
         g.number = d;
         g.numeric = std::isfinite(d);
-    } else if (IsInt16Code(code)) {
+    } else if (kind == ValueKind::int16) {
         if (!need(2))
             return false;
         g.number = double(int16_t(uint16_t(little(Two{}))));
         g.numeric = true;
-    } else if (IsInt32Code(code)) {
+    } else if (kind == ValueKind::int32) {
         if (!need(4))
             return false;
         g.number = double(int32_t(uint32_t(little(Four{}))));
         g.numeric = true;
-    } else if (IsInt64Code(code)) {
+    } else if (kind == ValueKind::int64) {
         if (!need(8))
             return false;
         g.number = double(int64_t(little(Eight{})));
         g.numeric = true;
-    } else if (IsBoolCode(code)) {
+    } else if (kind == ValueKind::boolean) {
         if (!need(1))
             return false;
         g.number = bytes[pos_++];
@@ -750,7 +761,7 @@ public:
 
     void Visit(const Entity& e, const Mat& m, const std::string* layerOverride)
     {
-        if (e.bad || emitted_ >= s_.maxCurves || ++visits_ > kMaxVisits)
+        if (e.bad || emitted_ >= s_.maxCurves || ++visits_ > s_.maxVisits)
             return;
         // An inserted block's entities take the insert's layer as it is, not a copy each.
         if (layerOverride)
@@ -832,7 +843,18 @@ private:
     }
 
     // Names of layers and fonts as UTF-8, whatever the file's text encoding.
-    std::string Utf8(const std::string& name) const { return utf8_ ? name : Utf16ToUtf8(DecodeWindows1252(name)); }
+    // Curves come in runs of one layer, so the last name converted is kept for the next.
+    std::string Utf8(const std::string& name)
+    {
+        if (utf8_)
+            return name;
+        if (!convertedOnce_ || name != convertedFrom_) {
+            convertedTo_ = Utf16ToUtf8(DecodeWindows1252(name));
+            convertedFrom_ = name;
+            convertedOnce_ = true;
+        }
+        return convertedTo_;
+    }
 
     // The arc through three points, or the line of its ends when they are close or the arc is
     // straight, built in `into`; with its box unless `box` is false.
@@ -1348,8 +1370,8 @@ private:
         const Mat place = Placed(m, e.Normal()) * Translate(at) * RotateZ(rot);
         const Mat local = ScaleXYZ(sx, sy, sz) * Translate(it->second.base * -1.0);
         stack_.push_back(name);
-        for (int r = 0; r < rows && emitted_ < s_.maxCurves && visits_ <= kMaxVisits; ++r)
-            for (int c = 0; c < cols && emitted_ < s_.maxCurves && visits_ <= kMaxVisits; ++c) {
+        for (int r = 0; r < rows && emitted_ < s_.maxCurves && visits_ <= s_.maxVisits; ++r)
+            for (int c = 0; c < cols && emitted_ < s_.maxCurves && visits_ <= s_.maxVisits; ++c) {
                 ++visits_;
                 const Mat cell = place * Translate({c * dx, r * dy, 0}) * local;
                 Process(it->second.entities, cell, &layer);
@@ -1465,6 +1487,8 @@ private:
     std::vector<Vec3> points_;
     std::vector<double> bulges_;
     CEntityCurve held_; // the line, arc or circle being handed on
+    bool convertedOnce_ = false;
+    std::string convertedFrom_, convertedTo_; // the last name Utf8 converted, and its UTF-8
     bool havePlaced_ = false;
     Vec3 placedNormal_;
     Mat placedBy_, placed_;

@@ -81,6 +81,7 @@ struct DxfReadSettings {
     double chordLimit = double(0.005f);
     bool includePaperSpace = false;
     long long maxCurves = 2'000'000; // curves handed on at most, fitted pieces included
+    long long maxVisits = 5'000'000; // entities and insert cells walked at most: the work a file may cause
     std::function<void(DxfCurve&&)> onCurve;
     // A single-line text, or one fragment of a multi-line text; `font` is the style's typeface.
     std::function<void(const CTextData&, const std::string& layer, const std::string& font)> onText;

@@ -16,6 +16,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -199,6 +200,49 @@ struct UnzipCloser {
     }
 };
 
+// An archive read whole, for the zip reader to take from memory: it looks for the directory
+// through the end of the file a kilobyte at a time, seeking back each time, and through a stream
+// every one of those seeks was a read of the file again.
+struct MemoryArchive {
+    std::string bytes;
+    int64_t at = 0;
+};
+
+voidpf ZCALLBACK OpenMemory(voidpf opaque, const void*, int) { return opaque; }
+
+uLong ZCALLBACK ReadMemory(voidpf, voidpf stream, void* buffer, uLong size)
+{
+    MemoryArchive& m = *static_cast<MemoryArchive*>(stream);
+    const int64_t left = std::max<int64_t>(int64_t(m.bytes.size()) - m.at, 0);
+    const size_t n = size_t(std::min<int64_t>(int64_t(size), left));
+    if (n)
+        std::memcpy(buffer, m.bytes.data() + m.at, n);
+    m.at += int64_t(n);
+    return uLong(n);
+}
+
+uLong ZCALLBACK WriteMemory(voidpf, voidpf, const void*, uLong) { return 0; }
+
+ZPOS64_T ZCALLBACK TellMemory(voidpf, voidpf stream) { return ZPOS64_T(static_cast<MemoryArchive*>(stream)->at); }
+
+// As a file seeks: anywhere from the start on, past the end too, where reads then give nothing.
+long ZCALLBACK SeekMemory(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+{
+    MemoryArchive& m = *static_cast<MemoryArchive*>(stream);
+    const int64_t base = origin == ZLIB_FILEFUNC_SEEK_CUR   ? m.at
+                         : origin == ZLIB_FILEFUNC_SEEK_END ? int64_t(m.bytes.size())
+                                                            : 0;
+    const uint64_t to = uint64_t(base) + offset; // the offset taken as signed, as a file takes it
+    if (int64_t(to) < 0)
+        return -1;
+    m.at = int64_t(to);
+    return 0;
+}
+
+int ZCALLBACK CloseMemory(voidpf, voidpf) { return 0; }
+
+int ZCALLBACK ErrorMemory(voidpf, voidpf) { return 0; }
+
 } // namespace
 
 CString SuggestedBackupName(std::time_t now)
@@ -296,7 +340,13 @@ RestoreResult RestoreBackup(const CString& folder, const CString& archivePath, I
         interaction.ShowMessage(CString(u"The configuration folder does not exist: ") + folder, MessageKind::error);
         return result;
     }
-    UnzipCloser unz{unzOpen64(ToNative(archivePath).c_str())};
+    MemoryArchive memory;
+    zlib_filefunc64_def fromMemory{OpenMemory, ReadMemory,  WriteMemory, TellMemory,
+                                   SeekMemory, CloseMemory, ErrorMemory, &memory};
+    const std::string archiveNative = ToNative(archivePath);
+    UnzipCloser unz{ReadFileBytes(archiveNative, memory.bytes) == ReadResult::ok
+                        ? unzOpen2_64(archiveNative.c_str(), &fromMemory)
+                        : nullptr};
     unz_global_info64 global{};
     if (!unz.f || unzGetGlobalInfo64(unz.f, &global) != UNZ_OK) {
         interaction.ShowMessage(CString(u"Unable to open the backup archive ") + archivePath, MessageKind::error);

@@ -14,8 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CadReadOptions options;
     options.IncludePaperSpace = size % 2 == 0;
     // Any input that makes more curves reaches the budget and the reader's stop on it, at whatever
-    // size; a small one keeps such an input as short as the rest (a fitted curve costs microseconds).
-    options.MaxCurves = 1'000;
+    // size; a small one keeps such an input as short as the rest (a fitted curve costs microseconds,
+    // and the inputs at a budget of 1,000 took seven times the others). Above the 256 entities of
+    // the drawing's first block of them, so that a drawing still fills more than one.
+    options.MaxCurves = 400;
+    // The same for the entities and insert cells walked: curves too short to keep (a block of tiny
+    // arcs in nested arrays) count toward no curve budget, and such an input walked 500,000 of them.
+    options.MaxVisits = 4'000;
     const CadReadResult r = drawing.ReadDxfBytes(std::string(reinterpret_cast<const char*>(data), size), options);
     if (!r) {
         if (r.detail.IsEmpty() || !drawing.Entities.IsEmpty())

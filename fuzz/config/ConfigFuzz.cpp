@@ -9,17 +9,28 @@
 #include <cstdint>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+namespace {
+
+CConfigData Configuration()
 {
     CConfigData config;
     config.ConfigFolder = u"/configs";
+    return config;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // The two configurations are made once: a read resets every value it reads, and making a
+    // configuration's record of settings took longer than reading a small file. Their settings are
+    // only read.
+    static CConfigData config = Configuration(), reread = Configuration();
     const int status = config.ReadBytes(std::span<const uint8_t>(data, size)).status;
     if (status != tarnex::kStatusSuccess && status != 2001 && status != 2014)
         std::abort();
     if (status == tarnex::kStatusSuccess) {
         const std::vector<uint8_t> again = config.FileBytes();
-        CConfigData reread;
-        reread.ConfigFolder = config.ConfigFolder;
         if (reread.ReadBytes(again).status != tarnex::kStatusSuccess || reread.FileBytes() != again)
             std::abort();
     }

@@ -128,6 +128,12 @@ TEST(DxfRead, TheCurveBudgetCapsEveryRoad)
         EXPECT_EQ(r.Count(), 3);
         EXPECT_GT(Read(bytes).Count(), 3);
     }
+    // The walk stops after MaxVisits entities and insert cells, whatever it kept.
+    CadReadOptions o;
+    o.MaxVisits = 4;
+    EXPECT_EQ(Read(Finish(lines), o).Count(), 4);
+    o.MaxVisits = 3; // the insert, its first cell and the cell's arc
+    EXPECT_EQ(Read(arrays.Ascii(), o).Count(), 1);
 }
 
 // A block of a circle and an arc, inserted mirrored and under an extrusion of (0, 0, -1).

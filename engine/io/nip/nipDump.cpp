@@ -1,37 +1,51 @@
 #include "engine/io/nip/nipDump.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace zorafit {
 
 namespace {
 
-std::string escaped(const std::string& text)
+// The text with its backslashes and line ends escaped, appended to `out` a run of plain text at a time.
+void appendEscaped(std::string& out, std::string_view text)
 {
-    std::string out;
-    for (char c : text) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '\r') out += "\\r";
-        else if (c == '\n') out += "\\n";
-        else out += c;
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\\' && c != '\r' && c != '\n') continue;
+        out.append(text.substr(run, i - run));
+        out += c == '\\' ? "\\\\" : c == '\r' ? "\\r" : "\\n";
+        run = i + 1;
     }
-    return out;
+    out.append(text.substr(run));
 }
 
 void dumpNode(const Node& node, int depth, std::string& out)
 {
     out.append(static_cast<std::size_t>(depth) * 2, ' ');
     if (node.isSection()) {
-        out += "group " + escaped(node.name()) + "\n";
+        out += "group ";
+        appendEscaped(out, node.name());
+        out += '\n';
         if (node.children())
             for (const Node* child = node.children()->head(); child; child = child->nextSibling())
                 dumpNode(*child, depth + 1, out);
         return;
     }
-    out += "entry " + escaped(node.name()) + " = " + escaped(static_cast<const Attribute&>(node).value()) + "\n";
+    out += "entry ";
+    appendEscaped(out, node.name());
+    out += " = ";
+    appendEscaped(out, static_cast<const Attribute&>(node).value());
+    out += '\n';
 }
 
 void line(std::string& out, const std::string& key, const std::string& value)
 {
-    out += key + " = " + escaped(value) + "\n";
+    out += key;
+    out += " = ";
+    appendEscaped(out, value);
+    out += '\n';
 }
 
 } // namespace

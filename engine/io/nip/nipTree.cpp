@@ -1,5 +1,6 @@
 #include "engine/io/nip/nipTree.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -121,6 +122,18 @@ struct Section::reader {
     std::size_t pos = 0;
     int line = 1;
     nipSyntaxResult result;
+
+    // The first parenthesis at or after pos, or npos. The next of each kind is found by memchr and
+    // kept until passed: a search for either would test every character against both.
+    std::size_t nextParenthesis()
+    {
+        if (!searched || (open != std::string::npos && open < pos)) open = text.find('(', pos);
+        if (!searched || (close != std::string::npos && close < pos)) close = text.find(')', pos);
+        searched = true;
+        return std::min(open, close);
+    }
+    bool searched = false;
+    std::size_t open = std::string::npos, close = std::string::npos;
 };
 
 nipSyntaxResult Section::parse(std::string_view input)
@@ -129,16 +142,14 @@ nipSyntaxResult Section::parse(std::string_view input)
     r.text.reserve(input.size());
     // A run of carriage returns before a line feed is one line end (files written in text mode
     // twice end their lines so); dropping only the last would let a name keep the others and lose
-    // one more at every read.
-    for (std::size_t i = 0; i < input.size(); ++i) {
-        if (input[i] != '\r') {
-            r.text += input[i];
-            continue;
-        }
-        std::size_t j = i;
+    // one more at every read. The text between carriage returns is copied a run at a time.
+    for (std::size_t i = 0; i < input.size();) {
+        const std::size_t cr = std::min(input.find('\r', i), input.size());
+        r.text.append(input.substr(i, cr - i));
+        std::size_t j = cr;
         while (j < input.size() && input[j] == '\r') ++j;
-        if (j == input.size() || input[j] != '\n') r.text.append(input.substr(i, j - i));
-        i = j - 1;
+        if (j != cr && (j == input.size() || input[j] != '\n')) r.text.append(input.substr(cr, j - cr));
+        i = j;
     }
     parseFrom(r, 0);
     r.result.lastLine = r.line;
@@ -150,12 +161,11 @@ bool Section::parseFrom(reader& r, int depth)
     std::string key;
     std::string value;
     while (r.pos < r.text.size()) {
-        const std::size_t end = r.text.find_first_of("()", r.pos);
+        const std::size_t end = r.nextParenthesis();
         const std::size_t stop = end == std::string::npos ? r.text.size() : end;
         const std::string_view chunk(r.text.data() + r.pos, stop - r.pos);
         const int chunkLine = r.line;
-        for (char c : chunk)
-            if (c == '\n') ++r.line;
+        for (std::size_t at = chunk.find('\n'); at != std::string_view::npos; at = chunk.find('\n', at + 1)) ++r.line;
         if (chunk.size() > chunkLimit) {
             r.result.fault = nipSyntaxFault::chunkTooLong;
             r.result.line = chunkLine;
@@ -209,8 +219,14 @@ void nipSplitKeyValue(std::string_view chunk, std::string& key, std::string& val
     while (i < chunk.size() && !blankChar(chunk[i]) && chunk[i] != '\n') ++i;
     key.assign(chunk.substr(keyStart, i - keyStart));
     value.clear();
-    for (; i < chunk.size(); ++i)
-        if (chunk[i] != '\t' && chunk[i] != '\n') value += chunk[i];
+    // The rest without its tabs and line feeds, a run between them at a time.
+    std::size_t run = i;
+    for (; i < chunk.size(); ++i) {
+        if (chunk[i] != '\t' && chunk[i] != '\n') continue;
+        value.append(chunk.substr(run, i - run));
+        run = i + 1;
+    }
+    value.append(chunk.substr(run));
     const std::size_t first = value.find_first_not_of(' ');
     if (first == std::string::npos) {
         value.clear();
