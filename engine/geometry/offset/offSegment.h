@@ -59,7 +59,9 @@ struct offLinkRecord {
 
 using offLinkList = parray1<offLinkRecord>;
 
-inline constexpr int offResultPageSize = 100;
+// Most offsets give one to a few pieces and results: a page of eight records is made and zeroed
+// for each list, where a page of a hundred cost more than the pieces themselves.
+inline constexpr int offResultPageSize = 8;
 inline constexpr int offResultCapacity = 15000;
 
 std::unique_ptr<offSegmentList> offSegmentListNew(int pageSize, int capacity);

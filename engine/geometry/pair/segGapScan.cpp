@@ -100,22 +100,30 @@ template <class Move> void moveList(const segProfile& source, segProfile& destin
     destination.box = {lo.x, lo.y, hi.x, hi.y};
 }
 
-template <class Shift>
-int separationSearch(const segProfile& a, const segProfile& b, double upperBound, double& separation, Shift shift)
+// The source's entities moved by shift into the destination. Once the destination holds the
+// source's entities (sameSource), a shift writes only what it moves, the geometry and the boxes:
+// every other field of each entity is the source's already.
+void shiftProfile(const segProfile& source, const Dpoint2& shift, segProfile& destination, bool sameSource);
+
+// b moved along x, or else down y, until it no longer overlaps a.
+int separationSearch(const segProfile& a, const segProfile& b, double upperBound, double& separation, bool alongX)
 {
     if (upperBound <= separationStep) {
         separation = upperBound;
         return 1;
     }
-    // The moved copy is kept per thread, its pages made once: every shift writes each of its
-    // entities and its count, and its box starts as a new copy's would.
+    // The moved copy is kept per thread, its pages made once: the first shift of a search writes
+    // each of its entities whole, the later ones their geometry and boxes, every shift its count,
+    // and its box starts as a new copy's would.
     thread_local segProfile moved;
     if (!moved.entities) moved.entities = segNewEntityList();
     moved.box = {};
     double lo = 0.0, hi = upperBound;
+    bool holdsB = false;
     while (hi - lo > separationStep) {
         double mid = (lo + hi) / 2;
-        shift(b, mid, moved);
+        shiftProfile(b, alongX ? Dpoint2{mid, 0.0} : Dpoint2{0.0, -mid}, moved, holdsB);
+        holdsB = true;
         if (segProfilesOverlap(a, moved)) lo = mid;
         else hi = mid;
     }
@@ -233,8 +241,16 @@ void segRotateEntityList(const segProfile& source, double angle, segProfile& des
 namespace {
 
 // The geometry moved alone: the separation searches ask only where the outline lies.
-void shiftProfile(const segProfile& source, const Dpoint2& shift, segProfile& destination)
+void shiftProfile(const segProfile& source, const Dpoint2& shift, segProfile& destination, bool sameSource)
 {
+    if (sameSource) {
+        auto move = [&](const profileEntity& e, profileEntity& out) {
+            std::copy(std::begin(e.geometry), std::end(e.geometry), std::begin(out.geometry));
+            entityMoveGeometry(out, shift.x, shift.y);
+        };
+        moveList(source, destination, move, &shift);
+        return;
+    }
     auto move = [&](const profileEntity& e, profileEntity& out) {
         out = e;
         entityMoveGeometry(out, shift.x, shift.y);
@@ -246,12 +262,12 @@ void shiftProfile(const segProfile& source, const Dpoint2& shift, segProfile& de
 
 void segShiftEntityListX(const segProfile& source, double distance, segProfile& destination)
 {
-    shiftProfile(source, {distance, 0.0}, destination);
+    shiftProfile(source, {distance, 0.0}, destination, false);
 }
 
 void segShiftEntityListDownY(const segProfile& source, double distance, segProfile& destination)
 {
-    shiftProfile(source, {0.0, -distance}, destination);
+    shiftProfile(source, {0.0, -distance}, destination, false);
 }
 
 int segProfilesOverlap(const segProfile& a, const segProfile& b)
@@ -265,12 +281,12 @@ int segProfilesOverlap(const segProfile& a, const segProfile& b)
 
 int segSeparationSearchX(const segProfile& a, const segProfile& b, double upperBound, double& separation)
 {
-    return separationSearch(a, b, upperBound, separation, segShiftEntityListX);
+    return separationSearch(a, b, upperBound, separation, true);
 }
 
 int segSeparationSearchY(const segProfile& a, const segProfile& b, double upperBound, double& separation)
 {
-    return separationSearch(a, b, upperBound, separation, segShiftEntityListDownY);
+    return separationSearch(a, b, upperBound, separation, false);
 }
 
 int segReverseGapRecord(segGapRecord& gap)
