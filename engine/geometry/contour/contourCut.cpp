@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace zorafit {
 
@@ -52,13 +53,6 @@ bool onEntityBox(const profileEntity& e, geomBox& box)
         return true;
     }
     return false;
-}
-
-double distanceToBox(const Dpoint2& p, const geomBox& box)
-{
-    const double gx = std::fmax(0.0, std::fmax(box.xmin - p.x, p.x - box.xmax));
-    const double gy = std::fmax(0.0, std::fmax(box.ymin - p.y, p.y - box.ymax));
-    return std::sqrt(gx * gx + gy * gy);
 }
 
 std::unique_ptr<profileEntity> newLine(const Dpoint2& a, const Dpoint2& b)
@@ -134,11 +128,38 @@ int contourCutByEntity(const contourList& contour, const profileEntity& cutter,
     return 1;
 }
 
-int contourList::splitAtShortestExtension(contourList& first, contourList& second)
+namespace {
+
+// Each entity's ends and the box holding every point on it, taken once for a whole search.
+struct chordNode {
+    contourNode* node;
+    Dpoint2 start, end;
+    geomBox onBox;
+    bool hasBox;
+};
+
+// Kept from one split to the next of a run of splits, so that a split allocates nothing here.
+using chordScratch = std::vector<chordNode>;
+
+double distanceToBox(const Dpoint2& p, const geomBox& box)
 {
+    const double gx = std::fmax(0.0, std::fmax(box.xmin - p.x, p.x - box.xmax));
+    const double gy = std::fmax(0.0, std::fmax(box.ymin - p.y, p.y - box.ymax));
+    return std::sqrt(gx * gx + gy * gy);
+}
+
+int splitAtShortestChord(contourList& contour, contourList& first, contourList& second, chordScratch& nodes)
+{
+    nodes.clear();
+    for (contourNode* n = contour.head(); n; n = n->next()) {
+        chordNode info{n, geomEntityStart(*n->entity()), geomEntityEnd(*n->entity()), {}, false};
+        info.hasBox = onEntityBox(*n->entity(), info.onBox);
+        nodes.push_back(info);
+    }
+    const int count = static_cast<int>(nodes.size());
     struct chord {
-        contourNode* q = nullptr;
-        contourNode* b = nullptr;
+        int q = -1;
+        int b = -1;
         int side = 0;
         Dpoint2 reference, hit;
         double length = -1.0;
@@ -147,26 +168,26 @@ int contourList::splitAtShortestExtension(contourList& first, contourList& secon
     // share its ends and boxes, made at the first.
     std::optional<contourInsideTest> tests;
     auto against = [&]() -> const contourInsideTest& {
-        if (!tests) tests.emplace(*this);
+        if (!tests) tests.emplace(contour);
         return *tests;
     };
-    for (contourNode* q = head(); q; q = q->next()) {
+    for (int i = 0; i < count; ++i) {
         // The line of A taken as infinite, on a copy so that the record itself stays bounded.
-        profileEntity a = *q->entity();
+        profileEntity a = *nodes[i].node->entity();
         a.unbounded = 1;
-        Dpoint2 s = geomEntityStart(a), t = geomEntityEnd(a);
+        const Dpoint2 s = nodes[i].start, t = nodes[i].end;
         const double dx = t.x - s.x, dy = t.y - s.y, run = std::sqrt(dx * dx + dy * dy);
         const bool straight = a.kind == entityLine && run > geomCoincidence;
-        for (contourNode* b = head(); b; b = b->next()) {
-            if (b == q || b == q->next() || b == q->prev() || (q == head() && b == tail()) ||
-                (q == tail() && b == head()))
+        for (int j = 0; j < count; ++j) {
+            // Not the line itself nor a neighbour around the ring.
+            if (j == i || j == i + 1 || j == i - 1 || (i == 0 && j == count - 1) || (i == count - 1 && j == 0))
                 continue;
-            const profileEntity& other = *b->entity();
+            const chordNode& other = nodes[j];
             // The hit must lie on B, so its distance from either end is at least the end's
             // distance from B's box: a side whose end is no nearer than the best chord is spared
             // the intersection.
-            geomBox onBox;
-            if (!onEntityBox(other, onBox)) continue;
+            if (!other.hasBox) continue;
+            const geomBox& onBox = other.onBox;
             const bool far[2] = {best.length >= 0.0 && distanceToBox(s, onBox) >= best.length,
                                  best.length >= 0.0 && distanceToBox(t, onBox) >= best.length};
             if (far[0] && far[1]) continue;
@@ -178,20 +199,19 @@ int contourList::splitAtShortestExtension(contourList& first, contourList& secon
                 bool above = true, below = true;
                 for (int k = 0; k < 4; ++k) {
                     const double cx = k & 1 ? onBox.xmax : onBox.xmin, cy = k & 2 ? onBox.ymax : onBox.ymin;
-                    const double side = dx * (cy - s.y) - dy * (cx - s.x);
-                    above = above && side > margin;
-                    below = below && side < -margin;
+                    const double turn = dx * (cy - s.y) - dy * (cx - s.x);
+                    above = above && turn > margin;
+                    below = below && turn < -margin;
                 }
                 if (above || below) continue;
             }
-            if (geomPointsCollinear(s, t, geomEntityStart(other)) && geomPointsCollinear(s, t, geomEntityEnd(other)))
-                continue;
+            if (geomPointsCollinear(s, t, other.start) && geomPointsCollinear(s, t, other.end)) continue;
             for (int side = 0; side < 2; ++side) {
                 if (far[side]) continue;
-                Dpoint2 reference = side == 0 ? s : t;
+                const Dpoint2 reference = side == 0 ? s : t;
                 Dpoint2 x[2];
-                int n = geomIntersectEntities(a, other, &reference, x);
-                if (n < 1 || n > 2 || !contourPointOnEntity(other, x[0])) continue;
+                int n = geomIntersectEntities(a, *other.node->entity(), &reference, x);
+                if (n < 1 || n > 2 || !contourPointOnEntity(*other.node->entity(), x[0])) continue;
                 double d0 = geomDistance(s, x[0]), d1 = geomDistance(t, x[0]);
                 if (side == 0 ? d0 > d1 : d1 > d0) continue;
                 double length = side == 0 ? d0 : d1;
@@ -207,48 +227,59 @@ int contourList::splitAtShortestExtension(contourList& first, contourList& secon
                 // A chord that meets the contour between its ends (through a vertex or along a
                 // side) would cut off a piece outside it.
                 if (against().entityCrosses(contourLine(reference, x[0]))) continue;
-                if (best.length < 0.0 || best.length > length) best = {q, b, side, reference, x[0], length};
+                best = {i, j, side, reference, x[0], length};
             }
         }
     }
     if (best.length < 0.0) return 0;
+    contourNode* const bestQ = nodes[best.q].node;
+    contourNode* const bestB = nodes[best.b].node;
 
     auto chordIn = contourNode::make(newLine(best.reference, best.hit));
     contourNode* in = chordIn.get();
-    if (best.side == 0) insertBefore(best.q, std::move(chordIn));
-    else insertAfter(best.q, std::move(chordIn));
+    if (best.side == 0) contour.insertBefore(bestQ, std::move(chordIn));
+    else contour.insertAfter(bestQ, std::move(chordIn));
 
     auto chordBack = contourNode::make(newLine(best.hit, best.reference));
     contourNode* back = chordBack.get();
-    const profileEntity& b = *best.b->entity();
+    const profileEntity& b = *bestB->entity();
     if (contourPointsEqual(best.hit, geomEntityStart(b))) {
-        insertBefore(best.b, std::move(chordBack));
+        contour.insertBefore(bestB, std::move(chordBack));
     } else if (contourPointsEqual(best.hit, geomEntityEnd(b))) {
-        insertAfter(best.b, std::move(chordBack));
+        contour.insertAfter(bestB, std::move(chordBack));
     } else {
         contourList halves;
         if (!contourSplitEntity(b, &best.hit, 1, halves) || halves.count() != 2) {
             // The hit lies on B but too near an end to split it there: undo and give up.
-            remove(in);
+            contour.remove(in);
             return 0;
         }
-        insertBefore(best.b, halves.unlink(halves.head()));
-        insertBefore(best.b, std::move(chordBack));
-        insertBefore(best.b, halves.unlink(halves.head()));
-        remove(best.b);
+        contour.insertBefore(bestB, halves.unlink(halves.head()));
+        contour.insertBefore(bestB, std::move(chordBack));
+        contour.insertBefore(bestB, halves.unlink(halves.head()));
+        contour.remove(bestB);
     }
-    splitRing(in, back, first, second);
+    contour.splitRing(in, back, first, second);
     return 1;
+}
+
+} // namespace
+
+int contourList::splitAtShortestExtension(contourList& first, contourList& second)
+{
+    chordScratch scratch;
+    return splitAtShortestChord(*this, first, second, scratch);
 }
 
 int contourSplitIntoRectangles(const contourList& contour, contourArray& out)
 {
     contourArray queue(rectangleQueuePage, rectangleQueueCapacity);
     queue.append(contour.copy());
+    chordScratch scratch;
     for (int i = 0; i < queue.count; ++i) {
-        contourList work = queue.at(i)->copy();
+        // Split in place: nothing reads a queued piece again.
         contourList first, second;
-        if (!work.splitAtShortestExtension(first, second)) continue;
+        if (!splitAtShortestChord(*queue.at(i), first, second, scratch)) continue;
         for (contourList* half : {&first, &second}) {
             if (contourIsRectangle(*half)) out.append(std::move(*half));
             else queue.append(std::move(*half));
