@@ -39,9 +39,10 @@ int continues(const profileEntity& a, const profileEntity& b)
 int contourMergeRuns(contourList& list)
 {
     bool merged = true;
+    std::vector<contourNode*> run;
     while (merged) {
         merged = false;
-        std::vector<contourNode*> run;
+        run.clear();
         for (contourNode* n = list.head(); n && n->next(); n = n->next()) {
             const profileEntity& a = *n->entity();
             const profileEntity& b = *n->next()->entity();
