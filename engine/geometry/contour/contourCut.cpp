@@ -5,6 +5,7 @@
 #include "engine/geometry/contour/contourSplit.h"
 #include "engine/geometry/contour/contourUtil.h"
 #include "engine/geometry/primitives/geomEntityEdit.h"
+#include "engine/geometry/primitives/geomExtents.h"
 #include "engine/geometry/primitives/geomIntersect.h"
 #include "engine/geometry/primitives/geomPoint.h"
 #include "engine/geometry/primitives/geomTolerance.h"
@@ -44,6 +45,15 @@ bool onEntityBox(const profileEntity& e, geomBox& box)
             return false;
         }
         box = {std::fmin(a.x, b.x) - ex, std::fmin(a.y, b.y) - ey, std::fmax(a.x, b.x) + ex, std::fmax(a.y, b.y) + ey};
+        return true;
+    }
+    if (e.kind == entityArc && e.radius() >= geomCoincidence) {
+        // A point on an arc lies within the radius slack of its circle and within the range
+        // test's parallel sine of its angles, so near the arc's own box (its ends and the axis
+        // points its range holds), not anywhere on the circle's.
+        const double m = 2.0 * geomArcRadiusSlack + 2.0 * geomCoincidence + 4.0 * geomParallelSine * e.radius();
+        const geomBox own = geomEntityBox(e);
+        box = {own.xmin - m, own.ymin - m, own.xmax + m, own.ymax + m};
         return true;
     }
     if (e.kind == entityArc || e.kind == entityCircle) {
