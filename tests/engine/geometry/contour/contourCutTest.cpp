@@ -124,6 +124,22 @@ TEST(contourSplitAtShortestExtension, LShapeTakesTheFirstOfTwoEqualChords)
     EXPECT_EQ(convex.count(), 4);
 }
 
+TEST(contourSplitAtShortestExtension, AChordMeetsAnArcFarFromItsEnds)
+{
+    // A slot rises from the floor under a half disc (centre (5,2), radius 5): the shortest chord
+    // runs up from the slot's top corner to the arc near its crown, about 7 high, where neither of
+    // the arc's ends (both 2 high) comes near it. The arc comes first, so the chords of about 2
+    // from its ends to the floor, which cut off slivers, are found before the slot's.
+    contourList shape;
+    shape.appendCopy(engineTest::arc(5, 2, 5, 0, 180));
+    const Dpoint2 p[] = {{0, 2}, {0, 0}, {4.9, 0}, {4.9, 6}, {5.1, 6}, {5.1, 0}, {10, 0}, {10, 2}};
+    for (int i = 0; i + 1 < 8; ++i) shape.appendCopy(line(p[i].x, p[i].y, p[i + 1].x, p[i + 1].y));
+    contourList first, second;
+    ASSERT_EQ(shape.splitAtShortestExtension(first, second), 1);
+    EXPECT_GT(contourTest::area(first), 20.0);
+    EXPECT_GT(contourTest::area(second), 20.0);
+}
+
 TEST(contourSplitIntoRectangles, AChordAcrossANotchMouthIsRefused)
 {
     // The extension of the top side (6,7)-(4,7) to the left would run across the mouth of the
