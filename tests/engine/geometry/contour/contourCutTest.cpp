@@ -4,6 +4,8 @@
 #include "engine/geometry/contour/contourShape.h"
 #include "tests/engine/geometry/contour/contourFixtures.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 using namespace zorafit;
@@ -138,6 +140,20 @@ TEST(contourSplitAtShortestExtension, AChordMeetsAnArcFarFromItsEnds)
     ASSERT_EQ(shape.splitAtShortestExtension(first, second), 1);
     EXPECT_GT(contourTest::area(first), 20.0);
     EXPECT_GT(contourTest::area(second), 20.0);
+}
+
+TEST(contourSplitAtShortestExtension, AnArcExtendsAlongItsCircle)
+{
+    // Under the half disc the lines' extensions meet nothing inside; the arc's circle, run on
+    // from either end, meets the floor 5 - sqrt(21) from the nearer corner and cuts off a triangle.
+    contourList shape;
+    shape.appendCopy(engineTest::arc(5, 2, 5, 0, 180));
+    const Dpoint2 p[] = {{0, 2}, {0, 0}, {10, 0}, {10, 2}};
+    for (int i = 0; i + 1 < 4; ++i) shape.appendCopy(line(p[i].x, p[i].y, p[i + 1].x, p[i + 1].y));
+    contourList first, second;
+    ASSERT_EQ(shape.splitAtShortestExtension(first, second), 1);
+    const double small = std::fmin(contourTest::area(first), contourTest::area(second));
+    EXPECT_NEAR(small, 5.0 - std::sqrt(21.0), 1e-9);
 }
 
 TEST(contourSplitIntoRectangles, AChordAcrossANotchMouthIsRefused)
