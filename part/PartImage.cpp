@@ -81,9 +81,18 @@ std::vector<uint32_t> ExactPalette(const std::vector<uint32_t>& pixels)
 } // namespace
 
 CPartImage::CPartImage(int width, int height, uint32_t fill)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)),
-      pixels_(size_t(width_) * size_t(height_), fill & 0xFFFFFF)
-{}
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), pixels_(size_t(width_) * size_t(height_))
+{
+    // The first pixel copied onto twice as many each time: a store and a test for each pixel were
+    // a twentieth of saving a part in the sanitizer builds.
+    const size_t n = pixels_.size();
+    if (n == 0 || (fill & 0xFFFFFF) == 0)
+        return;
+    uint32_t* p = pixels_.data();
+    p[0] = fill & 0xFFFFFF;
+    for (size_t have = 1; have < n; have *= 2)
+        std::memcpy(p + have, p, std::min(have, n - have) * sizeof *p);
+}
 
 void CPartImage::Release()
 {

@@ -1,5 +1,8 @@
 #include "platform/TextEncoding.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace tarnex {
 namespace {
 
@@ -65,8 +68,22 @@ std::u16string Utf8ToUtf16(std::string_view utf8)
     // A UTF-8 byte never makes more than one UTF-16 unit: a pair of units takes four bytes.
     std::u16string out(utf8.size(), u'\0');
     char16_t* p = out.data();
+    const size_t n = utf8.size();
     size_t i = 0;
-    while (i < utf8.size()) {
+    while (i < n) {
+        // Eight ASCII bytes with one test: most of a file's text is ASCII.
+        while (n - i >= 8) {
+            uint64_t w;
+            std::memcpy(&w, utf8.data() + i, sizeof w);
+            if ((w & 0x8080808080808080ull) != 0)
+                break;
+            for (int k = 0; k < 8; ++k)
+                p[k] = static_cast<unsigned char>(utf8.data()[i + k]);
+            p += 8;
+            i += 8;
+        }
+        if (i == n)
+            break;
         char32_t cp = 0;
         if (!NextUtf8(utf8, i, cp)) {
             *p++ = 0xFFFD;
@@ -98,7 +115,21 @@ std::string Utf16ToUtf8(std::u16string_view text)
     // At most three bytes a unit: a pair of units makes four.
     std::string out(text.size() * 3, '\0');
     char* p = out.data();
-    for (size_t i = 0; i < text.size(); ++i) {
+    const size_t n = text.size();
+    for (size_t i = 0; i < n; ++i) {
+        // Four ASCII units with one test, as above.
+        while (n - i >= 4) {
+            uint64_t w;
+            std::memcpy(&w, text.data() + i, sizeof w);
+            if ((w & 0xFF80FF80FF80FF80ull) != 0)
+                break;
+            for (int k = 0; k < 4; ++k)
+                p[k] = static_cast<char>(text.data()[i + k]);
+            p += 4;
+            i += 4;
+        }
+        if (i == n)
+            break;
         char32_t cp = text[i];
         if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
