@@ -142,7 +142,13 @@ private:
     bool Starts(std::u16string_view lit) const
     {
         const char16_t* d = s_.data();
-        return i_ < s_.size() && d[i_] == lit.data()[0] && s_.substr(i_).starts_with(lit);
+        const char16_t* l = lit.data();
+        if (i_ >= s_.size() || d[i_] != l[0] || s_.size() - i_ < lit.size())
+            return false;
+        for (size_t k = 1; k < lit.size(); ++k)
+            if (d[i_ + k] != l[k])
+                return false;
+        return true;
     }
     bool Take(std::u16string_view lit)
     {
@@ -525,8 +531,16 @@ private:
                 return false;
             names_.emplace_back(attribute, at);
         }
-        // The first repeat in the text is where it breaks. Sorted in place: the list is the tag's
-        // own, and a copy was an allocation for every tag of a document.
+        // The first repeat in the text is where it breaks. A tag's few names are each compared
+        // with those before it; many are sorted in place (the list is the tag's own, and a copy
+        // was an allocation for every tag of a document).
+        if (names_.size() <= kFewNames) {
+            for (size_t k = 1; k < names_.size(); ++k)
+                for (size_t j = 0; j < k; ++j)
+                    if (names_[j].first == names_[k].first)
+                        return Fail(names_[k].second, "an attribute given twice in one tag");
+            return true;
+        }
         std::vector<std::pair<std::u16string_view, size_t>>& sorted = names_;
         std::sort(sorted.begin(), sorted.end());
         size_t repeat = s_.size();
@@ -604,6 +618,8 @@ private:
         }
         return true;
     }
+
+    static constexpr size_t kFewNames = 16;
 
     std::u16string_view s_;
     size_t i_ = 0;

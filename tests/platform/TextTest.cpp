@@ -22,6 +22,14 @@ TEST(TextEncoding, Windows1252RoundTripsEveryByte)
     EXPECT_FALSE(lossy);
     EXPECT_EQ(EncodeWindows1252(u"a\u043Ab", '?', &lossy), "a?b");
     EXPECT_TRUE(lossy);
+    // A long text decodes as its bytes one by one.
+    std::string longer;
+    std::u16string each;
+    for (int k = 0; k < 700; ++k) {
+        longer.push_back(all[size_t(k * 7 % 256)]);
+        each += text[size_t(k * 7 % 256)];
+    }
+    EXPECT_EQ(DecodeWindows1252(longer), each);
 }
 
 TEST(TextEncoding, Utf8AndUtf16Convert)
