@@ -14,12 +14,11 @@ namespace zorafit {
 
 namespace {
 
-// The arc piece from a to b; null when its sweep is not above 1e-6 degrees.
-std::unique_ptr<profileEntity> arcPiece(const Dpoint2& c, double r, int sense, const Dpoint2& a, const Dpoint2& b)
+// Appends the arc piece from a to b unless its sweep is not above 1e-6 degrees.
+void appendArcPiece(contourList& out, const Dpoint2& c, double r, int sense, const Dpoint2& a, const Dpoint2& b)
 {
     profileEntity e = contourArcBetween(c, r, sense, a, b);
-    if (!(std::fabs(e.sweep()) > 1e-6)) return nullptr;
-    return std::make_unique<profileEntity>(e);
+    if (std::fabs(e.sweep()) > 1e-6) out.appendCopy(e);
 }
 
 bool boxesMeet(const geomBox& a, const geomBox& b) { return geomBoxContainmentFine(a, b) != boxApart; }
@@ -84,9 +83,7 @@ int contourSplitEntity(const profileEntity& e, const Dpoint2* p, int n, contourL
         return 0;
     if (e.kind == entityCircle) {
         if (n < 2) return out.empty() ? 0 : 1;
-        for (int i = 0; i < n; ++i)
-            if (auto piece = arcPiece(e.centre(), e.radius(), 1, p[i], p[(i + 1) % n]))
-                out.appendEntity(std::move(piece));
+        for (int i = 0; i < n; ++i) appendArcPiece(out, e.centre(), e.radius(), 1, p[i], p[(i + 1) % n]);
         return out.empty() ? 0 : 1;
     }
     int sense = e.kind == entityArc && e.sweep() < 0.0 ? -1 : 1;
@@ -96,9 +93,9 @@ int contourSplitEntity(const profileEntity& e, const Dpoint2* p, int n, contourL
         Dpoint2 a = i == 0 ? s : p[i - 1];
         Dpoint2 b = i == n ? t : p[i];
         if (e.kind == entityLine) {
-            if (geomDistance(a, b) > 1e-6) out.appendEntity(std::make_unique<profileEntity>(contourLine(a, b)));
-        } else if (auto piece = arcPiece(e.centre(), e.radius(), sense, a, b)) {
-            out.appendEntity(std::move(piece));
+            if (geomDistance(a, b) > 1e-6) out.appendCopy(contourLine(a, b));
+        } else {
+            appendArcPiece(out, e.centre(), e.radius(), sense, a, b);
         }
     }
     return out.empty() ? 0 : 1;
@@ -142,10 +139,11 @@ int contourSplitAtCrossings(contourList& a, const contourList& b, int& overlap)
     int counter = 0;
     contourWalker walkA(a);
     int i = 0;
+    std::vector<Dpoint2> points;
     for (profileEntity* s = walkA.next(); s; s = walkA.next(), ++i) {
         geomBox boxS = geomEntityBox(*s);
         if (!boxesMeet(boxS, boxB)) continue;
-        std::vector<Dpoint2> points;
+        points.clear();
         contourWalker walkB(b);
         while (const profileEntity* t = walkB.next())
             if (boxesMeet(geomEntityBox(*t), boxS)) counter += gatherPoints(*s, *t, points, overlap);
@@ -176,11 +174,13 @@ int contourSplitAtCrossingsInPlace(contourList& a, const contourList& b, int& ov
     std::vector<bool> boundedB;
     for (const contourNode* t = b.head(); t; t = t->next()) boundedB.push_back(t->entity()->unbounded == 0);
     contourNode* node = a.head();
+    // One list of points serves every entity of A.
+    std::vector<Dpoint2> points;
     // The nodes of A are visited in their first order: the pieces of a split one go in before it.
     for (std::size_t at = 0; node; ++at) {
         contourNode* following = node->next();
         const profileEntity& s = *node->entity();
-        std::vector<Dpoint2> points;
+        points.clear();
         const geomBox boxS = boxesA[at];
         std::size_t k = 0;
         for (const contourNode* t = b.head(); t; t = t->next(), ++k) {
@@ -216,8 +216,9 @@ int contourSplitWithCutter(contourList& a, const profileEntity& cutter, contourL
     int gathered = 0;
     int k = 0;
     a.rewind();
+    std::vector<Dpoint2> points;
     for (profileEntity* s = a.next(); s; s = a.next(), ++k) {
-        std::vector<Dpoint2> points;
+        points.clear();
         gathered += gatherPoints(*s, cutter, points, overlap, &all);
         if (points.empty()) continue;
         int n = static_cast<int>(points.size());
