@@ -30,11 +30,9 @@ struct prepared {
 bool prepare(const contourList& a, const contourList& b, prepared& p)
 {
     if (a.empty() || b.empty()) return false;
-    // A's copy is split against B itself, which the split only reads: B is copied only when A
-    // meets it in two points or more.
-    p.a = a.copy();
+    // Neither contour is copied unless A meets B in two points or more.
     int overlap = 0;
-    if (contourSplitAtCrossingsInPlace(p.a, b, overlap) < 2) return false;
+    if (contourSplitCopyAtCrossings(a, b, overlap, 2, p.a) < 2) return false;
     p.b = b.copy();
     contourSplitAtCrossingsInPlace(p.b, a, overlap);
     if (overlap) {

@@ -157,31 +157,27 @@ int contourSplitAtCrossings(contourList& a, const contourList& b, int& overlap)
     return counter;
 }
 
-int contourSplitAtCrossingsInPlace(contourList& a, const contourList& b, int& overlap)
-{
-    geomBox boxA, boxB;
-    if (a.empty() || b.empty()) return 0;
-    // Each entity's box, taken once with the contours' own boxes.
-    std::vector<geomBox> boxesA, boxesB;
-    contourExtents(a, boxA, boxesA);
-    contourExtents(b, boxB, boxesB);
-    if (!boxesMeet(boxA, boxB)) return 0;
-    int counter = 0;
-    // A pair of bounded entities whose boxes lie apart by more than clearBoxes meets nowhere and
-    // shares no stretch: every crossing and stretch found lies on both within tolerances a
-    // thousandth of that.
-    constexpr double clearBoxes = 1e-2;
-    std::vector<bool> boundedB;
-    for (const contourNode* t = b.head(); t; t = t->next()) boundedB.push_back(t->entity()->unbounded == 0);
-    contourNode* node = a.head();
-    // One list of points serves every entity of A.
-    std::vector<Dpoint2> points;
-    // The nodes of A are visited in their first order: the pieces of a split one go in before it.
-    for (std::size_t at = 0; node; ++at) {
-        contourNode* following = node->next();
-        const profileEntity& s = *node->entity();
+namespace {
+
+// B made ready for the in-place splits: its box, each entity's box and whether it is bounded,
+// taken once for all the entities of A.
+struct crossingSearch {
+    explicit crossingSearch(const contourList& b) : b(b)
+    {
+        contourExtents(b, boxB, boxesB);
+        for (const contourNode* t = b.head(); t; t = t->next()) boundedB.push_back(t->entity()->unbounded == 0);
+    }
+
+    // The points where B meets s (whose box is boxS) in points, sorted along s and without s's own
+    // end points; the number gathered.
+    int pointsOn(const profileEntity& s, const geomBox& boxS, std::vector<Dpoint2>& points, int& overlap) const
+    {
+        // A pair of bounded entities whose boxes lie apart by more than clearBoxes meets nowhere
+        // and shares no stretch: every crossing and stretch found lies on both within tolerances a
+        // thousandth of that.
+        constexpr double clearBoxes = 1e-2;
         points.clear();
-        const geomBox boxS = boxesA[at];
+        int counter = 0;
         std::size_t k = 0;
         for (const contourNode* t = b.head(); t; t = t->next(), ++k) {
             const geomBox& boxT = boxesB[k];
@@ -197,6 +193,35 @@ int contourSplitAtCrossingsInPlace(contourList& a, const contourList& b, int& ov
             std::erase_if(points,
                           [&](const Dpoint2& p) { return contourPointsEqual(p, start) || contourPointsEqual(p, end); });
         }
+        return counter;
+    }
+
+    const contourList& b;
+    geomBox boxB;
+    std::vector<geomBox> boxesB;
+    std::vector<bool> boundedB;
+};
+
+} // namespace
+
+int contourSplitAtCrossingsInPlace(contourList& a, const contourList& b, int& overlap)
+{
+    geomBox boxA;
+    if (a.empty() || b.empty()) return 0;
+    // Each entity's box, taken once with the contours' own boxes.
+    std::vector<geomBox> boxesA;
+    contourExtents(a, boxA, boxesA);
+    const crossingSearch search(b);
+    if (!boxesMeet(boxA, search.boxB)) return 0;
+    int counter = 0;
+    contourNode* node = a.head();
+    // One list of points serves every entity of A.
+    std::vector<Dpoint2> points;
+    // The nodes of A are visited in their first order: the pieces of a split one go in before it.
+    for (std::size_t at = 0; node; ++at) {
+        contourNode* following = node->next();
+        const profileEntity& s = *node->entity();
+        counter += search.pointsOn(s, boxesA[at], points, overlap);
         contourList temporary;
         if (!points.empty() && contourSplitEntity(s, points.data(), static_cast<int>(points.size()), temporary)) {
             while (temporary.head()) a.insertBefore(node, temporary.unlink(temporary.head()));
@@ -204,6 +229,45 @@ int contourSplitAtCrossingsInPlace(contourList& a, const contourList& b, int& ov
         }
         node = following;
     }
+    return counter;
+}
+
+int contourSplitCopyAtCrossings(const contourList& a, const contourList& b, int& overlap, int least, contourList& out)
+{
+    geomBox boxA;
+    if (a.empty() || b.empty()) return 0;
+    std::vector<geomBox> boxesA;
+    contourExtents(a, boxA, boxesA);
+    const crossingSearch search(b);
+    if (!boxesMeet(boxA, search.boxB)) return 0;
+    // Every entity's points are gathered before any record is copied: most calls that fail find
+    // too few, and then nothing is copied.
+    int counter = 0;
+    std::vector<Dpoint2> points, all;
+    std::vector<std::size_t> ends;
+    ends.reserve(boxesA.size());
+    std::size_t at = 0;
+    for (const contourNode* n = a.head(); n; n = n->next(), ++at) {
+        counter += search.pointsOn(*n->entity(), boxesA[at], points, overlap);
+        all.insert(all.end(), points.begin(), points.end());
+        ends.push_back(all.size());
+    }
+    if (counter < least) return counter;
+    contourList copy;
+    std::size_t from = 0;
+    at = 0;
+    for (const contourNode* n = a.head(); n; n = n->next(), ++at) {
+        const profileEntity& s = *n->entity();
+        const int count = static_cast<int>(ends[at] - from);
+        contourList temporary;
+        if (count > 0 && contourSplitEntity(s, all.data() + from, count, temporary)) {
+            while (temporary.head()) copy.appendNode(temporary.unlink(temporary.head()));
+        } else {
+            copy.appendCopy(s);
+        }
+        from = ends[at];
+    }
+    out = std::move(copy);
     return counter;
 }
 
