@@ -1,5 +1,6 @@
 #include "engine/geometry/contour/contourSplit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -166,25 +167,36 @@ struct crossingSearch {
     {
         contourExtents(b, boxB, boxesB);
         for (const contourNode* t = b.head(); t; t = t->next()) boundedB.push_back(t->entity()->unbounded == 0);
+        spanUsable = std::find(boundedB.begin(), boundedB.end(), false) == boundedB.end();
+        if (!boxesB.empty()) span = boxesB.front();
+        for (const geomBox& t : boxesB) {
+            // A box with a coordinate not a number is apart from none, and so is no span of it.
+            if (std::isnan(t.xmin) || std::isnan(t.ymin) || std::isnan(t.xmax) || std::isnan(t.ymax))
+                spanUsable = false;
+            span.xmin = std::min(span.xmin, t.xmin);
+            span.ymin = std::min(span.ymin, t.ymin);
+            span.xmax = std::max(span.xmax, t.xmax);
+            span.ymax = std::max(span.ymax, t.ymax);
+        }
+    }
+
+    static bool apart(const geomBox& p, const geomBox& q)
+    {
+        return p.xmin > q.xmax + clearBoxes || q.xmin > p.xmax + clearBoxes || p.ymin > q.ymax + clearBoxes ||
+               q.ymin > p.ymax + clearBoxes;
     }
 
     // The points where B meets s (whose box is boxS) in points, sorted along s and without s's own
     // end points; the number gathered.
     int pointsOn(const profileEntity& s, const geomBox& boxS, std::vector<Dpoint2>& points, int& overlap) const
     {
-        // A pair of bounded entities whose boxes lie apart by more than clearBoxes meets nowhere
-        // and shares no stretch: every crossing and stretch found lies on both within tolerances a
-        // thousandth of that.
-        constexpr double clearBoxes = 1e-2;
         points.clear();
+        // Clear of the span of all of B's boxes, it is clear of each of them.
+        if (s.unbounded == 0 && spanUsable && apart(boxS, span)) return 0;
         int counter = 0;
         std::size_t k = 0;
         for (const contourNode* t = b.head(); t; t = t->next(), ++k) {
-            const geomBox& boxT = boxesB[k];
-            if (s.unbounded == 0 && boundedB[k] &&
-                (boxS.xmin > boxT.xmax + clearBoxes || boxT.xmin > boxS.xmax + clearBoxes ||
-                 boxS.ymin > boxT.ymax + clearBoxes || boxT.ymin > boxS.ymax + clearBoxes))
-                continue;
+            if (s.unbounded == 0 && boundedB[k] && apart(boxS, boxesB[k])) continue;
             counter += gatherPoints(s, *t->entity(), points, overlap);
         }
         if (points.size() >= 2) contourSortPointsAlongEntity(s, points.data(), static_cast<int>(points.size()));
@@ -196,10 +208,17 @@ struct crossingSearch {
         return counter;
     }
 
+    // A pair of bounded entities whose boxes lie apart by more than clearBoxes meets nowhere and
+    // shares no stretch: every crossing and stretch found lies on both within tolerances a
+    // thousandth of that.
+    static constexpr double clearBoxes = 1e-2;
+
     const contourList& b;
-    geomBox boxB;
+    geomBox boxB, span;
     std::vector<geomBox> boxesB;
     std::vector<bool> boundedB;
+    // Every entity of B bounded and every box a number.
+    bool spanUsable = true;
 };
 
 } // namespace
