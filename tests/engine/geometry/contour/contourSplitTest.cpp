@@ -98,6 +98,22 @@ TEST(contourSplitAtCrossings, SharedEdgeStretchAndApartBoxes)
     }
 }
 
+TEST(contourSplitAtCrossingsInPlace, AnUnboundedEntityFarAwayStillCuts)
+{
+    // A's left side lies clear of every box of B, but B's first line runs on without end through
+    // both sides of A.
+    contourList a = contourTest::rectangle(0, 0, 2, 2);
+    contourList b;
+    profileEntity far = line(10, 1, 11, 1);
+    far.unbounded = 1;
+    b.appendCopy(far);
+    b.appendCopy(line(1.5, 1.5, 1.5, 3));
+    int overlap = 0;
+    EXPECT_EQ(contourSplitAtCrossingsInPlace(a, b, overlap), 3);
+    EXPECT_TRUE(
+        contourTest::samePoints(contourTest::starts(a), {{0, 0}, {2, 0}, {2, 1}, {2, 2}, {1.5, 2}, {0, 2}, {0, 1}}));
+}
+
 TEST(contourSplitCopyAtCrossings, CopiesWhatTheInPlaceSplitLeavesOrNothing)
 {
     struct row {
