@@ -292,9 +292,8 @@ int contourSplitCopyAtCrossings(const contourList& a, const contourList& b, int&
 
 int contourSplitWithCutter(contourList& a, const profileEntity& cutter, contourList& pieces, int& overlap)
 {
+    // The work areas are made at the first entity the cutter meets: most cutters meet none.
     splitWork work;
-    work.pieces.resize(static_cast<std::size_t>(a.count()));
-    work.split.assign(static_cast<std::size_t>(a.count()), nullptr);
     std::vector<Dpoint2> all;
     int gathered = 0;
     int k = 0;
@@ -304,6 +303,10 @@ int contourSplitWithCutter(contourList& a, const profileEntity& cutter, contourL
         points.clear();
         gathered += gatherPoints(*s, cutter, points, overlap, &all);
         if (points.empty()) continue;
+        if (work.pieces.empty()) {
+            work.pieces.resize(static_cast<std::size_t>(a.count()));
+            work.split.assign(static_cast<std::size_t>(a.count()), nullptr);
+        }
         int n = static_cast<int>(points.size());
         if (n >= 2) contourSortPointsAlongEntity(*s, points.data(), n);
         if (contourSplitEntity(*s, points.data(), n, work.pieces[static_cast<std::size_t>(k)]))
