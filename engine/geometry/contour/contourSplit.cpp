@@ -160,10 +160,32 @@ int contourSplitAtCrossings(contourList& a, const contourList& b, int& overlap)
 
 namespace {
 
+// The work lists of the in-place splits, kept from call to call on each thread: a boolean makes
+// two splits and the sweep test thousands of booleans, each of which would make its lists again.
+struct splitScratch {
+    std::vector<geomBox> boxesA, boxesB;
+    std::vector<bool> boundedB;
+    std::vector<Dpoint2> points, all;
+    std::vector<std::size_t> ends;
+};
+
+splitScratch& scratchOfThisThread()
+{
+    thread_local splitScratch scratch;
+    scratch.boxesA.clear();
+    scratch.boxesB.clear();
+    scratch.boundedB.clear();
+    scratch.points.clear();
+    scratch.all.clear();
+    scratch.ends.clear();
+    return scratch;
+}
+
 // B made ready for the in-place splits: its box, each entity's box and whether it is bounded,
-// taken once for all the entities of A.
+// taken once for all the entities of A (in the scratch's lists).
 struct crossingSearch {
-    explicit crossingSearch(const contourList& b) : b(b)
+    crossingSearch(const contourList& b, splitScratch& scratch)
+        : b(b), boxesB(scratch.boxesB), boundedB(scratch.boundedB)
     {
         contourExtents(b, boxB, boxesB);
         for (const contourNode* t = b.head(); t; t = t->next()) boundedB.push_back(t->entity()->unbounded == 0);
@@ -215,8 +237,8 @@ struct crossingSearch {
 
     const contourList& b;
     geomBox boxB, span;
-    std::vector<geomBox> boxesB;
-    std::vector<bool> boundedB;
+    std::vector<geomBox>& boxesB;
+    std::vector<bool>& boundedB;
     // Every entity of B bounded and every box a number.
     bool spanUsable = true;
 };
@@ -227,15 +249,16 @@ int contourSplitAtCrossingsInPlace(contourList& a, const contourList& b, int& ov
 {
     geomBox boxA;
     if (a.empty() || b.empty()) return 0;
+    splitScratch& scratch = scratchOfThisThread();
     // Each entity's box, taken once with the contours' own boxes.
-    std::vector<geomBox> boxesA;
+    std::vector<geomBox>& boxesA = scratch.boxesA;
     contourExtents(a, boxA, boxesA);
-    const crossingSearch search(b);
+    const crossingSearch search(b, scratch);
     if (!boxesMeet(boxA, search.boxB)) return 0;
     int counter = 0;
     contourNode* node = a.head();
     // One list of points serves every entity of A.
-    std::vector<Dpoint2> points;
+    std::vector<Dpoint2>& points = scratch.points;
     // The nodes of A are visited in their first order: the pieces of a split one go in before it.
     for (std::size_t at = 0; node; ++at) {
         contourNode* following = node->next();
@@ -255,16 +278,16 @@ int contourSplitCopyAtCrossings(const contourList& a, const contourList& b, int&
 {
     geomBox boxA;
     if (a.empty() || b.empty()) return 0;
-    std::vector<geomBox> boxesA;
+    splitScratch& scratch = scratchOfThisThread();
+    std::vector<geomBox>& boxesA = scratch.boxesA;
     contourExtents(a, boxA, boxesA);
-    const crossingSearch search(b);
+    const crossingSearch search(b, scratch);
     if (!boxesMeet(boxA, search.boxB)) return 0;
     // Every entity's points are gathered before any record is copied: most calls that fail find
     // too few, and then nothing is copied.
     int counter = 0;
-    std::vector<Dpoint2> points, all;
-    std::vector<std::size_t> ends;
-    ends.reserve(boxesA.size());
+    std::vector<Dpoint2>&points = scratch.points, &all = scratch.all;
+    std::vector<std::size_t>& ends = scratch.ends;
     std::size_t at = 0;
     for (const contourNode* n = a.head(); n; n = n->next(), ++at) {
         counter += search.pointsOn(*n->entity(), boxesA[at], points, overlap);
