@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/geometry/contour/contourPieces.h"
@@ -243,18 +244,26 @@ struct crossingSearch {
     bool spanUsable = true;
 };
 
+// A's boxes (each entity's, taken once with the contour's own) in the scratch and B's search;
+// nothing when either contour is empty or their boxes lie apart.
+std::optional<crossingSearch> searchFor(const contourList& a, const contourList& b, splitScratch& scratch)
+{
+    if (a.empty() || b.empty()) return std::nullopt;
+    geomBox boxA;
+    contourExtents(a, boxA, scratch.boxesA);
+    std::optional<crossingSearch> search(std::in_place, b, scratch);
+    if (!boxesMeet(boxA, search->boxB)) return std::nullopt;
+    return search;
+}
+
 } // namespace
 
 int contourSplitAtCrossingsInPlace(contourList& a, const contourList& b, int& overlap)
 {
-    geomBox boxA;
-    if (a.empty() || b.empty()) return 0;
     splitScratch& scratch = scratchOfThisThread();
-    // Each entity's box, taken once with the contours' own boxes.
-    std::vector<geomBox>& boxesA = scratch.boxesA;
-    contourExtents(a, boxA, boxesA);
-    const crossingSearch search(b, scratch);
-    if (!boxesMeet(boxA, search.boxB)) return 0;
+    const std::optional<crossingSearch> search = searchFor(a, b, scratch);
+    if (!search) return 0;
+    const std::vector<geomBox>& boxesA = scratch.boxesA;
     int counter = 0;
     contourNode* node = a.head();
     // One list of points serves every entity of A.
@@ -263,7 +272,7 @@ int contourSplitAtCrossingsInPlace(contourList& a, const contourList& b, int& ov
     for (std::size_t at = 0; node; ++at) {
         contourNode* following = node->next();
         const profileEntity& s = *node->entity();
-        counter += search.pointsOn(s, boxesA[at], points, overlap);
+        counter += search->pointsOn(s, boxesA[at], points, overlap);
         contourList temporary;
         if (!points.empty() && contourSplitEntity(s, points.data(), static_cast<int>(points.size()), temporary)) {
             while (temporary.head()) a.insertBefore(node, temporary.unlink(temporary.head()));
@@ -276,13 +285,10 @@ int contourSplitAtCrossingsInPlace(contourList& a, const contourList& b, int& ov
 
 int contourSplitCopyAtCrossings(const contourList& a, const contourList& b, int& overlap, int least, contourList& out)
 {
-    geomBox boxA;
-    if (a.empty() || b.empty()) return 0;
     splitScratch& scratch = scratchOfThisThread();
-    std::vector<geomBox>& boxesA = scratch.boxesA;
-    contourExtents(a, boxA, boxesA);
-    const crossingSearch search(b, scratch);
-    if (!boxesMeet(boxA, search.boxB)) return 0;
+    const std::optional<crossingSearch> search = searchFor(a, b, scratch);
+    if (!search) return 0;
+    const std::vector<geomBox>& boxesA = scratch.boxesA;
     // Every entity's points are gathered before any record is copied: most calls that fail find
     // too few, and then nothing is copied.
     int counter = 0;
@@ -290,7 +296,7 @@ int contourSplitCopyAtCrossings(const contourList& a, const contourList& b, int&
     std::vector<std::size_t>& ends = scratch.ends;
     std::size_t at = 0;
     for (const contourNode* n = a.head(); n; n = n->next(), ++at) {
-        counter += search.pointsOn(*n->entity(), boxesA[at], points, overlap);
+        counter += search->pointsOn(*n->entity(), boxesA[at], points, overlap);
         all.insert(all.end(), points.begin(), points.end());
         ends.push_back(all.size());
     }
