@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -97,13 +98,22 @@ public:
         out_ += ">\r\n";
     }
 
+    // One growth of the text for the whole attribute, not one for each of its five pieces.
     void Raw(std::string_view name, std::string_view value)
     {
-        out_ += ' ';
-        out_ += name;
-        out_ += "=\"";
-        out_ += value;
-        out_ += '"';
+        const size_t at = out_.size();
+        out_.resize(at + name.size() + value.size() + 4);
+        char* p = out_.data() + at;
+        *p++ = ' ';
+        if (!name.empty())
+            std::memcpy(p, name.data(), name.size());
+        p += name.size();
+        *p++ = '=';
+        *p++ = '"';
+        if (!value.empty())
+            std::memcpy(p, value.data(), value.size());
+        p += value.size();
+        *p = '"';
     }
     void Int(std::string_view name, int32_t v)
     {

@@ -13,6 +13,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using tarnex::draw::CArcDraw;
@@ -347,13 +348,23 @@ std::unique_ptr<CPartImage> CPart::RenderToImage(int size, int margin, uint32_t 
         t.Set(scale, 0, 0, 0, 0);
         DrawShaded(dc, colour, kWhite, t, false, false);
     }
-    // Row by row from the canvas's own lines: a call per pixel that checks the format each time
-    // was a tenth of saving a part.
+    // Row by row from the canvas's own lines, four pixels in two words at a time: a call per pixel
+    // that checked the format was a tenth of saving a part, and a test per pixel much of the rest.
+    const size_t width = size_t(image->Width());
+    constexpr uint64_t kRgb = 0x00FFFFFF00FFFFFFull;
     for (int y = 0; y < image->Height(); ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+        const uchar* line = canvas.constScanLine(y);
         uint32_t* row = image->Row(y);
-        for (int x = 0; x < image->Width(); ++x)
-            row[x] = line[x] & 0xFFFFFF;
+        size_t x = 0;
+        for (; width - x >= 4; x += 4) {
+            uint64_t w[2];
+            std::memcpy(w, line + 4 * x, sizeof w);
+            w[0] &= kRgb;
+            w[1] &= kRgb;
+            std::memcpy(row + x, w, sizeof w);
+        }
+        for (; x < width; ++x)
+            row[x] = reinterpret_cast<const QRgb*>(line)[x] & 0xFFFFFF;
     }
     return image;
 }

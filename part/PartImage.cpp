@@ -40,18 +40,34 @@ int ReadFromMemory(GifFileType* gif, GifByteType* data, int length)
     return static_cast<int>(n);
 }
 
-// The picture's colours in ascending order, at most 256 of them, or none when there are more. A
-// rendered picture is long runs of a few colours, so a pixel like the one before costs no search.
+// The end of the run of pixels equal to pixels[from]. A rendered picture is long runs of a few
+// colours: eight pixels are compared at a time, in two words each, since a test and a bounds check
+// for every pixel were most of the thumbnail's encoding in the sanitizer builds.
+size_t RunEnd(const uint32_t* pixels, size_t from, size_t n)
+{
+    const uint32_t v = pixels[from];
+    const uint64_t two = uint64_t(v) << 32 | v;
+    size_t k = from + 1;
+    while (n - k >= 8) {
+        uint64_t w[4];
+        std::memcpy(w, pixels + k, sizeof w);
+        if (((w[0] ^ two) | (w[1] ^ two) | (w[2] ^ two) | (w[3] ^ two)) != 0)
+            break;
+        k += 8;
+    }
+    while (k < n && pixels[k] == v)
+        ++k;
+    return k;
+}
+
+// The picture's colours in ascending order, at most 256 of them, or none when there are more.
+// A run of equal pixels costs one search.
 std::vector<uint32_t> ExactPalette(const std::vector<uint32_t>& pixels)
 {
     std::vector<uint32_t> palette;
-    bool first = true;
-    uint32_t last = 0;
-    for (const uint32_t p : pixels) {
-        if (!first && p == last)
-            continue;
-        first = false;
-        last = p;
+    const size_t n = pixels.size();
+    for (size_t i = 0; i < n; i = RunEnd(pixels.data(), i, n)) {
+        const uint32_t p = pixels[i];
         const auto at = std::lower_bound(palette.begin(), palette.end(), p);
         if (at != palette.end() && *at == p)
             continue;
@@ -65,9 +81,18 @@ std::vector<uint32_t> ExactPalette(const std::vector<uint32_t>& pixels)
 } // namespace
 
 CPartImage::CPartImage(int width, int height, uint32_t fill)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)),
-      pixels_(size_t(width_) * size_t(height_), fill & 0xFFFFFF)
-{}
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), pixels_(size_t(width_) * size_t(height_))
+{
+    // The first pixel copied onto twice as many each time: a store and a test for each pixel were
+    // a twentieth of saving a part in the sanitizer builds.
+    const size_t n = pixels_.size();
+    if (n == 0 || (fill & 0xFFFFFF) == 0)
+        return;
+    uint32_t* p = pixels_.data();
+    p[0] = fill & 0xFFFFFF;
+    for (size_t have = 1; have < n; have *= 2)
+        std::memcpy(p + have, p, std::min(have, n - have) * sizeof *p);
+}
 
 void CPartImage::Release()
 {
@@ -85,11 +110,12 @@ bool CPartImage::EncodeGif(std::vector<uint8_t>& out) const
     if (!exact.empty()) {
         for (const uint32_t rgb : exact)
             colours.push_back({GifByteType(rgb >> 16), GifByteType(rgb >> 8), GifByteType(rgb)});
-        GifByteType index = 0;
-        for (size_t i = 0; i < pixels_.size(); ++i) {
-            if (i == 0 || pixels_[i] != pixels_[i - 1])
-                index = GifByteType(std::lower_bound(exact.begin(), exact.end(), pixels_[i]) - exact.begin());
-            indexes[i] = index;
+        const size_t n = pixels_.size();
+        for (size_t i = 0; i < n;) {
+            const size_t end = RunEnd(pixels_.data(), i, n);
+            const auto index = std::lower_bound(exact.begin(), exact.end(), pixels_[i]) - exact.begin();
+            std::memset(indexes.data() + i, int(index), end - i);
+            i = end;
         }
     } else {
         std::vector<GifByteType> r(pixels_.size()), g(pixels_.size()), b(pixels_.size());

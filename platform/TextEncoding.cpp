@@ -1,5 +1,11 @@
 #include "platform/TextEncoding.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+
 namespace tarnex {
 namespace {
 
@@ -9,6 +15,16 @@ constexpr char16_t kCp1252High[32] = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
+
+constexpr std::array<char16_t, 256> MakeCp1252()
+{
+    std::array<char16_t, 256> table{};
+    for (size_t b = 0; b < 256; ++b)
+        table[b] = b >= 0x80 && b < 0xA0 && kCp1252High[b - 0x80] != 0 ? kCp1252High[b - 0x80] : char16_t(b);
+    return table;
+}
+
+constexpr std::array<char16_t, 256> kCp1252 = MakeCp1252();
 
 // Decodes one UTF-8 sequence at `i`; returns false for an invalid one and advances past it.
 bool NextUtf8(std::string_view s, size_t& i, char32_t& cp)
@@ -65,8 +81,22 @@ std::u16string Utf8ToUtf16(std::string_view utf8)
     // A UTF-8 byte never makes more than one UTF-16 unit: a pair of units takes four bytes.
     std::u16string out(utf8.size(), u'\0');
     char16_t* p = out.data();
+    const size_t n = utf8.size();
     size_t i = 0;
-    while (i < utf8.size()) {
+    while (i < n) {
+        // Eight ASCII bytes with one test: most of a file's text is ASCII.
+        while (n - i >= 8) {
+            uint64_t w;
+            std::memcpy(&w, utf8.data() + i, sizeof w);
+            if ((w & 0x8080808080808080ull) != 0)
+                break;
+            for (int k = 0; k < 8; ++k)
+                p[k] = static_cast<unsigned char>(utf8.data()[i + k]);
+            p += 8;
+            i += 8;
+        }
+        if (i == n)
+            break;
         char32_t cp = 0;
         if (!NextUtf8(utf8, i, cp)) {
             *p++ = 0xFFFD;
@@ -98,7 +128,21 @@ std::string Utf16ToUtf8(std::u16string_view text)
     // At most three bytes a unit: a pair of units makes four.
     std::string out(text.size() * 3, '\0');
     char* p = out.data();
-    for (size_t i = 0; i < text.size(); ++i) {
+    const size_t n = text.size();
+    for (size_t i = 0; i < n; ++i) {
+        // Four ASCII units with one test, as above.
+        while (n - i >= 4) {
+            uint64_t w;
+            std::memcpy(&w, text.data() + i, sizeof w);
+            if ((w & 0xFF80FF80FF80FF80ull) != 0)
+                break;
+            for (int k = 0; k < 4; ++k)
+                p[k] = static_cast<char>(text.data()[i + k]);
+            p += 4;
+            i += 4;
+        }
+        if (i == n)
+            break;
         char32_t cp = text[i];
         if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
@@ -147,12 +191,18 @@ bool IsAscii(std::string_view bytes)
 
 std::u16string DecodeWindows1252(std::string_view bytes)
 {
-    // One unit a byte, written in place as the conversions above.
-    std::u16string out(bytes.size(), u'\0');
-    char16_t* p = out.data();
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        *p++ = b >= 0x80 && b < 0xA0 && kCp1252High[b - 0x80] != 0 ? kCp1252High[b - 0x80] : char16_t(b);
+    // One unit a byte from a table, through a buffer on the stack: a string made at its length is
+    // filled a unit at a time first, and the tests for each byte cost more than the decoding.
+    std::u16string out;
+    out.reserve(bytes.size());
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    char16_t buffer[256];
+    for (size_t i = 0; i < bytes.size();) {
+        const size_t m = std::min(bytes.size() - i, std::size(buffer));
+        for (size_t k = 0; k < m; ++k)
+            buffer[k] = kCp1252[b[i + k]];
+        out.append(buffer, m);
+        i += m;
     }
     return out;
 }

@@ -1,6 +1,8 @@
 #include "platform/XmlWellFormed.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -17,8 +19,35 @@ bool IsChar(char32_t c)
            (c >= 0x10000 && c <= 0x10FFFF);
 }
 
+// What each ASCII character may be, looked up once rather than tested range by range: the check
+// passes over every character of a document.
+enum : uint8_t {
+    kNameStartBit = 1, // may start a name
+    kNameBit = 2,      // may stand in a name
+    kTextBit = 4,      // plain text between tags, with no further test
+    kValueBit = 8,     // plain text in an attribute's value, with no further test
+};
+
+constexpr std::array<uint8_t, 128> MakeAsciiClasses()
+{
+    std::array<uint8_t, 128> classes{};
+    for (int c = 0; c < 128; ++c) {
+        const bool start = c == ':' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        const bool name = start || c == '-' || c == '.' || (c >= '0' && c <= '9');
+        const bool ch = c >= 0x20 || c == 0x9 || c == 0xA || c == 0xD;
+        classes[size_t(c)] = uint8_t((start ? kNameStartBit : 0) | (name ? kNameBit : 0) |
+                                     (ch && c != '<' && c != '&' && c != ']' ? kTextBit : 0) |
+                                     (ch && c != '<' && c != '&' && c != '"' && c != '\'' ? kValueBit : 0));
+    }
+    return classes;
+}
+
+constexpr std::array<uint8_t, 128> kAscii = MakeAsciiClasses();
+
 bool IsNameStart(char32_t c)
 {
+    if (c < 0x80)
+        return (kAscii[c] & kNameStartBit) != 0;
     return c == ':' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0xD6) ||
            (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
            (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
@@ -28,6 +57,8 @@ bool IsNameStart(char32_t c)
 
 bool IsNameChar(char32_t c)
 {
+    if (c < 0x80)
+        return (kAscii[c] & kNameBit) != 0;
     return IsNameStart(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7 ||
            (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
 }
@@ -95,9 +126,30 @@ private:
         return c >= 0xDC00 && c <= 0xDFFF ? kBad : c;
     }
     char32_t At() const { return At(i_); }
+    // Steps over the ASCII characters of one class.
+    void Skip(uint8_t bit)
+    {
+        const char16_t* d = s_.data();
+        const size_t n = s_.size();
+        size_t i = i_;
+        while (i < n && d[i] < 0x80 && (kAscii[d[i]] & bit) != 0)
+            ++i;
+        i_ = i;
+    }
     size_t Width(char32_t c) const { return c >= 0x10000 && c != kBad ? 2 : 1; }
     bool End() const { return i_ >= s_.size(); }
-    bool Starts(std::u16string_view lit) const { return s_.substr(std::min(i_, s_.size())).starts_with(lit); }
+    // Most tries fail at the first character, which is tested alone first.
+    bool Starts(std::u16string_view lit) const
+    {
+        const char16_t* d = s_.data();
+        const char16_t* l = lit.data();
+        if (i_ >= s_.size() || d[i_] != l[0] || s_.size() - i_ < lit.size())
+            return false;
+        for (size_t k = 1; k < lit.size(); ++k)
+            if (d[i_ + k] != l[k])
+                return false;
+        return true;
+    }
     bool Take(std::u16string_view lit)
     {
         if (!Starts(lit))
@@ -134,6 +186,7 @@ private:
         if (End() || !IsNameStart(At()))
             return Fail(i_, End() ? "the text ends where a name belongs" : "a name is expected here");
         i_ += Width(At());
+        Skip(kNameBit);
         while (!End() && IsNameChar(At()))
             i_ += Width(At());
         if (name)
@@ -432,6 +485,7 @@ private:
             return Fail(i_, "the attribute's value is not quoted");
         const size_t from = i_++;
         for (;;) {
+            Skip(kValueBit);
             if (End())
                 return Fail(from, "the attribute's value is not closed");
             const char32_t c = At();
@@ -477,8 +531,16 @@ private:
                 return false;
             names_.emplace_back(attribute, at);
         }
-        // The first repeat in the text is where it breaks. Sorted in place: the list is the tag's
-        // own, and a copy was an allocation for every tag of a document.
+        // The first repeat in the text is where it breaks. A tag's few names are each compared
+        // with those before it; many are sorted in place (the list is the tag's own, and a copy
+        // was an allocation for every tag of a document).
+        if (names_.size() <= kFewNames) {
+            for (size_t k = 1; k < names_.size(); ++k)
+                for (size_t j = 0; j < k; ++j)
+                    if (names_[j].first == names_[k].first)
+                        return Fail(names_[k].second, "an attribute given twice in one tag");
+            return true;
+        }
         std::vector<std::pair<std::u16string_view, size_t>>& sorted = names_;
         std::sort(sorted.begin(), sorted.end());
         size_t repeat = s_.size();
@@ -502,6 +564,7 @@ private:
             return true;
         open.push_back(name);
         while (!open.empty()) {
+            Skip(kTextBit);
             if (End())
                 return Fail(i_, "an element is not closed by its end tag");
             const char32_t c = At();
@@ -555,6 +618,8 @@ private:
         }
         return true;
     }
+
+    static constexpr size_t kFewNames = 16;
 
     std::u16string_view s_;
     size_t i_ = 0;

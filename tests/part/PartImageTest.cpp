@@ -26,6 +26,26 @@ TEST(PartImage, GifRoundTripKeepsEveryPixel)
             ASSERT_EQ(back.Pixel(x, y), image.Pixel(x, y)) << x << "," << y;
 }
 
+// One pixel of another colour anywhere in a long run, within a block of several pixels or at the
+// end of the picture, keeps its colour.
+TEST(PartImage, ALonePixelInARunKeepsItsColour)
+{
+    for (const int width : {1, 7, 8, 9, 17, 40}) {
+        for (int at = 0; at < width; ++at) {
+            CPartImage image(width, 2, 0xFFFFFF);
+            image.SetPixel(at, 0, 0x00FF00);
+            image.SetPixel(width - 1 - at, 1, 0x0000FF);
+            std::vector<uint8_t> gif;
+            ASSERT_TRUE(image.EncodeGif(gif));
+            CPartImage back;
+            ASSERT_TRUE(back.DecodeGif(gif));
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < width; ++x)
+                    ASSERT_EQ(back.Pixel(x, y), image.Pixel(x, y)) << width << " " << at << ": " << x << "," << y;
+        }
+    }
+}
+
 // The palette is exact up to 256 colours: each pixel keeps its colour whatever the order they come in.
 TEST(PartImage, TwoHundredFiftySixColoursKeepEveryPixel)
 {

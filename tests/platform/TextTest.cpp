@@ -22,6 +22,14 @@ TEST(TextEncoding, Windows1252RoundTripsEveryByte)
     EXPECT_FALSE(lossy);
     EXPECT_EQ(EncodeWindows1252(u"a\u043Ab", '?', &lossy), "a?b");
     EXPECT_TRUE(lossy);
+    // A long text decodes as its bytes one by one.
+    std::string longer;
+    std::u16string each;
+    for (int k = 0; k < 700; ++k) {
+        longer.push_back(all[size_t(k * 7 % 256)]);
+        each += text[size_t(k * 7 % 256)];
+    }
+    EXPECT_EQ(DecodeWindows1252(longer), each);
 }
 
 TEST(TextEncoding, Utf8AndUtf16Convert)
@@ -41,6 +49,40 @@ TEST(TextEncoding, Utf8AndUtf16Convert)
     EXPECT_EQ(Utf8ToUtf16("x\xF0\x9F"), u"x\uFFFD\uFFFD");
     EXPECT_EQ(Utf16ToUtf8(std::u16string{u'x', char16_t(0xD800)}), "x\xEF\xBF\xBD");
     EXPECT_EQ(DecodeUtf16LE(EncodeUtf16LE(text)), text);
+}
+
+// A character beyond ASCII, a lone surrogate or a broken sequence anywhere in a run of ASCII, near
+// or across every boundary of the runs taken several characters at a time, converts as on its own.
+TEST(TextEncoding, OtherCharactersAnywhereInAsciiConvert)
+{
+    struct Case {
+        std::string utf8;
+        std::u16string utf16;
+        bool fromUtf8, fromUtf16; // which side converts into the other
+    };
+    const Case cases[] = {
+        {"\xC3\xA9", u"\u00E9", true, true},
+        {"\xE2\x82\xAC", u"\u20AC", true, true},
+        {"\xF0\x9F\x98\x80", u"\U0001F600", true, true},
+        {"\xFF", u"\uFFFD", true, false},
+        {"\xEF\xBF\xBD", std::u16string(1, char16_t(0xDC00)), false, true},
+    };
+    for (const Case& c : cases) {
+        for (size_t length = 0; length <= 19; ++length) {
+            for (size_t at = 0; at <= length; ++at) {
+                const std::string a(at, 'a'), b(length - at, 'b');
+                const std::u16string ua(at, u'a'), ub(length - at, u'b');
+                if (c.fromUtf8) {
+                    EXPECT_EQ(Utf8ToUtf16(a + c.utf8 + b), ua + c.utf16 + ub) << length << " " << at;
+                }
+                if (c.fromUtf16) {
+                    EXPECT_EQ(Utf16ToUtf8(ua + c.utf16 + ub), a + c.utf8 + b) << length << " " << at;
+                }
+            }
+            EXPECT_EQ(Utf8ToUtf16(std::string(length, 'x')), std::u16string(length, u'x'));
+            EXPECT_EQ(Utf16ToUtf8(std::u16string(length, u'x')), std::string(length, 'x'));
+        }
+    }
 }
 
 TEST(Numbers, ScanIntegerReadsLikePercentIButDecimalAfterZero)
