@@ -30,10 +30,10 @@ struct prepared {
 bool prepare(const contourList& a, const contourList& b, prepared& p)
 {
     if (a.empty() || b.empty()) return false;
-    p.a = a.copy();
-    p.b = b.copy();
+    // Neither contour is copied unless A meets B in two points or more.
     int overlap = 0;
-    if (contourSplitAtCrossingsInPlace(p.a, p.b, overlap) < 2) return false;
+    if (contourSplitCopyAtCrossings(a, b, overlap, 2, p.a) < 2) return false;
+    p.b = b.copy();
     contourSplitAtCrossingsInPlace(p.b, a, overlap);
     if (overlap) {
         int matched = 0;

@@ -105,7 +105,8 @@ int contourInsideTest::pointInside(const Dpoint2& point, int& code) const
     // A ray that would run through an end point is moved up a little past the point tolerance.
     double shifted = point.y + 1e-6 + 1e-7;
     int inside = 0;
-    std::vector<Dpoint2> counted;
+    std::vector<Dpoint2>& counted = counted_;
+    counted.clear();
     for (const side& d : sides_) {
         // An arc or circle whose whole circle lies well above, below or behind the ray (farther
         // than the box test's slacks and the ray's shift) meets no ray: its box test would fail.

@@ -44,6 +44,9 @@ private:
     };
     static const geomBox& sideBox(const side& d);
     std::vector<side> sides_;
+    // The crossings one point's ray has counted, kept between tests so that each test does not
+    // make a list of its own.
+    mutable std::vector<Dpoint2> counted_;
 };
 
 // 1 when the entity meets the contour away from its own end points (a circle anywhere).

@@ -32,6 +32,24 @@ std::unique_ptr<contourNode> contourNode::make(std::unique_ptr<profileEntity> en
     return std::make_unique<contourNode>(std::move(entity));
 }
 
+std::unique_ptr<contourNode> contourNode::make(const profileEntity& record)
+{
+    return std::make_unique<contourNode>(record);
+}
+
+std::unique_ptr<profileEntity> contourNode::takeEntity()
+{
+    if (!hasEntity_) return nullptr;
+    hasEntity_ = false;
+    return std::make_unique<profileEntity>(entity_);
+}
+
+void contourNode::setEntity(std::unique_ptr<profileEntity> entity)
+{
+    hasEntity_ = entity != nullptr;
+    if (entity) entity_ = *entity;
+}
+
 // ---- Lists
 
 contourList::contourList(contourList&& other) noexcept
@@ -114,7 +132,7 @@ void contourList::appendEntity(std::unique_ptr<profileEntity> entity)
     appendNode(contourNode::make(std::move(entity)));
 }
 
-void contourList::appendCopy(const profileEntity& record) { appendEntity(std::make_unique<profileEntity>(record)); }
+void contourList::appendCopy(const profileEntity& record) { appendNode(contourNode::make(record)); }
 
 void contourList::insertAfter(contourNode* node, std::unique_ptr<contourNode> added)
 {
@@ -192,7 +210,7 @@ std::vector<std::unique_ptr<profileEntity>> contourList::releaseEntities()
 {
     std::vector<std::unique_ptr<profileEntity>> records;
     for (contourNode* n = head(); n; n = n->next())
-        if (n->entity_) records.push_back(std::move(n->entity_));
+        if (n->hasEntity_) records.push_back(n->takeEntity());
     count_ = 0;
     cursorCount_ = 0;
     marks_.clear();
@@ -214,7 +232,10 @@ std::unique_ptr<contourNode> contourList::replaceWithList(const profileEntity* e
     while (found && found->entity() != entity) found = found->next();
     if (!found || !entity) return nullptr;
     for (contourNode* p = pieces.head(); p; p = p->next())
-        if (p->entity_) insertBefore(found, contourNode::make(std::move(p->entity_)));
+        if (p->hasEntity_) {
+            insertBefore(found, contourNode::make(p->entity_));
+            p->hasEntity_ = false;
+        }
     if (remove) {
         this->remove(found);
         return nullptr;

@@ -2,8 +2,8 @@
 
 // The editable contour of the contour operations: a doubly linked list of entities that can be
 // cut, spliced and relinked in the middle, which the engine's paged entity lists cannot. A list
-// owns its nodes and a node owns its entity record; nodes and records change hands only by an
-// explicit move of their owning pointer.
+// owns its nodes and a node holds its entity record; nodes change hands only by an explicit move
+// of their owning pointer, records by value or as owning pointers in and out.
 
 #include <memory>
 #include <vector>
@@ -23,24 +23,34 @@ class contourList;
 
 class contourNode {
 public:
-    explicit contourNode(std::unique_ptr<profileEntity> entity = nullptr) : entity_(std::move(entity)) {}
+    // The record lives in the node itself: a contour's copies and splits make one heap block an
+    // entity, not two. A record handed in is copied into the node and freed.
+    explicit contourNode(std::unique_ptr<profileEntity> entity = nullptr) : hasEntity_(entity != nullptr)
+    {
+        if (entity) entity_ = *entity;
+    }
+    explicit contourNode(const profileEntity& record) : entity_(record), hasEntity_(true) {}
     contourNode(const contourNode&) = delete;
     contourNode& operator=(const contourNode&) = delete;
     // Frees the chain behind the node one node at a time, so no recursion follows its length.
     ~contourNode();
 
     static std::unique_ptr<contourNode> make(std::unique_ptr<profileEntity> entity);
+    static std::unique_ptr<contourNode> make(const profileEntity& record);
 
-    profileEntity* entity() const { return entity_.get(); }
+    profileEntity* entity() const { return hasEntity_ ? &entity_ : nullptr; }
     contourNode* next() const { return next_.get(); }
     contourNode* prev() const { return prev_; }
     // The record handed to the caller; the node keeps no entity.
-    std::unique_ptr<profileEntity> takeEntity() { return std::move(entity_); }
-    void setEntity(std::unique_ptr<profileEntity> entity) { entity_ = std::move(entity); }
+    std::unique_ptr<profileEntity> takeEntity();
+    void setEntity(std::unique_ptr<profileEntity> entity);
 
 private:
     friend class contourList;
-    std::unique_ptr<profileEntity> entity_;
+    // Mutable as the record behind a unique pointer was: a node read through a const path still
+    // hands out its record for editing.
+    mutable profileEntity entity_;
+    bool hasEntity_ = false;
     std::unique_ptr<contourNode> next_;
     contourNode* prev_ = nullptr;
 };

@@ -66,6 +66,20 @@ int contourSortPointsAlongEntity(const profileEntity& e, Dpoint2* points, int n)
     if (!points || n < 2) return 1;
     contourSortState state = contourSortStateOf(e);
     if (state.kind != entityLine && state.kind != entityCircle && state.kind != entityArc) return 1;
+    // The keys are never not a number, so every stable sort gives the same order: a few points
+    // (the usual case) are sorted by insertion in place, without the lists a library sort makes.
+    constexpr int few = 16;
+    if (n <= few) {
+        std::pair<double, Dpoint2> keyed[few];
+        for (int i = 0; i < n; ++i) {
+            const std::pair<double, Dpoint2> item{keyOf(state, points[i]), points[i]};
+            int j = i;
+            for (; j > 0 && item.first < keyed[j - 1].first; --j) keyed[j] = keyed[j - 1];
+            keyed[j] = item;
+        }
+        for (int i = 0; i < n; ++i) points[i] = keyed[i].second;
+        return 1;
+    }
     std::vector<std::pair<double, Dpoint2>> keyed;
     keyed.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) keyed.push_back({keyOf(state, points[i]), points[i]});

@@ -1,6 +1,8 @@
 #include "engine/geometry/contour/contourSplit.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/geometry/contour/contourPieces.h"
@@ -14,12 +16,11 @@ namespace zorafit {
 
 namespace {
 
-// The arc piece from a to b; null when its sweep is not above 1e-6 degrees.
-std::unique_ptr<profileEntity> arcPiece(const Dpoint2& c, double r, int sense, const Dpoint2& a, const Dpoint2& b)
+// Appends the arc piece from a to b unless its sweep is not above 1e-6 degrees.
+void appendArcPiece(contourList& out, const Dpoint2& c, double r, int sense, const Dpoint2& a, const Dpoint2& b)
 {
     profileEntity e = contourArcBetween(c, r, sense, a, b);
-    if (!(std::fabs(e.sweep()) > 1e-6)) return nullptr;
-    return std::make_unique<profileEntity>(e);
+    if (std::fabs(e.sweep()) > 1e-6) out.appendCopy(e);
 }
 
 bool boxesMeet(const geomBox& a, const geomBox& b) { return geomBoxContainmentFine(a, b) != boxApart; }
@@ -84,9 +85,7 @@ int contourSplitEntity(const profileEntity& e, const Dpoint2* p, int n, contourL
         return 0;
     if (e.kind == entityCircle) {
         if (n < 2) return out.empty() ? 0 : 1;
-        for (int i = 0; i < n; ++i)
-            if (auto piece = arcPiece(e.centre(), e.radius(), 1, p[i], p[(i + 1) % n]))
-                out.appendEntity(std::move(piece));
+        for (int i = 0; i < n; ++i) appendArcPiece(out, e.centre(), e.radius(), 1, p[i], p[(i + 1) % n]);
         return out.empty() ? 0 : 1;
     }
     int sense = e.kind == entityArc && e.sweep() < 0.0 ? -1 : 1;
@@ -96,9 +95,9 @@ int contourSplitEntity(const profileEntity& e, const Dpoint2* p, int n, contourL
         Dpoint2 a = i == 0 ? s : p[i - 1];
         Dpoint2 b = i == n ? t : p[i];
         if (e.kind == entityLine) {
-            if (geomDistance(a, b) > 1e-6) out.appendEntity(std::make_unique<profileEntity>(contourLine(a, b)));
-        } else if (auto piece = arcPiece(e.centre(), e.radius(), sense, a, b)) {
-            out.appendEntity(std::move(piece));
+            if (geomDistance(a, b) > 1e-6) out.appendCopy(contourLine(a, b));
+        } else {
+            appendArcPiece(out, e.centre(), e.radius(), sense, a, b);
         }
     }
     return out.empty() ? 0 : 1;
@@ -142,10 +141,11 @@ int contourSplitAtCrossings(contourList& a, const contourList& b, int& overlap)
     int counter = 0;
     contourWalker walkA(a);
     int i = 0;
+    std::vector<Dpoint2> points;
     for (profileEntity* s = walkA.next(); s; s = walkA.next(), ++i) {
         geomBox boxS = geomEntityBox(*s);
         if (!boxesMeet(boxS, boxB)) continue;
-        std::vector<Dpoint2> points;
+        points.clear();
         contourWalker walkB(b);
         while (const profileEntity* t = walkB.next())
             if (boxesMeet(geomEntityBox(*t), boxS)) counter += gatherPoints(*s, *t, points, overlap);
@@ -159,36 +159,67 @@ int contourSplitAtCrossings(contourList& a, const contourList& b, int& overlap)
     return counter;
 }
 
-int contourSplitAtCrossingsInPlace(contourList& a, const contourList& b, int& overlap)
-{
-    geomBox boxA, boxB;
-    if (a.empty() || b.empty()) return 0;
-    // Each entity's box, taken once with the contours' own boxes.
+namespace {
+
+// The work lists of the in-place splits, kept from call to call on each thread: a boolean makes
+// two splits and the sweep test thousands of booleans, each of which would make its lists again.
+struct splitScratch {
     std::vector<geomBox> boxesA, boxesB;
-    contourExtents(a, boxA, boxesA);
-    contourExtents(b, boxB, boxesB);
-    if (!boxesMeet(boxA, boxB)) return 0;
-    int counter = 0;
-    // A pair of bounded entities whose boxes lie apart by more than clearBoxes meets nowhere and
-    // shares no stretch: every crossing and stretch found lies on both within tolerances a
-    // thousandth of that.
-    constexpr double clearBoxes = 1e-2;
     std::vector<bool> boundedB;
-    for (const contourNode* t = b.head(); t; t = t->next()) boundedB.push_back(t->entity()->unbounded == 0);
-    contourNode* node = a.head();
-    // The nodes of A are visited in their first order: the pieces of a split one go in before it.
-    for (std::size_t at = 0; node; ++at) {
-        contourNode* following = node->next();
-        const profileEntity& s = *node->entity();
-        std::vector<Dpoint2> points;
-        const geomBox boxS = boxesA[at];
+    std::vector<Dpoint2> points, all;
+    std::vector<std::size_t> ends;
+};
+
+splitScratch& scratchOfThisThread()
+{
+    thread_local splitScratch scratch;
+    scratch.boxesA.clear();
+    scratch.boxesB.clear();
+    scratch.boundedB.clear();
+    scratch.points.clear();
+    scratch.all.clear();
+    scratch.ends.clear();
+    return scratch;
+}
+
+// B made ready for the in-place splits: its box, each entity's box and whether it is bounded,
+// taken once for all the entities of A (in the scratch's lists).
+struct crossingSearch {
+    crossingSearch(const contourList& b, splitScratch& scratch)
+        : b(b), boxesB(scratch.boxesB), boundedB(scratch.boundedB)
+    {
+        contourExtents(b, boxB, boxesB);
+        for (const contourNode* t = b.head(); t; t = t->next()) boundedB.push_back(t->entity()->unbounded == 0);
+        spanUsable = std::find(boundedB.begin(), boundedB.end(), false) == boundedB.end();
+        if (!boxesB.empty()) span = boxesB.front();
+        for (const geomBox& t : boxesB) {
+            // A box with a coordinate not a number is apart from none, and so is no span of it.
+            if (std::isnan(t.xmin) || std::isnan(t.ymin) || std::isnan(t.xmax) || std::isnan(t.ymax))
+                spanUsable = false;
+            span.xmin = std::min(span.xmin, t.xmin);
+            span.ymin = std::min(span.ymin, t.ymin);
+            span.xmax = std::max(span.xmax, t.xmax);
+            span.ymax = std::max(span.ymax, t.ymax);
+        }
+    }
+
+    static bool apart(const geomBox& p, const geomBox& q)
+    {
+        return p.xmin > q.xmax + clearBoxes || q.xmin > p.xmax + clearBoxes || p.ymin > q.ymax + clearBoxes ||
+               q.ymin > p.ymax + clearBoxes;
+    }
+
+    // The points where B meets s (whose box is boxS) in points, sorted along s and without s's own
+    // end points; the number gathered.
+    int pointsOn(const profileEntity& s, const geomBox& boxS, std::vector<Dpoint2>& points, int& overlap) const
+    {
+        points.clear();
+        // Clear of the span of all of B's boxes, it is clear of each of them.
+        if (s.unbounded == 0 && spanUsable && apart(boxS, span)) return 0;
+        int counter = 0;
         std::size_t k = 0;
         for (const contourNode* t = b.head(); t; t = t->next(), ++k) {
-            const geomBox& boxT = boxesB[k];
-            if (s.unbounded == 0 && boundedB[k] &&
-                (boxS.xmin > boxT.xmax + clearBoxes || boxT.xmin > boxS.xmax + clearBoxes ||
-                 boxS.ymin > boxT.ymax + clearBoxes || boxT.ymin > boxS.ymax + clearBoxes))
-                continue;
+            if (s.unbounded == 0 && boundedB[k] && apart(boxS, boxesB[k])) continue;
             counter += gatherPoints(s, *t->entity(), points, overlap);
         }
         if (points.size() >= 2) contourSortPointsAlongEntity(s, points.data(), static_cast<int>(points.size()));
@@ -197,6 +228,51 @@ int contourSplitAtCrossingsInPlace(contourList& a, const contourList& b, int& ov
             std::erase_if(points,
                           [&](const Dpoint2& p) { return contourPointsEqual(p, start) || contourPointsEqual(p, end); });
         }
+        return counter;
+    }
+
+    // A pair of bounded entities whose boxes lie apart by more than clearBoxes meets nowhere and
+    // shares no stretch: every crossing and stretch found lies on both within tolerances a
+    // thousandth of that.
+    static constexpr double clearBoxes = 1e-2;
+
+    const contourList& b;
+    geomBox boxB, span;
+    std::vector<geomBox>& boxesB;
+    std::vector<bool>& boundedB;
+    // Every entity of B bounded and every box a number.
+    bool spanUsable = true;
+};
+
+// A's boxes (each entity's, taken once with the contour's own) in the scratch and B's search;
+// nothing when either contour is empty or their boxes lie apart.
+std::optional<crossingSearch> searchFor(const contourList& a, const contourList& b, splitScratch& scratch)
+{
+    if (a.empty() || b.empty()) return std::nullopt;
+    geomBox boxA;
+    contourExtents(a, boxA, scratch.boxesA);
+    std::optional<crossingSearch> search(std::in_place, b, scratch);
+    if (!boxesMeet(boxA, search->boxB)) return std::nullopt;
+    return search;
+}
+
+} // namespace
+
+int contourSplitAtCrossingsInPlace(contourList& a, const contourList& b, int& overlap)
+{
+    splitScratch& scratch = scratchOfThisThread();
+    const std::optional<crossingSearch> search = searchFor(a, b, scratch);
+    if (!search) return 0;
+    const std::vector<geomBox>& boxesA = scratch.boxesA;
+    int counter = 0;
+    contourNode* node = a.head();
+    // One list of points serves every entity of A.
+    std::vector<Dpoint2>& points = scratch.points;
+    // The nodes of A are visited in their first order: the pieces of a split one go in before it.
+    for (std::size_t at = 0; node; ++at) {
+        contourNode* following = node->next();
+        const profileEntity& s = *node->entity();
+        counter += search->pointsOn(s, boxesA[at], points, overlap);
         contourList temporary;
         if (!points.empty() && contourSplitEntity(s, points.data(), static_cast<int>(points.size()), temporary)) {
             while (temporary.head()) a.insertBefore(node, temporary.unlink(temporary.head()));
@@ -207,19 +283,59 @@ int contourSplitAtCrossingsInPlace(contourList& a, const contourList& b, int& ov
     return counter;
 }
 
+int contourSplitCopyAtCrossings(const contourList& a, const contourList& b, int& overlap, int least, contourList& out)
+{
+    splitScratch& scratch = scratchOfThisThread();
+    const std::optional<crossingSearch> search = searchFor(a, b, scratch);
+    if (!search) return 0;
+    const std::vector<geomBox>& boxesA = scratch.boxesA;
+    // Every entity's points are gathered before any record is copied: most calls that fail find
+    // too few, and then nothing is copied.
+    int counter = 0;
+    std::vector<Dpoint2>&points = scratch.points, &all = scratch.all;
+    std::vector<std::size_t>& ends = scratch.ends;
+    std::size_t at = 0;
+    for (const contourNode* n = a.head(); n; n = n->next(), ++at) {
+        counter += search->pointsOn(*n->entity(), boxesA[at], points, overlap);
+        all.insert(all.end(), points.begin(), points.end());
+        ends.push_back(all.size());
+    }
+    if (counter < least) return counter;
+    contourList copy;
+    std::size_t from = 0;
+    at = 0;
+    for (const contourNode* n = a.head(); n; n = n->next(), ++at) {
+        const profileEntity& s = *n->entity();
+        const int count = static_cast<int>(ends[at] - from);
+        contourList temporary;
+        if (count > 0 && contourSplitEntity(s, all.data() + from, count, temporary)) {
+            while (temporary.head()) copy.appendNode(temporary.unlink(temporary.head()));
+        } else {
+            copy.appendCopy(s);
+        }
+        from = ends[at];
+    }
+    out = std::move(copy);
+    return counter;
+}
+
 int contourSplitWithCutter(contourList& a, const profileEntity& cutter, contourList& pieces, int& overlap)
 {
+    // The work areas are made at the first entity the cutter meets: most cutters meet none.
     splitWork work;
-    work.pieces.resize(static_cast<std::size_t>(a.count()));
-    work.split.assign(static_cast<std::size_t>(a.count()), nullptr);
     std::vector<Dpoint2> all;
     int gathered = 0;
     int k = 0;
     a.rewind();
+    std::vector<Dpoint2> points;
     for (profileEntity* s = a.next(); s; s = a.next(), ++k) {
-        std::vector<Dpoint2> points;
+        points.clear();
         gathered += gatherPoints(*s, cutter, points, overlap, &all);
         if (points.empty()) continue;
+        if (work.pieces.empty()) {
+            work.pieces.resize(static_cast<std::size_t>(a.count()));
+            work.split.assign(static_cast<std::size_t>(a.count()), nullptr);
+        }
         int n = static_cast<int>(points.size());
         if (n >= 2) contourSortPointsAlongEntity(*s, points.data(), n);
         if (contourSplitEntity(*s, points.data(), n, work.pieces[static_cast<std::size_t>(k)]))

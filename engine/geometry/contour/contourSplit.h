@@ -18,6 +18,9 @@ int contourEntityOverlap(const profileEntity& a, const profileEntity& b, Dpoint2
 int contourSplitAtCrossings(contourList& a, const contourList& b, int& overlap);
 // The same, each entity replaced as soon as it is split, its own end points left out.
 int contourSplitAtCrossingsInPlace(contourList& a, const contourList& b, int& overlap);
+// The points of the in-place split counted on A left as it is; when there are at least `least`,
+// out receives the copy of A that the in-place split would leave. The number of points gathered.
+int contourSplitCopyAtCrossings(const contourList& a, const contourList& b, int& overlap, int least, contourList& out);
 // A split where the cutter meets it, and the cutter's pieces between those points appended to
 // pieces; the number of points gathered. A must be rewound.
 int contourSplitWithCutter(contourList& a, const profileEntity& cutter, contourList& pieces, int& overlap);

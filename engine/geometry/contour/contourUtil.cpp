@@ -83,10 +83,10 @@ int contourOrientDrawing(nestDrawing& drawing)
 
 namespace {
 
-std::unique_ptr<profileEntity> reversedCopy(const profileEntity& e)
+profileEntity reversedCopy(const profileEntity& e)
 {
-    auto r = std::make_unique<profileEntity>();
-    geomEntityReverse(e, *r);
+    profileEntity r;
+    geomEntityReverse(e, r);
     return r;
 }
 
@@ -94,28 +94,31 @@ std::unique_ptr<profileEntity> reversedCopy(const profileEntity& e)
 
 int contourNormalize(contourList& list)
 {
-    int n = list.count();
+    // Each record is turned in its own node, and a clockwise contour's nodes are moved, not made
+    // again: from the last to the first, each reversed and put at the end.
     Dpoint2 runningEnd;
-    for (int j = 0; j < n; ++j) {
-        const profileEntity* e = list.entityAt(j);
+    bool first = true;
+    for (contourNode* node = list.head(); node; node = node->next()) {
+        profileEntity* e = node->entity();
         if (!e) break;
         Dpoint2 s = geomEntityStart(*e), t = geomEntityEnd(*e);
-        if (j == 0 || contourPointsEqual(s, runningEnd)) {
+        if (first || contourPointsEqual(s, runningEnd)) {
+            first = false;
             runningEnd = t;
             continue;
         }
-        auto reversed = reversedCopy(*e);
-        list.removeAt(j);
-        list.insertAt(j, reversed);
+        *e = reversedCopy(*e);
         runningEnd = s;
     }
     if (contourSignedArea(list) > 0.0) {
-        for (int i = n - 1; i >= 0; --i) {
-            const profileEntity* e = list.entityAt(i);
-            if (!e) continue;
-            auto reversed = reversedCopy(*e);
-            list.removeAt(i);
-            list.appendEntity(std::move(reversed));
+        contourNode* node = list.tail();
+        for (int i = list.count(); i > 0 && node; --i) {
+            contourNode* before = node->prev();
+            if (profileEntity* e = node->entity()) {
+                *e = reversedCopy(*e);
+                list.appendNode(list.unlink(node));
+            }
+            node = before;
         }
     }
     return 1;

@@ -1,5 +1,6 @@
 #include "engine/geometry/contour/contourPieces.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -57,6 +58,23 @@ TEST(contourSortPointsAlongEntity, OrdersAlongLinesArcsAndCircles)
     EXPECT_EQ(contourComparePointsAlongEntity(state, {0.2, 0}, {0.2, 0}), 0);
     profileEntity none;
     EXPECT_EQ(contourComparePointsAlongEntity(contourSortStateOf(none), {0.5, 0}, {0.2, 0}), 0);
+}
+
+TEST(contourSortPointsAlongEntity, EqualPlacesKeepTheirOrderFewOrMany)
+{
+    // Points as far from the line's start on either side of it share a place: they stay in the
+    // order given, whether a few points are sorted or many.
+    for (int n : {3, 16, 17, 40}) {
+        std::vector<Dpoint2> p;
+        for (int i = 0; i < n; ++i) p.push_back({static_cast<double>((n - i) / 2), i % 2 ? 1.0 : -1.0});
+        std::vector<Dpoint2> expected = p;
+        std::stable_sort(expected.begin(), expected.end(), [](const Dpoint2& a, const Dpoint2& b) {
+            return std::hypot(a.x, a.y) < std::hypot(b.x, b.y);
+        });
+        contourSortPointsAlongEntity(line(0, 0, 100, 0), p.data(), n);
+        for (int i = 0; i < n; ++i)
+            EXPECT_TRUE(p[i].x == expected[i].x && p[i].y == expected[i].y) << n << " points, point " << i;
+    }
 }
 
 TEST(contourReplaceWithList, PiecesTakeTheEntitysPlace)

@@ -1,5 +1,7 @@
 #include "engine/geometry/contour/contourSplit.h"
 
+#include <cstring>
+
 #include "tests/engine/geometry/contour/contourFixtures.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +95,62 @@ TEST(contourSplitAtCrossings, SharedEdgeStretchAndApartBoxes)
         EXPECT_EQ(n, 0);
         EXPECT_EQ(overlap, 0);
         EXPECT_EQ(a.count(), 6);
+    }
+}
+
+TEST(contourSplitAtCrossingsInPlace, AnUnboundedEntityFarAwayStillCuts)
+{
+    // A's left side lies clear of every box of B, but B's first line runs on without end through
+    // both sides of A.
+    contourList a = contourTest::rectangle(0, 0, 2, 2);
+    contourList b;
+    profileEntity far = line(10, 1, 11, 1);
+    far.unbounded = 1;
+    b.appendCopy(far);
+    b.appendCopy(line(1.5, 1.5, 1.5, 3));
+    int overlap = 0;
+    EXPECT_EQ(contourSplitAtCrossingsInPlace(a, b, overlap), 3);
+    EXPECT_TRUE(
+        contourTest::samePoints(contourTest::starts(a), {{0, 0}, {2, 0}, {2, 1}, {2, 2}, {1.5, 2}, {0, 2}, {0, 1}}));
+}
+
+TEST(contourSplitCopyAtCrossings, CopiesWhatTheInPlaceSplitLeavesOrNothing)
+{
+    struct row {
+        const char* what;
+        contourList b;
+        int least;
+    };
+    row rows[] = {
+        {"two crossings and a shared stretch", contourTest::rectangle(1, 0, 3, 1), 2},
+        {"an arc from the top side to the right one", contourList(), 2},
+        {"a circle inside, no crossing", contourList(), 2},
+        {"boxes apart", contourTest::rectangle(10, 10, 11, 11), 0},
+        {"too few asked for", contourTest::rectangle(1, 0, 3, 1), 50},
+    };
+    rows[1].b.appendCopy(arc(2, 2, 1, 180, 90));
+    rows[2].b.appendCopy(circle(1, 1, 0.5));
+    for (row& r : rows) {
+        const contourList a = contourTest::rectangle(0, 0, 2, 2);
+        contourList inPlace = a.copy();
+        int overlapInPlace = 0, overlapCopy = 0;
+        const int expected = contourSplitAtCrossingsInPlace(inPlace, r.b, overlapInPlace);
+        contourList out = contourTest::rectangle(5, 5, 6, 6);
+        EXPECT_EQ(contourSplitCopyAtCrossings(a, r.b, overlapCopy, r.least, out), expected) << r.what;
+        EXPECT_EQ(overlapCopy, overlapInPlace) << r.what;
+        EXPECT_TRUE(contourTest::linksConsistent(out)) << r.what;
+        if (expected < r.least || expected == 0) {
+            EXPECT_TRUE(contourTest::samePoints(contourTest::starts(out), {{5, 5}, {6, 5}, {6, 6}, {5, 6}}))
+                << r.what << ": a copy not made leaves out as it was";
+            continue;
+        }
+        ASSERT_EQ(out.count(), inPlace.count()) << r.what;
+        for (const contourNode *p = out.head(), *q = inPlace.head(); p && q; p = p->next(), q = q->next()) {
+            EXPECT_EQ(p->entity()->kind, q->entity()->kind) << r.what;
+            EXPECT_EQ(std::memcmp(p->entity()->geometry, q->entity()->geometry, sizeof p->entity()->geometry), 0)
+                << r.what;
+        }
+        EXPECT_EQ(a.count(), 4) << r.what << ": A itself is only read";
     }
 }
 
