@@ -72,7 +72,8 @@ std::unique_ptr<profileEntityList> profileOf(const std::vector<vertex>& v)
 
 std::unique_ptr<nestDrawing> drawingOf(const std::vector<vertex>& v, bool withHole)
 {
-    auto d = dwgNewDrawing();
+    // One page for the one or two profiles made here: a drawing's page is built whole when made.
+    auto d = dwgNewDrawing(2, dwgDrawingCapacity);
     std::vector<vertex> outer = v, inner;
     if (withHole && v.size() > 5) {
         inner.assign(v.end() - 3, v.end());
