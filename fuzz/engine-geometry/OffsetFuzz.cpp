@@ -5,6 +5,7 @@
 // (int8: the sweep of an arc to the next vertex, in degrees times 1.5, 0 for a line), at most 200
 // of them; the first two bytes choose the distance and the mode.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cmath>
@@ -25,7 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     double d = (data[0] + 1) / 64.0;
     int mode = data[1];
     const engineFuzz::outlineRecords records = engineFuzz::readOutlineRecords(data, size, 2, 200);
-    profileEntityList source(50, 40000);
+    // Pages of 50, a shorter outline's page its own length: a page's slots are all built when it
+    // is made.
+    profileEntityList source(std::clamp(static_cast<int>(records.points.size()), 1, 50), 40000);
     for (const profileEntity& e : engineFuzz::outlineEntities(records, 0, records.points.size()))
         source.append(e);
     int closed = mode & 1 ? 0 : 1;

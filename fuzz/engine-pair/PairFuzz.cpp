@@ -6,6 +6,7 @@
 // vertex in degrees, 0 for a line, -128 for a circle of the vertex's distance to the next one).
 // The second outline's last three records, when it has more than five, are a hole of its own.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -39,7 +40,9 @@ double coordinate(const uint8_t* p)
 // The closed profile through the vertices, in their order.
 std::unique_ptr<profileEntityList> profileOf(const std::vector<vertex>& v)
 {
-    auto list = dwgNewEntityList(50, 40000);
+    // Pages of 50, a shorter profile's page its own length: a page's slots are all built when it
+    // is made.
+    auto list = dwgNewEntityList(std::clamp(static_cast<int>(v.size()), 1, 50), 40000);
     for (std::size_t i = 0; i < v.size(); ++i) {
         const Dpoint2 a = v[i].p, b = v[(i + 1) % v.size()].p;
         const double chord = geomDistance(a, b);
@@ -72,7 +75,8 @@ std::unique_ptr<profileEntityList> profileOf(const std::vector<vertex>& v)
 
 std::unique_ptr<nestDrawing> drawingOf(const std::vector<vertex>& v, bool withHole)
 {
-    auto d = dwgNewDrawing();
+    // One page for the one or two profiles made here: a drawing's page is built whole when made.
+    auto d = dwgNewDrawing(2, dwgDrawingCapacity);
     std::vector<vertex> outer = v, inner;
     if (withHole && v.size() > 5) {
         inner.assign(v.end() - 3, v.end());

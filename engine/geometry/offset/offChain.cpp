@@ -7,6 +7,7 @@
 #include "engine/geometry/primitives/geomPoint.h"
 #include "engine/geometry/primitives/geomTolerance.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zorafit {
@@ -200,7 +201,8 @@ std::unique_ptr<offSegmentList> offBuildOffsetChain(const profileEntityList& sou
 {
     int n = source.count;
     if (n <= 0) return nullptr;
-    auto chain = offSegmentListNew(source.pageSize(), 3 * source.capacity());
+    // A chain holds each entity's offset and, mostly, one join at each corner.
+    auto chain = offSegmentListNew(std::max(source.pageSize(), offSegmentPageFor(2 * n + 2)), 3 * source.capacity());
     offSegment cur, next, firstPoint;
     bool haveFirstPoint = false;
     offSegment joins[3];

@@ -25,21 +25,14 @@ namespace {
 constexpr double tinyProbeRatio = 0.000501;
 constexpr double tinyProbeDegrees = 0.1;
 
-std::unique_ptr<offSegmentList> listFor(int n)
+// A loop's list: its capacity by the sizing rule for the count it was cut with, its page the
+// segments it keeps.
+std::unique_ptr<offSegmentList> listFor(int n, int kept)
 {
     int page = 0, capacity = 0;
     nestPagedSizeForCount(n, page, capacity);
-    return offSegmentListNew(page, capacity);
+    return offSegmentListNew(offSegmentPageFor(kept), capacity);
 }
-
-// The segments of the chains cut from one profile. A chain being cut is a list of positions into
-// this store: a cut moves positions and boxes, never whole segments, and a loop cut off keeps the
-// store's segments it took. Kept per engine, so that cutting allocates nothing once it has grown.
-struct chainStore {
-    std::vector<offSegment> segments;
-};
-
-chainStore& currentChainStore() { return nestCurrentEngine().layerState<chainStore>(); }
 
 // One chain as positions into the store.
 struct chainView {
@@ -53,6 +46,23 @@ struct queuedChain {
     int tag = 0;
     int size = 0; // the segment count its own list is made for
     std::vector<int> order;
+};
+
+// The chains still to cut. Its slots are used again from call to call with their orders' room,
+// so that queueing a loop allocates nothing once the queue has grown.
+struct chainQueue {
+    std::vector<queuedChain> slots;
+    std::size_t count = 0;
+
+    queuedChain& add(int tag, int size)
+    {
+        if (count == slots.size()) slots.emplace_back();
+        queuedChain& q = slots[count++];
+        q.tag = tag;
+        q.size = size;
+        q.order.clear();
+        return q;
+    }
 };
 
 // The chain's boxes side by side, and the box around each run of kCrossingBlock of them: the
@@ -128,6 +138,19 @@ struct crossingBoxes {
     }
 };
 
+// The segments of the chains cut from one profile. A chain being cut is a list of positions into
+// this store: a cut moves positions and boxes, never whole segments, and a loop cut off keeps the
+// store's segments it took. Kept per engine with the queue, the order being cut and its boxes, so
+// that cutting allocates nothing once they have grown.
+struct chainStore {
+    std::vector<offSegment> segments;
+    chainQueue queue;
+    std::vector<int> order;
+    crossingBoxes index;
+};
+
+chainStore& currentChainStore() { return nestCurrentEngine().layerState<chainStore>(); }
+
 // The test of geomBoxesMeet on boxes side by side; a box grown around others meets whatever one
 // of them meets, so a run whose common box misses holds nothing that meets.
 bool boxesMeet(const crossingBox& a, const crossingBox& b)
@@ -143,8 +166,8 @@ int findCrossing(const chainView& chain, const crossingBoxes& index, int a, int 
 // Cuts the chain at its first crossing from position on: the chain keeps its outer part and the
 // loop goes to the queue. Positions count segments gone too; a cut drops every collapsed segment
 // from the chain and its loop.
-int splitAtFirstCrossing(std::vector<int>& order, int& position, int closed, int intersecting,
-                         std::vector<queuedChain>& queue, crossingBoxes& index)
+int splitAtFirstCrossing(std::vector<int>& order, int& position, int closed, int intersecting, chainQueue& queue,
+                         crossingBoxes& index)
 {
     std::vector<offSegment>& store = currentChainStore().segments;
     const chainView c{store.data(), order.data(), static_cast<int>(order.size())};
@@ -185,7 +208,7 @@ int splitAtFirstCrossing(std::vector<int>& order, int& position, int closed, int
         store.push_back(s);
         return static_cast<int>(store.size()) - 1;
     };
-    queuedChain loop{tag, k - i + 2, {}};
+    queuedChain& loop = queue.add(tag, k - i + 2);
     if (i2.state == offStateKept) loop.order.push_back(stored(i2));
     for (int j = i + 1; j < k; ++j)
         if (boxes[std::size_t(j)].kept) loop.order.push_back(order[std::size_t(j)]);
@@ -219,7 +242,6 @@ int splitAtFirstCrossing(std::vector<int>& order, int& position, int closed, int
     }
     position = boxes[std::size_t(i)].gone ? index.next(i) : i;
     for (; droppedBefore > 0 && position < n; --droppedBefore) position = index.next(position);
-    queue.push_back(std::move(loop));
     return 1;
 }
 
@@ -408,19 +430,23 @@ int offFindCrossing(const offSegmentList& chain, int a, int closed, int& k, Dpoi
 int offBuildChainPieces(std::unique_ptr<offSegmentList> chain, int, offLinkList& pieces)
 {
     if (!chain || chain->count == 0) return 1;
-    std::vector<offSegment>& store = currentChainStore().segments;
+    chainStore& cs = currentChainStore();
+    std::vector<offSegment>& store = cs.segments;
     store.clear();
-    std::vector<queuedChain> queue;
-    queue.push_back({0, 0, {}});
+    chainQueue& queue = cs.queue;
+    queue.count = 0;
+    std::vector<int>& first = queue.add(0, 0).order;
     for (int i = 0; i < chain->count; ++i) {
         store.push_back(*chain->at(i));
-        queue[0].order.push_back(i);
+        first.push_back(i);
     }
     const int intersecting = offCurrentFlags().primsMayIntersect;
-    crossingBoxes index;
-    for (std::size_t qi = 0; qi < queue.size(); ++qi) {
-        int tag = queue[qi].tag;
-        std::vector<int> order = std::move(queue[qi].order);
+    crossingBoxes& index = cs.index;
+    std::vector<int>& order = cs.order;
+    for (std::size_t qi = 0; qi < queue.count; ++qi) {
+        int tag = queue.slots[qi].tag;
+        // The slot takes the last order's room for its next use.
+        order.swap(queue.slots[qi].order);
         index.build({store.data(), order.data(), static_cast<int>(order.size())});
         int position = 0;
         // Every cut takes at least one crossing away; the bound only guards against a
@@ -437,7 +463,7 @@ int offBuildChainPieces(std::unique_ptr<offSegmentList> chain, int, offLinkList&
             if (cutsLeft-- <= 0 || !splitAtFirstCrossing(order, position, closed, intersecting, queue, index)) break;
         }
         // The first chain keeps its own list; each loop gets one of the size it was cut with.
-        std::unique_ptr<offSegmentList> list = qi == 0 ? std::move(chain) : listFor(queue[qi].size);
+        std::unique_ptr<offSegmentList> list = qi == 0 ? std::move(chain) : listFor(queue.slots[qi].size, index.count);
         list->count = 0;
         for (std::size_t p = 0; p < order.size(); ++p)
             if (!index.boxes[p].gone) list->append(store[std::size_t(order[p])]);

@@ -28,9 +28,10 @@ constexpr double sliverSweep = 0.01;
 // Buffers of the assembly, kept per engine between calls, so that assembling a piece allocates
 // nothing once they have grown.
 struct offAssemblyBuffers {
-    std::vector<profileEntity> merged; // the entities of a piece with its slivers merged
-    std::vector<offSegment> segments;  // the copy of a piece the corner walk changes
-    std::vector<offSegment> ordered;   // a chain turned to start at its lowest point
+    std::vector<profileEntity> merged;        // the entities of a piece with its slivers merged
+    std::vector<offSegment> segments;         // the copy of a piece the corner walk changes
+    std::vector<offSegment> ordered;          // a chain turned to start at its lowest point
+    std::unique_ptr<profileEntityList> added; // the mitre lines added to the piece being assembled
 };
 
 offAssemblyBuffers& assemblyBuffers() { return nestCurrentEngine().layerState<offAssemblyBuffers>(); }
@@ -52,9 +53,16 @@ bool sameCircleArcs(const profileEntity& a, const profileEntity& b)
 // sliver too short for a chord is dropped and the next entity starts where it started.
 void mergeSlivers(profileEntityList& list, int closed)
 {
+    int n = list.count;
+    // Without a sliver the walk below gives the list back as it is: most pieces have none.
+    bool anySliver = false;
+    for (int i = 0; i < n && !anySliver && n > 1; ++i) {
+        const profileEntity& e = *list.at(i);
+        anySliver = e.kind == entityArc && std::fabs(e.sweep()) < sliverSweep;
+    }
+    if (!anySliver) return;
     std::vector<profileEntity>& out = assemblyBuffers().merged;
     out.clear();
-    int n = list.count;
     for (int i = 0; i < n; ++i) {
         profileEntity e = *list.at(i);
         bool sliver = e.kind == entityArc && std::fabs(e.sweep()) < sliverSweep && n > 1;
@@ -315,11 +323,14 @@ int offAssemblePiece(offLinkRecord& record, offLinkList& results, int closed, of
     const offSegmentList& piece = *record.segments;
     int n = piece.count;
     auto e = entityListFor(3 * n);
-    auto added = entityListFor(2 * n);
+    // A piece adds at most two mitre lines a segment, so a list that holds 2n serves again.
+    std::unique_ptr<profileEntityList>& added = assemblyBuffers().added;
+    if (!added || added->capacity() < 2 * n) added = entityListFor(2 * n);
+    added->count = 0;
     // The walk changes neighbours in place, so it works on a copy of the piece.
     std::vector<offSegment>& segs = assemblyBuffers().segments;
-    segs.assign(static_cast<std::size_t>(n), offSegment{});
-    for (int i = 0; i < n; ++i) segs[static_cast<std::size_t>(i)] = *piece.at(i);
+    segs.clear();
+    for (int i = 0; i < n; ++i) segs.push_back(*piece.at(i));
     const offFlags& flags = offCurrentFlags();
     double length = 0.0;
     for (int i = 0; i < n; ++i) {

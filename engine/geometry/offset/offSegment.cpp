@@ -6,6 +6,7 @@
 #include "engine/geometry/primitives/geomTolerance.h"
 #include "engine/geometry/primitives/geomVector2.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zorafit {
@@ -14,6 +15,8 @@ std::unique_ptr<offSegmentList> offSegmentListNew(int pageSize, int capacity)
 {
     return std::make_unique<offSegmentList>(pageSize, capacity);
 }
+
+int offSegmentPageFor(int count) { return std::clamp(count, 1, offSegmentPageLimit); }
 
 std::unique_ptr<offLinkList> offLinkListNew()
 {

@@ -65,6 +65,10 @@ inline constexpr int offResultPageSize = 8;
 inline constexpr int offResultCapacity = 15000;
 
 std::unique_ptr<offSegmentList> offSegmentListNew(int pageSize, int capacity);
+// The page of a working list of about count segments: one page where the count allows, since each
+// page is an allocation of its own, and no larger than offSegmentPageLimit.
+inline constexpr int offSegmentPageLimit = 512;
+int offSegmentPageFor(int count);
 std::unique_ptr<offLinkList> offLinkListNew();
 
 // 1, or 0 when a circle vanishes; a shrinking arc may collapse to a point (state 2).

@@ -18,7 +18,9 @@ struct segCandidate {
 };
 using segCandidateList = parray1<segCandidate>;
 
-inline constexpr int segCandidatePage = 1000;
+// Each scan makes its own list, most of them with a few dozen candidates: pages of 64, each slot
+// built when its page is made, instead of 1,000.
+inline constexpr int segCandidatePage = 64;
 inline constexpr int segCandidateCapacity = 50000;
 // Gaps returned when no candidate is confirmed.
 inline constexpr int segSlideNone = 5;

@@ -123,7 +123,10 @@ int segOutlinePrepare(const nestDrawing& drawing, segOutline& outline)
         const nestPartProfile* source = drawing.at(i);
         segProfile p;
         p.type = source ? source->kind : profileHole;
-        p.entities = segNewEntityList();
+        // A profile shorter than a page gets a page of its own length: every slot of a page is
+        // built when the page is made.
+        const int count = source && source->entities ? source->entities->count : 0;
+        p.entities = std::make_unique<segEntityList>(std::clamp(count, 1, segEntityPage), segEntityCapacity);
         if (source && source->entities) {
             for (int j = 0; j < source->entities->count; ++j) {
                 const profileEntity* e = source->entities->at(j);

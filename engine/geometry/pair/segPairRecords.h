@@ -49,7 +49,9 @@ using segEntityList = parray1<segEntity>;
 
 inline constexpr int segEntityPage = 50;
 inline constexpr int segEntityCapacity = 40000;
-inline constexpr int segProfilePage = 100;
+// Most outlines have one to a few profiles: a page of eight is made (every slot built) for each
+// outline prepared, where a page of a hundred cost more than the profiles themselves.
+inline constexpr int segProfilePage = 8;
 inline constexpr int segProfileCapacity = 15000;
 
 struct segProfile {

@@ -12,6 +12,7 @@
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace zorafit;
 using namespace offsetTest;
@@ -342,5 +343,49 @@ TEST(offOffsetProfile, AReflexJunctionOfAnArcAndANearlyFlatLineIsCutWhereTheirOf
         for (int k = 0; k < l.count; ++k)
             for (const Dpoint2& p : chords(*l.at(k), 1e-6)) closest = std::min(closest, nearest(p));
         EXPECT_GT(closest, d - 1e-6) << static_cast<int>(type);
+    }
+}
+
+TEST(offOffsetProfile, AnOffsetIsTheSameWhateverWasOffsetBefore)
+{
+    // The offsetter keeps its working lists between calls: what one call leaves in them must not
+    // reach the next. Each case is offset first in order, then again after all the others.
+    std::mt19937 random(5);
+    struct row {
+        std::unique_ptr<profileEntityList> source;
+        double d;
+        offSide side;
+        int loops;
+        offCornerType type;
+    };
+    std::vector<row> rows;
+    rows.push_back(
+        {polygon(
+             {{0, 0}, {2, 0}, {2, 0.8}, {3, 0.8}, {3, 0}, {5, 0}, {5, 2}, {3, 2}, {3, 1.2}, {2, 1.2}, {2, 2}, {0, 2}}),
+         0.3, offSide::left, 1, offCornerType::round});
+    for (offCornerType type : {offCornerType::mitre, offCornerType::chamfer, offCornerType::round})
+        for (offSide side : {offSide::left, offSide::right})
+            rows.push_back({randomOutline(random, 40, 0.4), 0.7, side, 1, type});
+    rows.push_back({unitSquare(), 1, offSide::right, 1, offCornerType::mitre});
+    auto write = [](const offLinkList& results) {
+        std::ostringstream out;
+        out << std::hexfloat;
+        for (int i = 0; i < results.count; ++i) {
+            const offLinkRecord& r = *results.at(i);
+            out << "result " << r.firstEntity << "\n";
+            for (int j = 0; r.entities && j < r.entities->count; ++j) {
+                const profileEntity& e = *r.entities->at(j);
+                out << int(e.kind);
+                for (double g : e.geometry) out << " " << g;
+                out << "\n";
+            }
+        }
+        return out.str();
+    };
+    std::vector<std::string> first;
+    for (const row& r : rows) first.push_back(write(*offset(*r.source, r.d, r.side, r.loops, r.type)));
+    for (std::size_t i = rows.size(); i-- > 0;) {
+        const row& r = rows[i];
+        EXPECT_EQ(write(*offset(*r.source, r.d, r.side, r.loops, r.type)), first[i]) << "case " << i;
     }
 }
