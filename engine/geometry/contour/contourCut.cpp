@@ -158,22 +158,6 @@ double distanceToBox(const Dpoint2& p, const geomBox& box)
     return std::sqrt(gx * gx + gy * gy);
 }
 
-// The ring cut of contourList::splitRing, node by node without lists of the nodes: first receives
-// the nodes from the one after b around to a, second those from the one after a around to b.
-void cutRing(contourList& ring, contourNode* a, contourNode* b, contourList& first, contourList& second)
-{
-    auto take = [&ring](contourNode* from, const contourNode* to, contourList& into) {
-        for (contourNode* n = from; n;) {
-            contourNode* following = n == to ? nullptr : ring.cyclicNext(n);
-            into.appendNode(ring.unlink(n));
-            n = following;
-        }
-    };
-    contourNode* const afterA = ring.cyclicNext(a);
-    take(ring.cyclicNext(b), a, first);
-    take(afterA, b, second);
-}
-
 int splitAtShortestChord(contourList& contour, contourList& first, contourList& second, chordScratch& nodes)
 {
     nodes.clear();
@@ -285,7 +269,7 @@ int splitAtShortestChord(contourList& contour, contourList& first, contourList& 
         contour.insertBefore(bestB, halves.unlink(halves.head()));
         contour.remove(bestB);
     }
-    cutRing(contour, in, back, first, second);
+    contour.splitRing(in, back, first, second);
     return 1;
 }
 

@@ -245,21 +245,19 @@ std::unique_ptr<contourNode> contourList::replaceWithList(const profileEntity* e
 
 void contourList::splitRing(contourNode* a, contourNode* b, contourList& first, contourList& second)
 {
-    auto loop = [this](contourNode* from, const contourNode* to) {
-        std::vector<contourNode*> nodes;
-        contourNode* n = from;
-        for (int guard = count_; n && guard > 0; --guard) {
-            nodes.push_back(n);
-            if (n == to) break;
-            n = cyclicNext(n);
+    // The two stretches of the ring part it, so each node moves as soon as it is reached: the
+    // node after it is taken before it leaves the ring. The count bounds each walk.
+    auto take = [this](contourNode* from, const contourNode* to, contourList& into) {
+        while (from && count_ > 0) {
+            contourNode* following = from == to ? nullptr : cyclicNext(from);
+            into.appendNode(unlink(from));
+            from = following;
         }
-        return nodes;
     };
     contourList firstLoop, secondLoop;
-    // Both loops are read off the whole ring before any node moves.
-    std::vector<contourNode*> one = loop(cyclicNext(b), a), two = loop(cyclicNext(a), b);
-    for (contourNode* n : one) firstLoop.appendNode(unlink(n));
-    for (contourNode* n : two) secondLoop.appendNode(unlink(n));
+    contourNode* const afterA = cyclicNext(a);
+    take(cyclicNext(b), a, firstLoop);
+    take(afterA, b, secondLoop);
     first = std::move(firstLoop);
     second = std::move(secondLoop);
     // A ring cut at two of its nodes leaves nothing behind; whatever would is freed with it.
