@@ -21,6 +21,14 @@ function(tarnex_apply_flags target)
   # replays and mutates its seeds without it, so that its sanitizer tests keep their speed.
   if(TARNEX_FUZZ AND TARNEX_FUZZ_COVERAGE)
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+    # The coverage traces UndefinedBehaviorSanitizer's alignment check of every pointer as an
+    # input comparison: a tenth to a fifth of a geometry target's time, telling the fuzzer nothing.
+    # The long runs leave that one check out, as the large fuzzing services' undefined-behaviour
+    # builds do (x86 does not fault on it); the sanitizer build, whose tests and fuzzers CI runs,
+    # keeps it.
+    if(TARNEX_SANITIZE)
+      target_compile_options(${target} PRIVATE -fno-sanitize=alignment)
+    endif()
   endif()
 endfunction()
 
