@@ -43,17 +43,19 @@ bool prepare(const contourList& a, const contourList& b, prepared& p)
 }
 
 // Keeps the pieces lying inside (or outside) the other, unsplit contour; 1 when one was dropped.
-bool filter(contourList& pieces, const contourList& other, keep rule, const std::vector<const profileEntity*>* kept)
+// ready is the other contour's inside test where the caller has one.
+bool filter(contourList& pieces, const contourList& other, keep rule, const std::vector<const profileEntity*>* kept,
+            const contourInsideTest* ready = nullptr)
 {
     bool dropped = false;
     // Every piece is tested against the same contour: its ends and boxes are taken once.
-    std::optional<contourInsideTest> inside;
-    if (rule != keep::all) inside.emplace(other);
+    std::optional<contourInsideTest> made;
+    if (rule != keep::all && !ready) ready = &made.emplace(other);
     for (contourNode* n = pieces.head(); n;) {
         contourNode* following = n->next();
         bool keepIt = rule == keep::all;
         if (kept && std::find(kept->begin(), kept->end(), n->entity()) != kept->end()) keepIt = rule != keep::all;
-        else if (rule != keep::all) keepIt = (inside->entityInside(*n->entity()) != 0) == (rule == keep::inside);
+        else if (rule != keep::all) keepIt = (ready->entityInside(*n->entity()) != 0) == (rule == keep::inside);
         if (!keepIt) {
             pieces.remove(n);
             dropped = true;
@@ -124,7 +126,7 @@ namespace {
 // number of regions closed, or -1 when the operation ends with 0 before tracing. A box keeps all
 // its pieces and its contour all but the shared ones (both rules all).
 int keepAndTrace(const contourList& a, const contourList& b, keep ruleA, keep ruleB, bool needKeptA, bool backwards,
-                 std::vector<contourList>& regions)
+                 std::vector<contourList>& regions, const contourInsideTest* insideA = nullptr)
 {
     prepared p;
     if (!prepare(a, b, p)) return -1;
@@ -133,37 +135,39 @@ int keepAndTrace(const contourList& a, const contourList& b, keep ruleA, keep ru
         if (needKeptA && p.a.empty()) return -1;
         if (!p.droppedFromA && p.matches.empty()) return -1;
     }
-    filter(p.b, a, ruleB, &p.matches);
+    filter(p.b, a, ruleB, &p.matches, insideA);
     if (p.b.empty()) return -1;
     return trace(p.a, p.b, backwards, regions);
 }
 
 } // namespace
 
-int contourIntersect(const contourList& a, const contourList& b, std::vector<contourList>& regions, int& count)
+int contourIntersect(const contourList& a, const contourList& b, std::vector<contourList>& regions, int& count,
+                     const contourInsideTest* insideA)
 {
     regions.clear();
     count = 0;
-    int n = keepAndTrace(a, b, keep::inside, keep::inside, true, false, regions);
+    int n = keepAndTrace(a, b, keep::inside, keep::inside, true, false, regions, insideA);
     if (n < 0) return 0;
     count = n;
     return 1;
 }
 
-int contourDifference(const contourList& a, const contourList& b, std::vector<contourList>& regions, int& count)
+int contourDifference(const contourList& a, const contourList& b, std::vector<contourList>& regions, int& count,
+                      const contourInsideTest* insideA)
 {
     regions.clear();
-    count = std::max(0, keepAndTrace(a, b, keep::outside, keep::inside, false, true, regions));
+    count = std::max(0, keepAndTrace(a, b, keep::outside, keep::inside, false, true, regions, insideA));
     return count > 0 ? 1 : 0;
 }
 
 int contourUnion(const contourList& a, const contourList& b, contourList& outer, std::vector<contourList>& holes,
-                 int& holeCount)
+                 int& holeCount, const contourInsideTest* insideA)
 {
     holes.clear();
     holeCount = 0;
     std::vector<contourList> regions;
-    int count = keepAndTrace(a, b, keep::outside, keep::outside, false, false, regions);
+    int count = keepAndTrace(a, b, keep::outside, keep::outside, false, false, regions, insideA);
     if (count < 1) return 0;
     int largest = -1;
     double best = -1.0;

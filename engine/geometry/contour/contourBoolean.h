@@ -12,13 +12,19 @@
 
 namespace zorafit {
 
-int contourIntersect(const contourList& a, const contourList& b, std::vector<contourList>& regions, int& count);
+class contourInsideTest;
+
+// insideA, where given, is the inside test of A as it is: a caller that combines one contour with
+// many others makes it once (the sweep test), and the answers are the same.
+int contourIntersect(const contourList& a, const contourList& b, std::vector<contourList>& regions, int& count,
+                     const contourInsideTest* insideA = nullptr);
 // The regions of A outside B.
-int contourDifference(const contourList& a, const contourList& b, std::vector<contourList>& regions, int& count);
+int contourDifference(const contourList& a, const contourList& b, std::vector<contourList>& regions, int& count,
+                      const contourInsideTest* insideA = nullptr);
 // outer (an empty list) receives the outer boundary, holes the enclosed openings, all
 // counter-clockwise.
 int contourUnion(const contourList& a, const contourList& b, contourList& outer, std::vector<contourList>& holes,
-                 int& holeCount);
+                 int& holeCount, const contourInsideTest* insideA = nullptr);
 // The regions of the box contour outside the contour, for a contour lying inside the box.
 int contourBoxDifference(const contourList& box, const contourList& contour, std::vector<contourList>& regions,
                          int& count);

@@ -47,8 +47,10 @@ profileEntity trimmed(const profileEntity& h, const Dpoint2& s, const Dpoint2& t
     return contourArcBetween(h.centre(), h.radius(), h.sweep() < 0.0 ? -1 : 1, s, t);
 }
 
-// Tries the strip swept by one piece; 1 when it reaches into A and the results are written.
-int tryStrip(const contourList& a, const contourList& b, const profileEntity& home, const profileEntity& movedPiece,
+// Tries the strip swept by one piece; 1 when it reaches into A and the results are written. The
+// booleans take the inside tests of A and B that the sweep has made, rather than each its own.
+int tryStrip(const contourList& a, const contourInsideTest& insideA, const contourList& b,
+             const contourInsideTest& insideB, const profileEntity& home, const profileEntity& movedPiece,
              const Dpoint2& v, int& count, std::vector<contourList>& regions, contourArray& covered)
 {
     Dpoint2 pa = geomEntityStart(home), pb = geomEntityStart(movedPiece);
@@ -83,11 +85,11 @@ int tryStrip(const contourList& a, const contourList& b, const profileEntity& ho
     contourList outer;
     std::vector<contourList> holes;
     int holeCount = 0;
-    if (!contourUnion(b, strip, outer, holes, holeCount)) return 0;
-    if (!contourDifference(a, outer, regions, count)) return 0;
+    if (!contourUnion(b, strip, outer, holes, holeCount, &insideB)) return 0;
+    if (!contourDifference(a, outer, regions, count, &insideA)) return 0;
     std::vector<contourList> inside;
     int insideCount = 0;
-    contourIntersect(a, strip, inside, insideCount);
+    contourIntersect(a, strip, inside, insideCount, &insideA);
     for (int i = 0; i < insideCount; ++i) contourArrayAppendCopy(covered, inside[static_cast<std::size_t>(i)]);
     return 1;
 }
@@ -130,7 +132,8 @@ int contourSweepOverlap(contourList& a, const contourList& b, double d, int& cou
                 homePieces.push_back(e);
             }
             for (std::size_t i = 0; i < movedPieces.size(); ++i)
-                if (tryStrip(a, b, homePieces[i], movedPieces[i], v, count, regions, covered)) return 1;
+                if (tryStrip(a, insideOfA(), b, insideB, homePieces[i], movedPieces[i], v, count, regions, covered))
+                    return 1;
         }
     }
     return 0;
