@@ -244,9 +244,13 @@ namespace {
 void shiftProfile(const segProfile& source, const Dpoint2& shift, segProfile& destination, bool sameSource)
 {
     if (sameSource) {
+        // The slots a move changes, as entityMoveGeometry moves them: the others hold e's already.
         auto move = [&](const profileEntity& e, profileEntity& out) {
-            std::copy(std::begin(e.geometry), std::end(e.geometry), std::begin(out.geometry));
-            entityMoveGeometry(out, shift.x, shift.y);
+            out.geometry[0] = e.geometry[0] + shift.x;
+            out.geometry[1] = e.geometry[1] + shift.y;
+            if (e.kind != entityLine) return;
+            out.geometry[2] = e.geometry[2] + shift.x;
+            out.geometry[3] = e.geometry[3] + shift.y;
         };
         moveList(source, destination, move, &shift);
         return;

@@ -103,6 +103,32 @@ TEST_F(PairMeasure, SeparationOfOverlappingSquares)
     }
 }
 
+// A disc and a half disc moved along x past a corner of a square, clear of it once their centre is
+// 1 from the corner: every step of a search moves the centre alone, never the radius, which the
+// boxes alone would not show.
+TEST_F(PairMeasure, SeparationSearchesMoveCirclesAndArcsWhole)
+{
+    using engineTest::arc;
+    using engineTest::line;
+    const segProfile box = prepared(square(0, 0, 10));
+    struct row {
+        const char* what;
+        std::vector<profileEntity> entities;
+        double separation;
+    } rows[] = {
+        // From above the top left corner, dipping 0.2 into the top side.
+        {"a disc along x", {circle(-2, 10.8, 1)}, 12.6},
+        {"a lower half disc along x", {arc(-2, 10.8, 1, 180, 180), line(-1, 10.8, -3, 10.8)}, 12.6},
+    };
+    for (const row& r : rows) {
+        const segProfile moved = prepared(r.entities);
+        double separation = -1;
+        EXPECT_EQ(segSeparationSearchX(box, moved, 20, separation), 1);
+        EXPECT_GE(separation, r.separation - 1e-9) << r.what;
+        EXPECT_LE(separation, r.separation + 0.0999) << r.what;
+    }
+}
+
 TEST_F(PairMeasure, OverlapDepthAndSeparationThroughTheMeasure)
 {
     auto a = drawing({boundary(square(0, 0, 4))});
