@@ -88,10 +88,12 @@ template <class Move> void moveList(const segProfile& source, segProfile& destin
             }
         }
     }
+    // Made in its slot: a move writes the whole entity.
     for (int i = 0; i < n && !shift; ++i) {
-        profileEntity moved;
-        move(source[i].entity, moved);
-        out.setAt(i, segEntityPrepared(moved));
+        segEntity* to = out.itemAt(i);
+        if (!to) continue;
+        move(source[i].entity, to->entity);
+        to->box = segEntityBox(to->entity);
     }
     out.count = source.count();
     destination.type = source.type;

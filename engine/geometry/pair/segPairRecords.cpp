@@ -92,17 +92,19 @@ geomBox arcBox(const profileEntity& e)
 
 } // namespace
 
+geomBox segEntityBox(const profileEntity& e)
+{
+    if (e.kind == entityArc) return arcBox(e);
+    Dpoint2 lo, hi;
+    geomEntityExtents(e, lo, hi);
+    return {lo.x, lo.y, hi.x, hi.y};
+}
+
 segEntity segEntityPrepared(const profileEntity& e)
 {
     segEntity s;
     s.entity = e;
-    if (e.kind == entityArc) {
-        s.box = arcBox(e);
-        return s;
-    }
-    Dpoint2 lo, hi;
-    geomEntityExtents(e, lo, hi);
-    s.box = {lo.x, lo.y, hi.x, hi.y};
+    s.box = segEntityBox(e);
     return s;
 }
 
