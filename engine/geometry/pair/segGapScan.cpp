@@ -88,10 +88,12 @@ template <class Move> void moveList(const segProfile& source, segProfile& destin
             }
         }
     }
+    // Made in its slot: a move writes the whole entity.
     for (int i = 0; i < n && !shift; ++i) {
-        profileEntity moved;
-        move(source[i].entity, moved);
-        out.setAt(i, segEntityPrepared(moved));
+        segEntity* to = out.itemAt(i);
+        if (!to) continue;
+        move(source[i].entity, to->entity);
+        to->box = segEntityBox(to->entity);
     }
     out.count = source.count();
     destination.type = source.type;
@@ -244,9 +246,13 @@ namespace {
 void shiftProfile(const segProfile& source, const Dpoint2& shift, segProfile& destination, bool sameSource)
 {
     if (sameSource) {
+        // The slots a move changes, as entityMoveGeometry moves them: the others hold e's already.
         auto move = [&](const profileEntity& e, profileEntity& out) {
-            std::copy(std::begin(e.geometry), std::end(e.geometry), std::begin(out.geometry));
-            entityMoveGeometry(out, shift.x, shift.y);
+            out.geometry[0] = e.geometry[0] + shift.x;
+            out.geometry[1] = e.geometry[1] + shift.y;
+            if (e.kind != entityLine) return;
+            out.geometry[2] = e.geometry[2] + shift.x;
+            out.geometry[3] = e.geometry[3] + shift.y;
         };
         moveList(source, destination, move, &shift);
         return;

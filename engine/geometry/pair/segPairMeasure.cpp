@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "engine/geometry/pair/segGapScan.h"
 #include "engine/geometry/pair/segPairRelation.h"
@@ -172,6 +173,21 @@ int segPairDistanceApart(const segProfileView& first, const segProfileView& seco
     return 1;
 }
 
+namespace {
+
+// What the overlap depth found for one chord angle of a profile pair: the turned profiles'
+// extents, and each way's separation once searched. The search depends on nothing but the two
+// turned profiles and its bound, which the extents give, so an angle that comes again takes them
+// from here instead of turning and searching again.
+struct turnedPair {
+    std::uint64_t angle = 0; // the angle's bits
+    extents first, second;
+    double up = 0.0, down = 0.0;
+    bool upSearched = false, downSearched = false;
+};
+
+} // namespace
+
 int segPairDepthOverlap(const segProfileView& first, const segProfileView& second, double& depth)
 {
     depth = 0.0;
@@ -185,12 +201,15 @@ int segPairDepthOverlap(const segProfileView& first, const segProfileView& secon
     // The profiles the scratch lists hold turned, and by which angle (its bits).
     const segProfile *turnedFirst = nullptr, *turnedSecond = nullptr;
     std::uint64_t turnedFirstBy = 0, turnedSecondBy = 0;
+    // The angles met for the profile pair at hand, in order of their bits; kept per thread.
+    thread_local std::vector<turnedPair> turned;
     Dpoint2 x[2];
     for (int i = 0; i < first.count; ++i) {
         for (int j = 0; j < second.count; ++j) {
             const segProfile& p = first[i];
             const segProfile& q = second[j];
             if (!segBoxesMeet(p.box, q.box)) continue;
+            turned.clear();
             for (int ia = 0; ia < p.count(); ++ia) {
                 for (int ib = 0; ib < q.count(); ++ib) {
                     const segEntity& a = p[ia];
@@ -212,28 +231,48 @@ int segPairDepthOverlap(const segProfileView& first, const segProfileView& secon
                     // Two coincident crossing points give no chord.
                     if (dx == 0.0 && dy == 0.0) continue;
                     double t = dx == 0.0 ? (dy > 0 ? 90.0 : -90.0) : std::atan(dy / dx) * 180.0 / geomPi;
+                    const std::uint64_t by = std::bit_cast<std::uint64_t>(t);
                     // Chords of one direction come again and again (sides along the axes): a
                     // profile already turned by the same angle is not turned again.
-                    if (&p != turnedFirst || std::bit_cast<std::uint64_t>(t) != turnedFirstBy) {
-                        segRotateEntityList(p, -t, scratch1);
-                        turnedFirst = &p;
-                        turnedFirstBy = std::bit_cast<std::uint64_t>(t);
+                    auto turn = [&] {
+                        if (&p != turnedFirst || by != turnedFirstBy) {
+                            segRotateEntityList(p, -t, scratch1);
+                            turnedFirst = &p;
+                            turnedFirstBy = by;
+                        }
+                        if (&q != turnedSecond || by != turnedSecondBy) {
+                            segRotateEntityList(q, -t, scratch2);
+                            turnedSecond = &q;
+                            turnedSecondBy = by;
+                        }
+                    };
+                    auto at = std::lower_bound(turned.begin(), turned.end(), by,
+                                               [](const turnedPair& e, std::uint64_t v) { return e.angle < v; });
+                    if (at == turned.end() || at->angle != by) {
+                        turn();
+                        at = turned.insert(at, {by, extentsOf(scratch1), extentsOf(scratch2)});
                     }
-                    if (&q != turnedSecond || std::bit_cast<std::uint64_t>(t) != turnedSecondBy) {
-                        segRotateEntityList(q, -t, scratch2);
-                        turnedSecond = &q;
-                        turnedSecondBy = std::bit_cast<std::uint64_t>(t);
-                    }
-                    const extents e1 = extentsOf(scratch1), e2 = extentsOf(scratch2);
+                    turnedPair& seen = *at;
+                    const extents &e1 = seen.first, &e2 = seen.second;
                     if (e1.hi.y - e2.lo.y > up) {
                         up = e1.hi.y - e2.lo.y;
                         geoRotateTwoPoints(e2.lo.x, e2.lo.y, e2.lo.x, e1.hi.y, {0.0, 0.0}, t, u1, u2);
-                        segSeparationSearchY(scratch1, scratch2, up, up);
+                        if (!seen.upSearched) {
+                            turn();
+                            segSeparationSearchY(scratch1, scratch2, up, seen.up);
+                            seen.upSearched = true;
+                        }
+                        up = seen.up;
                     }
                     if (e2.hi.y - e1.lo.y > down) {
                         down = e2.hi.y - e1.lo.y;
                         geoRotateTwoPoints(e1.lo.x, e1.lo.y, e1.lo.x, e2.hi.y, {0.0, 0.0}, t, d1, d2);
-                        segSeparationSearchY(scratch2, scratch1, down, down);
+                        if (!seen.downSearched) {
+                            turn();
+                            segSeparationSearchY(scratch2, scratch1, down, seen.down);
+                            seen.downSearched = true;
+                        }
+                        down = seen.down;
                     }
                 }
             }

@@ -79,7 +79,10 @@ geomBox arcBox(const profileEntity& e)
     start = std::fmod(start, 360.0);
     if (start < 0) start += 360.0;
     for (int k = 0; k < 4; ++k) {
-        double from = std::fmod(90.0 * k - start + 720.0, 360.0);
+        // With start in [0, 360] the value lies in [360, 990]: less one or two turns it is the
+        // remainder bit for bit (each difference exact), and a value not a number takes fmod.
+        const double turns = 90.0 * k - start + 720.0;
+        double from = turns >= 720.0 ? turns - 720.0 : turns >= 360.0 ? turns - 360.0 : std::fmod(turns, 360.0);
         bool passes = sweep >= 360.0 || from <= sweep + slack || from >= 360.0 - slack;
         if (!passes) continue;
         if (k == 0) b.xmax = std::max(b.xmax, c.x + r);
@@ -92,17 +95,19 @@ geomBox arcBox(const profileEntity& e)
 
 } // namespace
 
+geomBox segEntityBox(const profileEntity& e)
+{
+    if (e.kind == entityArc) return arcBox(e);
+    Dpoint2 lo, hi;
+    geomEntityExtents(e, lo, hi);
+    return {lo.x, lo.y, hi.x, hi.y};
+}
+
 segEntity segEntityPrepared(const profileEntity& e)
 {
     segEntity s;
     s.entity = e;
-    if (e.kind == entityArc) {
-        s.box = arcBox(e);
-        return s;
-    }
-    Dpoint2 lo, hi;
-    geomEntityExtents(e, lo, hi);
-    s.box = {lo.x, lo.y, hi.x, hi.y};
+    s.box = segEntityBox(e);
     return s;
 }
 

@@ -114,6 +114,7 @@ void segPairClearAll();
 int segOutlinePrepare(const nestDrawing& drawing, segOutline& outline);
 // A prepared entity: the entity and its box.
 segEntity segEntityPrepared(const profileEntity& e);
+geomBox segEntityBox(const profileEntity& e);
 std::unique_ptr<segEntityList> segNewEntityList();
 
 } // namespace zorafit

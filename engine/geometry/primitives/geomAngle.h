@@ -40,8 +40,10 @@ int geomAngleBetween(double a, double lo, double hi);
 
 // A direction by its cosine and sine, taken once where one range is tested against many directions.
 struct geomDirection {
-    double c = 0.0, s = 0.0;
-    geomDirection() = default;
+    // Zeros when made without an angle; made from one, both are set once from the kept table and
+    // not zeroed first (a direction is made for every point an arc tests).
+    double c, s;
+    geomDirection() : c(0.0), s(0.0) {}
     explicit geomDirection(double degrees);
 };
 // The same range test on directions already taken; it answers as the test on their angles does.

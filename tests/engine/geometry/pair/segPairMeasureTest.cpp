@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/geometry/pair/segGapScan.h"
 #include "tests/engine/geometry/pair/pairFixtures.h"
 
@@ -101,6 +103,32 @@ TEST_F(PairMeasure, SeparationOfOverlappingSquares)
     }
 }
 
+// A disc and a half disc moved along x past a corner of a square, clear of it once their centre is
+// 1 from the corner: every step of a search moves the centre alone, never the radius, which the
+// boxes alone would not show.
+TEST_F(PairMeasure, SeparationSearchesMoveCirclesAndArcsWhole)
+{
+    using engineTest::arc;
+    using engineTest::line;
+    const segProfile box = prepared(square(0, 0, 10));
+    struct row {
+        const char* what;
+        std::vector<profileEntity> entities;
+        double separation;
+    } rows[] = {
+        // From above the top left corner, dipping 0.2 into the top side.
+        {"a disc along x", {circle(-2, 10.8, 1)}, 12.6},
+        {"a lower half disc along x", {arc(-2, 10.8, 1, 180, 180), line(-1, 10.8, -3, 10.8)}, 12.6},
+    };
+    for (const row& r : rows) {
+        const segProfile moved = prepared(r.entities);
+        double separation = -1;
+        EXPECT_EQ(segSeparationSearchX(box, moved, 20, separation), 1);
+        EXPECT_GE(separation, r.separation - 1e-9) << r.what;
+        EXPECT_LE(separation, r.separation + 0.0999) << r.what;
+    }
+}
+
 TEST_F(PairMeasure, OverlapDepthAndSeparationThroughTheMeasure)
 {
     auto a = drawing({boundary(square(0, 0, 4))});
@@ -115,6 +143,31 @@ TEST_F(PairMeasure, OverlapDepthAndSeparationThroughTheMeasure)
     EXPECT_EQ(segPairMinDistance(*a, *b, 2, d), 1);
     EXPECT_GE(d, 3 - 1e-9);
     EXPECT_LE(d, 3.0999);
+}
+
+// Squares through the top and the bottom of a larger one give chords of the same direction: each
+// profile pair is turned and searched on its own, in one call or in the calls after it.
+TEST_F(PairMeasure, OverlapDepthSearchesEachProfilePairOnItsOwn)
+{
+    const segProfile big = prepared(square(0, 0, 10));
+    const segProfile top = prepared(square(2, 9, 4));     // one deep through the top side
+    const segProfile bottom = prepared(square(3, -3, 6)); // three deep through the bottom side
+    const segProfile* second[1] = {&big};
+    struct row {
+        const char* what;
+        std::vector<const segProfile*> first;
+        double depth;
+    } rows[] = {
+        {"the top square alone", {&top}, 1},
+        {"the bottom square after the top one", {&top, &bottom}, 3},
+        {"the bottom square alone, after the call above", {&bottom}, 3},
+    };
+    for (const row& r : rows) {
+        double depth = -1;
+        EXPECT_EQ(segPairDepthOverlap({r.first.data(), static_cast<int>(r.first.size())}, {second, 1}, depth), 1);
+        EXPECT_GE(depth, r.depth - 1e-9) << r.what;
+        EXPECT_LE(depth, r.depth + 0.0999) << r.what;
+    }
 }
 
 TEST_F(PairMeasure, ScanPrunesByBoxesAndEmptyProfilesFindNothing)

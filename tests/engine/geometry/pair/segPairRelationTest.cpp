@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "engine/geometry/pair/segGapScan.h"
@@ -36,6 +37,35 @@ std::vector<profileEntity> bitten()
 }
 
 } // namespace
+
+// An arc's box takes the circle's axis points its sweep passes and no others, whichever way it
+// runs and however its start angle is written.
+TEST_F(PairRelation, ArcBoxesByTheAxesTheirSweepPasses)
+{
+    const double d = 3.14159265358979323846 / 180.0;
+    auto c = [&](double degrees) { return std::cos(degrees * d); };
+    auto s = [&](double degrees) { return std::sin(degrees * d); };
+    struct row {
+        const char* what;
+        double start, sweep;
+        geomBox box;
+    } rows[] = {
+        {"inside the first quadrant", 10, 70, {c(80), s(10), c(10), s(80)}},
+        {"the same from a turn on", 730, 70, {c(80), s(10), c(10), s(80)}},
+        {"inside the fourth quadrant, from below zero", -80, 70, {c(280), s(280), c(350), s(350)}},
+        {"through the top", 60, 60, {c(120), s(60), c(60), 1}},
+        {"clockwise through the left", 200, -40, {-1, s(200), c(160), s(160)}},
+        {"through the right from the fourth quadrant", 300, 120, {c(300), s(300), 1, s(60)}},
+        {"a whole turn", 45, 360, {-1, -1, 1, 1}},
+    };
+    for (const row& r : rows) {
+        const geomBox b = segEntityBox(arc(0, 0, 1, r.start, r.sweep));
+        EXPECT_NEAR(b.xmin, r.box.xmin, 1e-9) << r.what;
+        EXPECT_NEAR(b.ymin, r.box.ymin, 1e-9) << r.what;
+        EXPECT_NEAR(b.xmax, r.box.xmax, 1e-9) << r.what;
+        EXPECT_NEAR(b.ymax, r.box.ymax, 1e-9) << r.what;
+    }
+}
 
 TEST_F(PairRelation, TouchOrCrossingByKinds)
 {
