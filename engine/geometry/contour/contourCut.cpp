@@ -269,10 +269,21 @@ private:
     std::uint32_t stamp_ = 0;
 };
 
+// A chord from the end side of entity q's line to entity b, before the tests of the whole contour.
+struct chordCandidate {
+    int q = -1;
+    int b = -1;
+    int side = 0;
+    Dpoint2 reference, hit;
+    double length = -1.0;
+    bool refused = false;
+};
+
 // Kept from one split to the next of a run of splits, so that a split allocates nothing here;
 // the outcomes are shared by the run's splits when there is a table.
 struct chordScratch {
     std::vector<chordNode> nodes;
+    std::vector<chordCandidate> candidates;
     chordHitTable* hits = nullptr;
 };
 
@@ -310,20 +321,11 @@ int splitAtShortestChord(contourList& contour, contourList& first, contourList& 
         nodes.push_back(info);
     }
     const int count = static_cast<int>(nodes.size());
-    struct chord {
-        int q = -1;
-        int b = -1;
-        int side = 0;
-        Dpoint2 reference, hit;
-        double length = -1.0;
-    } best;
-    // The contour stays as it is through the search: the tests of candidate chords against it
-    // share its ends and boxes, made at the first.
-    std::optional<contourInsideTest> tests;
-    auto against = [&]() -> const contourInsideTest& {
-        if (!tests) tests.emplace(contour);
-        return *tests;
-    };
+    std::vector<chordCandidate>& candidates = scratch.candidates;
+    candidates.clear();
+    // Every chord of the contour's lines, in the order of the lines and the entities they meet.
+    // The whole contour's tests come after, the shortest chord first.
+    bool ordered = true;
     for (int i = 0; i < count; ++i) {
         // The line of A taken as infinite, on a copy so that the record itself stays bounded.
         profileEntity a = *nodes[i].node->entity();
@@ -336,14 +338,8 @@ int splitAtShortestChord(contourList& contour, contourList& first, contourList& 
             if (j == i || j == i + 1 || j == i - 1 || (i == 0 && j == count - 1) || (i == count - 1 && j == 0))
                 continue;
             const chordNode& other = nodes[j];
-            // The hit must lie on B, so its distance from either end is at least the end's
-            // distance from B's box: a side whose end is no nearer than the best chord is spared
-            // the intersection.
             if (!other.hasBox) continue;
             const geomBox& onBox = other.onBox;
-            const bool far[2] = {best.length >= 0.0 && distanceToBox(s, onBox) >= best.length,
-                                 best.length >= 0.0 && distanceToBox(t, onBox) >= best.length};
-            if (far[0] && far[1]) continue;
             // A line whose every point lies clear of B's box on one side meets no point of B,
             // from either end: the margin is far above the rounding of its points and far below
             // the box's slacks.
@@ -361,7 +357,6 @@ int splitAtShortestChord(contourList& contour, contourList& first, contourList& 
             if (geomPointsCollinear(s, t, other.start) && geomPointsCollinear(s, t, other.end)) continue;
             const profileEntity& b = *other.node->entity();
             for (int side = 0; side < 2; ++side) {
-                if (far[side]) continue;
                 chordHit found;
                 if (scratch.hits) {
                     // The line's record is taken unbounded, the same for every piece it is in.
@@ -375,40 +370,79 @@ int splitAtShortestChord(contourList& contour, contourList& first, contourList& 
                     found = extendTo(a, b, side, s, t);
                 }
                 if (!found.valid) continue;
-                // No shorter than the best so far: it could not take its place, so the tests of
-                // the whole contour below are spared.
-                if (best.length >= 0.0 && found.length >= best.length) continue;
                 const Dpoint2 reference = side == 0 ? s : t;
-                Dpoint2 middle;
-                geomMidPoint(reference, found.hit, middle);
-                int code = 0;
-                if (!against().pointInside(middle, code)) continue;
-                // A chord that meets the contour between its ends (through a vertex or along a
-                // side) would cut off a piece outside it.
-                if (against().entityCrosses(contourLine(reference, found.hit))) continue;
-                best = {i, j, side, reference, found.hit, found.length};
+                candidates.push_back({i, j, side, reference, found.hit, found.length, false});
+                // The hit lies on B, so it is no nearer the end than B's box is: a length that
+                // says otherwise (or is not a number) leaves the order of the search to decide.
+                if (!(found.length >= distanceToBox(reference, onBox))) ordered = false;
             }
         }
     }
-    if (best.length < 0.0) return 0;
-    contourNode* const bestQ = nodes[best.q].node;
-    contourNode* const bestB = nodes[best.b].node;
+    // The contour stays as it is through the search: the tests of candidate chords against it
+    // share its ends and boxes, made at the first.
+    std::optional<contourInsideTest> tests;
+    auto accepted = [&](const chordCandidate& c) {
+        if (!tests) tests.emplace(contour);
+        Dpoint2 middle;
+        geomMidPoint(c.reference, c.hit, middle);
+        int code = 0;
+        if (!tests->pointInside(middle, code)) return false;
+        // A chord that meets the contour between its ends (through a vertex or along a side)
+        // would cut off a piece outside it.
+        return !tests->entityCrosses(contourLine(c.reference, c.hit));
+    };
+    const chordCandidate* best = nullptr;
+    if (ordered) {
+        // The shortest chord that passes, the first in the search's order of equal ones.
+        for (;;) {
+            chordCandidate* shortest = nullptr;
+            for (chordCandidate& c : candidates)
+                if (!c.refused && (!shortest || c.length < shortest->length)) shortest = &c;
+            if (!shortest) break;
+            if (accepted(*shortest)) {
+                best = shortest;
+                break;
+            }
+            shortest->refused = true;
+        }
+    } else {
+        // In the search's order: a chord no shorter than the best so far is passed over, and so
+        // is each end no nearer an entity's box than the best chord, as the pair was reached.
+        bool far[2] = {false, false};
+        int pair = -1;
+        for (const chordCandidate& c : candidates) {
+            const int reached = c.q * count + c.b;
+            if (reached != pair) {
+                pair = reached;
+                const geomBox& onBox = nodes[c.b].onBox;
+                const bool known = best && best->length >= 0.0;
+                far[0] = known && distanceToBox(nodes[c.q].start, onBox) >= best->length;
+                far[1] = known && distanceToBox(nodes[c.q].end, onBox) >= best->length;
+            }
+            if (far[c.side]) continue;
+            if (best && best->length >= 0.0 && c.length >= best->length) continue;
+            if (accepted(c)) best = &c;
+        }
+    }
+    if (!best) return 0;
+    contourNode* const bestQ = nodes[best->q].node;
+    contourNode* const bestB = nodes[best->b].node;
 
-    auto chordIn = contourNode::make(newLine(best.reference, best.hit));
+    auto chordIn = contourNode::make(newLine(best->reference, best->hit));
     contourNode* in = chordIn.get();
-    if (best.side == 0) contour.insertBefore(bestQ, std::move(chordIn));
+    if (best->side == 0) contour.insertBefore(bestQ, std::move(chordIn));
     else contour.insertAfter(bestQ, std::move(chordIn));
 
-    auto chordBack = contourNode::make(newLine(best.hit, best.reference));
+    auto chordBack = contourNode::make(newLine(best->hit, best->reference));
     contourNode* back = chordBack.get();
     const profileEntity& b = *bestB->entity();
-    if (contourPointsEqual(best.hit, geomEntityStart(b))) {
+    if (contourPointsEqual(best->hit, geomEntityStart(b))) {
         contour.insertBefore(bestB, std::move(chordBack));
-    } else if (contourPointsEqual(best.hit, geomEntityEnd(b))) {
+    } else if (contourPointsEqual(best->hit, geomEntityEnd(b))) {
         contour.insertAfter(bestB, std::move(chordBack));
     } else {
         contourList halves;
-        if (!contourSplitEntity(b, &best.hit, 1, halves) || halves.count() != 2) {
+        if (!contourSplitEntity(b, &best->hit, 1, halves) || halves.count() != 2) {
             // The hit lies on B but too near an end to split it there: undo and give up.
             contour.remove(in);
             return 0;
