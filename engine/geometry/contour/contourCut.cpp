@@ -340,22 +340,30 @@ int splitAtShortestChord(contourList& contour, contourList& first, contourList& 
             const chordNode& other = nodes[j];
             if (!other.hasBox) continue;
             const geomBox& onBox = other.onBox;
-            // A line whose every point lies clear of B's box on one side meets no point of B,
-            // from either end: the margin is far above the rounding of its points and far below
-            // the box's slacks.
-            if (straight) {
-                const double margin = 1e-7 * run;
-                bool above = true, below = true;
-                for (int k = 0; k < 4; ++k) {
-                    const double cx = k & 1 ? onBox.xmax : onBox.xmin, cy = k & 2 ? onBox.ymax : onBox.ymin;
-                    const double turn = dx * (cy - s.y) - dy * (cx - s.x);
-                    above = above && turn > margin;
-                    below = below && turn < -margin;
+            // Whether the line misses B from both ends, found once a pair and only when the
+            // table does not know the pair: it depends on the two records alone.
+            int misses = -1;
+            auto lineMisses = [&]() {
+                // A line whose every point lies clear of B's box on one side meets no point of B,
+                // from either end: the margin is far above the rounding of its points and far
+                // below the box's slacks.
+                if (straight) {
+                    const double margin = 1e-7 * run;
+                    bool above = true, below = true;
+                    for (int k = 0; k < 4; ++k) {
+                        const double cx = k & 1 ? onBox.xmax : onBox.xmin, cy = k & 2 ? onBox.ymax : onBox.ymin;
+                        const double turn = dx * (cy - s.y) - dy * (cx - s.x);
+                        above = above && turn > margin;
+                        below = below && turn < -margin;
+                    }
+                    if (above || below) return true;
                 }
-                if (above || below) continue;
-            }
-            if (geomPointsCollinear(s, t, other.start) && geomPointsCollinear(s, t, other.end)) continue;
-            const profileEntity& b = *other.node->entity();
+                return geomPointsCollinear(s, t, other.start) && geomPointsCollinear(s, t, other.end);
+            };
+            auto outcome = [&](int side) {
+                if (misses < 0) misses = lineMisses() ? 1 : 0;
+                return misses ? chordHit{} : extendTo(a, *other.node->entity(), side, s, t);
+            };
             for (int side = 0; side < 2; ++side) {
                 chordHit found;
                 if (scratch.hits) {
@@ -363,11 +371,11 @@ int splitAtShortestChord(contourList& contour, contourList& first, contourList& 
                     if (const chordHit* known = scratch.hits->find(nodes[i].bits, other.bits, side)) {
                         found = *known;
                     } else {
-                        found = extendTo(a, b, side, s, t);
+                        found = outcome(side);
                         scratch.hits->store(nodes[i].bits, other.bits, side, found);
                     }
                 } else {
-                    found = extendTo(a, b, side, s, t);
+                    found = outcome(side);
                 }
                 if (!found.valid) continue;
                 const Dpoint2 reference = side == 0 ? s : t;
