@@ -476,10 +476,10 @@ int contourSplitIntoRectangles(const contourList& contour, contourArray& out)
 {
     contourArray queue(rectangleQueuePage, rectangleQueueCapacity);
     queue.append(contour.copy());
-    // Kept on the thread from call to call, so that a run makes its table once.
+    // Kept on the thread from call to call, so that a run makes its table and lists once.
     thread_local chordHitTable hits;
+    thread_local chordScratch scratch;
     hits.start();
-    chordScratch scratch;
     scratch.hits = &hits;
     for (int i = 0; i < queue.count; ++i) {
         // Split in place: nothing reads a queued piece again.
