@@ -10,7 +10,9 @@
 #include "engine/geometry/primitives/geomPoint.h"
 #include "engine/geometry/primitives/geomTolerance.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -140,16 +142,150 @@ int contourCutByEntity(const contourList& contour, const profileEntity& cutter,
 
 namespace {
 
-// Each entity's ends and the box holding every point on it, taken once for a whole search.
+// A record's kind, bounds and geometry as exact bits, and a hash of them: two records with the
+// same bits give the same intersections.
+struct recordBits {
+    std::uint64_t words[6];
+    std::uint64_t hash;
+};
+
+recordBits bitsOf(const profileEntity& e)
+{
+    // Written out word by word: the fuzz build traces every turn of a loop.
+    recordBits r;
+    r.words[0] = std::uint64_t{e.kind} | std::uint64_t{e.unbounded} << 8;
+    r.words[1] = std::bit_cast<std::uint64_t>(e.geometry[0]);
+    r.words[2] = std::bit_cast<std::uint64_t>(e.geometry[1]);
+    r.words[3] = std::bit_cast<std::uint64_t>(e.geometry[2]);
+    r.words[4] = std::bit_cast<std::uint64_t>(e.geometry[3]);
+    r.words[5] = std::bit_cast<std::uint64_t>(e.geometry[4]);
+    constexpr std::uint64_t m = 0x9e3779b97f4a7c15u;
+    std::uint64_t h = r.words[0] * m;
+    h = (h ^ r.words[1]) * m;
+    h = (h ^ r.words[2]) * m;
+    h = (h ^ r.words[3]) * m;
+    h = (h ^ r.words[4]) * m;
+    h = (h ^ r.words[5]) * m;
+    r.hash = h ^ (h >> 29);
+    return r;
+}
+
+bool sameBits(const recordBits& a, const recordBits& b)
+{
+    const std::uint64_t diff = (a.words[0] ^ b.words[0]) | (a.words[1] ^ b.words[1]) | (a.words[2] ^ b.words[2]) |
+                               (a.words[3] ^ b.words[3]) | (a.words[4] ^ b.words[4]) | (a.words[5] ^ b.words[5]);
+    return diff == 0;
+}
+
+// Each entity's ends, the box holding every point on it and its bits, taken once for a whole search.
 struct chordNode {
     contourNode* node;
     Dpoint2 start, end;
     geomBox onBox;
     bool hasBox;
+    recordBits bits;
 };
 
-// Kept from one split to the next of a run of splits, so that a split allocates nothing here.
-using chordScratch = std::vector<chordNode>;
+// The outcome of extending one entity's line from one of its ends to another entity: whether it
+// gives a chord, and its far end and length. It depends on the two records and the end alone, so
+// it holds for every piece that has both entities as they are.
+struct chordHit {
+    bool valid = false;
+    Dpoint2 hit;
+    double length = 0.0;
+};
+
+// The outcomes found so far in one rectangle split, by the bits of the two records and the end.
+// A piece's halves keep most of its entities as they were, and searching them again would repeat
+// most of the parent's intersections. Open addressing; a slot belongs to the current run when it
+// bears its stamp, so a new run needs no clearing.
+class chordHitTable {
+public:
+    // A new run of splits: the outcomes of the last run are forgotten.
+    void start()
+    {
+        used_ = 0;
+        if (++stamp_ == 0) {
+            for (slot& s : slots_) s.stamp = 0;
+            stamp_ = 1;
+        }
+    }
+
+    // The outcome stored for the line of a extended from the end side to b, or null.
+    const chordHit* find(const recordBits& a, const recordBits& b, int side) const
+    {
+        if (slots_.empty()) return nullptr;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = indexOf(a, b, side) & mask;; i = (i + 1) & mask) {
+            const slot& s = slots_[i];
+            if (s.stamp != stamp_) return nullptr;
+            if (s.side == side && sameBits(s.a, a) && sameBits(s.b, b)) return &s.outcome;
+        }
+    }
+
+    // Stores the outcome of a key not yet held; a full table at its largest size takes no more.
+    void store(const recordBits& a, const recordBits& b, int side, const chordHit& outcome)
+    {
+        if (2 * (used_ + 1) > slots_.size()) {
+            if (slots_.size() >= maxSlots) return;
+            grow();
+        }
+        place({a, b, side, stamp_, outcome});
+        ++used_;
+    }
+
+private:
+    struct slot {
+        recordBits a, b;
+        int side = 0;
+        std::uint32_t stamp = 0;
+        chordHit outcome;
+    };
+    static constexpr std::size_t firstSlots = 512;
+    static constexpr std::size_t maxSlots = std::size_t{1} << 16;
+
+    static std::size_t indexOf(const recordBits& a, const recordBits& b, int side)
+    {
+        const std::uint64_t h = (a.hash * 0xff51afd7ed558ccdu) ^ b.hash ^ std::uint64_t(side);
+        return static_cast<std::size_t>(h ^ (h >> 31));
+    }
+    void place(const slot& added)
+    {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = indexOf(added.a, added.b, added.side) & mask;
+        while (slots_[i].stamp == stamp_) i = (i + 1) & mask;
+        slots_[i] = added;
+    }
+    void grow()
+    {
+        std::vector<slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? firstSlots : 2 * old.size(), slot{});
+        for (const slot& s : old)
+            if (s.stamp == stamp_) place(s);
+    }
+
+    std::vector<slot> slots_;
+    std::size_t used_ = 0;
+    std::uint32_t stamp_ = 0;
+};
+
+// A chord from the end side of entity q's line to entity b, before the tests of the whole contour.
+struct chordCandidate {
+    int q = -1;
+    int b = -1;
+    int side = 0;
+    Dpoint2 reference, hit;
+    double length = -1.0;
+    bool refused = false;
+};
+
+// Kept from one split to the next of a run of splits, so that a split allocates nothing here;
+// the outcomes are shared by the run's splits when there is a table.
+struct chordScratch {
+    std::vector<chordNode> nodes;
+    std::vector<chordCandidate> candidates;
+    chordHitTable* hits = nullptr;
+};
 
 double distanceToBox(const Dpoint2& p, const geomBox& box)
 {
@@ -158,29 +294,38 @@ double distanceToBox(const Dpoint2& p, const geomBox& box)
     return std::sqrt(gx * gx + gy * gy);
 }
 
-int splitAtShortestChord(contourList& contour, contourList& first, contourList& second, chordScratch& nodes)
+// The chord from the end (side 0 the start s, 1 the end t) of a, taken as infinite, to its first
+// hit on b: none unless the hit lies on b, nearer that end than the other, and not at it.
+chordHit extendTo(const profileEntity& a, const profileEntity& b, int side, const Dpoint2& s, const Dpoint2& t)
 {
+    const Dpoint2 reference = side == 0 ? s : t;
+    Dpoint2 x[2];
+    int n = geomIntersectEntities(a, b, &reference, x);
+    if (n < 1 || n > 2 || !contourPointOnEntity(b, x[0])) return {};
+    double d0 = geomDistance(s, x[0]), d1 = geomDistance(t, x[0]);
+    if (side == 0 ? d0 > d1 : d1 > d0) return {};
+    double length = side == 0 ? d0 : d1;
+    // A chord of no length would cut nothing off.
+    if (length <= 1e-6) return {};
+    return {true, x[0], length};
+}
+
+int splitAtShortestChord(contourList& contour, contourList& first, contourList& second, chordScratch& scratch)
+{
+    std::vector<chordNode>& nodes = scratch.nodes;
     nodes.clear();
     for (contourNode* n = contour.head(); n; n = n->next()) {
-        chordNode info{n, geomEntityStart(*n->entity()), geomEntityEnd(*n->entity()), {}, false};
+        chordNode info{n, geomEntityStart(*n->entity()), geomEntityEnd(*n->entity()), {}, false, {}};
         info.hasBox = onEntityBox(*n->entity(), info.onBox);
+        if (scratch.hits) info.bits = bitsOf(*n->entity());
         nodes.push_back(info);
     }
     const int count = static_cast<int>(nodes.size());
-    struct chord {
-        int q = -1;
-        int b = -1;
-        int side = 0;
-        Dpoint2 reference, hit;
-        double length = -1.0;
-    } best;
-    // The contour stays as it is through the search: the tests of candidate chords against it
-    // share its ends and boxes, made at the first.
-    std::optional<contourInsideTest> tests;
-    auto against = [&]() -> const contourInsideTest& {
-        if (!tests) tests.emplace(contour);
-        return *tests;
-    };
+    std::vector<chordCandidate>& candidates = scratch.candidates;
+    candidates.clear();
+    // Every chord of the contour's lines, in the order of the lines and the entities they meet.
+    // The whole contour's tests come after, the shortest chord first.
+    bool ordered = true;
     for (int i = 0; i < count; ++i) {
         // The line of A taken as infinite, on a copy so that the record itself stays bounded.
         profileEntity a = *nodes[i].node->entity();
@@ -193,73 +338,119 @@ int splitAtShortestChord(contourList& contour, contourList& first, contourList& 
             if (j == i || j == i + 1 || j == i - 1 || (i == 0 && j == count - 1) || (i == count - 1 && j == 0))
                 continue;
             const chordNode& other = nodes[j];
-            // The hit must lie on B, so its distance from either end is at least the end's
-            // distance from B's box: a side whose end is no nearer than the best chord is spared
-            // the intersection.
             if (!other.hasBox) continue;
             const geomBox& onBox = other.onBox;
-            const bool far[2] = {best.length >= 0.0 && distanceToBox(s, onBox) >= best.length,
-                                 best.length >= 0.0 && distanceToBox(t, onBox) >= best.length};
-            if (far[0] && far[1]) continue;
-            // A line whose every point lies clear of B's box on one side meets no point of B,
-            // from either end: the margin is far above the rounding of its points and far below
-            // the box's slacks.
-            if (straight) {
-                const double margin = 1e-7 * run;
-                bool above = true, below = true;
-                for (int k = 0; k < 4; ++k) {
-                    const double cx = k & 1 ? onBox.xmax : onBox.xmin, cy = k & 2 ? onBox.ymax : onBox.ymin;
-                    const double turn = dx * (cy - s.y) - dy * (cx - s.x);
-                    above = above && turn > margin;
-                    below = below && turn < -margin;
+            // Whether the line misses B from both ends, found once a pair and only when the
+            // table does not know the pair: it depends on the two records alone.
+            int misses = -1;
+            auto lineMisses = [&]() {
+                // A line whose every point lies clear of B's box on one side meets no point of B,
+                // from either end: the margin is far above the rounding of its points and far
+                // below the box's slacks.
+                if (straight) {
+                    const double margin = 1e-7 * run;
+                    bool above = true, below = true;
+                    for (int k = 0; k < 4; ++k) {
+                        const double cx = k & 1 ? onBox.xmax : onBox.xmin, cy = k & 2 ? onBox.ymax : onBox.ymin;
+                        const double turn = dx * (cy - s.y) - dy * (cx - s.x);
+                        above = above && turn > margin;
+                        below = below && turn < -margin;
+                    }
+                    if (above || below) return true;
                 }
-                if (above || below) continue;
-            }
-            if (geomPointsCollinear(s, t, other.start) && geomPointsCollinear(s, t, other.end)) continue;
+                return geomPointsCollinear(s, t, other.start) && geomPointsCollinear(s, t, other.end);
+            };
+            auto outcome = [&](int side) {
+                if (misses < 0) misses = lineMisses() ? 1 : 0;
+                return misses ? chordHit{} : extendTo(a, *other.node->entity(), side, s, t);
+            };
             for (int side = 0; side < 2; ++side) {
-                if (far[side]) continue;
+                chordHit found;
+                if (scratch.hits) {
+                    // The line's record is taken unbounded, the same for every piece it is in.
+                    if (const chordHit* known = scratch.hits->find(nodes[i].bits, other.bits, side)) {
+                        found = *known;
+                    } else {
+                        found = outcome(side);
+                        scratch.hits->store(nodes[i].bits, other.bits, side, found);
+                    }
+                } else {
+                    found = outcome(side);
+                }
+                if (!found.valid) continue;
                 const Dpoint2 reference = side == 0 ? s : t;
-                Dpoint2 x[2];
-                int n = geomIntersectEntities(a, *other.node->entity(), &reference, x);
-                if (n < 1 || n > 2 || !contourPointOnEntity(*other.node->entity(), x[0])) continue;
-                double d0 = geomDistance(s, x[0]), d1 = geomDistance(t, x[0]);
-                if (side == 0 ? d0 > d1 : d1 > d0) continue;
-                double length = side == 0 ? d0 : d1;
-                // A chord of no length would cut nothing off.
-                if (length <= 1e-6) continue;
-                // No shorter than the best so far: it could not take its place, so the tests of
-                // the whole contour below are spared.
-                if (best.length >= 0.0 && length >= best.length) continue;
-                Dpoint2 middle;
-                geomMidPoint(reference, x[0], middle);
-                int code = 0;
-                if (!against().pointInside(middle, code)) continue;
-                // A chord that meets the contour between its ends (through a vertex or along a
-                // side) would cut off a piece outside it.
-                if (against().entityCrosses(contourLine(reference, x[0]))) continue;
-                best = {i, j, side, reference, x[0], length};
+                candidates.push_back({i, j, side, reference, found.hit, found.length, false});
+                // The hit lies on B, so it is no nearer the end than B's box is: a length that
+                // says otherwise (or is not a number) leaves the order of the search to decide.
+                if (!(found.length >= distanceToBox(reference, onBox))) ordered = false;
             }
         }
     }
-    if (best.length < 0.0) return 0;
-    contourNode* const bestQ = nodes[best.q].node;
-    contourNode* const bestB = nodes[best.b].node;
+    // The contour stays as it is through the search: the tests of candidate chords against it
+    // share its ends and boxes, made at the first.
+    std::optional<contourInsideTest> tests;
+    auto accepted = [&](const chordCandidate& c) {
+        if (!tests) tests.emplace(contour);
+        Dpoint2 middle;
+        geomMidPoint(c.reference, c.hit, middle);
+        int code = 0;
+        if (!tests->pointInside(middle, code)) return false;
+        // A chord that meets the contour between its ends (through a vertex or along a side)
+        // would cut off a piece outside it.
+        return !tests->entityCrosses(contourLine(c.reference, c.hit));
+    };
+    const chordCandidate* best = nullptr;
+    if (ordered) {
+        // The shortest chord that passes, the first in the search's order of equal ones.
+        for (;;) {
+            chordCandidate* shortest = nullptr;
+            for (chordCandidate& c : candidates)
+                if (!c.refused && (!shortest || c.length < shortest->length)) shortest = &c;
+            if (!shortest) break;
+            if (accepted(*shortest)) {
+                best = shortest;
+                break;
+            }
+            shortest->refused = true;
+        }
+    } else {
+        // In the search's order: a chord no shorter than the best so far is passed over, and so
+        // is each end no nearer an entity's box than the best chord, as the pair was reached.
+        bool far[2] = {false, false};
+        int pair = -1;
+        for (const chordCandidate& c : candidates) {
+            const int reached = c.q * count + c.b;
+            if (reached != pair) {
+                pair = reached;
+                const geomBox& onBox = nodes[c.b].onBox;
+                const bool known = best && best->length >= 0.0;
+                far[0] = known && distanceToBox(nodes[c.q].start, onBox) >= best->length;
+                far[1] = known && distanceToBox(nodes[c.q].end, onBox) >= best->length;
+            }
+            if (far[c.side]) continue;
+            if (best && best->length >= 0.0 && c.length >= best->length) continue;
+            if (accepted(c)) best = &c;
+        }
+    }
+    if (!best) return 0;
+    contourNode* const bestQ = nodes[best->q].node;
+    contourNode* const bestB = nodes[best->b].node;
 
-    auto chordIn = contourNode::make(newLine(best.reference, best.hit));
+    auto chordIn = contourNode::make(newLine(best->reference, best->hit));
     contourNode* in = chordIn.get();
-    if (best.side == 0) contour.insertBefore(bestQ, std::move(chordIn));
+    if (best->side == 0) contour.insertBefore(bestQ, std::move(chordIn));
     else contour.insertAfter(bestQ, std::move(chordIn));
 
-    auto chordBack = contourNode::make(newLine(best.hit, best.reference));
+    auto chordBack = contourNode::make(newLine(best->hit, best->reference));
     contourNode* back = chordBack.get();
     const profileEntity& b = *bestB->entity();
-    if (contourPointsEqual(best.hit, geomEntityStart(b))) {
+    if (contourPointsEqual(best->hit, geomEntityStart(b))) {
         contour.insertBefore(bestB, std::move(chordBack));
-    } else if (contourPointsEqual(best.hit, geomEntityEnd(b))) {
+    } else if (contourPointsEqual(best->hit, geomEntityEnd(b))) {
         contour.insertAfter(bestB, std::move(chordBack));
     } else {
         contourList halves;
-        if (!contourSplitEntity(b, &best.hit, 1, halves) || halves.count() != 2) {
+        if (!contourSplitEntity(b, &best->hit, 1, halves) || halves.count() != 2) {
             // The hit lies on B but too near an end to split it there: undo and give up.
             contour.remove(in);
             return 0;
@@ -285,7 +476,11 @@ int contourSplitIntoRectangles(const contourList& contour, contourArray& out)
 {
     contourArray queue(rectangleQueuePage, rectangleQueueCapacity);
     queue.append(contour.copy());
-    chordScratch scratch;
+    // Kept on the thread from call to call, so that a run makes its table and lists once.
+    thread_local chordHitTable hits;
+    thread_local chordScratch scratch;
+    hits.start();
+    scratch.hits = &hits;
     for (int i = 0; i < queue.count; ++i) {
         // Split in place: nothing reads a queued piece again.
         contourList first, second;

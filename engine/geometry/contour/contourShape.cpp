@@ -39,10 +39,11 @@ int continues(const profileEntity& a, const profileEntity& b)
 int contourMergeRuns(contourList& list)
 {
     bool merged = true;
-    std::vector<contourNode*> run;
     while (merged) {
         merged = false;
-        run.clear();
+        // A run is the nodes from its first to its last, each the next of the one before.
+        contourNode* runFirst = nullptr;
+        contourNode* runLast = nullptr;
         for (contourNode* n = list.head(); n && n->next(); n = n->next()) {
             const profileEntity& a = *n->entity();
             const profileEntity& b = *n->next()->entity();
@@ -56,24 +57,32 @@ int contourMergeRuns(contourList& list)
                 if (merged) break;
                 continue;
             }
-            if (run.empty()) run.push_back(n);
-            run.push_back(n->next());
+            if (!runFirst) runFirst = n;
+            runLast = n->next();
             merged = true;
         }
-        if (run.empty()) break;
-        const profileEntity& first = *run.front()->entity();
-        const profileEntity& last = *run.back()->entity();
-        std::unique_ptr<profileEntity> joined;
+        if (!runFirst) break;
+        const profileEntity& first = *runFirst->entity();
+        const profileEntity& last = *runLast->entity();
+        profileEntity joined;
         if (first.kind == entityLine) {
-            joined = std::make_unique<profileEntity>(contourLine(first.lineStart(), last.lineEnd()));
+            joined = contourLine(first.lineStart(), last.lineEnd());
         } else {
             double sweep = 0.0;
-            for (contourNode* n : run) sweep += n->entity()->sweep();
-            joined =
-                std::make_unique<profileEntity>(contourArc(first.centre(), first.radius(), first.startAngle(), sweep));
+            for (contourNode* n = runFirst;; n = n->next()) {
+                sweep += n->entity()->sweep();
+                if (n == runLast) break;
+            }
+            joined = contourArc(first.centre(), first.radius(), first.startAngle(), sweep);
         }
-        list.insertBefore(run.front(), contourNode::make(std::move(joined)));
-        for (contourNode* n : run) list.remove(n);
+        list.insertBefore(runFirst, contourNode::make(joined));
+        for (contourNode* n = runFirst;;) {
+            contourNode* following = n->next();
+            const bool end = n == runLast;
+            list.remove(n);
+            if (end) break;
+            n = following;
+        }
     }
     // The run that wraps around the start: the last entity joined with the first.
     contourNode* head = list.head();
@@ -81,16 +90,15 @@ int contourMergeRuns(contourList& list)
     if (list.count() < 2 || head->entity()->kind != tail->entity()->kind) return 1;
     const profileEntity& first = *head->entity();
     const profileEntity& last = *tail->entity();
-    std::unique_ptr<profileEntity> joined;
+    profileEntity joined;
     if (first.kind == entityLine && geomPointsCollinear(first.lineStart(), first.lineEnd(), last.lineStart()))
-        joined = std::make_unique<profileEntity>(contourLine(last.lineStart(), first.lineEnd()));
+        joined = contourLine(last.lineStart(), first.lineEnd());
     else if (first.kind == entityArc && sameCircle(first, last))
-        joined = std::make_unique<profileEntity>(
-            contourArc(last.centre(), last.radius(), last.startAngle(), first.sweep() + last.sweep()));
-    if (!joined) return 1;
+        joined = contourArc(last.centre(), last.radius(), last.startAngle(), first.sweep() + last.sweep());
+    else return 1;
     list.remove(head);
     list.remove(tail);
-    list.appendEntity(std::move(joined));
+    list.appendCopy(joined);
     return 1;
 }
 

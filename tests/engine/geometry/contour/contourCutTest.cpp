@@ -5,6 +5,7 @@
 #include "tests/engine/geometry/contour/contourFixtures.h"
 
 #include <cmath>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -189,5 +190,77 @@ TEST(contourSplitIntoRectangles, LShapeRectangleAndTriangle)
         contourArray none(5, 200);
         EXPECT_EQ(contourSplitIntoRectangles(shape, none), 1);
         EXPECT_EQ(none.count, 0);
+    }
+}
+
+namespace {
+
+bool sameRecords(const contourList& a, const contourList& b)
+{
+    if (a.count() != b.count()) return false;
+    for (const contourNode *p = a.head(), *q = b.head(); p && q; p = p->next(), q = q->next())
+        if (p->entity()->kind != q->entity()->kind ||
+            std::memcmp(p->entity()->geometry, q->entity()->geometry, sizeof p->entity()->geometry) != 0)
+            return false;
+    return true;
+}
+
+// The rectangles of splitting each queued piece on its own, in the queue's order.
+std::vector<contourList> rectanglesPieceByPiece(const contourList& shape)
+{
+    std::vector<contourList> queue, rectangles;
+    queue.push_back(shape.copy());
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        contourList first, second;
+        if (!queue[i].splitAtShortestExtension(first, second)) continue;
+        for (contourList* half : {&first, &second}) {
+            if (contourIsRectangle(*half)) rectangles.push_back(std::move(*half));
+            else queue.push_back(std::move(*half));
+        }
+    }
+    return rectangles;
+}
+
+} // namespace
+
+TEST(contourSplitIntoRectangles, SameRectanglesAsSplittingEachPieceAlone)
+{
+    // The run shares what it found of one piece's entities with the pieces split off it; every
+    // rectangle must be the same to the bit as the one a split of each piece alone gives, also
+    // where the same records meet again in other pieces and in a second run.
+    contourList stairs = contourTest::polygon({{0, 0},
+                                               {6, 0},
+                                               {6, 1},
+                                               {5, 1},
+                                               {5, 2},
+                                               {4, 2},
+                                               {4, 3},
+                                               {3, 3},
+                                               {3, 4},
+                                               {2, 4},
+                                               {2, 5},
+                                               {1, 5},
+                                               {1, 6},
+                                               {0, 6}});
+    contourList notch = contourTest::polygon({{0, 0}, {2, 0}, {2, 1}, {4, 1}, {4, 2}, {5, 2}, {5, 0}, {7, 0}, {7, 1},
+                                              {8, 1}, {8, 7}, {7, 7}, {7, 3}, {6, 3}, {6, 8}, {5, 8}, {5, 7}, {4, 7},
+                                              {4, 5}, {3, 5}, {3, 7}, {2, 7}, {2, 8}, {1, 8}, {1, 9}, {0, 9}});
+    contourList cross = contourTest::polygon(
+        {{1, 0}, {2, 0}, {2, 1}, {3, 1}, {3, 2}, {2, 2}, {2, 3}, {1, 3}, {1, 2}, {0, 2}, {0, 1}, {1, 1}});
+    // An L whose inner corner is a quarter arc: the arc and its circle's extensions among the lines.
+    contourList rounded;
+    const Dpoint2 q[] = {{0, 0}, {4, 0}, {4, 1}, {2, 1}};
+    for (int i = 0; i + 1 < 4; ++i) rounded.appendCopy(line(q[i].x, q[i].y, q[i + 1].x, q[i + 1].y));
+    rounded.appendCopy(engineTest::arc(2, 2, 1, 270, -90));
+    const Dpoint2 r[] = {{1, 2}, {1, 4}, {0, 4}, {0, 0}};
+    for (int i = 0; i + 1 < 4; ++i) rounded.appendCopy(line(r[i].x, r[i].y, r[i + 1].x, r[i + 1].y));
+    const contourList* shapes[] = {&stairs, &notch, &cross, &rounded, &stairs};
+    for (const contourList* shape : shapes) {
+        contourArray out(10, 200);
+        contourSplitIntoRectangles(*shape, out);
+        const std::vector<contourList> alone = rectanglesPieceByPiece(*shape);
+        ASSERT_EQ(out.count, static_cast<int>(alone.size()));
+        EXPECT_GT(out.count, 1);
+        for (int i = 0; i < out.count; ++i) EXPECT_TRUE(sameRecords(*out.at(i), alone[i])) << "rectangle " << i;
     }
 }
