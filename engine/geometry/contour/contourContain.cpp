@@ -394,22 +394,31 @@ int contourRemoveCoincident(contourList& a, const contourList& b, std::vector<co
 {
     count = 0;
     int result = 0;
+    // An entity of A is removed when its box meets B's and B holds an equal of it: B is searched
+    // first, and the boxes taken only for an entity it holds, which most are not. B's box is that
+    // of B before any removal, which matters only when A is B.
     geomBox boxB;
-    contourExtents(b, boxB);
+    bool boxed = false;
+    auto boxOfB = [&]() -> const geomBox& {
+        if (!boxed) contourExtents(b, boxB);
+        boxed = true;
+        return boxB;
+    };
+    if (&a == &b) boxOfB();
     contourNode* node = a.head();
     while (node) {
         contourNode* following = node->next();
         const profileEntity& e = *node->entity();
-        if (meet(boxB, geomEntityBox(e))) {
-            for (const contourNode* m = b.head(); m; m = m->next()) {
-                const profileEntity& f = *m->entity();
-                if (f.kind != e.kind || !contourEntitiesEqual(e, f, 0)) continue;
+        for (const contourNode* m = b.head(); m; m = m->next()) {
+            const profileEntity& f = *m->entity();
+            if (f.kind != e.kind || !contourEntitiesEqual(e, f, 0)) continue;
+            if (meet(boxOfB(), geomEntityBox(e))) {
                 matches.push_back(&f);
                 ++count;
                 result = 1;
                 a.remove(node);
-                break;
             }
+            break;
         }
         node = following;
     }
