@@ -12,19 +12,25 @@ using engineTest::arc;
 using engineTest::circle;
 using engineTest::line;
 
+namespace {
+
+// A point, the contour it is tested against and the answer with its code.
+struct pointCase {
+    const char* name;
+    const contourList* contour;
+    Dpoint2 p;
+    int inside;
+    int code;
+};
+
+} // namespace
+
 TEST(contourPointInside, SquareCircleAndTheShiftedRay)
 {
     contourList square = contourTest::rectangle(0, 0, 1, 1);
     contourList clockwise = contourTest::polygon({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
     contourList round;
     round.appendCopy(circle(0, 0, 2));
-    struct pointCase {
-        const char* name;
-        const contourList* contour;
-        Dpoint2 p;
-        int inside;
-        int code;
-    };
     const pointCase cases[] = {
         {"middle", &square, {0.5, 0.5}, 1, contourInsideByRay},
         {"right of it", &square, {2, 0.5}, 0, contourInsideByRay},
@@ -68,13 +74,6 @@ TEST(contourInsideTest, PointsAtTheReachOfEachSidesTests)
     contourList withNaN = contourTest::rectangle(0, 0, 10, 10);
     withNaN.appendCopy(line(std::nan(""), 0, 20, 20));
     const double huge = 1e300;
-    struct pointCase {
-        const char* name;
-        const contourList* contour;
-        Dpoint2 p;
-        int inside;
-        int code;
-    };
     const pointCase cases[] = {
         {"on a flat side 4 past its end", &flat, {14, 2e-6}, 1, contourInsideOnEntity},
         {"under a flat side", &flat, {5, 1e-3}, 1, contourInsideByRay},
