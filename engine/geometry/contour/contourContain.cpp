@@ -1,13 +1,16 @@
 #include "engine/geometry/contour/contourContain.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
 
 #include "engine/geometry/contour/contourSplit.h"
 #include "engine/geometry/contour/contourUtil.h"
 #include "engine/geometry/primitives/geomExtents.h"
 #include "engine/geometry/primitives/geomIntersect.h"
 #include "engine/geometry/primitives/geomPoint.h"
+#include "engine/geometry/primitives/geomTolerance.h"
 
 namespace zorafit {
 
@@ -46,24 +49,190 @@ int contourBoxMeetsEntity(const contourList& a, const profileEntity& b)
     return meet(boxA, geomEntityBox(b)) ? 1 : 0;
 }
 
+namespace {
+
+// The bands hold only sides and points whose values lie within this bound: their tests then round
+// by far less than the widening below.
+constexpr double tameBound = 1e6;
+// How far a side's band and on-entity box reach past its own values: beyond every test they stand
+// for. A point on a side lies within 1e-5 of an arc's circle (1e-6 of a circle's) and within 3e-6
+// of a line's range of y; the vertex test takes 1e-6; the ray passes over the sides farther than
+// 1e-3 above or below it.
+constexpr double bandReach = 2e-3;
+
+bool tame(const Dpoint2& p) { return std::fabs(p.x) <= tameBound && std::fabs(p.y) <= tameBound; }
+
+// The range tests of an arc hold a direction within about 1e-4 degrees of the arc's range (the
+// parallel sine); the arc's reach takes every direction within a hundredth of a degree.
+constexpr double angleReach = 0.01;
+
+// Whether the arc's angles from `from` degrees on through `span` hold the angle, or one a whole
+// turn from it.
+bool holds(double from, double span, double angle)
+{
+    return angle + 360.0 * std::ceil((from - angle) / 360.0) <= from + span;
+}
+
+// How far an arc reaches along each axis, from its ends and the axis directions its range holds:
+// every point its on-entity test takes, its box and its ends lie inside, less bandReach.
+geomBox arcReach(const profileEntity& e, const Dpoint2& s, const Dpoint2& t)
+{
+    const Dpoint2 c = e.centre();
+    const double r = e.radius();
+    const double from = std::fmin(e.startAngle(), e.endAngle()) - angleReach;
+    const double span = std::fabs(e.sweep()) + 2.0 * angleReach;
+    // Near an end, a direction held within the reach moves the point by at most this much.
+    const double slip = r * angleReach * geomPi / 180.0;
+    auto side = [&](double angle, double axis, double a, double b, bool most) {
+        if (span >= 360.0 || holds(from, span, angle)) return axis;
+        return most ? std::fmax(a, b) + slip : std::fmin(a, b) - slip;
+    };
+    return {side(180.0, c.x - r, s.x, t.x, false), side(270.0, c.y - r, s.y, t.y, false),
+            side(0.0, c.x + r, s.x, t.x, true), side(90.0, c.y + r, s.y, t.y, true)};
+}
+
+// contourPointsEqual's test, as a truth value the loops below branch on directly.
+bool coincide(const Dpoint2& p, const Dpoint2& q)
+{
+    return std::fabs(p.x - q.x) <= 1e-6 && std::fabs(p.y - q.y) <= 1e-6;
+}
+
+} // namespace
+
 contourInsideTest::contourInsideTest(const contourList& contour)
 {
     sides_.reserve(static_cast<std::size_t>(contour.count()));
+    // Most entities are bounded already and are read in place; the others are copied, into a
+    // list sized first so that the sides' pointers stay put.
+    std::size_t unbounded = 0;
+    for (const contourNode* n = contour.head(); n; n = n->next())
+        if (n->entity() && n->entity()->unbounded != 0) ++unbounded;
+    copies_.reserve(unbounded);
+    constexpr double everywhere = std::numeric_limits<double>::infinity();
+    constexpr double nothing = std::numeric_limits<double>::quiet_NaN();
+    double from = everywhere, to = -everywhere;
     for (const contourNode* n = contour.head(); n; n = n->next()) {
         const profileEntity* e = n->entity();
         if (!e) continue;
         side& d = sides_.emplace_back();
         d.entity = e;
-        d.bounded = bounded(*e);
-        d.start = geomEntityStart(d.bounded);
-        d.end = geomEntityEnd(d.bounded);
+        d.bounded = e;
+        if (e->unbounded != 0) d.bounded = &copies_.emplace_back(bounded(*e));
+        d.start = geomEntityStart(*d.bounded);
+        d.end = geomEntityEnd(*d.bounded);
+        const bool line = e->kind == entityLine, arc = e->kind == entityArc, circle = e->kind == entityCircle;
+        d.on = contourPointOnEntityTest(e->kind);
+        d.vertex = line || arc ? d.start : Dpoint2{nothing, nothing};
+        d.low = -everywhere;
+        d.high = d.right = everywhere;
+        d.centreY = 0.0;
+        d.reach = d.far = everywhere;
+        d.touch = arc ? 1e-6 : -1.0;
+        if (line || arc) {
+            xmax_ = std::fmax(xmax_, std::fmax(d.start.x, d.end.x));
+            if (e->kind == entityArc) xmax_ = std::fmax(xmax_, e->centre().x + e->radius());
+        }
+        if (circle && !circle_) {
+            circle_ = true;
+            firstCircle_ = sides_.size() - 1;
+        }
+        bool banded = false;
+        if (line) {
+            const Dpoint2 a = e->lineStart(), b = e->lineEnd();
+            d.low = std::min(a.y, b.y);
+            d.high = std::max(a.y, b.y);
+            d.right = std::max(a.x, b.x);
+            banded = tame(a) && tame(b) && tame(d.start) && tame(d.end);
+            // Within the band, the point's distance from the line bounds its x only through the
+            // line's slope, when its y decides where it lies along the line.
+            double reach = bandReach;
+            const double dy = std::fabs(b.y - a.y);
+            if (dy > geomCoincidence) reach += 3e-6 * geomDistance(a, b) / dy;
+            d.xlo = std::min(a.x, b.x) - reach;
+            d.xhi = std::max(a.x, b.x) + reach;
+            d.ylo = std::min(a.y, b.y) - bandReach;
+            d.yhi = std::max(a.y, b.y) + bandReach;
+        } else if (arc || circle) {
+            const Dpoint2 c = e->centre();
+            const double r = e->radius();
+            if (r >= 0.0) {
+                d.centreY = c.y;
+                d.reach = r + 1e-3;
+                d.far = c.x + r;
+            }
+            banded = tame(c) && r >= 0.0 && r <= tameBound &&
+                     (circle || (tame(d.start) && tame(d.end) && std::fabs(e->startAngle()) <= tameBound &&
+                                 std::fabs(e->sweep()) <= tameBound));
+            const geomBox reach = arc ? arcReach(*e, d.start, d.end) : geomBox{c.x - r, c.y - r, c.x + r, c.y + r};
+            d.xlo = reach.xmin - bandReach;
+            d.ylo = reach.ymin - bandReach;
+            d.xhi = reach.xmax + bandReach;
+            d.yhi = reach.ymax + bandReach;
+        }
+        if (banded) {
+            from = std::min(from, d.ylo);
+            to = std::max(to, d.yhi);
+        } else {
+            d.xlo = d.ylo = -everywhere;
+            d.xhi = d.yhi = everywhere;
+        }
     }
+    const std::size_t n = sides_.size();
+    // About two sides a band.
+    bands_ = static_cast<int>(std::clamp<std::size_t>(n / 2, 1, 32));
+    if (from < to) {
+        bandFrom_ = from;
+        bandTo_ = to;
+        bandScale_ = bands_ / (to - from);
+    }
+    if (!std::isfinite(bandScale_) || !(from < to)) bands_ = 1;
+    if (bands_ == 1) bandScale_ = 0.0;
+    // Each side goes in every list whose band its band meets (a side of the whole plane in all),
+    // counted first and then placed, so that each list keeps the sides' order.
+    const std::size_t lists = static_cast<std::size_t>(bands_) + 2;
+    auto span = [&](const side& d, int& first, int& last) {
+        const bool everyBand = d.ylo == -everywhere;
+        first = everyBand ? 0 : bandOf(d.ylo);
+        last = everyBand ? bands_ - 1 : bandOf(d.yhi);
+        return everyBand;
+    };
+    bounds_.assign(2 * lists + 1, 0);
+    std::uint32_t* const at = bounds_.data();
+    for (const side& d : sides_) {
+        int first = 0, last = 0;
+        ++at[1];
+        if (span(d, first, last)) ++at[2];
+        for (int k = first; k <= last; ++k) ++at[static_cast<std::size_t>(k) + 3];
+    }
+    for (std::size_t k = 1; k <= lists; ++k) at[k] += at[k - 1];
+    listed_.resize(at[lists]);
+    // Placing moves each list's start to its end; the starts are then moved back by one list.
+    for (const side& d : sides_) {
+        int first = 0, last = 0;
+        listed_[at[0]++] = &d;
+        if (span(d, first, last)) listed_[at[1]++] = &d;
+        for (int k = first; k <= last; ++k) listed_[at[static_cast<std::size_t>(k) + 2]++] = &d;
+    }
+    for (std::size_t k = lists; k > 0; --k) at[k] = at[k - 1];
+    at[0] = 0;
+    const side* const circle = circle_ ? &sides_[firstCircle_] : nullptr;
+    for (std::size_t k = 0; k < lists; ++k) {
+        std::uint32_t end = at[k];
+        while (end < at[k + 1] && (!circle || listed_[end] <= circle)) ++end;
+        at[lists + 1 + k] = end;
+    }
+}
+
+int contourInsideTest::bandOf(double y) const
+{
+    const double t = (y - bandFrom_) * bandScale_;
+    return t >= bands_ - 1 ? bands_ - 1 : static_cast<int>(t);
 }
 
 const geomBox& contourInsideTest::sideBox(const side& d)
 {
     if (!d.boxed) {
-        d.box = geomEntityBox(d.bounded);
+        d.box = geomEntityBox(*d.bounded);
         d.boxed = true;
     }
     return d.box;
@@ -77,66 +246,75 @@ int contourPointInside(const Dpoint2& point, const contourList& contour, int& co
 int contourInsideTest::pointInside(const Dpoint2& point, int& code) const
 {
     code = contourInsideByRay;
-    for (const side& d : sides_)
-        if ((d.entity->kind == entityLine || d.entity->kind == entityArc) && contourPointsEqual(d.start, point)) {
+    // A point of values too large or not numbers visits every side, its place in the band tests
+    // taken as not a number (which no test refuses); another only the sides whose band holds it,
+    // in their order: no other can start at it, hold it or count a crossing of its ray.
+    const bool every = !tame(point);
+    std::size_t list = 0;
+    if (!every) list = point.y >= bandFrom_ && point.y <= bandTo_ ? static_cast<std::size_t>(bandOf(point.y)) + 2 : 1;
+    const double nothing = std::numeric_limits<double>::quiet_NaN();
+    const double bx = every ? nothing : point.x, by = every ? nothing : point.y;
+    const std::size_t lists = static_cast<std::size_t>(bands_) + 2;
+    const side* const* const first = listed_.data() + bounds_[list];
+    const side* const* const last = listed_.data() + bounds_[list + 1];
+    auto inBand = [&](const side& d) { return !(by < d.ylo) && !(by > d.yhi); };
+    for (const side* const* at = first; at != last; ++at)
+        if (coincide((*at)->vertex, point)) {
             code = contourInsideVertex;
             return 1;
         }
-    double xmax = -1e50;
-    for (const side& d : sides_) {
-        const profileEntity& e = *d.entity;
-        if (contourPointOnEntity(e, point)) {
+    // Only the sides before the first circle and the circle itself are tested for the point on
+    // them: the circle then decides alone.
+    const side* const* const onLast = listed_.data() + bounds_[lists + 1 + list];
+    for (const side* const* at = first; at != onLast; ++at) {
+        const side& d = **at;
+        if (!inBand(d) || bx < d.xlo || bx > d.xhi) continue;
+        if (d.on(*d.entity, point)) {
             code = contourInsideOnEntity;
             return 1;
         }
-        if (e.kind == entityLine || e.kind == entityArc) {
-            xmax = std::fmax(xmax, std::fmax(d.start.x, d.end.x));
-            if (e.kind == entityArc) xmax = std::fmax(xmax, e.centre().x + e.radius());
-        } else if (e.kind == entityCircle) {
-            // The first circle decides alone.
-            if (e.radius() > geomDistance(point, e.centre())) {
-                code = contourInsideCircle;
-                return 1;
-            }
-            return 0;
-        }
     }
-    double xend = xmax + 1.0;
+    if (circle_) {
+        const profileEntity& e = *sides_[firstCircle_].entity;
+        if (e.radius() > geomDistance(point, e.centre())) {
+            code = contourInsideCircle;
+            return 1;
+        }
+        return 0;
+    }
+    double xend = xmax_ + 1.0;
     // A ray that would run through an end point is moved up a little past the point tolerance.
     double shifted = point.y + 1e-6 + 1e-7;
+    // The ray at the point's height and the shifted one, each made at its first use.
+    profileEntity rays[2];
+    bool made[2] = {false, false};
     int inside = 0;
     std::vector<Dpoint2>& counted = counted_;
     counted.clear();
-    for (const side& d : sides_) {
-        // An arc or circle whose whole circle lies well above, below or behind the ray (farther
-        // than the box test's slacks and the ray's shift) meets no ray: its box test would fail.
-        if (const profileEntity& f = *d.entity; f.kind == entityArc || f.kind == entityCircle) {
-            const Dpoint2 c = f.centre();
-            const double r = f.radius();
-            if (r >= 0.0 && (std::fabs(point.y - c.y) > r + 1e-3 || c.x + r < point.x - 1e-3)) continue;
-        } else if (f.kind == entityLine) {
-            // So does a line whose box lies wholly above the shifted ray, below the ray or behind
-            // its start by more than the box test's widest slack (the box as its extents take it).
-            const Dpoint2 p = f.lineStart(), q = f.lineEnd();
-            if (std::min(p.y, q.y) > shifted + 1e-4 || std::max(p.y, q.y) < point.y - 1e-4 ||
-                std::max(p.x, q.x) < point.x - 1e-4)
-                continue;
-        }
-        const profileEntity& e = d.bounded;
+    for (const side* const* at = first; at != last; ++at) {
+        const side& d = **at;
+        // A side well above, below or behind the ray (farther than the box test's slacks and the
+        // ray's shift) meets no ray: its box test would fail.
+        if (!inBand(d) || d.low > shifted + 1e-4 || d.high < point.y - 1e-4 || d.right < point.x - 1e-4 ||
+            std::fabs(point.y - d.centreY) > d.reach || d.far < point.x - 1e-3)
+            continue;
+        const profileEntity& e = *d.bounded;
         const Dpoint2 s = d.start, t = d.end;
-        double y = std::fabs(point.y - s.y) <= 1e-6 || std::fabs(point.y - t.y) <= 1e-6 ? shifted : point.y;
-        profileEntity ray = contourLine({point.x, y}, {xend, y});
+        const bool up = std::fabs(point.y - s.y) <= 1e-6 || std::fabs(point.y - t.y) <= 1e-6;
+        const double y = up ? shifted : point.y;
+        if (!made[up]) {
+            rays[up] = contourLine({point.x, y}, {xend, y});
+            made[up] = true;
+        }
         geomBox rayBox{point.x, y, xend, y};
         const geomBox& box = sideBox(d);
         int h = 0;
         if (geomBoxContainmentFine(rayBox, box) > 0) {
             Dpoint2 x[2];
-            h = geomIntersectEntities(ray, e, nullptr, x);
+            h = geomIntersectEntities(rays[up], e, nullptr, x);
             if (h < 0 || h > 2) h = 0;
             // A ray touching an arc at its top or bottom counts twice, leaving the parity alone.
-            bool touch = e.kind == entityArc && h == 1 &&
-                         (std::fabs(x[0].y - box.ymax) <= 1e-6 || std::fabs(x[0].y - box.ymin) <= 1e-6);
-            if (touch) {
+            if (h == 1 && (std::fabs(x[0].y - box.ymax) <= d.touch || std::fabs(x[0].y - box.ymin) <= d.touch)) {
                 h = 2;
             } else {
                 // The shifted ray passes a vertex by less than the arcs' end tolerance, so the two
@@ -152,7 +330,7 @@ int contourInsideTest::pointInside(const Dpoint2& point, int& code) const
                 h = fresh;
             }
         }
-        if (h % 2) inside = !inside;
+        inside ^= h & 1;
     }
     return inside;
 }
@@ -184,7 +362,7 @@ int contourInsideTest::entityCrosses(const profileEntity& entity) const
         t = geomEntityEnd(e);
     }
     for (const side& d : sides_) {
-        const profileEntity& f = d.bounded;
+        const profileEntity& f = *d.bounded;
         if (!meet(box, sideBox(d))) continue;
         Dpoint2 x[2];
         int k = geomIntersectEntities(f, e, nullptr, x);
@@ -216,22 +394,31 @@ int contourRemoveCoincident(contourList& a, const contourList& b, std::vector<co
 {
     count = 0;
     int result = 0;
+    // An entity of A is removed when its box meets B's and B holds an equal of it: B is searched
+    // first, and the boxes taken only for an entity it holds, which most are not. B's box is that
+    // of B before any removal, which matters only when A is B.
     geomBox boxB;
-    contourExtents(b, boxB);
+    bool boxed = false;
+    auto boxOfB = [&]() -> const geomBox& {
+        if (!boxed) contourExtents(b, boxB);
+        boxed = true;
+        return boxB;
+    };
+    if (&a == &b) boxOfB();
     contourNode* node = a.head();
     while (node) {
         contourNode* following = node->next();
         const profileEntity& e = *node->entity();
-        if (meet(boxB, geomEntityBox(e))) {
-            for (const contourNode* m = b.head(); m; m = m->next()) {
-                const profileEntity& f = *m->entity();
-                if (f.kind != e.kind || !contourEntitiesEqual(e, f, 0)) continue;
+        for (const contourNode* m = b.head(); m; m = m->next()) {
+            const profileEntity& f = *m->entity();
+            if (f.kind != e.kind || !contourEntitiesEqual(e, f, 0)) continue;
+            if (meet(boxOfB(), geomEntityBox(e))) {
                 matches.push_back(&f);
                 ++count;
                 result = 1;
                 a.remove(node);
-                break;
             }
+            break;
         }
         node = following;
     }

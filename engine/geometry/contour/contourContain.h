@@ -4,9 +4,12 @@
 // entities two contours have in common. Contours are taken as closed chains; the tests read them
 // and never change them.
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/geometry/contour/contourList.h"
+#include "engine/geometry/contour/contourUtil.h"
 
 namespace zorafit {
 
@@ -24,26 +27,64 @@ inline constexpr int contourInsideCircle = 3;   // strictly inside the contour's
 int contourPointInside(const Dpoint2& point, const contourList& contour, int& code);
 
 // A contour made ready for many tests against it: each entity's ends and bounded copy are taken
-// once, and its box the first time a test needs it, instead of at every point or entity. The
-// answers are those of contourPointInside, contourEntityCrosses and contourEntityInside in mode 0;
-// the contour must not change while the test is in use.
+// once, and its box the first time a test needs it, instead of at every point or entity. A point
+// visits only the entities whose band of y (widened beyond every tolerance of the tests) holds it,
+// found through a table of bands, in the contour's order. The answers are those of
+// contourPointInside, contourEntityCrosses and contourEntityInside in mode 0; the contour must not
+// change while the test is in use.
 class contourInsideTest {
 public:
     explicit contourInsideTest(const contourList& contour);
+    // Its sides point into its own copies of the contour's unbounded entities.
+    contourInsideTest(const contourInsideTest&) = delete;
+    contourInsideTest& operator=(const contourInsideTest&) = delete;
     int pointInside(const Dpoint2& point, int& code) const;
     int entityCrosses(const profileEntity& e) const;
     int entityInside(const profileEntity& e) const;
 
 private:
+    // Every test of a side the loops make is a comparison of reals: the fuzz build traces each
+    // comparison of integers and truth values, which would cost more than the test.
     struct side {
+        // The entity, and the same as bounded: itself, or a copy with the unbounded byte cleared.
         const profileEntity* entity;
-        profileEntity bounded;
+        const profileEntity* bounded;
         Dpoint2 start, end;
+        // The start the vertex test compares: not a number for a side other than a line or an arc.
+        Dpoint2 vertex;
+        // A point can start the side, lie on it or have its ray counted by it only with y in
+        // [ylo, yhi], and lie on it only with x in [xlo, xhi] too: the whole plane for a side whose
+        // values are too large, not numbers or of no known kind.
+        double xlo, ylo, xhi, yhi;
+        // The ray passes over a line whose least y lies above the shifted ray, whose greatest y
+        // lies below the ray or whose greatest x lies behind its start, and over an arc or circle
+        // of radius not below 0 whose centre's y lies farther from the ray than the reach or
+        // whose greatest x lies behind its start: each value that does not apply never passes.
+        double low, high, right, centreY, reach, far;
+        // How near its box's top or bottom a ray touches an arc: below 0 for another side.
+        double touch;
+        contourOnTest on;
         mutable geomBox box;
         mutable bool boxed = false;
     };
     static const geomBox& sideBox(const side& d);
+    // The band of the table that holds y, for y in [bandFrom_, bandTo_].
+    int bandOf(double y) const;
     std::vector<side> sides_;
+    std::vector<profileEntity> copies_;
+    // Where every ray ends, less one: the largest x of the lines and arcs.
+    double xmax_ = -1e50;
+    // The first circle's place: the first circle decides alone.
+    std::size_t firstCircle_ = 0;
+    bool circle_ = false;
+    // The table of bands: the lists of sides (each in the sides' order) a point may meet, first
+    // that of every side, then that of a point outside [bandFrom_, bandTo_], then one for each
+    // band of y. List k runs from listed_[bounds_[k]] to listed_[bounds_[k + 1]], and its sides up
+    // to the first circle to listed_[bounds_[lists + 1 + k]], where lists is bands_ + 2.
+    double bandFrom_ = 0.0, bandTo_ = 0.0, bandScale_ = 0.0;
+    int bands_ = 1;
+    std::vector<std::uint32_t> bounds_;
+    std::vector<const side*> listed_;
     // The crossings one point's ray has counted, kept between tests so that each test does not
     // make a list of its own.
     mutable std::vector<Dpoint2> counted_;

@@ -166,12 +166,32 @@ profileEntity contourArcBetween(const Dpoint2& c, double r, int sense, const Dpo
     return contourArc(c, r, start * 180.0 / geomPi, sense == -1 ? -sweep : sweep);
 }
 
+namespace {
+
+int onLine(const profileEntity& e, const Dpoint2& p) { return geomPointOnSegment(e.lineStart(), e.lineEnd(), p); }
+int onCircle(const profileEntity& e, const Dpoint2& p) { return geomDistanceEquals(e.centre(), e.radius(), p); }
+int onArc(const profileEntity& e, const Dpoint2& p)
+{
+    return geomPointOnArc(e.centre(), e.radius(), e.startAngle(), e.sweep(), p);
+}
+int onNothing(const profileEntity&, const Dpoint2&) { return 0; }
+
+} // namespace
+
 int contourPointOnEntity(const profileEntity& e, const Dpoint2& p)
 {
-    if (e.kind == entityLine) return geomPointOnSegment(e.lineStart(), e.lineEnd(), p);
-    if (e.kind == entityCircle) return geomDistanceEquals(e.centre(), e.radius(), p);
-    if (e.kind == entityArc) return geomPointOnArc(e.centre(), e.radius(), e.startAngle(), e.sweep(), p);
+    if (e.kind == entityLine) return onLine(e, p);
+    if (e.kind == entityCircle) return onCircle(e, p);
+    if (e.kind == entityArc) return onArc(e, p);
     return 0;
+}
+
+contourOnTest contourPointOnEntityTest(std::uint8_t kind)
+{
+    if (kind == entityLine) return onLine;
+    if (kind == entityCircle) return onCircle;
+    if (kind == entityArc) return onArc;
+    return onNothing;
 }
 
 } // namespace zorafit

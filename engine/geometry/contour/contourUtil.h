@@ -27,6 +27,10 @@ int contourNormalize(contourList& list);
 // The middle of a line or an arc (1); 0 for another kind, out untouched.
 int contourEntityMidPoint(const profileEntity& e, Dpoint2& out);
 int contourPointOnEntity(const profileEntity& e, const Dpoint2& p);
+// The point-on-entity test of one kind, taken once for many points of one entity: each answers as
+// contourPointOnEntity (0 for another kind).
+using contourOnTest = int (*)(const profileEntity& e, const Dpoint2& p);
+contourOnTest contourPointOnEntityTest(std::uint8_t kind);
 // The records the contour operations make: kind, unbounded byte 0 and geometry set, the rest as a
 // new record has it.
 profileEntity contourLine(const Dpoint2& a, const Dpoint2& b);

@@ -12,19 +12,25 @@ using engineTest::arc;
 using engineTest::circle;
 using engineTest::line;
 
+namespace {
+
+// A point, the contour it is tested against and the answer with its code.
+struct pointCase {
+    const char* name;
+    const contourList* contour;
+    Dpoint2 p;
+    int inside;
+    int code;
+};
+
+} // namespace
+
 TEST(contourPointInside, SquareCircleAndTheShiftedRay)
 {
     contourList square = contourTest::rectangle(0, 0, 1, 1);
     contourList clockwise = contourTest::polygon({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
     contourList round;
     round.appendCopy(circle(0, 0, 2));
-    struct pointCase {
-        const char* name;
-        const contourList* contour;
-        Dpoint2 p;
-        int inside;
-        int code;
-    };
     const pointCase cases[] = {
         {"middle", &square, {0.5, 0.5}, 1, contourInsideByRay},
         {"right of it", &square, {2, 0.5}, 0, contourInsideByRay},
@@ -41,6 +47,51 @@ TEST(contourPointInside, SquareCircleAndTheShiftedRay)
     for (const pointCase& c : cases) {
         int code = -1;
         EXPECT_EQ(contourPointInside(c.p, *c.contour, code) != 0, c.inside != 0) << c.name;
+        EXPECT_EQ(code, c.code) << c.name;
+    }
+}
+
+TEST(contourInsideTest, PointsAtTheReachOfEachSidesTests)
+{
+    // Each point lies where a side's test takes it but just outside the side's own box (or past a
+    // circle that decides alone), so a test that passes over the sides a point cannot meet must
+    // still reach these.
+    // A side rising 2e-6 over 10 holds points well beyond its end along x.
+    contourList flat = contourTest::polygon({{0, 0}, {10, 2e-6}, {5, 5}});
+    // An arc of radius 1e5 over a hundredth of a degree each side of its top, closed by its chord.
+    const double r = 1e5, endAngle = 89.99, pastEnd = (endAngle - 5e-5) * std::numbers::pi / 180.0;
+    contourList crown;
+    crown.appendCopy(arc(0, 0, r, endAngle, 0.02));
+    crown.appendCopy(
+        line(r * std::cos(90.01 * std::numbers::pi / 180.0), r * std::sin(90.01 * std::numbers::pi / 180.0),
+             r * std::cos(endAngle * std::numbers::pi / 180.0), r * std::sin(endAngle * std::numbers::pi / 180.0)));
+    // A circle first, then a square that only the vertex test sees.
+    contourList circleFirst;
+    circleFirst.appendCopy(circle(0, 0, 5));
+    const contourList square = contourTest::rectangle(20, -1, 30, 1);
+    for (const contourNode* n = square.head(); n; n = n->next()) circleFirst.appendCopy(*n->entity());
+    // A side that is not a number beside a square.
+    contourList withNaN = contourTest::rectangle(0, 0, 10, 10);
+    withNaN.appendCopy(line(std::nan(""), 0, 20, 20));
+    const double huge = 1e300;
+    const pointCase cases[] = {
+        {"on a flat side 4 past its end", &flat, {14, 2e-6}, 1, contourInsideOnEntity},
+        {"under a flat side", &flat, {5, 1e-3}, 1, contourInsideByRay},
+        {"on an arc past its end", &crown, {r * std::cos(pastEnd), r * std::sin(pastEnd)}, 1, contourInsideOnEntity},
+        {"below the crown", &crown, {0, r - 1}, 0, contourInsideByRay},
+        {"inside the crown", &crown, {0, r - 1e-3}, 1, contourInsideByRay},
+        {"inside the first circle", &circleFirst, {3, 0}, 1, contourInsideCircle},
+        {"on the square after the circle", &circleFirst, {25, 1}, 0, contourInsideByRay},
+        {"a vertex after the circle", &circleFirst, {20, -1}, 1, contourInsideVertex},
+        {"inside beside a side not a number", &withNaN, {5, 5}, 1, contourInsideByRay},
+        {"far outside beside a side not a number", &withNaN, {5, 1e7}, 0, contourInsideByRay},
+        {"a point far away", &flat, {huge, 0}, 0, contourInsideByRay},
+        {"a point not a number", &flat, {std::nan(""), 1}, 0, contourInsideByRay},
+    };
+    for (const pointCase& c : cases) {
+        const contourInsideTest test(*c.contour);
+        int code = -1;
+        EXPECT_EQ(test.pointInside(c.p, code) != 0, c.inside != 0) << c.name;
         EXPECT_EQ(code, c.code) << c.name;
     }
 }
