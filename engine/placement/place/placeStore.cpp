@@ -115,7 +115,8 @@ bool sameRuns(const cellMap& a, const cellMap& b)
     return true;
 }
 
-placeWorker::sheetLedger& ledgerOf(placeWorker& worker, const cellMap& sheet)
+// Called only where the invariants are checked: clang would call it unneeded in a build without them.
+[[maybe_unused]] placeWorker::sheetLedger& ledgerOf(placeWorker& worker, const cellMap& sheet)
 {
     for (placeWorker::sheetLedger& ledger : worker.ledgers)
         if (ledger.sheet == &sheet) return ledger;
