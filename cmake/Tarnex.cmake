@@ -21,13 +21,15 @@ function(tarnex_apply_flags target)
   # replays and mutates its seeds without it, so that its sanitizer tests keep their speed.
   if(TARNEX_FUZZ AND TARNEX_FUZZ_COVERAGE)
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
-    # The coverage traces UndefinedBehaviorSanitizer's alignment check of every pointer as an
-    # input comparison: a tenth to a fifth of a geometry target's time, telling the fuzzer nothing.
-    # The long runs leave that one check out, as the large fuzzing services' undefined-behaviour
-    # builds do (x86 does not fault on it); the sanitizer build, whose tests and fuzzers CI runs,
-    # keeps it.
+    # The coverage traces two of UndefinedBehaviorSanitizer's checks as input comparisons: the
+    # alignment of every pointer read through, and the wrap-around of every step of a pointer.
+    # Together they were a fifth to a third of a geometry target's time, telling the fuzzer
+    # nothing. The long runs leave those two out, as the large fuzzing services'
+    # undefined-behaviour builds do (x86 does not fault on the first, and AddressSanitizer still
+    # stops every read or write outside a block); the sanitizer build, whose tests and fuzzers CI
+    # runs, keeps both.
     if(TARNEX_SANITIZE)
-      target_compile_options(${target} PRIVATE -fno-sanitize=alignment)
+      target_compile_options(${target} PRIVATE -fno-sanitize=alignment,pointer-overflow)
     endif()
   endif()
 endfunction()
