@@ -32,9 +32,7 @@ bool prepare(const contourList& a, const contourList& b, prepared& p)
     if (a.empty() || b.empty()) return false;
     // Neither contour is copied unless A meets B in two points or more.
     int overlap = 0;
-    if (contourSplitCopyAtCrossings(a, b, overlap, 2, p.a) < 2) return false;
-    p.b = b.copy();
-    contourSplitAtCrossingsInPlace(p.b, a, overlap);
+    if (contourSplitEachAtCrossings(a, b, overlap, 2, p.a, p.b) < 2) return false;
     if (overlap) {
         int matched = 0;
         contourRemoveCoincident(p.a, p.b, p.matches, matched);

@@ -165,7 +165,7 @@ namespace {
 // two splits and the sweep test thousands of booleans, each of which would make its lists again.
 struct splitScratch {
     std::vector<geomBox> boxesA, boxesB;
-    std::vector<bool> boundedB;
+    std::vector<bool> boundedA, boundedB;
     std::vector<Dpoint2> points, all;
     std::vector<std::size_t> ends;
 };
@@ -175,6 +175,7 @@ splitScratch& scratchOfThisThread()
     thread_local splitScratch scratch;
     scratch.boxesA.clear();
     scratch.boxesB.clear();
+    scratch.boundedA.clear();
     scratch.boundedB.clear();
     scratch.points.clear();
     scratch.all.clear();
@@ -182,13 +183,13 @@ splitScratch& scratchOfThisThread()
     return scratch;
 }
 
-// B made ready for the in-place splits: its box, each entity's box and whether it is bounded,
-// taken once for all the entities of A (in the scratch's lists).
+// B made ready for the in-place splits: its box, each entity's box (taken by the caller, in
+// boxesB) and whether it is bounded, taken once for all the entities of A.
 struct crossingSearch {
-    crossingSearch(const contourList& b, splitScratch& scratch)
-        : b(b), boxesB(scratch.boxesB), boundedB(scratch.boundedB)
+    crossingSearch(const contourList& b, const geomBox& boxB, const std::vector<geomBox>& boxesB,
+                   std::vector<bool>& boundedB)
+        : b(b), boxB(boxB), boxesB(boxesB), boundedB(boundedB)
     {
-        contourExtents(b, boxB, boxesB);
         for (const contourNode* t = b.head(); t; t = t->next()) boundedB.push_back(t->entity()->unbounded == 0);
         spanUsable = std::find(boundedB.begin(), boundedB.end(), false) == boundedB.end();
         if (!boxesB.empty()) span = boxesB.front();
@@ -238,7 +239,7 @@ struct crossingSearch {
 
     const contourList& b;
     geomBox boxB, span;
-    std::vector<geomBox>& boxesB;
+    const std::vector<geomBox>& boxesB;
     std::vector<bool>& boundedB;
     // Every entity of B bounded and every box a number.
     bool spanUsable = true;
@@ -246,57 +247,60 @@ struct crossingSearch {
 
 // A's boxes (each entity's, taken once with the contour's own) in the scratch and B's search;
 // nothing when either contour is empty or their boxes lie apart.
-std::optional<crossingSearch> searchFor(const contourList& a, const contourList& b, splitScratch& scratch)
+std::optional<crossingSearch> searchFor(const contourList& a, const contourList& b, splitScratch& scratch,
+                                        geomBox* boxOfA = nullptr)
 {
     if (a.empty() || b.empty()) return std::nullopt;
-    geomBox boxA;
+    geomBox boxA, boxB;
     contourExtents(a, boxA, scratch.boxesA);
-    std::optional<crossingSearch> search(std::in_place, b, scratch);
+    contourExtents(b, boxB, scratch.boxesB);
+    std::optional<crossingSearch> search(std::in_place, b, boxB, scratch.boxesB, scratch.boundedB);
     if (!boxesMeet(boxA, search->boxB)) return std::nullopt;
+    if (boxOfA) *boxOfA = boxA;
     return search;
 }
 
-} // namespace
-
-int contourSplitAtCrossingsInPlace(contourList& a, const contourList& b, int& overlap)
+// Splits the node's entity where the search finds B meeting it, its pieces put in its place.
+int splitNodeInPlace(contourList& a, contourNode* node, const geomBox& box, const crossingSearch& search,
+                     std::vector<Dpoint2>& points, int& overlap)
 {
-    splitScratch& scratch = scratchOfThisThread();
-    const std::optional<crossingSearch> search = searchFor(a, b, scratch);
-    if (!search) return 0;
-    const std::vector<geomBox>& boxesA = scratch.boxesA;
+    const profileEntity& s = *node->entity();
+    const int counter = search.pointsOn(s, box, points, overlap);
+    contourList temporary;
+    if (!points.empty() && contourSplitEntity(s, points.data(), static_cast<int>(points.size()), temporary)) {
+        while (temporary.head()) a.insertBefore(node, temporary.unlink(temporary.head()));
+        a.remove(node);
+    }
+    return counter;
+}
+
+// The in-place split of A (whose entities' boxes are boxesA) at the search's contour.
+int splitInPlace(contourList& a, const std::vector<geomBox>& boxesA, const crossingSearch& search,
+                 std::vector<Dpoint2>& points, int& overlap)
+{
     int counter = 0;
     contourNode* node = a.head();
-    // One list of points serves every entity of A.
-    std::vector<Dpoint2>& points = scratch.points;
     // The nodes of A are visited in their first order: the pieces of a split one go in before it.
     for (std::size_t at = 0; node; ++at) {
         contourNode* following = node->next();
-        const profileEntity& s = *node->entity();
-        counter += search->pointsOn(s, boxesA[at], points, overlap);
-        contourList temporary;
-        if (!points.empty() && contourSplitEntity(s, points.data(), static_cast<int>(points.size()), temporary)) {
-            while (temporary.head()) a.insertBefore(node, temporary.unlink(temporary.head()));
-            a.remove(node);
-        }
+        counter += splitNodeInPlace(a, node, boxesA[at], search, points, overlap);
         node = following;
     }
     return counter;
 }
 
-int contourSplitCopyAtCrossings(const contourList& a, const contourList& b, int& overlap, int least, contourList& out)
+// The points of A's split copy at the search's contour, gathered for every entity before any
+// record is copied (most calls that fail find too few, and then nothing is copied); out receives
+// the copy when there are at least `least`. The number of points gathered.
+int splitCopy(const contourList& a, const std::vector<geomBox>& boxesA, const crossingSearch& search, int& overlap,
+              int least, contourList& out, splitScratch& scratch)
 {
-    splitScratch& scratch = scratchOfThisThread();
-    const std::optional<crossingSearch> search = searchFor(a, b, scratch);
-    if (!search) return 0;
-    const std::vector<geomBox>& boxesA = scratch.boxesA;
-    // Every entity's points are gathered before any record is copied: most calls that fail find
-    // too few, and then nothing is copied.
     int counter = 0;
     std::vector<Dpoint2>&points = scratch.points, &all = scratch.all;
     std::vector<std::size_t>& ends = scratch.ends;
     std::size_t at = 0;
     for (const contourNode* n = a.head(); n; n = n->next(), ++at) {
-        counter += search->pointsOn(*n->entity(), boxesA[at], points, overlap);
+        counter += search.pointsOn(*n->entity(), boxesA[at], points, overlap);
         all.insert(all.end(), points.begin(), points.end());
         ends.push_back(all.size());
     }
@@ -316,6 +320,41 @@ int contourSplitCopyAtCrossings(const contourList& a, const contourList& b, int&
         from = ends[at];
     }
     out = std::move(copy);
+    return counter;
+}
+
+} // namespace
+
+int contourSplitAtCrossingsInPlace(contourList& a, const contourList& b, int& overlap)
+{
+    splitScratch& scratch = scratchOfThisThread();
+    const std::optional<crossingSearch> search = searchFor(a, b, scratch);
+    if (!search) return 0;
+    return splitInPlace(a, scratch.boxesA, *search, scratch.points, overlap);
+}
+
+int contourSplitCopyAtCrossings(const contourList& a, const contourList& b, int& overlap, int least, contourList& out)
+{
+    splitScratch& scratch = scratchOfThisThread();
+    const std::optional<crossingSearch> search = searchFor(a, b, scratch);
+    if (!search) return 0;
+    return splitCopy(a, scratch.boxesA, *search, overlap, least, out, scratch);
+}
+
+int contourSplitEachAtCrossings(const contourList& a, const contourList& b, int& overlap, int least, contourList& outA,
+                                contourList& outB)
+{
+    splitScratch& scratch = scratchOfThisThread();
+    geomBox boxA;
+    const std::optional<crossingSearch> search = searchFor(a, b, scratch, &boxA);
+    if (!search) return 0;
+    const int counter = splitCopy(a, scratch.boxesA, *search, overlap, least, outA, scratch);
+    if (counter < least) return counter;
+    // B's copy holds B's entities, so the boxes of both contours taken for A's split serve B's,
+    // each the other way round.
+    outB = b.copy();
+    const crossingSearch searchA(a, boxA, scratch.boxesA, scratch.boundedA);
+    if (boxesMeet(search->boxB, boxA)) splitInPlace(outB, scratch.boxesB, searchA, scratch.points, overlap);
     return counter;
 }
 
