@@ -286,7 +286,7 @@ int contourInsideTest::pointInside(const Dpoint2& point, int& code) const
     // A ray that would run through an end point is moved up a little past the point tolerance.
     double shifted = point.y + 1e-6 + 1e-7;
     // The ray at the point's height and the shifted one, each made at its first use.
-    profileEntity rays[2];
+    profileEntity* const rays = rays_;
     bool made[2] = {false, false};
     int inside = 0;
     std::vector<Dpoint2>& counted = counted_;
@@ -340,8 +340,17 @@ int contourInsideTest::entityInside(const profileEntity& e) const
     int code = 0;
     if (e.kind == entityCircle) return pointInside(e.centre(), code) ? 1 : 0;
     if (e.kind != entityLine && e.kind != entityArc) return 0;
-    if (!pointInside(geomEntityStart(e), code)) return 0;
-    if (!pointInside(geomEntityEnd(e), code)) return 0;
+    // The pieces of a chain are tested in turn, each starting where the one before ended: a start
+    // of the same bits as the last end tested has that end's answer.
+    const Dpoint2 start = geomEntityStart(e);
+    const bool known = remembered_ &&
+                       std::bit_cast<std::uint64_t>(start.x) == std::bit_cast<std::uint64_t>(lastEnd_.x) &&
+                       std::bit_cast<std::uint64_t>(start.y) == std::bit_cast<std::uint64_t>(lastEnd_.y);
+    if (!(known ? lastEndInside_ : pointInside(start, code))) return 0;
+    lastEnd_ = geomEntityEnd(e);
+    lastEndInside_ = pointInside(lastEnd_, code);
+    remembered_ = true;
+    if (!lastEndInside_) return 0;
     Dpoint2 middle;
     contourEntityMidPoint(e, middle);
     return pointInside(middle, code) ? 1 : 0;
