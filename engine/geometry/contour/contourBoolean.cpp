@@ -171,8 +171,13 @@ int contourUnion(const contourList& a, const contourList& b, contourList& outer,
     double best = -1.0;
     for (int i = 0; i < count; ++i) {
         contourList& r = regions[static_cast<std::size_t>(i)];
-        if (contourSignedArea(r) > 0.0) contourNormalize(r);
-        double size = std::fabs(contourSignedArea(r));
+        // A region left as it is keeps the area just taken.
+        double area = contourSignedArea(r);
+        if (area > 0.0) {
+            contourNormalize(r);
+            area = contourSignedArea(r);
+        }
+        double size = std::fabs(area);
         if (size > best) {
             best = size;
             largest = i;

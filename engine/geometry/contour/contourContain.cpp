@@ -398,6 +398,19 @@ int contourInsideContour(const contourList& a, const contourList& b, int mode)
     return 1;
 }
 
+namespace {
+
+// Whether entities of one kind can be equal: equal lines have their first points (or the first
+// and the last) within geomCoincidence in x, equal arcs and circles their centres. The first slot
+// holds both.
+bool mayBeEqual(const profileEntity& e, const profileEntity& f)
+{
+    return std::fabs(e.geometry[0] - f.geometry[0]) < geomCoincidence ||
+           (e.kind == entityLine && std::fabs(e.geometry[0] - f.geometry[2]) < geomCoincidence);
+}
+
+} // namespace
+
 int contourRemoveCoincident(contourList& a, const contourList& b, std::vector<const profileEntity*>& matches,
                             int& count)
 {
@@ -420,7 +433,7 @@ int contourRemoveCoincident(contourList& a, const contourList& b, std::vector<co
         const profileEntity& e = *node->entity();
         for (const contourNode* m = b.head(); m; m = m->next()) {
             const profileEntity& f = *m->entity();
-            if (f.kind != e.kind || !contourEntitiesEqual(e, f, 0)) continue;
+            if (f.kind != e.kind || !mayBeEqual(e, f) || !contourEntitiesEqual(e, f, 0)) continue;
             if (meet(boxOfB(), geomEntityBox(e))) {
                 matches.push_back(&f);
                 ++count;
