@@ -248,11 +248,12 @@ struct crossingSearch {
 // A's boxes (each entity's, taken once with the contour's own) in the scratch and B's search;
 // nothing when either contour is empty or their boxes lie apart.
 std::optional<crossingSearch> searchFor(const contourList& a, const contourList& b, splitScratch& scratch,
-                                        geomBox* boxOfA = nullptr)
+                                        geomBox* boxOfA = nullptr, const contourBoxes* boxesA = nullptr)
 {
     if (a.empty() || b.empty()) return std::nullopt;
     geomBox boxA, boxB;
-    contourExtents(a, boxA, scratch.boxesA);
+    if (boxesA) boxA = boxesA->box;
+    else contourExtents(a, boxA, scratch.boxesA);
     contourExtents(b, boxB, scratch.boxesB);
     std::optional<crossingSearch> search(std::in_place, b, boxB, scratch.boxesB, scratch.boundedB);
     if (!boxesMeet(boxA, search->boxB)) return std::nullopt;
@@ -341,19 +342,22 @@ int contourSplitCopyAtCrossings(const contourList& a, const contourList& b, int&
     return splitCopy(a, scratch.boxesA, *search, overlap, least, out, scratch);
 }
 
+contourBoxes::contourBoxes(const contourList& contour) { contourExtents(contour, box, boxes); }
+
 int contourSplitEachAtCrossings(const contourList& a, const contourList& b, int& overlap, int least, contourList& outA,
-                                contourList& outB)
+                                contourList& outB, const contourBoxes* boxesA)
 {
     splitScratch& scratch = scratchOfThisThread();
     geomBox boxA;
-    const std::optional<crossingSearch> search = searchFor(a, b, scratch, &boxA);
+    const std::optional<crossingSearch> search = searchFor(a, b, scratch, &boxA, boxesA);
     if (!search) return 0;
-    const int counter = splitCopy(a, scratch.boxesA, *search, overlap, least, outA, scratch);
+    const std::vector<geomBox>& boxesOfA = boxesA ? boxesA->boxes : scratch.boxesA;
+    const int counter = splitCopy(a, boxesOfA, *search, overlap, least, outA, scratch);
     if (counter < least) return counter;
     // B's copy holds B's entities, so the boxes of both contours taken for A's split serve B's,
     // each the other way round.
     outB = b.copy();
-    const crossingSearch searchA(a, boxA, scratch.boxesA, scratch.boundedA);
+    const crossingSearch searchA(a, boxA, boxesOfA, scratch.boundedA);
     if (boxesMeet(search->boxB, boxA)) splitInPlace(outB, scratch.boxesB, searchA, scratch.points, overlap);
     return counter;
 }
