@@ -400,13 +400,13 @@ int contourInsideContour(const contourList& a, const contourList& b, int mode)
 
 namespace {
 
-// Whether entities of one kind can be equal: equal lines have their first points (or the first
-// and the last) within geomCoincidence in x, equal arcs and circles their centres. The first slot
-// holds both.
+// Whether entities can be equal: equal lines have their first points (or the first and the last)
+// within geomCoincidence in x, equal arcs and circles their centres; the first slot holds both.
+// The reals are compared before the kinds: the fuzz build traces each comparison of integers.
 bool mayBeEqual(const profileEntity& e, const profileEntity& f)
 {
     return std::fabs(e.geometry[0] - f.geometry[0]) < geomCoincidence ||
-           (e.kind == entityLine && std::fabs(e.geometry[0] - f.geometry[2]) < geomCoincidence);
+           (std::fabs(e.geometry[0] - f.geometry[2]) < geomCoincidence && e.kind == entityLine);
 }
 
 } // namespace
@@ -433,7 +433,7 @@ int contourRemoveCoincident(contourList& a, const contourList& b, std::vector<co
         const profileEntity& e = *node->entity();
         for (const contourNode* m = b.head(); m; m = m->next()) {
             const profileEntity& f = *m->entity();
-            if (f.kind != e.kind || !mayBeEqual(e, f) || !contourEntitiesEqual(e, f, 0)) continue;
+            if (!mayBeEqual(e, f) || f.kind != e.kind || !contourEntitiesEqual(e, f, 0)) continue;
             if (meet(boxOfB(), geomEntityBox(e))) {
                 matches.push_back(&f);
                 ++count;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -164,8 +165,7 @@ namespace {
 // The work lists of the in-place splits, kept from call to call on each thread: a boolean makes
 // two splits and the sweep test thousands of booleans, each of which would make its lists again.
 struct splitScratch {
-    std::vector<geomBox> boxesA, boxesB;
-    std::vector<bool> boundedA, boundedB;
+    std::vector<geomBox> boxesA, boxesB, reachA, reachB;
     std::vector<Dpoint2> points, all;
     std::vector<std::size_t> ends;
 };
@@ -175,23 +175,33 @@ splitScratch& scratchOfThisThread()
     thread_local splitScratch scratch;
     scratch.boxesA.clear();
     scratch.boxesB.clear();
-    scratch.boundedA.clear();
-    scratch.boundedB.clear();
+    scratch.reachA.clear();
+    scratch.reachB.clear();
     scratch.points.clear();
     scratch.all.clear();
     scratch.ends.clear();
     return scratch;
 }
 
-// B made ready for the in-place splits: its box, each entity's box (taken by the caller, in
-// boxesB) and whether it is bounded, taken once for all the entities of A.
+// B made ready for the splits: its box and each entity's reach (its box, taken by the caller in
+// boxesB, or the whole plane where it is unbounded), taken once for all the entities of A, so
+// that the loop over B compares reals alone (the fuzz build traces each comparison of integers).
 struct crossingSearch {
     crossingSearch(const contourList& b, const geomBox& boxB, const std::vector<geomBox>& boxesB,
-                   std::vector<bool>& boundedB)
-        : b(b), boxB(boxB), boxesB(boxesB), boundedB(boundedB)
+                   std::vector<geomBox>& reachB)
+        : b(b), boxB(boxB), reachB(reachB)
     {
-        for (const contourNode* t = b.head(); t; t = t->next()) boundedB.push_back(t->entity()->unbounded == 0);
-        spanUsable = std::find(boundedB.begin(), boundedB.end(), false) == boundedB.end();
+        // An unbounded entity's reach is the whole plane, which no box lies apart from.
+        constexpr double everywhere = std::numeric_limits<double>::infinity();
+        std::size_t k = 0;
+        for (const contourNode* t = b.head(); t; t = t->next(), ++k) {
+            if (t->entity()->unbounded == 0) {
+                reachB.push_back(boxesB[k]);
+            } else {
+                reachB.push_back({-everywhere, -everywhere, everywhere, everywhere});
+                spanUsable = false;
+            }
+        }
         if (!boxesB.empty()) span = boxesB.front();
         for (const geomBox& t : boxesB) {
             // A box with a coordinate not a number is apart from none, and so is no span of it.
@@ -215,13 +225,16 @@ struct crossingSearch {
     int pointsOn(const profileEntity& s, const geomBox& boxS, std::vector<Dpoint2>& points, int& overlap) const
     {
         points.clear();
-        // Clear of the span of all of B's boxes, it is clear of each of them.
-        if (s.unbounded == 0 && spanUsable && apart(boxS, span)) return 0;
         int counter = 0;
-        std::size_t k = 0;
-        for (const contourNode* t = b.head(); t; t = t->next(), ++k) {
-            if (s.unbounded == 0 && boundedB[k] && apart(boxS, boxesB[k])) continue;
-            counter += gatherPoints(s, *t->entity(), points, overlap);
+        if (s.unbounded == 0) {
+            // Clear of the span of all of B's boxes, it is clear of each of them.
+            if (spanUsable && apart(boxS, span)) return 0;
+            std::size_t k = 0;
+            for (const contourNode* t = b.head(); t; t = t->next(), ++k)
+                if (!apart(boxS, reachB[k])) counter += gatherPoints(s, *t->entity(), points, overlap);
+        } else {
+            for (const contourNode* t = b.head(); t; t = t->next())
+                counter += gatherPoints(s, *t->entity(), points, overlap);
         }
         if (points.size() >= 2) contourSortPointsAlongEntity(s, points.data(), static_cast<int>(points.size()));
         if (s.kind != entityCircle) {
@@ -239,8 +252,8 @@ struct crossingSearch {
 
     const contourList& b;
     geomBox boxB, span;
-    const std::vector<geomBox>& boxesB;
-    std::vector<bool>& boundedB;
+    // Each entity's box, or the whole plane for an unbounded one.
+    const std::vector<geomBox>& reachB;
     // Every entity of B bounded and every box a number.
     bool spanUsable = true;
 };
@@ -255,7 +268,7 @@ std::optional<crossingSearch> searchFor(const contourList& a, const contourList&
     if (boxesA) boxA = boxesA->box;
     else contourExtents(a, boxA, scratch.boxesA);
     contourExtents(b, boxB, scratch.boxesB);
-    std::optional<crossingSearch> search(std::in_place, b, boxB, scratch.boxesB, scratch.boundedB);
+    std::optional<crossingSearch> search(std::in_place, b, boxB, scratch.boxesB, scratch.reachB);
     if (!boxesMeet(boxA, search->boxB)) return std::nullopt;
     if (boxOfA) *boxOfA = boxA;
     return search;
@@ -357,7 +370,7 @@ int contourSplitEachAtCrossings(const contourList& a, const contourList& b, int&
     // B's copy holds B's entities, so the boxes of both contours taken for A's split serve B's,
     // each the other way round.
     outB = b.copy();
-    const crossingSearch searchA(a, boxA, boxesOfA, scratch.boundedA);
+    const crossingSearch searchA(a, boxA, boxesOfA, scratch.reachA);
     if (boxesMeet(search->boxB, boxA)) splitInPlace(outB, scratch.boxesB, searchA, scratch.points, overlap);
     return counter;
 }
