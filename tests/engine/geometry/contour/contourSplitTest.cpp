@@ -156,14 +156,6 @@ TEST(contourSplitCopyAtCrossings, CopiesWhatTheInPlaceSplitLeavesOrNothing)
 
 TEST(contourSplitEachAtCrossings, SplitsBothContoursAsTheTwoSplitsDo)
 {
-    auto sameBits = [](const contourList& p, const contourList& q) {
-        if (p.count() != q.count()) return false;
-        for (const contourNode *m = p.head(), *n = q.head(); m && n; m = m->next(), n = n->next())
-            if (m->entity()->kind != n->entity()->kind ||
-                std::memcmp(m->entity()->geometry, n->entity()->geometry, sizeof m->entity()->geometry) != 0)
-                return false;
-        return true;
-    };
     profileEntity far = line(10, 1, 11, 1);
     far.unbounded = 1;
     struct row {
@@ -198,8 +190,8 @@ TEST(contourSplitEachAtCrossings, SplitsBothContoursAsTheTwoSplitsDo)
                 EXPECT_TRUE(outA.empty() && outB.empty()) << r.what << ": nothing copied";
                 continue;
             }
-            EXPECT_TRUE(sameBits(outA, copyA)) << r.what;
-            EXPECT_TRUE(sameBits(outB, copyB)) << r.what;
+            EXPECT_TRUE(contourTest::sameRecords(outA, copyA)) << r.what;
+            EXPECT_TRUE(contourTest::sameRecords(outB, copyB)) << r.what;
             EXPECT_TRUE(contourTest::linksConsistent(outB)) << r.what;
         }
     }
