@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/geometry/contour/contourPieces.h"
@@ -143,13 +144,22 @@ int contourSplitAtCrossings(contourList& a, const contourList& b, int& overlap)
     contourWalker walkA(a);
     int i = 0;
     std::vector<Dpoint2> points;
+    // B's entities and their boxes, taken at the first entity of A that meets B's box rather than
+    // again for every one.
+    std::vector<std::pair<const profileEntity*, geomBox>> entitiesB;
+    bool listedB = false;
     for (profileEntity* s = walkA.next(); s; s = walkA.next(), ++i) {
         geomBox boxS = geomEntityBox(*s);
         if (!boxesMeet(boxS, boxB)) continue;
+        if (!listedB) {
+            entitiesB.reserve(static_cast<std::size_t>(b.count()));
+            contourWalker walkB(b);
+            while (const profileEntity* t = walkB.next()) entitiesB.emplace_back(t, geomEntityBox(*t));
+            listedB = true;
+        }
         points.clear();
-        contourWalker walkB(b);
-        while (const profileEntity* t = walkB.next())
-            if (boxesMeet(geomEntityBox(*t), boxS)) counter += gatherPoints(*s, *t, points, overlap);
+        for (const auto& [t, boxT] : entitiesB)
+            if (boxesMeet(boxT, boxS)) counter += gatherPoints(*s, *t, points, overlap);
         if (points.empty()) continue;
         int n = static_cast<int>(points.size());
         if (n >= 2) contourSortPointsAlongEntity(*s, points.data(), n);
