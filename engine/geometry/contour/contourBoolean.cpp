@@ -27,14 +27,12 @@ struct prepared {
     bool droppedFromA = false;
 };
 
-bool prepare(const contourList& a, const contourList& b, prepared& p)
+bool prepare(const contourList& a, const contourList& b, prepared& p, const contourBoxes* boxesA)
 {
     if (a.empty() || b.empty()) return false;
     // Neither contour is copied unless A meets B in two points or more.
     int overlap = 0;
-    if (contourSplitCopyAtCrossings(a, b, overlap, 2, p.a) < 2) return false;
-    p.b = b.copy();
-    contourSplitAtCrossingsInPlace(p.b, a, overlap);
+    if (contourSplitEachAtCrossings(a, b, overlap, 2, p.a, p.b, boxesA) < 2) return false;
     if (overlap) {
         int matched = 0;
         contourRemoveCoincident(p.a, p.b, p.matches, matched);
@@ -126,10 +124,11 @@ namespace {
 // number of regions closed, or -1 when the operation ends with 0 before tracing. A box keeps all
 // its pieces and its contour all but the shared ones (both rules all).
 int keepAndTrace(const contourList& a, const contourList& b, keep ruleA, keep ruleB, bool needKeptA, bool backwards,
-                 std::vector<contourList>& regions, const contourInsideTest* insideA = nullptr)
+                 std::vector<contourList>& regions, const contourInsideTest* insideA = nullptr,
+                 const contourBoxes* boxesA = nullptr)
 {
     prepared p;
-    if (!prepare(a, b, p)) return -1;
+    if (!prepare(a, b, p, boxesA)) return -1;
     if (ruleA != keep::all) {
         p.droppedFromA = filter(p.a, b, ruleA, nullptr);
         if (needKeptA && p.a.empty()) return -1;
@@ -162,19 +161,24 @@ int contourDifference(const contourList& a, const contourList& b, std::vector<co
 }
 
 int contourUnion(const contourList& a, const contourList& b, contourList& outer, std::vector<contourList>& holes,
-                 int& holeCount, const contourInsideTest* insideA)
+                 int& holeCount, const contourInsideTest* insideA, const contourBoxes* boxesA)
 {
     holes.clear();
     holeCount = 0;
     std::vector<contourList> regions;
-    int count = keepAndTrace(a, b, keep::outside, keep::outside, false, false, regions, insideA);
+    int count = keepAndTrace(a, b, keep::outside, keep::outside, false, false, regions, insideA, boxesA);
     if (count < 1) return 0;
     int largest = -1;
     double best = -1.0;
     for (int i = 0; i < count; ++i) {
         contourList& r = regions[static_cast<std::size_t>(i)];
-        if (contourSignedArea(r) > 0.0) contourNormalize(r);
-        double size = std::fabs(contourSignedArea(r));
+        // A region left as it is keeps the area just taken.
+        double area = contourSignedArea(r);
+        if (area > 0.0) {
+            contourNormalize(r);
+            area = contourSignedArea(r);
+        }
+        double size = std::fabs(area);
         if (size > best) {
             best = size;
             largest = i;

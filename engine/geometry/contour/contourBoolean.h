@@ -13,6 +13,7 @@
 namespace zorafit {
 
 class contourInsideTest;
+struct contourBoxes;
 
 // insideA, where given, is the inside test of A as it is: a caller that combines one contour with
 // many others makes it once (the sweep test), and the answers are the same.
@@ -24,7 +25,7 @@ int contourDifference(const contourList& a, const contourList& b, std::vector<co
 // outer (an empty list) receives the outer boundary, holes the enclosed openings, all
 // counter-clockwise.
 int contourUnion(const contourList& a, const contourList& b, contourList& outer, std::vector<contourList>& holes,
-                 int& holeCount, const contourInsideTest* insideA = nullptr);
+                 int& holeCount, const contourInsideTest* insideA = nullptr, const contourBoxes* boxesA = nullptr);
 // The regions of the box contour outside the contour, for a contour lying inside the box.
 int contourBoxDifference(const contourList& box, const contourList& contour, std::vector<contourList>& regions,
                          int& count);

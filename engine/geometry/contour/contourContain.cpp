@@ -286,7 +286,7 @@ int contourInsideTest::pointInside(const Dpoint2& point, int& code) const
     // A ray that would run through an end point is moved up a little past the point tolerance.
     double shifted = point.y + 1e-6 + 1e-7;
     // The ray at the point's height and the shifted one, each made at its first use.
-    profileEntity rays[2];
+    profileEntity* const rays = rays_;
     bool made[2] = {false, false};
     int inside = 0;
     std::vector<Dpoint2>& counted = counted_;
@@ -340,8 +340,17 @@ int contourInsideTest::entityInside(const profileEntity& e) const
     int code = 0;
     if (e.kind == entityCircle) return pointInside(e.centre(), code) ? 1 : 0;
     if (e.kind != entityLine && e.kind != entityArc) return 0;
-    if (!pointInside(geomEntityStart(e), code)) return 0;
-    if (!pointInside(geomEntityEnd(e), code)) return 0;
+    // The pieces of a chain are tested in turn, each starting where the one before ended: a start
+    // of the same bits as the last end tested has that end's answer.
+    const Dpoint2 start = geomEntityStart(e);
+    const bool known = remembered_ &&
+                       std::bit_cast<std::uint64_t>(start.x) == std::bit_cast<std::uint64_t>(lastEnd_.x) &&
+                       std::bit_cast<std::uint64_t>(start.y) == std::bit_cast<std::uint64_t>(lastEnd_.y);
+    if (!(known ? lastEndInside_ : pointInside(start, code))) return 0;
+    lastEnd_ = geomEntityEnd(e);
+    lastEndInside_ = pointInside(lastEnd_, code);
+    remembered_ = true;
+    if (!lastEndInside_) return 0;
     Dpoint2 middle;
     contourEntityMidPoint(e, middle);
     return pointInside(middle, code) ? 1 : 0;
@@ -389,6 +398,19 @@ int contourInsideContour(const contourList& a, const contourList& b, int mode)
     return 1;
 }
 
+namespace {
+
+// Whether entities can be equal: equal lines have their first points (or the first and the last)
+// within geomCoincidence in x, equal arcs and circles their centres; the first slot holds both.
+// The reals are compared before the kinds: the fuzz build traces each comparison of integers.
+bool mayBeEqual(const profileEntity& e, const profileEntity& f)
+{
+    return std::fabs(e.geometry[0] - f.geometry[0]) < geomCoincidence ||
+           (std::fabs(e.geometry[0] - f.geometry[2]) < geomCoincidence && e.kind == entityLine);
+}
+
+} // namespace
+
 int contourRemoveCoincident(contourList& a, const contourList& b, std::vector<const profileEntity*>& matches,
                             int& count)
 {
@@ -411,7 +433,7 @@ int contourRemoveCoincident(contourList& a, const contourList& b, std::vector<co
         const profileEntity& e = *node->entity();
         for (const contourNode* m = b.head(); m; m = m->next()) {
             const profileEntity& f = *m->entity();
-            if (f.kind != e.kind || !contourEntitiesEqual(e, f, 0)) continue;
+            if (!mayBeEqual(e, f) || f.kind != e.kind || !contourEntitiesEqual(e, f, 0)) continue;
             if (meet(boxOfB(), geomEntityBox(e))) {
                 matches.push_back(&f);
                 ++count;

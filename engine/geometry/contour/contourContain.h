@@ -88,6 +88,12 @@ private:
     // The crossings one point's ray has counted, kept between tests so that each test does not
     // make a list of its own.
     mutable std::vector<Dpoint2> counted_;
+    // A point test's two rays, kept so that each test does not make its records anew.
+    mutable profileEntity rays_[2];
+    // The last end point an entity test tested, and its answer.
+    mutable Dpoint2 lastEnd_;
+    mutable int lastEndInside_ = 0;
+    mutable bool remembered_ = false;
 };
 
 // 1 when the entity meets the contour away from its own end points (a circle anywhere).

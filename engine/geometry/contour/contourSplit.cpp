@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/geometry/contour/contourPieces.h"
@@ -142,13 +144,22 @@ int contourSplitAtCrossings(contourList& a, const contourList& b, int& overlap)
     contourWalker walkA(a);
     int i = 0;
     std::vector<Dpoint2> points;
+    // B's entities and their boxes, taken at the first entity of A that meets B's box rather than
+    // again for every one.
+    std::vector<std::pair<const profileEntity*, geomBox>> entitiesB;
+    bool listedB = false;
     for (profileEntity* s = walkA.next(); s; s = walkA.next(), ++i) {
         geomBox boxS = geomEntityBox(*s);
         if (!boxesMeet(boxS, boxB)) continue;
+        if (!listedB) {
+            entitiesB.reserve(static_cast<std::size_t>(b.count()));
+            contourWalker walkB(b);
+            while (const profileEntity* t = walkB.next()) entitiesB.emplace_back(t, geomEntityBox(*t));
+            listedB = true;
+        }
         points.clear();
-        contourWalker walkB(b);
-        while (const profileEntity* t = walkB.next())
-            if (boxesMeet(geomEntityBox(*t), boxS)) counter += gatherPoints(*s, *t, points, overlap);
+        for (const auto& [t, boxT] : entitiesB)
+            if (boxesMeet(boxT, boxS)) counter += gatherPoints(*s, *t, points, overlap);
         if (points.empty()) continue;
         int n = static_cast<int>(points.size());
         if (n >= 2) contourSortPointsAlongEntity(*s, points.data(), n);
@@ -164,8 +175,7 @@ namespace {
 // The work lists of the in-place splits, kept from call to call on each thread: a boolean makes
 // two splits and the sweep test thousands of booleans, each of which would make its lists again.
 struct splitScratch {
-    std::vector<geomBox> boxesA, boxesB;
-    std::vector<bool> boundedB;
+    std::vector<geomBox> boxesA, boxesB, reachA, reachB;
     std::vector<Dpoint2> points, all;
     std::vector<std::size_t> ends;
 };
@@ -175,22 +185,33 @@ splitScratch& scratchOfThisThread()
     thread_local splitScratch scratch;
     scratch.boxesA.clear();
     scratch.boxesB.clear();
-    scratch.boundedB.clear();
+    scratch.reachA.clear();
+    scratch.reachB.clear();
     scratch.points.clear();
     scratch.all.clear();
     scratch.ends.clear();
     return scratch;
 }
 
-// B made ready for the in-place splits: its box, each entity's box and whether it is bounded,
-// taken once for all the entities of A (in the scratch's lists).
+// B made ready for the splits: its box and each entity's reach (its box, taken by the caller in
+// boxesB, or the whole plane where it is unbounded), taken once for all the entities of A, so
+// that the loop over B compares reals alone (the fuzz build traces each comparison of integers).
 struct crossingSearch {
-    crossingSearch(const contourList& b, splitScratch& scratch)
-        : b(b), boxesB(scratch.boxesB), boundedB(scratch.boundedB)
+    crossingSearch(const contourList& b, const geomBox& boxB, const std::vector<geomBox>& boxesB,
+                   std::vector<geomBox>& reachB)
+        : b(b), boxB(boxB), reachB(reachB)
     {
-        contourExtents(b, boxB, boxesB);
-        for (const contourNode* t = b.head(); t; t = t->next()) boundedB.push_back(t->entity()->unbounded == 0);
-        spanUsable = std::find(boundedB.begin(), boundedB.end(), false) == boundedB.end();
+        // An unbounded entity's reach is the whole plane, which no box lies apart from.
+        constexpr double everywhere = std::numeric_limits<double>::infinity();
+        std::size_t k = 0;
+        for (const contourNode* t = b.head(); t; t = t->next(), ++k) {
+            if (t->entity()->unbounded == 0) {
+                reachB.push_back(boxesB[k]);
+            } else {
+                reachB.push_back({-everywhere, -everywhere, everywhere, everywhere});
+                spanUsable = false;
+            }
+        }
         if (!boxesB.empty()) span = boxesB.front();
         for (const geomBox& t : boxesB) {
             // A box with a coordinate not a number is apart from none, and so is no span of it.
@@ -214,13 +235,16 @@ struct crossingSearch {
     int pointsOn(const profileEntity& s, const geomBox& boxS, std::vector<Dpoint2>& points, int& overlap) const
     {
         points.clear();
-        // Clear of the span of all of B's boxes, it is clear of each of them.
-        if (s.unbounded == 0 && spanUsable && apart(boxS, span)) return 0;
         int counter = 0;
-        std::size_t k = 0;
-        for (const contourNode* t = b.head(); t; t = t->next(), ++k) {
-            if (s.unbounded == 0 && boundedB[k] && apart(boxS, boxesB[k])) continue;
-            counter += gatherPoints(s, *t->entity(), points, overlap);
+        if (s.unbounded == 0) {
+            // Clear of the span of all of B's boxes, it is clear of each of them.
+            if (spanUsable && apart(boxS, span)) return 0;
+            std::size_t k = 0;
+            for (const contourNode* t = b.head(); t; t = t->next(), ++k)
+                if (!apart(boxS, reachB[k])) counter += gatherPoints(s, *t->entity(), points, overlap);
+        } else {
+            for (const contourNode* t = b.head(); t; t = t->next())
+                counter += gatherPoints(s, *t->entity(), points, overlap);
         }
         if (points.size() >= 2) contourSortPointsAlongEntity(s, points.data(), static_cast<int>(points.size()));
         if (s.kind != entityCircle) {
@@ -238,65 +262,69 @@ struct crossingSearch {
 
     const contourList& b;
     geomBox boxB, span;
-    std::vector<geomBox>& boxesB;
-    std::vector<bool>& boundedB;
+    // Each entity's box, or the whole plane for an unbounded one.
+    const std::vector<geomBox>& reachB;
     // Every entity of B bounded and every box a number.
     bool spanUsable = true;
 };
 
 // A's boxes (each entity's, taken once with the contour's own) in the scratch and B's search;
 // nothing when either contour is empty or their boxes lie apart.
-std::optional<crossingSearch> searchFor(const contourList& a, const contourList& b, splitScratch& scratch)
+std::optional<crossingSearch> searchFor(const contourList& a, const contourList& b, splitScratch& scratch,
+                                        geomBox* boxOfA = nullptr, const contourBoxes* boxesA = nullptr)
 {
     if (a.empty() || b.empty()) return std::nullopt;
-    geomBox boxA;
-    contourExtents(a, boxA, scratch.boxesA);
-    std::optional<crossingSearch> search(std::in_place, b, scratch);
+    geomBox boxA, boxB;
+    if (boxesA) boxA = boxesA->box;
+    else contourExtents(a, boxA, scratch.boxesA);
+    contourExtents(b, boxB, scratch.boxesB);
+    std::optional<crossingSearch> search(std::in_place, b, boxB, scratch.boxesB, scratch.reachB);
     if (!boxesMeet(boxA, search->boxB)) return std::nullopt;
+    if (boxOfA) *boxOfA = boxA;
     return search;
 }
 
-} // namespace
-
-int contourSplitAtCrossingsInPlace(contourList& a, const contourList& b, int& overlap)
+// Splits the node's entity where the search finds B meeting it, its pieces put in its place.
+int splitNodeInPlace(contourList& a, contourNode* node, const geomBox& box, const crossingSearch& search,
+                     std::vector<Dpoint2>& points, int& overlap)
 {
-    splitScratch& scratch = scratchOfThisThread();
-    const std::optional<crossingSearch> search = searchFor(a, b, scratch);
-    if (!search) return 0;
-    const std::vector<geomBox>& boxesA = scratch.boxesA;
+    const profileEntity& s = *node->entity();
+    const int counter = search.pointsOn(s, box, points, overlap);
+    contourList temporary;
+    if (!points.empty() && contourSplitEntity(s, points.data(), static_cast<int>(points.size()), temporary)) {
+        while (temporary.head()) a.insertBefore(node, temporary.unlink(temporary.head()));
+        a.remove(node);
+    }
+    return counter;
+}
+
+// The in-place split of A (whose entities' boxes are boxesA) at the search's contour.
+int splitInPlace(contourList& a, const std::vector<geomBox>& boxesA, const crossingSearch& search,
+                 std::vector<Dpoint2>& points, int& overlap)
+{
     int counter = 0;
     contourNode* node = a.head();
-    // One list of points serves every entity of A.
-    std::vector<Dpoint2>& points = scratch.points;
     // The nodes of A are visited in their first order: the pieces of a split one go in before it.
     for (std::size_t at = 0; node; ++at) {
         contourNode* following = node->next();
-        const profileEntity& s = *node->entity();
-        counter += search->pointsOn(s, boxesA[at], points, overlap);
-        contourList temporary;
-        if (!points.empty() && contourSplitEntity(s, points.data(), static_cast<int>(points.size()), temporary)) {
-            while (temporary.head()) a.insertBefore(node, temporary.unlink(temporary.head()));
-            a.remove(node);
-        }
+        counter += splitNodeInPlace(a, node, boxesA[at], search, points, overlap);
         node = following;
     }
     return counter;
 }
 
-int contourSplitCopyAtCrossings(const contourList& a, const contourList& b, int& overlap, int least, contourList& out)
+// The points of A's split copy at the search's contour, gathered for every entity before any
+// record is copied (most calls that fail find too few, and then nothing is copied); out receives
+// the copy when there are at least `least`. The number of points gathered.
+int splitCopy(const contourList& a, const std::vector<geomBox>& boxesA, const crossingSearch& search, int& overlap,
+              int least, contourList& out, splitScratch& scratch)
 {
-    splitScratch& scratch = scratchOfThisThread();
-    const std::optional<crossingSearch> search = searchFor(a, b, scratch);
-    if (!search) return 0;
-    const std::vector<geomBox>& boxesA = scratch.boxesA;
-    // Every entity's points are gathered before any record is copied: most calls that fail find
-    // too few, and then nothing is copied.
     int counter = 0;
     std::vector<Dpoint2>&points = scratch.points, &all = scratch.all;
     std::vector<std::size_t>& ends = scratch.ends;
     std::size_t at = 0;
     for (const contourNode* n = a.head(); n; n = n->next(), ++at) {
-        counter += search->pointsOn(*n->entity(), boxesA[at], points, overlap);
+        counter += search.pointsOn(*n->entity(), boxesA[at], points, overlap);
         all.insert(all.end(), points.begin(), points.end());
         ends.push_back(all.size());
     }
@@ -316,6 +344,44 @@ int contourSplitCopyAtCrossings(const contourList& a, const contourList& b, int&
         from = ends[at];
     }
     out = std::move(copy);
+    return counter;
+}
+
+} // namespace
+
+int contourSplitAtCrossingsInPlace(contourList& a, const contourList& b, int& overlap)
+{
+    splitScratch& scratch = scratchOfThisThread();
+    const std::optional<crossingSearch> search = searchFor(a, b, scratch);
+    if (!search) return 0;
+    return splitInPlace(a, scratch.boxesA, *search, scratch.points, overlap);
+}
+
+int contourSplitCopyAtCrossings(const contourList& a, const contourList& b, int& overlap, int least, contourList& out)
+{
+    splitScratch& scratch = scratchOfThisThread();
+    const std::optional<crossingSearch> search = searchFor(a, b, scratch);
+    if (!search) return 0;
+    return splitCopy(a, scratch.boxesA, *search, overlap, least, out, scratch);
+}
+
+contourBoxes::contourBoxes(const contourList& contour) { contourExtents(contour, box, boxes); }
+
+int contourSplitEachAtCrossings(const contourList& a, const contourList& b, int& overlap, int least, contourList& outA,
+                                contourList& outB, const contourBoxes* boxesA)
+{
+    splitScratch& scratch = scratchOfThisThread();
+    geomBox boxA;
+    const std::optional<crossingSearch> search = searchFor(a, b, scratch, &boxA, boxesA);
+    if (!search) return 0;
+    const std::vector<geomBox>& boxesOfA = boxesA ? boxesA->boxes : scratch.boxesA;
+    const int counter = splitCopy(a, boxesOfA, *search, overlap, least, outA, scratch);
+    if (counter < least) return counter;
+    // B's copy holds B's entities, so the boxes of both contours taken for A's split serve B's,
+    // each the other way round.
+    outB = b.copy();
+    const crossingSearch searchA(a, boxA, boxesOfA, scratch.reachA);
+    if (boxesMeet(search->boxB, boxA)) splitInPlace(outB, scratch.boxesB, searchA, scratch.points, overlap);
     return counter;
 }
 

@@ -50,8 +50,9 @@ profileEntity trimmed(const profileEntity& h, const Dpoint2& s, const Dpoint2& t
 // Tries the strip swept by one piece; 1 when it reaches into A and the results are written. The
 // booleans take the inside tests of A and B that the sweep has made, rather than each its own.
 int tryStrip(const contourList& a, const contourInsideTest& insideA, const contourList& b,
-             const contourInsideTest& insideB, const profileEntity& home, const profileEntity& movedPiece,
-             const Dpoint2& v, int& count, std::vector<contourList>& regions, contourArray& covered)
+             const contourInsideTest& insideB, const contourBoxes& boxesB, const profileEntity& home,
+             const profileEntity& movedPiece, const Dpoint2& v, int& count, std::vector<contourList>& regions,
+             contourArray& covered)
 {
     Dpoint2 pa = geomEntityStart(home), pb = geomEntityStart(movedPiece);
     Dpoint2 pc = geomEntityEnd(home), pe = geomEntityEnd(movedPiece);
@@ -85,7 +86,7 @@ int tryStrip(const contourList& a, const contourInsideTest& insideA, const conto
     contourList outer;
     std::vector<contourList> holes;
     int holeCount = 0;
-    if (!contourUnion(b, strip, outer, holes, holeCount, &insideB)) return 0;
+    if (!contourUnion(b, strip, outer, holes, holeCount, &insideB, &boxesB)) return 0;
     if (!contourDifference(a, outer, regions, count, &insideA)) return 0;
     std::vector<contourList> inside;
     int insideCount = 0;
@@ -101,9 +102,10 @@ int contourSweepOverlap(contourList& a, const contourList& b, double d, int& cou
 {
     if (a.empty() || b.empty()) return 0;
     const Dpoint2 moves[4] = {{d, 0.0}, {-d, 0.0}, {0.0, d}, {0.0, -d}};
-    // B never changes, so its inside test is made once; A's is made again whenever a moved
-    // entity has split it.
+    // B never changes, so its inside test and its boxes are made once; A's test is made again
+    // whenever a moved entity has split it.
     const contourInsideTest insideB(b);
+    const contourBoxes boxesB(b);
     std::optional<contourInsideTest> insideA;
     auto insideOfA = [&]() -> const contourInsideTest& {
         if (!insideA) insideA.emplace(a);
@@ -132,7 +134,8 @@ int contourSweepOverlap(contourList& a, const contourList& b, double d, int& cou
                 homePieces.push_back(e);
             }
             for (std::size_t i = 0; i < movedPieces.size(); ++i)
-                if (tryStrip(a, insideOfA(), b, insideB, homePieces[i], movedPieces[i], v, count, regions, covered))
+                if (tryStrip(a, insideOfA(), b, insideB, boxesB, homePieces[i], movedPieces[i], v, count, regions,
+                             covered))
                     return 1;
         }
     }

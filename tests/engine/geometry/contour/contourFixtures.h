@@ -3,6 +3,7 @@
 // Contours and checks shared by the contour operations' tests.
 
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -91,6 +92,17 @@ inline bool linksConsistent(const zorafit::contourList& list)
         before = node;
     }
     return n == list.count() && before == list.tail();
+}
+
+// The same kinds and geometry, bit for bit, in the same order.
+inline bool sameRecords(const zorafit::contourList& a, const zorafit::contourList& b)
+{
+    if (a.count() != b.count()) return false;
+    for (const zorafit::contourNode *p = a.head(), *q = b.head(); p && q; p = p->next(), q = q->next())
+        if (p->entity()->kind != q->entity()->kind ||
+            std::memcmp(p->entity()->geometry, q->entity()->geometry, sizeof p->entity()->geometry) != 0)
+            return false;
+    return true;
 }
 
 } // namespace contourTest

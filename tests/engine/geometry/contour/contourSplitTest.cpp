@@ -154,6 +154,49 @@ TEST(contourSplitCopyAtCrossings, CopiesWhatTheInPlaceSplitLeavesOrNothing)
     }
 }
 
+TEST(contourSplitEachAtCrossings, SplitsBothContoursAsTheTwoSplitsDo)
+{
+    profileEntity far = line(10, 1, 11, 1);
+    far.unbounded = 1;
+    struct row {
+        const char* what;
+        contourList a, b;
+    };
+    row rows[] = {
+        {"two crossings and a shared stretch", contourTest::rectangle(0, 0, 2, 2), contourTest::rectangle(1, 0, 3, 1)},
+        {"an arc from the top side to the right one", contourTest::rectangle(0, 0, 2, 2), contourList()},
+        {"B's unbounded line far away runs through A", contourTest::rectangle(0, 0, 2, 2), contourList()},
+        {"A's unbounded line far away runs through B", contourList(), contourTest::rectangle(0, 0, 2, 2)},
+        {"boxes apart", contourTest::rectangle(0, 0, 2, 2), contourTest::rectangle(10, 10, 11, 11)},
+    };
+    rows[1].b.appendCopy(arc(2, 2, 1, 180, 90));
+    rows[2].b.appendCopy(far);
+    rows[2].b.appendCopy(line(1.5, 1.5, 1.5, 3));
+    // A meets B in two points, and its unbounded line then cuts B's sides where its box does not reach.
+    rows[3].a.appendCopy(far);
+    rows[3].a.appendCopy(line(-1, 1.5, 3, 1.5));
+    for (const row& r : rows) {
+        int overlap = 0;
+        contourList copyA, copyB = r.b.copy();
+        const int expected = contourSplitCopyAtCrossings(r.a, r.b, overlap, 2, copyA);
+        if (expected >= 2) contourSplitAtCrossingsInPlace(copyB, r.a, overlap);
+        const contourBoxes boxesA(r.a);
+        for (const contourBoxes* given : {static_cast<const contourBoxes*>(nullptr), &boxesA}) {
+            int overlapEach = 0;
+            contourList outA, outB;
+            EXPECT_EQ(contourSplitEachAtCrossings(r.a, r.b, overlapEach, 2, outA, outB, given), expected) << r.what;
+            EXPECT_EQ(overlapEach, overlap) << r.what;
+            if (expected < 2) {
+                EXPECT_TRUE(outA.empty() && outB.empty()) << r.what << ": nothing copied";
+                continue;
+            }
+            EXPECT_TRUE(contourTest::sameRecords(outA, copyA)) << r.what;
+            EXPECT_TRUE(contourTest::sameRecords(outB, copyB)) << r.what;
+            EXPECT_TRUE(contourTest::linksConsistent(outB)) << r.what;
+        }
+    }
+}
+
 TEST(contourSplitWithCutter, CutterThroughAVertex)
 {
     contourList square = contourTest::rectangle(0, 0, 2, 2);
