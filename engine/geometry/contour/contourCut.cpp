@@ -268,11 +268,11 @@ private:
 // The truth values the search's loops test are held as reals (1 or 0): the fuzz build traces
 // every comparison of integers and truth values, and none of reals.
 
-// What every search takes of an entity other than a line: its ends and the box holding every
-// point on it (has 0 when no point is, and the box is then unset).
+// What every search takes of an entity: its ends, its box, and the box holding every point on it
+// (has 0 when no point is, and that box is then unset).
 struct recordFacts {
     Dpoint2 start, end;
-    geomBox onBox;
+    geomBox box, onBox;
     double has = 0.0;
 };
 
@@ -361,10 +361,14 @@ void takeFacts(chordNode& info, runTable<1, recordFacts, std::size_t{1} << 14>& 
     const profileEntity& e = *info.node->entity();
     recordFacts& f = info.facts;
     // A line's facts cost less than a look-up; an arc's ends and box take its angles' directions.
-    if (e.kind == entityLine) {
+    auto take = [&] {
         f.start = geomEntityStart(e);
         f.end = geomEntityEnd(e);
+        f.box = geomEntityBox(e);
         f.has = onEntityBox(e, f.onBox) ? 1.0 : 0.0;
+    };
+    if (e.kind == entityLine) {
+        take();
         return;
     }
     const recordBits* const key[1] = {&info.bits};
@@ -372,10 +376,33 @@ void takeFacts(chordNode& info, runTable<1, recordFacts, std::size_t{1} << 14>& 
         f = *known;
         return;
     }
-    f.start = geomEntityStart(e);
-    f.end = geomEntityEnd(e);
-    f.has = onEntityBox(e, f.onBox) ? 1.0 : 0.0;
+    take();
     table.store(key, f);
+}
+
+// Whether the chord meets the contour away from its own ends: contourInsideTest::entityCrosses
+// of a line, each entity's box taken from the run's facts instead of anew for every piece. Every
+// entity is taken as bounded.
+bool chordCrosses(const profileEntity& chord, const std::vector<chordNode>& nodes)
+{
+    const geomBox box = geomEntityBox(chord);
+    const Dpoint2 s = geomEntityStart(chord), t = geomEntityEnd(chord);
+    for (const chordNode& n : nodes) {
+        if (geomBoxContainmentFine(box, n.facts.box) == boxApart) continue;
+        const profileEntity* f = n.node->entity();
+        profileEntity bounded;
+        if (f->unbounded != 0) {
+            bounded = *f;
+            bounded.unbounded = 0;
+            f = &bounded;
+        }
+        Dpoint2 x[2];
+        int k = geomIntersectEntities(*f, chord, nullptr, x);
+        if (k < 0 || k > 2) k = 0;
+        for (int i = 0; i < k; ++i)
+            if (!contourPointsEqual(x[i], s) && !contourPointsEqual(x[i], t)) return true;
+    }
+    return false;
 }
 
 int splitAtShortestChord(contourList& contour, contourList& first, contourList& second, chordScratch& scratch)
@@ -458,8 +485,8 @@ int splitAtShortestChord(contourList& contour, contourList& first, contourList& 
         for (int j = i + 2; j < lastOther; ++j) visit(j);
     }
 
-    // The contour stays as it is through the search: the tests of candidate chords against it
-    // share its ends and boxes, made at the first.
+    // The contour stays as it is through the search: the point-inside tests of candidate chords
+    // share its ends and bands, made at the first.
     std::optional<contourInsideTest> tests;
     auto accepted = [&](const chordCandidate& c) {
         if (!tests) tests.emplace(contour);
@@ -469,7 +496,7 @@ int splitAtShortestChord(contourList& contour, contourList& first, contourList& 
         if (!tests->pointInside(middle, code)) return false;
         // A chord that meets the contour between its ends (through a vertex or along a side)
         // would cut off a piece outside it.
-        return !tests->entityCrosses(contourLine(c.reference, c.hit));
+        return !chordCrosses(contourLine(c.reference, c.hit), nodes);
     };
     const chordCandidate* best = nullptr;
     if (ordered) {
