@@ -67,11 +67,6 @@ bool onEntityBox(const profileEntity& e, geomBox& box)
     return false;
 }
 
-std::unique_ptr<profileEntity> newLine(const Dpoint2& a, const Dpoint2& b)
-{
-    return std::make_unique<profileEntity>(contourLine(a, b));
-}
-
 } // namespace
 
 int contourCutByEntity(const contourList& contour, const profileEntity& cutter,
@@ -387,20 +382,24 @@ bool chordCrosses(const profileEntity& chord, const std::vector<chordNode>& node
 {
     const geomBox box = geomEntityBox(chord);
     const Dpoint2 s = geomEntityStart(chord), t = geomEntityEnd(chord);
-    for (const chordNode& n : nodes) {
-        if (geomBoxContainmentFine(box, n.facts.box) == boxApart) continue;
-        const profileEntity* f = n.node->entity();
-        profileEntity bounded;
-        if (f->unbounded != 0) {
-            bounded = *f;
-            bounded.unbounded = 0;
-            f = &bounded;
-        }
+    auto crosses = [&](const profileEntity& f) {
         Dpoint2 x[2];
-        int k = geomIntersectEntities(*f, chord, nullptr, x);
+        int k = geomIntersectEntities(f, chord, nullptr, x);
         if (k < 0 || k > 2) k = 0;
         for (int i = 0; i < k; ++i)
             if (!contourPointsEqual(x[i], s) && !contourPointsEqual(x[i], t)) return true;
+        return false;
+    };
+    for (const chordNode& n : nodes) {
+        if (geomBoxContainmentFine(box, n.facts.box) == boxApart) continue;
+        const profileEntity& f = *n.node->entity();
+        if (f.unbounded == 0) {
+            if (crosses(f)) return true;
+            continue;
+        }
+        profileEntity bounded = f;
+        bounded.unbounded = 0;
+        if (crosses(bounded)) return true;
     }
     return false;
 }
@@ -458,6 +457,7 @@ int splitAtShortestChord(contourList& contour, contourList& first, contourList& 
             found.from[1] = extendTo(*a, *other.node->entity(), onBox, 1, s, t);
             return found;
         };
+        pairHits found;
         auto take = [&](int j, int side, const chordHit& h) {
             if (!(h.chord > 0.5)) return;
             candidates.push_back({i, j, side, side == 0 ? s : t, h.hit, h.length, false});
@@ -469,7 +469,6 @@ int splitAtShortestChord(contourList& contour, contourList& first, contourList& 
             // The line's record is taken unbounded, the same for every piece it is in.
             const recordBits* const key[2] = {&line.bits, &other.bits};
             const pairHits* known = scratch.hits.find(key);
-            pairHits found;
             if (!known) {
                 found = outcomes(other);
                 scratch.hits.store(key, found);
@@ -535,12 +534,12 @@ int splitAtShortestChord(contourList& contour, contourList& first, contourList& 
     contourNode* const bestQ = nodes[best->q].node;
     contourNode* const bestB = nodes[best->b].node;
 
-    auto chordIn = contourNode::make(newLine(best->reference, best->hit));
+    auto chordIn = contourNode::make(contourLine(best->reference, best->hit));
     contourNode* in = chordIn.get();
     if (best->side == 0) contour.insertBefore(bestQ, std::move(chordIn));
     else contour.insertAfter(bestQ, std::move(chordIn));
 
-    auto chordBack = contourNode::make(newLine(best->hit, best->reference));
+    auto chordBack = contourNode::make(contourLine(best->hit, best->reference));
     contourNode* back = chordBack.get();
     const profileEntity& b = *bestB->entity();
     if (contourPointsEqual(best->hit, geomEntityStart(b))) {
