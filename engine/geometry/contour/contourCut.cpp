@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace zorafit {
@@ -144,10 +145,9 @@ struct recordBits {
     std::uint64_t hash;
 };
 
-recordBits bitsOf(const profileEntity& e)
+void takeBits(const profileEntity& e, recordBits& r)
 {
     // Written out word by word: the fuzz build traces every turn of a loop.
-    recordBits r;
     r.words[0] = std::uint64_t{e.kind} | std::uint64_t{e.unbounded} << 8;
     r.words[1] = std::bit_cast<std::uint64_t>(e.geometry[0]);
     r.words[2] = std::bit_cast<std::uint64_t>(e.geometry[1]);
@@ -162,7 +162,6 @@ recordBits bitsOf(const profileEntity& e)
     h = (h ^ r.words[4]) * m;
     h = (h ^ r.words[5]) * m;
     r.hash = h ^ (h >> 29);
-    return r;
 }
 
 // The bits in which two records differ: none for equal records.
@@ -360,7 +359,11 @@ void takeFacts(chordNode& info, runTable<1, recordFacts, std::size_t{1} << 14>& 
         f.start = geomEntityStart(e);
         f.end = geomEntityEnd(e);
         f.box = geomEntityBox(e);
-        f.has = onEntityBox(e, f.onBox) ? 1.0 : 0.0;
+        f.has = 1.0;
+        if (!onEntityBox(e, f.onBox)) {
+            f.onBox = {};
+            f.has = 0.0;
+        }
     };
     if (e.kind == entityLine) {
         take();
@@ -378,7 +381,7 @@ void takeFacts(chordNode& info, runTable<1, recordFacts, std::size_t{1} << 14>& 
 // Whether the chord meets the contour away from its own ends: contourInsideTest::entityCrosses
 // of a line, each entity's box taken from the run's facts instead of anew for every piece. Every
 // entity is taken as bounded.
-bool chordCrosses(const profileEntity& chord, const std::vector<chordNode>& nodes)
+bool chordCrosses(const profileEntity& chord, std::span<const chordNode> nodes)
 {
     const geomBox box = geomEntityBox(chord);
     const Dpoint2 s = geomEntityStart(chord), t = geomEntityEnd(chord);
@@ -406,15 +409,18 @@ bool chordCrosses(const profileEntity& chord, const std::vector<chordNode>& node
 
 int splitAtShortestChord(contourList& contour, contourList& first, contourList& second, chordScratch& scratch)
 {
-    std::vector<chordNode>& nodes = scratch.nodes;
-    nodes.clear();
+    // The list keeps its slots from search to search: each is written whole, not cleared first.
+    std::vector<chordNode>& kept = scratch.nodes;
+    std::size_t taken = 0;
     for (contourNode* n = contour.head(); n; n = n->next()) {
-        chordNode& info = nodes.emplace_back();
+        if (taken == kept.size()) kept.emplace_back();
+        chordNode& info = kept[taken++];
         info.node = n;
-        info.bits = bitsOf(*n->entity());
+        takeBits(*n->entity(), info.bits);
         takeFacts(info, scratch.facts);
     }
-    const int count = static_cast<int>(nodes.size());
+    const std::span<const chordNode> nodes(kept.data(), taken);
+    const int count = static_cast<int>(taken);
     std::vector<chordCandidate>& candidates = scratch.candidates;
     candidates.clear();
     // Every chord of the contour's lines, in the order of the lines and the entities they meet.
