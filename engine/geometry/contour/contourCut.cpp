@@ -171,7 +171,7 @@ std::uint64_t bitsApart(const recordBits& a, const recordBits& b)
            (a.words[3] ^ b.words[3]) | (a.words[4] ^ b.words[4]) | (a.words[5] ^ b.words[5]);
 }
 
-// What one rectangle split found, by the bits of one record or of a pair of them. A piece's
+// What one run of rectangle splits found, by the bits of one record or of a pair of them. A piece's
 // halves keep most of its entities as they were, and finding the same again would repeat most
 // of the parent's work. Open addressing; a slot belongs to the current run when it bears its
 // stamp, so a new run needs no clearing. Past half of its largest size a run stores no more.
