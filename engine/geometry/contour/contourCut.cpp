@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace zorafit {
@@ -65,11 +66,6 @@ bool onEntityBox(const profileEntity& e, geomBox& box)
         return true;
     }
     return false;
-}
-
-std::unique_ptr<profileEntity> newLine(const Dpoint2& a, const Dpoint2& b)
-{
-    return std::make_unique<profileEntity>(contourLine(a, b));
 }
 
 } // namespace
@@ -143,16 +139,15 @@ int contourCutByEntity(const contourList& contour, const profileEntity& cutter,
 namespace {
 
 // A record's kind, bounds and geometry as exact bits, and a hash of them: two records with the
-// same bits give the same intersections.
+// same bits give the same ends, boxes and intersections.
 struct recordBits {
     std::uint64_t words[6];
     std::uint64_t hash;
 };
 
-recordBits bitsOf(const profileEntity& e)
+void takeBits(const profileEntity& e, recordBits& r)
 {
     // Written out word by word: the fuzz build traces every turn of a loop.
-    recordBits r;
     r.words[0] = std::uint64_t{e.kind} | std::uint64_t{e.unbounded} << 8;
     r.words[1] = std::bit_cast<std::uint64_t>(e.geometry[0]);
     r.words[2] = std::bit_cast<std::uint64_t>(e.geometry[1]);
@@ -167,106 +162,135 @@ recordBits bitsOf(const profileEntity& e)
     h = (h ^ r.words[4]) * m;
     h = (h ^ r.words[5]) * m;
     r.hash = h ^ (h >> 29);
-    return r;
 }
 
-bool sameBits(const recordBits& a, const recordBits& b)
+// The bits in which two records differ: none for equal records.
+std::uint64_t bitsApart(const recordBits& a, const recordBits& b)
 {
-    const std::uint64_t diff = (a.words[0] ^ b.words[0]) | (a.words[1] ^ b.words[1]) | (a.words[2] ^ b.words[2]) |
-                               (a.words[3] ^ b.words[3]) | (a.words[4] ^ b.words[4]) | (a.words[5] ^ b.words[5]);
-    return diff == 0;
+    return (a.words[0] ^ b.words[0]) | (a.words[1] ^ b.words[1]) | (a.words[2] ^ b.words[2]) |
+           (a.words[3] ^ b.words[3]) | (a.words[4] ^ b.words[4]) | (a.words[5] ^ b.words[5]);
 }
 
-// Each entity's ends, the box holding every point on it and its bits, taken once for a whole search.
-struct chordNode {
-    contourNode* node;
-    Dpoint2 start, end;
-    geomBox onBox;
-    bool hasBox;
-    recordBits bits;
-};
-
-// The outcome of extending one entity's line from one of its ends to another entity: whether it
-// gives a chord, and its far end and length. It depends on the two records and the end alone, so
-// it holds for every piece that has both entities as they are.
-struct chordHit {
-    bool valid = false;
-    Dpoint2 hit;
-    double length = 0.0;
-};
-
-// The outcomes found so far in one rectangle split, by the bits of the two records and the end.
-// A piece's halves keep most of its entities as they were, and searching them again would repeat
-// most of the parent's intersections. Open addressing; a slot belongs to the current run when it
-// bears its stamp, so a new run needs no clearing.
-class chordHitTable {
+// What one run of rectangle splits found, by the bits of one record or of a pair of them. A piece's
+// halves keep most of its entities as they were, and finding the same again would repeat most
+// of the parent's work. Open addressing; a slot belongs to the current run when it bears its
+// stamp, so a new run needs no clearing. Past half of its largest size a run stores no more.
+template <int Parts, class Value, std::size_t MaxSlots> class runTable {
 public:
-    // A new run of splits: the outcomes of the last run are forgotten.
+    using key = const recordBits* [Parts];
+
+    // A new run of splits: what the last run stored is forgotten.
     void start()
     {
         used_ = 0;
+        if (slots_.empty()) slots_.assign(firstSlots, slot{});
         if (++stamp_ == 0) {
             for (slot& s : slots_) s.stamp = 0;
             stamp_ = 1;
         }
     }
 
-    // The outcome stored for the line of a extended from the end side to b, or null.
-    const chordHit* find(const recordBits& a, const recordBits& b, int side) const
+    // What this run stored for the key, or null; it stays in place until the next store.
+    const Value* find(const key& k) const
     {
-        if (slots_.empty()) return nullptr;
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = indexOf(a, b, side) & mask;; i = (i + 1) & mask) {
+        for (std::size_t i = indexOf(k) & mask;; i = (i + 1) & mask) {
             const slot& s = slots_[i];
             if (s.stamp != stamp_) return nullptr;
-            if (s.side == side && sameBits(s.a, a) && sameBits(s.b, b)) return &s.outcome;
+            if (apart(s, k) == 0) return &s.value;
         }
     }
 
-    // Stores the outcome of a key not yet held; a full table at its largest size takes no more.
-    void store(const recordBits& a, const recordBits& b, int side, const chordHit& outcome)
+    // Stores the value of a key this run does not hold yet.
+    void store(const key& k, const Value& value)
     {
         if (2 * (used_ + 1) > slots_.size()) {
-            if (slots_.size() >= maxSlots) return;
+            if (slots_.size() >= MaxSlots) return;
             grow();
         }
-        place({a, b, side, stamp_, outcome});
+        slot& s = freeSlot(indexOf(k));
+        for (int p = 0; p < Parts; ++p) s.bits[p] = *k[p];
+        s.index = indexOf(k);
+        s.stamp = stamp_;
+        s.value = value;
         ++used_;
     }
 
 private:
     struct slot {
-        recordBits a, b;
-        int side = 0;
+        recordBits bits[Parts];
+        std::uint64_t index = 0;
         std::uint32_t stamp = 0;
-        chordHit outcome;
+        Value value;
     };
     static constexpr std::size_t firstSlots = 512;
-    static constexpr std::size_t maxSlots = std::size_t{1} << 16;
 
-    static std::size_t indexOf(const recordBits& a, const recordBits& b, int side)
+    static std::uint64_t indexOf(const key& k)
     {
-        const std::uint64_t h = (a.hash * 0xff51afd7ed558ccdu) ^ b.hash ^ std::uint64_t(side);
-        return static_cast<std::size_t>(h ^ (h >> 31));
+        if constexpr (Parts == 1) {
+            return k[0]->hash;
+        } else {
+            const std::uint64_t h = (k[0]->hash * 0xff51afd7ed558ccdu) ^ k[1]->hash;
+            return h ^ (h >> 31);
+        }
     }
-    void place(const slot& added)
+    static std::uint64_t apart(const slot& s, const key& k)
+    {
+        if constexpr (Parts == 1) return bitsApart(s.bits[0], *k[0]);
+        else return bitsApart(s.bits[0], *k[0]) | bitsApart(s.bits[1], *k[1]);
+    }
+    slot& freeSlot(std::uint64_t index)
     {
         const std::size_t mask = slots_.size() - 1;
-        std::size_t i = indexOf(added.a, added.b, added.side) & mask;
+        std::size_t i = index & mask;
         while (slots_[i].stamp == stamp_) i = (i + 1) & mask;
-        slots_[i] = added;
+        return slots_[i];
     }
     void grow()
     {
         std::vector<slot> old = std::move(slots_);
-        slots_.assign(old.empty() ? firstSlots : 2 * old.size(), slot{});
+        slots_.assign(2 * old.size(), slot{});
         for (const slot& s : old)
-            if (s.stamp == stamp_) place(s);
+            if (s.stamp == stamp_) freeSlot(s.index) = s;
     }
 
     std::vector<slot> slots_;
     std::size_t used_ = 0;
     std::uint32_t stamp_ = 0;
+};
+
+// The truth values the search's loops test are held as reals (1 or 0): the fuzz build traces
+// every comparison of integers and truth values, and none of reals.
+
+// What every search takes of an entity: its ends, its box, and the box holding every point on it
+// (has 0 when no point is, and that box is then unset).
+struct recordFacts {
+    Dpoint2 start, end;
+    geomBox box, onBox;
+    double has = 0.0;
+};
+
+// Each entity's facts and bits, taken once for a whole search.
+struct chordNode {
+    contourNode* node;
+    recordBits bits;
+    recordFacts facts;
+};
+
+// The outcome of extending one entity's line from one of its ends to another entity: whether it
+// gives a chord, its far end and length, and whether that length is no shorter than the end's
+// distance from the entity's box (as it is unless a value is not a number). It depends on the two
+// records and the end alone, so it holds for every piece that has both entities as they are.
+struct chordHit {
+    double chord = 0.0;
+    double fromBox = 1.0;
+    Dpoint2 hit;
+    double length = 0.0;
+};
+
+// The outcomes from both ends of the line.
+struct pairHits {
+    chordHit from[2];
 };
 
 // A chord from the end side of entity q's line to entity b, before the tests of the whole contour.
@@ -279,13 +303,26 @@ struct chordCandidate {
     bool refused = false;
 };
 
-// Kept from one split to the next of a run of splits, so that a split allocates nothing here;
-// the outcomes are shared by the run's splits when there is a table.
+// Kept on the thread from one split to the next, so that a split allocates nothing here; a run of
+// splits shares the tables' facts and outcomes.
 struct chordScratch {
     std::vector<chordNode> nodes;
     std::vector<chordCandidate> candidates;
-    chordHitTable* hits = nullptr;
+    runTable<1, recordFacts, std::size_t{1} << 14> facts;
+    runTable<2, pairHits, std::size_t{1} << 15> hits;
+
+    void start()
+    {
+        facts.start();
+        hits.start();
+    }
 };
+
+chordScratch& threadScratch()
+{
+    thread_local chordScratch scratch;
+    return scratch;
+}
 
 double distanceToBox(const Dpoint2& p, const geomBox& box)
 {
@@ -296,7 +333,8 @@ double distanceToBox(const Dpoint2& p, const geomBox& box)
 
 // The chord from the end (side 0 the start s, 1 the end t) of a, taken as infinite, to its first
 // hit on b: none unless the hit lies on b, nearer that end than the other, and not at it.
-chordHit extendTo(const profileEntity& a, const profileEntity& b, int side, const Dpoint2& s, const Dpoint2& t)
+chordHit extendTo(const profileEntity& a, const profileEntity& b, const geomBox& onBox, int side, const Dpoint2& s,
+                  const Dpoint2& t)
 {
     const Dpoint2 reference = side == 0 ? s : t;
     Dpoint2 x[2];
@@ -307,87 +345,153 @@ chordHit extendTo(const profileEntity& a, const profileEntity& b, int side, cons
     double length = side == 0 ? d0 : d1;
     // A chord of no length would cut nothing off.
     if (length <= 1e-6) return {};
-    return {true, x[0], length};
+    // The hit lies on B, so it is no nearer the end than B's box is: a length that says otherwise
+    // (or is not a number) leaves the order of the search to decide.
+    return {1.0, length >= distanceToBox(reference, onBox) ? 1.0 : 0.0, x[0], length};
+}
+
+void takeFacts(chordNode& info, runTable<1, recordFacts, std::size_t{1} << 14>& table)
+{
+    const profileEntity& e = *info.node->entity();
+    recordFacts& f = info.facts;
+    // A line's facts cost less than a look-up; an arc's ends and box take its angles' directions.
+    auto take = [&] {
+        f.start = geomEntityStart(e);
+        f.end = geomEntityEnd(e);
+        f.box = geomEntityBox(e);
+        f.has = 1.0;
+        if (!onEntityBox(e, f.onBox)) {
+            f.onBox = {};
+            f.has = 0.0;
+        }
+    };
+    if (e.kind == entityLine) {
+        take();
+        return;
+    }
+    const recordBits* const key[1] = {&info.bits};
+    if (const recordFacts* known = table.find(key)) {
+        f = *known;
+        return;
+    }
+    take();
+    table.store(key, f);
+}
+
+// Whether the chord meets the contour away from its own ends: contourInsideTest::entityCrosses
+// of a line, each entity's box taken from the run's facts instead of anew for every piece. Every
+// entity is taken as bounded.
+bool chordCrosses(const profileEntity& chord, std::span<const chordNode> nodes)
+{
+    const geomBox box = geomEntityBox(chord);
+    const Dpoint2 s = geomEntityStart(chord), t = geomEntityEnd(chord);
+    auto crosses = [&](const profileEntity& f) {
+        Dpoint2 x[2];
+        int k = geomIntersectEntities(f, chord, nullptr, x);
+        if (k < 0 || k > 2) k = 0;
+        for (int i = 0; i < k; ++i)
+            if (!contourPointsEqual(x[i], s) && !contourPointsEqual(x[i], t)) return true;
+        return false;
+    };
+    for (const chordNode& n : nodes) {
+        if (geomBoxContainmentFine(box, n.facts.box) == boxApart) continue;
+        const profileEntity& f = *n.node->entity();
+        if (f.unbounded == 0) {
+            if (crosses(f)) return true;
+            continue;
+        }
+        profileEntity bounded = f;
+        bounded.unbounded = 0;
+        if (crosses(bounded)) return true;
+    }
+    return false;
 }
 
 int splitAtShortestChord(contourList& contour, contourList& first, contourList& second, chordScratch& scratch)
 {
-    std::vector<chordNode>& nodes = scratch.nodes;
-    nodes.clear();
+    // The list keeps its slots from search to search: each is written whole, not cleared first.
+    std::vector<chordNode>& kept = scratch.nodes;
+    std::size_t taken = 0;
     for (contourNode* n = contour.head(); n; n = n->next()) {
-        chordNode info{n, geomEntityStart(*n->entity()), geomEntityEnd(*n->entity()), {}, false, {}};
-        info.hasBox = onEntityBox(*n->entity(), info.onBox);
-        if (scratch.hits) info.bits = bitsOf(*n->entity());
-        nodes.push_back(info);
+        if (taken == kept.size()) kept.emplace_back();
+        chordNode& info = kept[taken++];
+        info.node = n;
+        takeBits(*n->entity(), info.bits);
+        takeFacts(info, scratch.facts);
     }
-    const int count = static_cast<int>(nodes.size());
+    const std::span<const chordNode> nodes(kept.data(), taken);
+    const int count = static_cast<int>(taken);
     std::vector<chordCandidate>& candidates = scratch.candidates;
     candidates.clear();
     // Every chord of the contour's lines, in the order of the lines and the entities they meet.
     // The whole contour's tests come after, the shortest chord first.
     bool ordered = true;
     for (int i = 0; i < count; ++i) {
-        // The line of A taken as infinite, on a copy so that the record itself stays bounded.
-        profileEntity a = *nodes[i].node->entity();
-        a.unbounded = 1;
-        const Dpoint2 s = nodes[i].start, t = nodes[i].end;
+        const chordNode& line = nodes[i];
+        const Dpoint2 s = line.facts.start, t = line.facts.end;
         const double dx = t.x - s.x, dy = t.y - s.y, run = std::sqrt(dx * dx + dy * dy);
-        const bool straight = a.kind == entityLine && run > geomCoincidence;
-        for (int j = 0; j < count; ++j) {
-            // Not the line itself nor a neighbour around the ring.
-            if (j == i || j == i + 1 || j == i - 1 || (i == 0 && j == count - 1) || (i == count - 1 && j == 0))
-                continue;
-            const chordNode& other = nodes[j];
-            if (!other.hasBox) continue;
-            const geomBox& onBox = other.onBox;
-            // Whether the line misses B from both ends, found once a pair and only when the
-            // table does not know the pair: it depends on the two records alone.
-            int misses = -1;
-            auto lineMisses = [&]() {
-                // A line whose every point lies clear of B's box on one side meets no point of B,
-                // from either end: the margin is far above the rounding of its points and far
-                // below the box's slacks.
-                if (straight) {
-                    const double margin = 1e-7 * run;
-                    bool above = true, below = true;
-                    for (int k = 0; k < 4; ++k) {
-                        const double cx = k & 1 ? onBox.xmax : onBox.xmin, cy = k & 2 ? onBox.ymax : onBox.ymin;
-                        const double turn = dx * (cy - s.y) - dy * (cx - s.x);
-                        above = above && turn > margin;
-                        below = below && turn < -margin;
-                    }
-                    if (above || below) return true;
+        const bool straight = line.node->entity()->kind == entityLine && run > geomCoincidence;
+        // The line of A taken as infinite, on a copy so that the record itself stays bounded; made
+        // for the first pair the table does not know.
+        std::optional<profileEntity> a;
+        // Both ends' outcomes, found only when the table does not know the pair: they depend on
+        // the two records alone.
+        auto outcomes = [&](const chordNode& other) {
+            pairHits found;
+            const geomBox& onBox = other.facts.onBox;
+            // A line whose every point lies clear of B's box on one side meets no point of B,
+            // from either end: the margin is far above the rounding of its points and far below
+            // the box's slacks.
+            if (straight) {
+                const double margin = 1e-7 * run;
+                bool above = true, below = true;
+                for (int k = 0; k < 4; ++k) {
+                    const double cx = k & 1 ? onBox.xmax : onBox.xmin, cy = k & 2 ? onBox.ymax : onBox.ymin;
+                    const double turn = dx * (cy - s.y) - dy * (cx - s.x);
+                    above = above && turn > margin;
+                    below = below && turn < -margin;
                 }
-                return geomPointsCollinear(s, t, other.start) && geomPointsCollinear(s, t, other.end);
-            };
-            auto outcome = [&](int side) {
-                if (misses < 0) misses = lineMisses() ? 1 : 0;
-                return misses ? chordHit{} : extendTo(a, *other.node->entity(), side, s, t);
-            };
-            for (int side = 0; side < 2; ++side) {
-                chordHit found;
-                if (scratch.hits) {
-                    // The line's record is taken unbounded, the same for every piece it is in.
-                    if (const chordHit* known = scratch.hits->find(nodes[i].bits, other.bits, side)) {
-                        found = *known;
-                    } else {
-                        found = outcome(side);
-                        scratch.hits->store(nodes[i].bits, other.bits, side, found);
-                    }
-                } else {
-                    found = outcome(side);
-                }
-                if (!found.valid) continue;
-                const Dpoint2 reference = side == 0 ? s : t;
-                candidates.push_back({i, j, side, reference, found.hit, found.length, false});
-                // The hit lies on B, so it is no nearer the end than B's box is: a length that
-                // says otherwise (or is not a number) leaves the order of the search to decide.
-                if (!(found.length >= distanceToBox(reference, onBox))) ordered = false;
+                if (above || below) return found;
             }
-        }
+            if (geomPointsCollinear(s, t, other.facts.start) && geomPointsCollinear(s, t, other.facts.end))
+                return found;
+            if (!a) {
+                a.emplace(*line.node->entity());
+                a->unbounded = 1;
+            }
+            found.from[0] = extendTo(*a, *other.node->entity(), onBox, 0, s, t);
+            found.from[1] = extendTo(*a, *other.node->entity(), onBox, 1, s, t);
+            return found;
+        };
+        pairHits found;
+        auto take = [&](int j, int side, const chordHit& h) {
+            if (!(h.chord > 0.5)) return;
+            candidates.push_back({i, j, side, side == 0 ? s : t, h.hit, h.length, false});
+            if (!(h.fromBox > 0.5)) ordered = false;
+        };
+        auto visit = [&](int j) {
+            const chordNode& other = nodes[j];
+            if (!(other.facts.has > 0.5)) return;
+            // The line's record is taken unbounded, the same for every piece it is in.
+            const recordBits* const key[2] = {&line.bits, &other.bits};
+            const pairHits* known = scratch.hits.find(key);
+            if (!known) {
+                found = outcomes(other);
+                scratch.hits.store(key, found);
+                known = &found;
+            }
+            take(j, 0, known->from[0]);
+            take(j, 1, known->from[1]);
+        };
+        // Every other entity but the line's neighbours around the ring, in the ring's order.
+        const int firstOther = i == count - 1 ? 1 : 0;
+        const int lastOther = i == 0 ? count - 1 : count;
+        for (int j = firstOther; j < i - 1; ++j) visit(j);
+        for (int j = i + 2; j < lastOther; ++j) visit(j);
     }
-    // The contour stays as it is through the search: the tests of candidate chords against it
-    // share its ends and boxes, made at the first.
+
+    // The contour stays as it is through the search: the point-inside tests of candidate chords
+    // share its ends and bands, made at the first.
     std::optional<contourInsideTest> tests;
     auto accepted = [&](const chordCandidate& c) {
         if (!tests) tests.emplace(contour);
@@ -397,7 +501,7 @@ int splitAtShortestChord(contourList& contour, contourList& first, contourList& 
         if (!tests->pointInside(middle, code)) return false;
         // A chord that meets the contour between its ends (through a vertex or along a side)
         // would cut off a piece outside it.
-        return !tests->entityCrosses(contourLine(c.reference, c.hit));
+        return !chordCrosses(contourLine(c.reference, c.hit), nodes);
     };
     const chordCandidate* best = nullptr;
     if (ordered) {
@@ -422,10 +526,10 @@ int splitAtShortestChord(contourList& contour, contourList& first, contourList& 
             const int reached = c.q * count + c.b;
             if (reached != pair) {
                 pair = reached;
-                const geomBox& onBox = nodes[c.b].onBox;
+                const geomBox& onBox = nodes[c.b].facts.onBox;
                 const bool known = best && best->length >= 0.0;
-                far[0] = known && distanceToBox(nodes[c.q].start, onBox) >= best->length;
-                far[1] = known && distanceToBox(nodes[c.q].end, onBox) >= best->length;
+                far[0] = known && distanceToBox(nodes[c.q].facts.start, onBox) >= best->length;
+                far[1] = known && distanceToBox(nodes[c.q].facts.end, onBox) >= best->length;
             }
             if (far[c.side]) continue;
             if (best && best->length >= 0.0 && c.length >= best->length) continue;
@@ -436,12 +540,12 @@ int splitAtShortestChord(contourList& contour, contourList& first, contourList& 
     contourNode* const bestQ = nodes[best->q].node;
     contourNode* const bestB = nodes[best->b].node;
 
-    auto chordIn = contourNode::make(newLine(best->reference, best->hit));
+    auto chordIn = contourNode::make(contourLine(best->reference, best->hit));
     contourNode* in = chordIn.get();
     if (best->side == 0) contour.insertBefore(bestQ, std::move(chordIn));
     else contour.insertAfter(bestQ, std::move(chordIn));
 
-    auto chordBack = contourNode::make(newLine(best->hit, best->reference));
+    auto chordBack = contourNode::make(contourLine(best->hit, best->reference));
     contourNode* back = chordBack.get();
     const profileEntity& b = *bestB->entity();
     if (contourPointsEqual(best->hit, geomEntityStart(b))) {
@@ -468,7 +572,8 @@ int splitAtShortestChord(contourList& contour, contourList& first, contourList& 
 
 int contourList::splitAtShortestExtension(contourList& first, contourList& second)
 {
-    chordScratch scratch;
+    chordScratch& scratch = threadScratch();
+    scratch.start();
     return splitAtShortestChord(*this, first, second, scratch);
 }
 
@@ -476,11 +581,9 @@ int contourSplitIntoRectangles(const contourList& contour, contourArray& out)
 {
     contourArray queue(rectangleQueuePage, rectangleQueueCapacity);
     queue.append(contour.copy());
-    // Kept on the thread from call to call, so that a run makes its table and lists once.
-    thread_local chordHitTable hits;
-    thread_local chordScratch scratch;
-    hits.start();
-    scratch.hits = &hits;
+    // Kept on the thread from call to call, so that a run makes its tables and lists once.
+    chordScratch& scratch = threadScratch();
+    scratch.start();
     for (int i = 0; i < queue.count; ++i) {
         // Split in place: nothing reads a queued piece again.
         contourList first, second;

@@ -75,8 +75,9 @@ int contourMergeRuns(contourList& list)
             }
             joined = contourArc(first.centre(), first.radius(), first.startAngle(), sweep);
         }
-        list.insertBefore(runFirst, contourNode::make(joined));
-        for (contourNode* n = runFirst;;) {
+        // The run's first node takes the joined record, the others go: no new node to make.
+        *runFirst->entity() = joined;
+        for (contourNode* n = runFirst->next();;) {
             contourNode* following = n->next();
             const bool end = n == runLast;
             list.remove(n);
@@ -96,9 +97,9 @@ int contourMergeRuns(contourList& list)
     else if (first.kind == entityArc && sameCircle(first, last))
         joined = contourArc(last.centre(), last.radius(), last.startAngle(), first.sweep() + last.sweep());
     else return 1;
+    // The last node takes the joined record in place, where a copy would have been appended.
+    *tail->entity() = joined;
     list.remove(head);
-    list.remove(tail);
-    list.appendCopy(joined);
     return 1;
 }
 

@@ -157,6 +157,23 @@ TEST(contourSplitAtShortestExtension, AnArcExtendsAlongItsCircle)
     EXPECT_NEAR(small, 5.0 - std::sqrt(21.0), 1e-9);
 }
 
+TEST(contourSplitAtShortestExtension, AnArcWhoseSweepIsNotANumberLeavesTheSearchOrder)
+{
+    // The arc closing the outline has a sweep that is not a number: its box holds its start
+    // alone, yet every point of its circle passes as on it, so chords to its circle are shorter
+    // than their ends' distance from its box. Such a search keeps its own order, which passes
+    // over an end no nearer an entity's box than the best chord so far: the chord kept runs up
+    // from (1,-2) to the side from (3,1) to (-3,2), not the shortest one to the circle.
+    contourList shape = contourTest::polygon({{-3, -3}, {1, -3}, {1, -2}, {4, -4}, {3, 1}, {-3, 2}, {-4, 1}});
+    shape.remove(shape.tail());
+    shape.appendCopy(
+        engineTest::arc(-3.5, -1, std::sqrt(17.0) / 2, std::atan2(2.0, -0.5) * 180 / std::acos(-1.0), std::nan("")));
+    contourList first, second;
+    ASSERT_EQ(shape.splitAtShortestExtension(first, second), 1);
+    EXPECT_EQ(first.count(), 6);
+    EXPECT_TRUE(contourTest::samePoints(contourTest::starts(second), {{1, -2}, {4, -4}, {3, 1}, {1, 4.0 / 3}}));
+}
+
 TEST(contourSplitIntoRectangles, AChordAcrossANotchMouthIsRefused)
 {
     // The extension of the top side (6,7)-(4,7) to the left would run across the mouth of the
