@@ -120,13 +120,27 @@ int separationSearch(const segProfile& a, const segProfile& b, double upperBound
     thread_local segProfile moved;
     if (!moved.entities) moved.entities = segNewEntityList();
     moved.box = {};
+    // The last crossing found, kept from search to search for each of the last two profiles
+    // searched against: the overlap depth searches the same two profiles, turned by angle after
+    // angle, each way in turn, and a bisection moves b by ever smaller steps.
+    thread_local const segProfile* against[2] = {nullptr, nullptr};
+    thread_local segCrossingHint crossings[2];
+    thread_local int older = 0;
+    int slot = &a == against[0] ? 0 : &a == against[1] ? 1 : -1;
+    if (slot < 0) {
+        slot = older;
+        against[slot] = &a;
+        crossings[slot] = {};
+    }
+    older = 1 - slot;
+    segCrossingHint& crossing = crossings[slot];
     double lo = 0.0, hi = upperBound;
     bool holdsB = false;
     while (hi - lo > separationStep) {
         double mid = (lo + hi) / 2;
         shiftProfile(b, alongX ? Dpoint2{mid, 0.0} : Dpoint2{0.0, -mid}, moved, holdsB);
         holdsB = true;
-        if (segProfilesOverlap(a, moved)) lo = mid;
+        if (segProfilesOverlap(a, moved, &crossing)) lo = mid;
         else hi = mid;
     }
     separation = hi;
@@ -276,12 +290,12 @@ void segShiftEntityListDownY(const segProfile& source, double distance, segProfi
     shiftProfile(source, {0.0, -distance}, destination, false);
 }
 
-int segProfilesOverlap(const segProfile& a, const segProfile& b)
+int segProfilesOverlap(const segProfile& a, const segProfile& b, segCrossingHint* hint)
 {
     const segProfile* first[1] = {&a};
     const segProfile* second[1] = {&b};
     int code = 0;
-    segRelationOverlapOf({first, 1}, a.box, {second, 1}, b.box, code);
+    segRelationOverlapOf({first, 1}, a.box, {second, 1}, b.box, code, hint);
     return code == segRelationOverlap ? 1 : 0;
 }
 

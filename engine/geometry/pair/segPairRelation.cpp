@@ -237,11 +237,24 @@ int segIntersectionIsTouch(const segEntity& sa, const segEntity& sb, const Dpoin
     return 0;
 }
 
-int segProfilePairCrossing(const segProfile& a, const segProfile& b, int& flag)
+int segProfilePairCrossing(const segProfile& a, const segProfile& b, int& flag, segCrossingHint* hint)
 {
     flag = 0;
     bool boundaryTouch = false;
     Dpoint2 x[2];
+    // The hinted pair is one the walk below would test: boxes that meet lie within b's whole box
+    // and within a's reach along x, and none of their sides is not a number.
+    if (hint && hint->first >= 0 && hint->first < a.count() && hint->second >= 0 && hint->second < b.count()) {
+        const segEntity& ea = a[hint->first];
+        const segEntity& eb = b[hint->second];
+        if (segBoxesMeet(ea.box, eb.box)) {
+            const int n = geomIntersectEntities(ea.entity, eb.entity, nullptr, x);
+            if (n > 0 && !segIntersectionIsTouch(ea, eb, x, n)) {
+                flag = 1;
+                return segRelationOverlap;
+            }
+        }
+    }
     // b's boxes taken once, ordered by their left sides, and the box around them all: each of
     // a's entities tests only the boxes that start left of its right side (the others are apart,
     // as are all when the whole is), then meets those it touches in b's order. The rows are kept
@@ -296,15 +309,21 @@ int segProfilePairCrossing(const segProfile& a, const segProfile& b, int& flag)
             int n = geomIntersectEntities(ea.entity, eb.entity, nullptr, x);
             if (n <= 0) continue;
             flag = 1;
-            if (!segIntersectionIsTouch(ea, eb, x, n)) return segRelationOverlap;
+            if (!segIntersectionIsTouch(ea, eb, x, n)) {
+                if (hint) *hint = {i, j};
+                return segRelationOverlap;
+            }
             if (a.boundary() && b.boundary()) boundaryTouch = true;
         }
     }
     return boundaryTouch ? segRelationTouch : 0;
 }
 
-int segOutlinePairCrossing(const segProfileView& first, const segProfileView& second, int& flag)
+namespace {
+
+int outlinePairCrossing(const segProfileView& first, const segProfileView& second, int& flag, segCrossingHint* hint)
 {
+    if (first.count != 1 || second.count != 1) hint = nullptr;
     int r = 0;
     for (int i = 0; i < first.count; ++i) {
         for (int j = 0; j < second.count; ++j) {
@@ -316,7 +335,7 @@ int segOutlinePairCrossing(const segProfileView& first, const segProfileView& se
                 r = 0;
                 continue;
             }
-            r = segProfilePairCrossing(p, q, flag);
+            r = segProfilePairCrossing(p, q, flag, hint);
             if (r == segRelationOverlap) {
                 flag = 1;
                 return 1;
@@ -328,6 +347,13 @@ int segOutlinePairCrossing(const segProfileView& first, const segProfileView& se
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+int segOutlinePairCrossing(const segProfileView& first, const segProfileView& second, int& flag)
+{
+    return outlinePairCrossing(first, second, flag, nullptr);
 }
 
 int segPointInProfile(const segEntityList& list, const Dpoint2& p) { return pointInProfile(list, p, false); }
@@ -351,7 +377,7 @@ int segOutlineInBoundary(const segProfileView& a, const segProfileView& b)
 }
 
 int segRelationOverlapOf(const segProfileView& first, const geomBox& firstBox, const segProfileView& second,
-                         const geomBox& secondBox, int& code)
+                         const geomBox& secondBox, int& code, segCrossingHint* hint)
 {
     if (!geomBoxesMeet({firstBox.xmin, firstBox.ymin}, {firstBox.xmax, firstBox.ymax}, {secondBox.xmin, secondBox.ymin},
                        {secondBox.xmax, secondBox.ymax})) {
@@ -359,7 +385,7 @@ int segRelationOverlapOf(const segProfileView& first, const geomBox& firstBox, c
         return 1;
     }
     int flag = 0;
-    if (segOutlinePairCrossing(first, second, flag)) {
+    if (outlinePairCrossing(first, second, flag, hint)) {
         code = flag || (edgeInMaterial(first, second) && edgeInMaterial(second, first)) ? segRelationOverlap
                                                                                         : segRelationTouch;
         return 1;
