@@ -27,12 +27,10 @@ bool crossesAny(const segEntityList& list, const profileEntity& e)
 {
     const segEntity moved = segEntityPrepared(e);
     Dpoint2 x[2];
-    for (int i = 0; i < list.count; ++i) {
-        const segEntity& b = *list.at(i);
+    return !segEachEntity(list, [&](int, const segEntity& b) {
         int n = geomIntersectEntities(moved.entity, b.entity, nullptr, x);
-        if (n > 0 && !segIntersectionIsTouch(moved, b, x, n)) return true;
-    }
-    return false;
+        return !(n > 0 && !segIntersectionIsTouch(moved, b, x, n));
+    });
 }
 
 bool crosses(const profileEntity& a, const segEntity& b)
@@ -175,14 +173,16 @@ int segScanGapCandidates(const segProfile& a, const segProfile& b, segCandidateL
 {
     int found = 0;
     segGapRecord record;
-    for (int m = 0; m < a.count(); ++m) {
-        for (int k = 0; k < b.count(); ++k) {
-            int r = segGapPairDispatch(a[m].entity, b[k].entity, record, segPairTypeX);
+    for (int m = 0; m < a.count() && b.entities; ++m) {
+        const profileEntity& e = a[m].entity;
+        segEachEntity(*b.entities, [&](int k, const segEntity& other) {
+            int r = segGapPairDispatch(e, other.entity, record, segPairTypeX);
             if (r) found = 1;
             if (r == 1)
                 list.append({record.slot[1], static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(j),
                              static_cast<std::uint16_t>(k)});
-        }
+            return true;
+        });
     }
     return found;
 }
@@ -191,16 +191,19 @@ int segScanGapChecked(const segProfile& a, const segProfile& b, segCandidateList
 {
     int found = 0;
     segGapRecord record;
-    for (int m = 0; m < a.count(); ++m) {
-        for (int k = 0; k < b.count(); ++k) {
-            int r = segGapPairDispatch(a[m].entity, b[k].entity, record, segPairTypeX);
-            if (r && segEntityNudgeCrosses(a[m], b[k], record.slot[1])) {
+    for (int m = 0; m < a.count() && b.entities; ++m) {
+        const segEntity& e = a[m];
+        const bool accepted = !segEachEntity(*b.entities, [&](int k, const segEntity& other) {
+            int r = segGapPairDispatch(e.entity, other.entity, record, segPairTypeX);
+            if (r && segEntityNudgeCrosses(e, other, record.slot[1])) {
                 gap = record.slot[1];
-                return 1;
+                return false;
             }
             if (r) found = 1;
             if (r == 1) list.append({record.slot[1], 0, 0, static_cast<std::uint16_t>(k)});
-        }
+            return true;
+        });
+        if (accepted) return 1;
     }
     return found;
 }

@@ -46,11 +46,10 @@ int scanGap(const segProfile& a, const segProfile& b, double& gap, int pairType,
     int found = 0;
     double best = segNoContact;
     segGapRecord record;
-    for (int i = 0; i < a.count(); ++i) {
+    for (int i = 0; i < a.count() && b.entities; ++i) {
         const segEntity& e1 = a[i];
-        for (int j = 0; j < b.count(); ++j) {
-            const segEntity& e2 = b[j];
-            if (!(best > boxGapOf(e1.box, e2.box))) continue;
+        segEachEntity(*b.entities, [&](int, const segEntity& e2) {
+            if (!(best > boxGapOf(e1.box, e2.box))) return true;
             int r = segGapPairDispatch(e1.entity, e2.entity, record, pairType);
             if (r) found = 1;
             if (r == 1 && best > record.slot[slot]) {
@@ -58,7 +57,8 @@ int scanGap(const segProfile& a, const segProfile& b, double& gap, int pairType,
                 s.profileBest = s.current;
                 s.current = {};
             }
-        }
+            return true;
+        });
     }
     gap = found ? best : 0.0;
     return found;

@@ -90,39 +90,40 @@ bool nearBox(const geomBox& b, const Dpoint2& p)
 int pointInProfile(const segEntityList& list, const Dpoint2& p, bool open)
 {
     double sum = 0.0;
-    for (int i = 0; i < list.count; ++i) {
-        const segEntity& se = *list.at(i);
+    int answer = -1; // set by a point on the outline or a circle
+    segEachEntity(list, [&](int, const segEntity& se) {
         const profileEntity& e = se.entity;
-        if (open && degenerate(e)) continue;
+        if (open && degenerate(e)) return true;
         const bool near = nearBox(se.box, p);
         switch (e.kind) {
         case entityLine:
-            if (near && geomPointOnSegment(e.lineStart(), e.lineEnd(), p)) return open ? 0 : 1;
-            sum += subtended(p, e.lineStart(), e.lineEnd());
+            if (near && geomPointOnSegment(e.lineStart(), e.lineEnd(), p)) answer = open ? 0 : 1;
+            else sum += subtended(p, e.lineStart(), e.lineEnd());
             break;
         case entityCircle:
-            return geomDistance(p, e.centre()) <= e.radius() + geomRangeSlack ? 1 : 0;
+            answer = geomDistance(p, e.centre()) <= e.radius() + geomRangeSlack ? 1 : 0;
+            break;
         case entityArc:
-            if (near && geomPointOnArc(e.centre(), e.radius(), e.startAngle(), e.sweep(), p)) return open ? 0 : 1;
-            sum += arcSubtended(e, p);
+            if (near && geomPointOnArc(e.centre(), e.radius(), e.startAngle(), e.sweep(), p)) answer = open ? 0 : 1;
+            else sum += arcSubtended(e, p);
             break;
         default:
             break;
         }
-    }
+        return answer < 0;
+    });
+    if (answer >= 0) return answer;
     return std::fabs(sum - 360.0) <= 0.1 ? 1 : 0;
 }
 
 bool crossesList(const segEntityList& list, const segEntity& e)
 {
     Dpoint2 x[2];
-    for (int i = 0; i < list.count; ++i) {
-        const segEntity& b = *list.at(i);
-        if (!segBoxesMeet(e.box, b.box)) continue;
+    return !segEachEntity(list, [&](int, const segEntity& b) {
+        if (!segBoxesMeet(e.box, b.box)) return true;
         int n = geomIntersectEntities(e.entity, b.entity, nullptr, x);
-        if (n > 0 && !segIntersectionIsTouch(e, b, x, n)) return true;
-    }
-    return false;
+        return !(n > 0 && !segIntersectionIsTouch(e, b, x, n));
+    });
 }
 
 // The first profile of a inside a profile of b chosen by wanted.
@@ -198,13 +199,11 @@ bool edgeInMaterial(const segProfileView& x, const segProfileView& y)
 // Calls f(index, entity) for each of the profile's entities in order, a page at a time.
 template <class F> void forEachEntity(const segProfile& p, F f)
 {
-    const int n = p.count();
-    if (n == 0) return;
-    const int page = p.entities->pageSize();
-    for (int j = 0; j < n;) {
-        const segEntity* run = p.entities->at(j);
-        for (const int end = std::min(n, (j / page + 1) * page); j < end; ++j, ++run) f(j, *run);
-    }
+    if (!p.entities) return;
+    segEachEntity(*p.entities, [&](int j, const segEntity& e) {
+        f(j, e);
+        return true;
+    });
 }
 
 } // namespace
