@@ -120,7 +120,7 @@ int separationSearch(const segProfile& a, const segProfile& b, double upperBound
     thread_local segProfile moved;
     if (!moved.entities) moved.entities = segNewEntityList();
     moved.box = {};
-    // The last crossing found, kept from search to search for each of the last two profiles
+    // The last crossings found, kept from search to search for each of the last two profiles
     // searched against: the overlap depth searches the same two profiles, turned by angle after
     // angle, each way in turn, and a bisection moves b by ever smaller steps.
     thread_local const segProfile* against[2] = {nullptr, nullptr};

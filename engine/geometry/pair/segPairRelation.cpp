@@ -241,11 +241,13 @@ int segProfilePairCrossing(const segProfile& a, const segProfile& b, int& flag, 
     flag = 0;
     bool boundaryTouch = false;
     Dpoint2 x[2];
-    // The hinted pair is one the walk below would test: boxes that meet lie within b's whole box
+    // A hinted pair is one the walk below would test: boxes that meet lie within b's whole box
     // and within a's reach along x, and none of their sides is not a number.
-    if (hint && hint->first >= 0 && hint->first < a.count() && hint->second >= 0 && hint->second < b.count()) {
-        const segEntity& ea = a[hint->first];
-        const segEntity& eb = b[hint->second];
+    for (int h = 0; hint && h < segCrossingHint::kept; ++h) {
+        const segCrossingHint::pair p = hint->pairs[h];
+        if (p.first < 0 || p.first >= a.count() || p.second < 0 || p.second >= b.count()) continue;
+        const segEntity& ea = a[p.first];
+        const segEntity& eb = b[p.second];
         if (segBoxesMeet(ea.box, eb.box)) {
             const int n = geomIntersectEntities(ea.entity, eb.entity, nullptr, x);
             if (n > 0 && !segIntersectionIsTouch(ea, eb, x, n)) {
@@ -309,7 +311,11 @@ int segProfilePairCrossing(const segProfile& a, const segProfile& b, int& flag, 
             if (n <= 0) continue;
             flag = 1;
             if (!segIntersectionIsTouch(ea, eb, x, n)) {
-                if (hint) *hint = {i, j};
+                if (hint) {
+                    std::copy_backward(hint->pairs, hint->pairs + segCrossingHint::kept - 1,
+                                       hint->pairs + segCrossingHint::kept);
+                    hint->pairs[0] = {i, j};
+                }
                 return segRelationOverlap;
             }
             if (a.boundary() && b.boundary()) boundaryTouch = true;

@@ -20,11 +20,16 @@ inline bool segBoxesMeet(const geomBox& a, const geomBox& b)
 
 // 1 when the intersection points found between a and b are a mere touch, 0 for a crossing.
 int segIntersectionIsTouch(const segEntity& a, const segEntity& b, const Dpoint2* points, int count);
-// An entity pair (their places in a and b) that crossed when last tested: a test of the same
-// profiles moved a little tries it first, as it mostly crosses still. Any crossing gives the same
-// answer, so a pair that no longer crosses, or places past the profiles' ends, only cost the try.
+// The entity pairs (their places in a and b) that crossed when last tested, the latest first: a
+// test of the same profiles moved a little tries them first, as one mostly crosses still. Any
+// crossing gives the same answer, so a pair that no longer crosses, or places past the profiles'
+// ends, only cost the try.
 struct segCrossingHint {
-    int first = -1, second = -1;
+    struct pair {
+        int first = -1, second = -1;
+    };
+    static constexpr int kept = 4;
+    pair pairs[kept];
 };
 
 // 5 a crossing, 6 touches only (between two boundaries), else 0; the flag tells whether any entity

@@ -213,36 +213,45 @@ TEST_F(PairRelation, CrossingTestOfProfilesInTurn)
     }
 }
 
-// A hint names the entity pair to try before the walk: a pair that crosses answers at once, any
+// A hint names entity pairs to try before the walk: a pair that crosses answers at once, any
 // other (out of place, apart, touching only) leaves the walk's answer, and the walk's crossing
-// becomes the hint.
+// becomes the hint's first pair, the others moving down.
 TEST_F(PairRelation, CrossingTestTriesItsHintFirst)
 {
+    using hintPair = segCrossingHint::pair;
     const segProfile a = prepared(square(0, 0, 10));
     const std::vector<profileEntity> crossingSecond = {line(30, 0, 31, 0), line(5, -1, 5, 1), line(30, 1, 31, 1)};
     struct row {
         const char* what;
         std::vector<profileEntity> b;
-        segCrossingHint hint;
+        hintPair given[2];
         int expected;
-        segCrossingHint after;
+        hintPair after[2];
     } rows[] = {
-        {"no hint yet", crossingSecond, {}, segRelationOverlap, {0, 1}},
-        {"places past both ends", crossingSecond, {4, 3}, segRelationOverlap, {0, 1}},
-        {"a place below zero", crossingSecond, {-1, 1}, segRelationOverlap, {0, 1}},
-        {"a pair apart", crossingSecond, {2, 0}, segRelationOverlap, {0, 1}},
-        {"the crossing pair itself", crossingSecond, {0, 1}, segRelationOverlap, {0, 1}},
+        {"no hint yet", crossingSecond, {}, segRelationOverlap, {{0, 1}, {}}},
+        {"places past both ends", crossingSecond, {{4, 3}}, segRelationOverlap, {{0, 1}, {4, 3}}},
+        {"a place below zero", crossingSecond, {{-1, 1}}, segRelationOverlap, {{0, 1}, {-1, 1}}},
+        {"a pair apart", crossingSecond, {{2, 0}}, segRelationOverlap, {{0, 1}, {2, 0}}},
+        {"a pair apart, then the crossing pair",
+         crossingSecond,
+         {{2, 0}, {0, 1}},
+         segRelationOverlap,
+         {{2, 0}, {0, 1}}},
         // a's right side and b's bottom meet at a's corner only.
-        {"a touching pair of squares corner to corner", square(10, 10, 2), {1, 0}, segRelationTouch, {1, 0}},
-        {"a square apart", square(20, 0, 2), {0, 0}, 0, {0, 0}},
+        {"a touching pair of squares corner to corner", square(10, 10, 2), {{1, 0}}, segRelationTouch, {{1, 0}, {}}},
+        {"a square apart", square(20, 0, 2), {{0, 0}}, 0, {{0, 0}, {}}},
     };
     for (const row& r : rows) {
-        segCrossingHint hint = r.hint;
+        segCrossingHint hint;
+        hint.pairs[0] = r.given[0];
+        hint.pairs[1] = r.given[1];
         int flag = -1;
         EXPECT_EQ(segProfilePairCrossing(a, prepared(r.b), flag, &hint), r.expected) << r.what;
         EXPECT_EQ(flag, r.expected == 0 ? 0 : 1) << r.what;
-        EXPECT_EQ(hint.first, r.after.first) << r.what;
-        EXPECT_EQ(hint.second, r.after.second) << r.what;
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_EQ(hint.pairs[k].first, r.after[k].first) << r.what << ", pair " << k;
+            EXPECT_EQ(hint.pairs[k].second, r.after[k].second) << r.what << ", pair " << k;
+        }
     }
 }
 
