@@ -71,29 +71,22 @@ template <class Move> void moveList(const segProfile& source, segProfile& destin
     if (!destination.entities) destination.entities = segNewEntityList();
     segEntityList& out = *destination.entities;
     const int n = source.count();
-    if (shift) {
-        // A page of each list at a time: the slots of one page lie side by side.
-        for (int i = 0; i < n;) {
-            const segEntity* from = source.entities->at(i);
-            segEntity* to = out.itemAt(i);
-            if (!to) {
-                ++i;
-                continue;
-            }
-            const int run = std::min({n - i, pageRest(i, source.entities->pageSize()), pageRest(i, out.pageSize())});
-            for (int k = 0; k < run; ++k, ++i) {
-                move(from[k].entity, to[k].entity);
-                to[k].box = {from[k].box.xmin + shift->x, from[k].box.ymin + shift->y, from[k].box.xmax + shift->x,
-                             from[k].box.ymax + shift->y};
-            }
-        }
-    }
-    // Made in its slot: a move writes the whole entity.
-    for (int i = 0; i < n && !shift; ++i) {
+    // A page of each list at a time: the slots of one page lie side by side. A rotation's entity
+    // is made in its slot, the move writing the whole entity, and boxed anew.
+    for (int i = 0; i < n;) {
+        const segEntity* from = source.entities->at(i);
         segEntity* to = out.itemAt(i);
-        if (!to) continue;
-        move(source[i].entity, to->entity);
-        to->box = segEntityBox(to->entity);
+        if (!to) {
+            ++i;
+            continue;
+        }
+        const int run = std::min({n - i, pageRest(i, source.entities->pageSize()), pageRest(i, out.pageSize())});
+        for (int k = 0; k < run; ++k, ++i) {
+            move(from[k].entity, to[k].entity);
+            to[k].box = shift ? geomBox{from[k].box.xmin + shift->x, from[k].box.ymin + shift->y,
+                                        from[k].box.xmax + shift->x, from[k].box.ymax + shift->y}
+                              : segEntityBox(to[k].entity);
+        }
     }
     out.count = source.count();
     destination.type = source.type;
