@@ -258,15 +258,14 @@ int segProfilePairCrossing(const segProfile& a, const segProfile& b, int& flag, 
     }
     // b's boxes taken once, ordered by their left sides, and the box around them all: each of
     // a's entities tests only the boxes that start left of its right side (the others are apart,
-    // as are all when the whole is), then meets those it touches in b's order. The rows are kept
+    // as are all when the whole is), and meets those it touches in that order. The rows are kept
     // per thread, as the separation searches call this at every step. A box whose left side is
     // not a number meets nothing.
     // A moved profile (the separation searches) mostly keeps the order of its left sides: the
-    // order is taken again only when the last call's no longer holds. Any order by left side
-    // finds the same boxes, as those that meet are then taken in b's order.
+    // order is taken again only when the last call's no longer holds. The pairs' order does not
+    // change the answer: the first crossing ends the walk, and without one every pair is met.
     thread_local std::vector<geomBox> boxes;
     thread_local std::vector<std::pair<double, int>> byLeft;
-    thread_local std::vector<int> meeting;
     const std::size_t count = static_cast<std::size_t>(std::max(0, b.count()));
     boxes.resize(count);
     constexpr double far = std::numeric_limits<double>::infinity();
@@ -299,13 +298,9 @@ int segProfilePairCrossing(const segProfile& a, const segProfile& b, int& flag, 
         const segEntity& ea = *run;
         if (!segBoxesMeet(ea.box, around)) continue;
         const double right = ea.box.xmax + meetSlack;
-        meeting.clear();
         for (const auto& [left, j] : byLeft) {
             if (!(left <= right)) break;
-            if (segBoxesMeet(ea.box, boxes[static_cast<std::size_t>(j)])) meeting.push_back(j);
-        }
-        std::sort(meeting.begin(), meeting.end());
-        for (int j : meeting) {
+            if (!segBoxesMeet(ea.box, boxes[static_cast<std::size_t>(j)])) continue;
             const segEntity& eb = b[j];
             int n = geomIntersectEntities(ea.entity, eb.entity, nullptr, x);
             if (n <= 0) continue;
