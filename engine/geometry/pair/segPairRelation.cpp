@@ -265,13 +265,16 @@ int segProfilePairCrossing(const segProfile& a, const segProfile& b, int& flag, 
     // order is taken again only when the last call's no longer holds. The pairs' order does not
     // change the answer: the first crossing ends the walk, and without one every pair is met.
     thread_local std::vector<geomBox> boxes;
+    thread_local std::vector<const segEntity*> entities;
     thread_local std::vector<std::pair<double, int>> byLeft;
     const std::size_t count = static_cast<std::size_t>(std::max(0, b.count()));
     boxes.resize(count);
+    entities.resize(count);
     constexpr double far = std::numeric_limits<double>::infinity();
     geomBox around{far, far, -far, -far};
     std::size_t numbered = 0;
     forEachEntity(b, [&](int j, const segEntity& entity) {
+        entities[static_cast<std::size_t>(j)] = &entity;
         const geomBox& e = boxes[static_cast<std::size_t>(j)] = entity.box;
         around = {std::min(around.xmin, e.xmin), std::min(around.ymin, e.ymin), std::max(around.xmax, e.xmax),
                   std::max(around.ymax, e.ymax)};
@@ -301,7 +304,7 @@ int segProfilePairCrossing(const segProfile& a, const segProfile& b, int& flag, 
         for (const auto& [left, j] : byLeft) {
             if (!(left <= right)) break;
             if (!segBoxesMeet(ea.box, boxes[static_cast<std::size_t>(j)])) continue;
-            const segEntity& eb = b[j];
+            const segEntity& eb = *entities[static_cast<std::size_t>(j)];
             int n = geomIntersectEntities(ea.entity, eb.entity, nullptr, x);
             if (n <= 0) continue;
             flag = 1;
