@@ -224,14 +224,16 @@ int segEntityListExtents(const segEntityList& list, Dpoint2& minCorner, Dpoint2&
             ++i;
             continue;
         }
+        // The first entity's box starts the corners; the rest are then taken from the next slot on.
+        if (i == 0) {
+            minCorner = {e->box.xmin, e->box.ymin};
+            maxCorner = {e->box.xmax, e->box.ymax};
+            ++i;
+            continue;
+        }
         for (const int end = i + std::min(list.count - i, pageRest(i, list.pageSize())); i < end; ++i, ++e) {
             // The entity's own box, made when it was prepared or moved.
             const Dpoint2 m{e->box.xmin, e->box.ymin}, M{e->box.xmax, e->box.ymax};
-            if (i == 0) {
-                minCorner = m;
-                maxCorner = M;
-                continue;
-            }
             if (minCorner.x >= m.x - slack) minCorner.x = m.x;
             if (minCorner.y >= m.y - slack) minCorner.y = m.y;
             if (maxCorner.x <= M.x + slack) maxCorner.x = M.x;
