@@ -20,6 +20,35 @@ constexpr double separationStep = 0.0999;
 // The slots from i to the end of its page.
 int pageRest(int i, int page) { return page - i % page; }
 
+// The corners of segEntityListExtents along x, along y or both: each corner follows its own
+// coordinate alone, so one axis's corners come out the same without the other's.
+template <bool alongX, bool alongY> void extentsOf(const segEntityList& list, Dpoint2& minCorner, Dpoint2& maxCorner)
+{
+    constexpr double slack = geomRangeSlack;
+    for (int i = 0; i < list.count;) {
+        const segEntity* e = list.at(i);
+        if (!e) {
+            ++i;
+            continue;
+        }
+        // The first entity's box starts the corners; the rest are then taken from the next slot on.
+        if (i == 0) {
+            if (alongX) minCorner.x = e->box.xmin, maxCorner.x = e->box.xmax;
+            if (alongY) minCorner.y = e->box.ymin, maxCorner.y = e->box.ymax;
+            ++i;
+            continue;
+        }
+        for (const int end = i + std::min(list.count - i, pageRest(i, list.pageSize())); i < end; ++i, ++e) {
+            // The entity's own box, made when it was prepared or moved.
+            const geomBox& b = e->box;
+            if (alongX && minCorner.x >= b.xmin - slack) minCorner.x = b.xmin;
+            if (alongY && minCorner.y >= b.ymin - slack) minCorner.y = b.ymin;
+            if (alongX && maxCorner.x <= b.xmax + slack) maxCorner.x = b.xmax;
+            if (alongY && maxCorner.y <= b.ymax + slack) maxCorner.y = b.ymax;
+        }
+    }
+}
+
 bool typeX(int t) { return t == 1 || t == 2; }
 bool typeY(int t) { return t == 3 || t == 4; }
 
@@ -65,8 +94,11 @@ int scanGap(const segProfile& a, const segProfile& b, double& gap, int pairType,
 }
 
 // The destination gets the moved entities; a shift moves their boxes with them, a rotation makes
-// them anew.
-template <class Move> void moveList(const segProfile& source, segProfile& destination, Move move, const Dpoint2* shift)
+// them anew. Its box is taken along the axes moved (alongX, alongY): an axis not moved keeps the
+// destination's box as it was.
+template <class Move>
+void moveList(const segProfile& source, segProfile& destination, Move move, const Dpoint2* shift, bool alongX = true,
+              bool alongY = true)
 {
     if (!destination.entities) destination.entities = segNewEntityList();
     segEntityList& out = *destination.entities;
@@ -91,13 +123,16 @@ template <class Move> void moveList(const segProfile& source, segProfile& destin
     out.count = source.count();
     destination.type = source.type;
     Dpoint2 lo{destination.box.xmin, destination.box.ymin}, hi{destination.box.xmax, destination.box.ymax};
-    segEntityListExtents(out, lo, hi);
+    if (alongX && alongY) extentsOf<true, true>(out, lo, hi);
+    else if (alongX) extentsOf<true, false>(out, lo, hi);
+    else if (alongY) extentsOf<false, true>(out, lo, hi);
     destination.box = {lo.x, lo.y, hi.x, hi.y};
 }
 
 // The source's entities moved by shift into the destination. Once the destination holds the
-// source's entities (sameSource), a shift writes only what it moves, the geometry and the boxes:
-// every other field of each entity is the source's already.
+// source's entities moved along the same axis (sameSource), a shift writes only what it moves, the
+// geometry and the boxes, and takes the box along that axis: every other field of each entity is
+// the source's already, and the other axis's sides are the source's plus the same zero.
 void shiftProfile(const segProfile& source, const Dpoint2& shift, segProfile& destination, bool sameSource);
 
 // b moved along x, or else down y, until it no longer overlaps a.
@@ -217,29 +252,7 @@ int segScanGapY(const segProfile& a, const segProfile& b, double& gap)
 
 int segEntityListExtents(const segEntityList& list, Dpoint2& minCorner, Dpoint2& maxCorner)
 {
-    constexpr double slack = geomRangeSlack;
-    for (int i = 0; i < list.count;) {
-        const segEntity* e = list.at(i);
-        if (!e) {
-            ++i;
-            continue;
-        }
-        // The first entity's box starts the corners; the rest are then taken from the next slot on.
-        if (i == 0) {
-            minCorner = {e->box.xmin, e->box.ymin};
-            maxCorner = {e->box.xmax, e->box.ymax};
-            ++i;
-            continue;
-        }
-        for (const int end = i + std::min(list.count - i, pageRest(i, list.pageSize())); i < end; ++i, ++e) {
-            // The entity's own box, made when it was prepared or moved.
-            const Dpoint2 m{e->box.xmin, e->box.ymin}, M{e->box.xmax, e->box.ymax};
-            if (minCorner.x >= m.x - slack) minCorner.x = m.x;
-            if (minCorner.y >= m.y - slack) minCorner.y = m.y;
-            if (maxCorner.x <= M.x + slack) maxCorner.x = M.x;
-            if (maxCorner.y <= M.y + slack) maxCorner.y = M.y;
-        }
-    }
+    extentsOf<true, true>(list, minCorner, maxCorner);
     return 1;
 }
 
@@ -263,7 +276,9 @@ void shiftProfile(const segProfile& source, const Dpoint2& shift, segProfile& de
             out.geometry[2] = e.geometry[2] + shift.x;
             out.geometry[3] = e.geometry[3] + shift.y;
         };
-        moveList(source, destination, move, &shift);
+        // The axis not moved along: its component is zero while the other's is not.
+        const bool stillX = shift.x == 0.0 && shift.y != 0.0, stillY = shift.y == 0.0 && shift.x != 0.0;
+        moveList(source, destination, move, &shift, !stillX, !stillY);
         return;
     }
     auto move = [&](const profileEntity& e, profileEntity& out) {
