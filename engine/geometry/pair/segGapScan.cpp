@@ -33,8 +33,14 @@ template <bool alongX, bool alongY> void extentsOf(const segEntityList& list, Dp
         }
         // The first entity's box starts the corners; the rest are then taken from the next slot on.
         if (i == 0) {
-            if (alongX) minCorner.x = e->box.xmin, maxCorner.x = e->box.xmax;
-            if (alongY) minCorner.y = e->box.ymin, maxCorner.y = e->box.ymax;
+            if (alongX) {
+                minCorner.x = e->box.xmin;
+                maxCorner.x = e->box.xmax;
+            }
+            if (alongY) {
+                minCorner.y = e->box.ymin;
+                maxCorner.y = e->box.ymax;
+            }
             ++i;
             continue;
         }
