@@ -27,12 +27,10 @@ bool crossesAny(const segEntityList& list, const profileEntity& e)
 {
     const segEntity moved = segEntityPrepared(e);
     Dpoint2 x[2];
-    for (int i = 0; i < list.count; ++i) {
-        const segEntity& b = *list.at(i);
+    return !segEachEntity(list, [&](int, const segEntity& b) {
         int n = geomIntersectEntities(moved.entity, b.entity, nullptr, x);
-        if (n > 0 && !segIntersectionIsTouch(moved, b, x, n)) return true;
-    }
-    return false;
+        return !(n > 0 && !segIntersectionIsTouch(moved, b, x, n));
+    });
 }
 
 bool crosses(const profileEntity& a, const segEntity& b)
@@ -45,7 +43,7 @@ bool crosses(const profileEntity& a, const segEntity& b)
 void shiftX(profileEntity& e, double d) { entityMoveGeometry(e, d, 0.0); }
 
 // The largest gap over ranges of places, for the selection sort below: the first place in a
-// range whose gap exceeds a given one by more than geomCoincidence is found by descending from the root.
+// range whose gap exceeds a given one by more than geomCoincidence is found through the tree of maxima.
 class gapMaxima {
 public:
     explicit gapMaxima(const std::vector<double>& gaps)
@@ -62,21 +60,29 @@ public:
         for (i /= 2; i >= 1; i /= 2) max_[i] = std::max(max_[2 * i], max_[2 * i + 1]);
     }
     // The first place in first .. last whose gap g has g - base > geomCoincidence; -1 when none has.
+    // The leftmost such place from first on: it climbs from first's leaf, trying each right
+    // sibling on the way (together they hold every later place, in order), then descends into the
+    // first that holds one. A loop, not a recursion: fewer steps and tests of places a call.
     long long firstAbove(std::size_t first, std::size_t last, double base) const
     {
-        return find(1, 0, leaves_ - 1, first, last, base);
+        std::size_t i = leaves_ + first;
+        if (!above(i, base)) {
+            for (;;) {
+                if (i % 2 == 0 && above(i + 1, base)) {
+                    ++i;
+                    break;
+                }
+                i /= 2;
+                if (i == 1) return -1;
+            }
+            while (i < leaves_) i = above(2 * i, base) ? 2 * i : 2 * i + 1;
+        }
+        const std::size_t place = i - leaves_;
+        return place <= last ? static_cast<long long>(place) : -1;
     }
 
 private:
-    long long find(std::size_t node, std::size_t lo, std::size_t hi, std::size_t first, std::size_t last,
-                   double base) const
-    {
-        if (hi < first || lo > last || !(max_[node] - base > geomCoincidence)) return -1;
-        if (lo == hi) return static_cast<long long>(lo);
-        const std::size_t mid = lo + (hi - lo) / 2;
-        const long long left = find(2 * node, lo, mid, first, last, base);
-        return left >= 0 ? left : find(2 * node + 1, mid + 1, hi, first, last, base);
-    }
+    bool above(std::size_t node, double base) const { return max_[node] - base > geomCoincidence; }
     std::size_t leaves_ = 1;
     std::vector<double> max_;
 };
@@ -167,14 +173,16 @@ int segScanGapCandidates(const segProfile& a, const segProfile& b, segCandidateL
 {
     int found = 0;
     segGapRecord record;
-    for (int m = 0; m < a.count(); ++m) {
-        for (int k = 0; k < b.count(); ++k) {
-            int r = segGapPairDispatch(a[m].entity, b[k].entity, record, segPairTypeX);
+    for (int m = 0; m < a.count() && b.entities; ++m) {
+        const profileEntity& e = a[m].entity;
+        segEachEntity(*b.entities, [&](int k, const segEntity& other) {
+            int r = segGapPairDispatch(e, other.entity, record, segPairTypeX);
             if (r) found = 1;
             if (r == 1)
                 list.append({record.slot[1], static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(j),
                              static_cast<std::uint16_t>(k)});
-        }
+            return true;
+        });
     }
     return found;
 }
@@ -183,16 +191,19 @@ int segScanGapChecked(const segProfile& a, const segProfile& b, segCandidateList
 {
     int found = 0;
     segGapRecord record;
-    for (int m = 0; m < a.count(); ++m) {
-        for (int k = 0; k < b.count(); ++k) {
-            int r = segGapPairDispatch(a[m].entity, b[k].entity, record, segPairTypeX);
-            if (r && segEntityNudgeCrosses(a[m], b[k], record.slot[1])) {
+    for (int m = 0; m < a.count() && b.entities; ++m) {
+        const segEntity& e = a[m];
+        const bool accepted = !segEachEntity(*b.entities, [&](int k, const segEntity& other) {
+            int r = segGapPairDispatch(e.entity, other.entity, record, segPairTypeX);
+            if (r && segEntityNudgeCrosses(e, other, record.slot[1])) {
                 gap = record.slot[1];
-                return 1;
+                return false;
             }
             if (r) found = 1;
             if (r == 1) list.append({record.slot[1], 0, 0, static_cast<std::uint16_t>(k)});
-        }
+            return true;
+        });
+        if (accepted) return 1;
     }
     return found;
 }

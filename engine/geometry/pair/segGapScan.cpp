@@ -20,6 +20,41 @@ constexpr double separationStep = 0.0999;
 // The slots from i to the end of its page.
 int pageRest(int i, int page) { return page - i % page; }
 
+// The corners of segEntityListExtents along x, along y or both: each corner follows its own
+// coordinate alone, so one axis's corners come out the same without the other's.
+template <bool alongX, bool alongY> void extentsOf(const segEntityList& list, Dpoint2& minCorner, Dpoint2& maxCorner)
+{
+    constexpr double slack = geomRangeSlack;
+    for (int i = 0; i < list.count;) {
+        const segEntity* e = list.at(i);
+        if (!e) {
+            ++i;
+            continue;
+        }
+        // The first entity's box starts the corners; the rest are then taken from the next slot on.
+        if (i == 0) {
+            if (alongX) {
+                minCorner.x = e->box.xmin;
+                maxCorner.x = e->box.xmax;
+            }
+            if (alongY) {
+                minCorner.y = e->box.ymin;
+                maxCorner.y = e->box.ymax;
+            }
+            ++i;
+            continue;
+        }
+        for (const int end = i + std::min(list.count - i, pageRest(i, list.pageSize())); i < end; ++i, ++e) {
+            // The entity's own box, made when it was prepared or moved.
+            const geomBox& b = e->box;
+            if (alongX && minCorner.x >= b.xmin - slack) minCorner.x = b.xmin;
+            if (alongY && minCorner.y >= b.ymin - slack) minCorner.y = b.ymin;
+            if (alongX && maxCorner.x <= b.xmax + slack) maxCorner.x = b.xmax;
+            if (alongY && maxCorner.y <= b.ymax + slack) maxCorner.y = b.ymax;
+        }
+    }
+}
+
 bool typeX(int t) { return t == 1 || t == 2; }
 bool typeY(int t) { return t == 3 || t == 4; }
 
@@ -46,11 +81,10 @@ int scanGap(const segProfile& a, const segProfile& b, double& gap, int pairType,
     int found = 0;
     double best = segNoContact;
     segGapRecord record;
-    for (int i = 0; i < a.count(); ++i) {
+    for (int i = 0; i < a.count() && b.entities; ++i) {
         const segEntity& e1 = a[i];
-        for (int j = 0; j < b.count(); ++j) {
-            const segEntity& e2 = b[j];
-            if (!(best > boxGapOf(e1.box, e2.box))) continue;
+        segEachEntity(*b.entities, [&](int, const segEntity& e2) {
+            if (!(best > boxGapOf(e1.box, e2.box))) return true;
             int r = segGapPairDispatch(e1.entity, e2.entity, record, pairType);
             if (r) found = 1;
             if (r == 1 && best > record.slot[slot]) {
@@ -58,53 +92,53 @@ int scanGap(const segProfile& a, const segProfile& b, double& gap, int pairType,
                 s.profileBest = s.current;
                 s.current = {};
             }
-        }
+            return true;
+        });
     }
     gap = found ? best : 0.0;
     return found;
 }
 
 // The destination gets the moved entities; a shift moves their boxes with them, a rotation makes
-// them anew.
-template <class Move> void moveList(const segProfile& source, segProfile& destination, Move move, const Dpoint2* shift)
+// them anew. Its box is taken along the axes moved (alongX, alongY): an axis not moved keeps the
+// destination's box as it was.
+template <class Move>
+void moveList(const segProfile& source, segProfile& destination, Move move, const Dpoint2* shift, bool alongX = true,
+              bool alongY = true)
 {
     if (!destination.entities) destination.entities = segNewEntityList();
     segEntityList& out = *destination.entities;
     const int n = source.count();
-    if (shift) {
-        // A page of each list at a time: the slots of one page lie side by side.
-        for (int i = 0; i < n;) {
-            const segEntity* from = source.entities->at(i);
-            segEntity* to = out.itemAt(i);
-            if (!to) {
-                ++i;
-                continue;
-            }
-            const int run = std::min({n - i, pageRest(i, source.entities->pageSize()), pageRest(i, out.pageSize())});
-            for (int k = 0; k < run; ++k, ++i) {
-                move(from[k].entity, to[k].entity);
-                to[k].box = {from[k].box.xmin + shift->x, from[k].box.ymin + shift->y, from[k].box.xmax + shift->x,
-                             from[k].box.ymax + shift->y};
-            }
-        }
-    }
-    // Made in its slot: a move writes the whole entity.
-    for (int i = 0; i < n && !shift; ++i) {
+    // A page of each list at a time: the slots of one page lie side by side. A rotation's entity
+    // is made in its slot, the move writing the whole entity, and boxed anew.
+    for (int i = 0; i < n;) {
+        const segEntity* from = source.entities->at(i);
         segEntity* to = out.itemAt(i);
-        if (!to) continue;
-        move(source[i].entity, to->entity);
-        to->box = segEntityBox(to->entity);
+        if (!to) {
+            ++i;
+            continue;
+        }
+        const int run = std::min({n - i, pageRest(i, source.entities->pageSize()), pageRest(i, out.pageSize())});
+        for (int k = 0; k < run; ++k, ++i) {
+            move(from[k].entity, to[k].entity);
+            to[k].box = shift ? geomBox{from[k].box.xmin + shift->x, from[k].box.ymin + shift->y,
+                                        from[k].box.xmax + shift->x, from[k].box.ymax + shift->y}
+                              : segEntityBox(to[k].entity);
+        }
     }
     out.count = source.count();
     destination.type = source.type;
     Dpoint2 lo{destination.box.xmin, destination.box.ymin}, hi{destination.box.xmax, destination.box.ymax};
-    segEntityListExtents(out, lo, hi);
+    if (alongX && alongY) extentsOf<true, true>(out, lo, hi);
+    else if (alongX) extentsOf<true, false>(out, lo, hi);
+    else if (alongY) extentsOf<false, true>(out, lo, hi);
     destination.box = {lo.x, lo.y, hi.x, hi.y};
 }
 
 // The source's entities moved by shift into the destination. Once the destination holds the
-// source's entities (sameSource), a shift writes only what it moves, the geometry and the boxes:
-// every other field of each entity is the source's already.
+// source's entities moved along the same axis (sameSource), a shift writes only what it moves, the
+// geometry and the boxes, and takes the box along that axis: every other field of each entity is
+// the source's already, and the other axis's sides are the source's plus the same zero.
 void shiftProfile(const segProfile& source, const Dpoint2& shift, segProfile& destination, bool sameSource);
 
 // b moved along x, or else down y, until it no longer overlaps a.
@@ -120,13 +154,27 @@ int separationSearch(const segProfile& a, const segProfile& b, double upperBound
     thread_local segProfile moved;
     if (!moved.entities) moved.entities = segNewEntityList();
     moved.box = {};
+    // The last crossings found, kept from search to search for each of the last two profiles
+    // searched against: the overlap depth searches the same two profiles, turned by angle after
+    // angle, each way in turn, and a bisection moves b by ever smaller steps.
+    thread_local const segProfile* against[2] = {nullptr, nullptr};
+    thread_local segCrossingHint crossings[2];
+    thread_local int older = 0;
+    int slot = &a == against[0] ? 0 : &a == against[1] ? 1 : -1;
+    if (slot < 0) {
+        slot = older;
+        against[slot] = &a;
+        crossings[slot] = {};
+    }
+    older = 1 - slot;
+    segCrossingHint& crossing = crossings[slot];
     double lo = 0.0, hi = upperBound;
     bool holdsB = false;
     while (hi - lo > separationStep) {
         double mid = (lo + hi) / 2;
         shiftProfile(b, alongX ? Dpoint2{mid, 0.0} : Dpoint2{0.0, -mid}, moved, holdsB);
         holdsB = true;
-        if (segProfilesOverlap(a, moved)) lo = mid;
+        if (segProfilesOverlap(a, moved, &crossing)) lo = mid;
         else hi = mid;
     }
     separation = hi;
@@ -210,27 +258,7 @@ int segScanGapY(const segProfile& a, const segProfile& b, double& gap)
 
 int segEntityListExtents(const segEntityList& list, Dpoint2& minCorner, Dpoint2& maxCorner)
 {
-    constexpr double slack = geomRangeSlack;
-    for (int i = 0; i < list.count;) {
-        const segEntity* e = list.at(i);
-        if (!e) {
-            ++i;
-            continue;
-        }
-        for (const int end = i + std::min(list.count - i, pageRest(i, list.pageSize())); i < end; ++i, ++e) {
-            // The entity's own box, made when it was prepared or moved.
-            const Dpoint2 m{e->box.xmin, e->box.ymin}, M{e->box.xmax, e->box.ymax};
-            if (i == 0) {
-                minCorner = m;
-                maxCorner = M;
-                continue;
-            }
-            if (minCorner.x >= m.x - slack) minCorner.x = m.x;
-            if (minCorner.y >= m.y - slack) minCorner.y = m.y;
-            if (maxCorner.x <= M.x + slack) maxCorner.x = M.x;
-            if (maxCorner.y <= M.y + slack) maxCorner.y = M.y;
-        }
-    }
+    extentsOf<true, true>(list, minCorner, maxCorner);
     return 1;
 }
 
@@ -254,7 +282,9 @@ void shiftProfile(const segProfile& source, const Dpoint2& shift, segProfile& de
             out.geometry[2] = e.geometry[2] + shift.x;
             out.geometry[3] = e.geometry[3] + shift.y;
         };
-        moveList(source, destination, move, &shift);
+        // The axis not moved along: its component is zero while the other's is not.
+        const bool stillX = shift.x == 0.0 && shift.y != 0.0, stillY = shift.y == 0.0 && shift.x != 0.0;
+        moveList(source, destination, move, &shift, !stillX, !stillY);
         return;
     }
     auto move = [&](const profileEntity& e, profileEntity& out) {
@@ -276,12 +306,12 @@ void segShiftEntityListDownY(const segProfile& source, double distance, segProfi
     shiftProfile(source, {0.0, -distance}, destination, false);
 }
 
-int segProfilesOverlap(const segProfile& a, const segProfile& b)
+int segProfilesOverlap(const segProfile& a, const segProfile& b, segCrossingHint* hint)
 {
     const segProfile* first[1] = {&a};
     const segProfile* second[1] = {&b};
     int code = 0;
-    segRelationOverlapOf({first, 1}, a.box, {second, 1}, b.box, code);
+    segRelationOverlapOf({first, 1}, a.box, {second, 1}, b.box, code, hint);
     return code == segRelationOverlap ? 1 : 0;
 }
 

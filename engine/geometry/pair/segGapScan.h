@@ -6,6 +6,7 @@
 // the bisection for the shift that separates them).
 
 #include "engine/geometry/pair/segPairRecords.h"
+#include "engine/geometry/pair/segPairRelation.h"
 
 namespace zorafit {
 
@@ -46,8 +47,9 @@ void segRotateEntityList(const segProfile& source, double angle, segProfile& des
 void segShiftEntityListX(const segProfile& source, double distance, segProfile& destination);
 void segShiftEntityListDownY(const segProfile& source, double distance, segProfile& destination);
 
-// 1 when the two profiles, taken as outlines of one profile each, overlap (relation code 5).
-int segProfilesOverlap(const segProfile& a, const segProfile& b);
+// 1 when the two profiles, taken as outlines of one profile each, overlap (relation code 5); a
+// hint as the crossing test takes it.
+int segProfilesOverlap(const segProfile& a, const segProfile& b, segCrossingHint* hint = nullptr);
 // How far b must move along +x (along -y) so that it no longer overlaps a, to within 0.0999 from
 // above, searched in [0, upper bound]. Returns 1.
 int segSeparationSearchX(const segProfile& a, const segProfile& b, double upperBound, double& separation);

@@ -147,20 +147,21 @@ int segPairDistanceApart(const segProfileView& first, const segProfileView& seco
                 const segProfile& q = second[j];
                 // A profile beyond the best is passed over; a nearer one later in the list still counts.
                 if (distanceBoxGapX(p.box, q.box) > best || boxDistance(a.box, q.box) > best) continue;
-                for (int m = 0; m < q.count(); ++m) {
-                    const segEntity& b = q[m];
+                if (!q.entities) continue;
+                segEachEntity(*q.entities, [&](int, const segEntity& b) {
                     // The box distance bounds the entity distance from below, as the gap along x does.
-                    if (distanceBoxGapX(a.box, b.box) > best || boxDistance(a.box, b.box) > best) continue;
+                    if (distanceBoxGapX(a.box, b.box) > best || boxDistance(a.box, b.box) > best) return true;
                     double d = 0.0;
                     const double before = kept.runningMin;
                     int code = geomEntityDistanceKeep(a.entity, b.entity, d);
                     if (kept.runningMin != before || code != geomDistanceApart) keptFirstEntity = &a.entity;
                     if (code == geomDistanceTouch) touched = true;
                     if (code == geomDistanceCross) crossed = true;
-                    if (code != geomDistanceApart) continue;
+                    if (code != geomDistanceApart) return true;
                     if (best > d && !touched && !crossed) best = d;
                     if (crossed && d > best) best = d;
-                }
+                    return true;
+                });
             }
         }
     }
@@ -211,12 +212,12 @@ int segPairDepthOverlap(const segProfileView& first, const segProfileView& secon
             if (!segBoxesMeet(p.box, q.box)) continue;
             turned.clear();
             for (int ia = 0; ia < p.count(); ++ia) {
-                for (int ib = 0; ib < q.count(); ++ib) {
-                    const segEntity& a = p[ia];
-                    const segEntity& b = q[ib];
-                    if (!segBoxesMeet(a.box, b.box)) continue;
+                const segEntity& a = p[ia];
+                if (!q.entities) continue;
+                segEachEntity(*q.entities, [&](int, const segEntity& b) {
+                    if (!segBoxesMeet(a.box, b.box)) return true;
                     int n = geomIntersectEntities(a.entity, b.entity, nullptr, x);
-                    if (n <= 0 || segIntersectionIsTouch(a, b, x, n)) continue;
+                    if (n <= 0 || segIntersectionIsTouch(a, b, x, n)) return true;
                     if (n == 2) {
                         held[0] = x[0];
                         held[1] = x[1];
@@ -225,11 +226,11 @@ int segPairDepthOverlap(const segProfileView& first, const segProfileView& secon
                         held[k] = x[0];
                         ++k;
                     }
-                    if (k < 2) continue;
+                    if (k < 2) return true;
                     k = 0;
                     double dx = held[1].x - held[0].x, dy = held[1].y - held[0].y;
                     // Two coincident crossing points give no chord.
-                    if (dx == 0.0 && dy == 0.0) continue;
+                    if (dx == 0.0 && dy == 0.0) return true;
                     double t = dx == 0.0 ? (dy > 0 ? 90.0 : -90.0) : std::atan(dy / dx) * 180.0 / geomPi;
                     const std::uint64_t by = std::bit_cast<std::uint64_t>(t);
                     // Chords of one direction come again and again (sides along the axes): a
@@ -274,7 +275,8 @@ int segPairDepthOverlap(const segProfileView& first, const segProfileView& secon
                         }
                         down = seen.down;
                     }
-                }
+                    return true;
+                });
             }
         }
     }

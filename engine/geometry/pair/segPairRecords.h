@@ -65,6 +65,20 @@ struct segProfile {
 };
 using segProfileList = parray1<segProfile>;
 
+// Calls f(index, entity) for the list's entities in order while f returns true, a page at a time:
+// the slots of a page lie side by side, so each entity is the one before it moved on, not looked
+// up by its place (the checks of a lookup are most of a box test's cost). False when f stopped.
+template <class F> bool segEachEntity(const segEntityList& list, F f)
+{
+    const int n = list.count, page = list.pageSize();
+    for (int i = 0; i < n;) {
+        const segEntity* run = list.at(i);
+        for (const int end = n - i < page - i % page ? n : i + page - i % page; i < end; ++i, ++run)
+            if (!f(i, *run)) return false;
+    }
+    return true;
+}
+
 // The profiles of one outline as the tests walk them: the prepared outline's own, or single
 // profiles made on the fly (the overlap test of two profiles).
 struct segProfileView {

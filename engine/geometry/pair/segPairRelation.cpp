@@ -90,39 +90,40 @@ bool nearBox(const geomBox& b, const Dpoint2& p)
 int pointInProfile(const segEntityList& list, const Dpoint2& p, bool open)
 {
     double sum = 0.0;
-    for (int i = 0; i < list.count; ++i) {
-        const segEntity& se = *list.at(i);
+    int answer = -1; // set by a point on the outline or a circle
+    segEachEntity(list, [&](int, const segEntity& se) {
         const profileEntity& e = se.entity;
-        if (open && degenerate(e)) continue;
+        if (open && degenerate(e)) return true;
         const bool near = nearBox(se.box, p);
         switch (e.kind) {
         case entityLine:
-            if (near && geomPointOnSegment(e.lineStart(), e.lineEnd(), p)) return open ? 0 : 1;
-            sum += subtended(p, e.lineStart(), e.lineEnd());
+            if (near && geomPointOnSegment(e.lineStart(), e.lineEnd(), p)) answer = open ? 0 : 1;
+            else sum += subtended(p, e.lineStart(), e.lineEnd());
             break;
         case entityCircle:
-            return geomDistance(p, e.centre()) <= e.radius() + geomRangeSlack ? 1 : 0;
+            answer = geomDistance(p, e.centre()) <= e.radius() + geomRangeSlack ? 1 : 0;
+            break;
         case entityArc:
-            if (near && geomPointOnArc(e.centre(), e.radius(), e.startAngle(), e.sweep(), p)) return open ? 0 : 1;
-            sum += arcSubtended(e, p);
+            if (near && geomPointOnArc(e.centre(), e.radius(), e.startAngle(), e.sweep(), p)) answer = open ? 0 : 1;
+            else sum += arcSubtended(e, p);
             break;
         default:
             break;
         }
-    }
+        return answer < 0;
+    });
+    if (answer >= 0) return answer;
     return std::fabs(sum - 360.0) <= 0.1 ? 1 : 0;
 }
 
 bool crossesList(const segEntityList& list, const segEntity& e)
 {
     Dpoint2 x[2];
-    for (int i = 0; i < list.count; ++i) {
-        const segEntity& b = *list.at(i);
-        if (!segBoxesMeet(e.box, b.box)) continue;
+    return !segEachEntity(list, [&](int, const segEntity& b) {
+        if (!segBoxesMeet(e.box, b.box)) return true;
         int n = geomIntersectEntities(e.entity, b.entity, nullptr, x);
-        if (n > 0 && !segIntersectionIsTouch(e, b, x, n)) return true;
-    }
-    return false;
+        return !(n > 0 && !segIntersectionIsTouch(e, b, x, n));
+    });
 }
 
 // The first profile of a inside a profile of b chosen by wanted.
@@ -198,13 +199,11 @@ bool edgeInMaterial(const segProfileView& x, const segProfileView& y)
 // Calls f(index, entity) for each of the profile's entities in order, a page at a time.
 template <class F> void forEachEntity(const segProfile& p, F f)
 {
-    const int n = p.count();
-    if (n == 0) return;
-    const int page = p.entities->pageSize();
-    for (int j = 0; j < n;) {
-        const segEntity* run = p.entities->at(j);
-        for (const int end = std::min(n, (j / page + 1) * page); j < end; ++j, ++run) f(j, *run);
-    }
+    if (!p.entities) return;
+    segEachEntity(*p.entities, [&](int j, const segEntity& e) {
+        f(j, e);
+        return true;
+    });
 }
 
 } // namespace
@@ -237,28 +236,45 @@ int segIntersectionIsTouch(const segEntity& sa, const segEntity& sb, const Dpoin
     return 0;
 }
 
-int segProfilePairCrossing(const segProfile& a, const segProfile& b, int& flag)
+int segProfilePairCrossing(const segProfile& a, const segProfile& b, int& flag, segCrossingHint* hint)
 {
     flag = 0;
     bool boundaryTouch = false;
     Dpoint2 x[2];
+    // A hinted pair is one the walk below would test: boxes that meet lie within b's whole box
+    // and within a's reach along x, and none of their sides is not a number.
+    for (int h = 0; hint && h < segCrossingHint::kept; ++h) {
+        const segCrossingHint::pair p = hint->pairs[h];
+        if (p.first < 0 || p.first >= a.count() || p.second < 0 || p.second >= b.count()) continue;
+        const segEntity& ea = a[p.first];
+        const segEntity& eb = b[p.second];
+        if (segBoxesMeet(ea.box, eb.box)) {
+            const int n = geomIntersectEntities(ea.entity, eb.entity, nullptr, x);
+            if (n > 0 && !segIntersectionIsTouch(ea, eb, x, n)) {
+                flag = 1;
+                return segRelationOverlap;
+            }
+        }
+    }
     // b's boxes taken once, ordered by their left sides, and the box around them all: each of
     // a's entities tests only the boxes that start left of its right side (the others are apart,
-    // as are all when the whole is), then meets those it touches in b's order. The rows are kept
+    // as are all when the whole is), and meets those it touches in that order. The rows are kept
     // per thread, as the separation searches call this at every step. A box whose left side is
     // not a number meets nothing.
     // A moved profile (the separation searches) mostly keeps the order of its left sides: the
-    // order is taken again only when the last call's no longer holds. Any order by left side
-    // finds the same boxes, as those that meet are then taken in b's order.
+    // order is taken again only when the last call's no longer holds. The pairs' order does not
+    // change the answer: the first crossing ends the walk, and without one every pair is met.
     thread_local std::vector<geomBox> boxes;
+    thread_local std::vector<const segEntity*> entities;
     thread_local std::vector<std::pair<double, int>> byLeft;
-    thread_local std::vector<int> meeting;
     const std::size_t count = static_cast<std::size_t>(std::max(0, b.count()));
     boxes.resize(count);
+    entities.resize(count);
     constexpr double far = std::numeric_limits<double>::infinity();
     geomBox around{far, far, -far, -far};
     std::size_t numbered = 0;
     forEachEntity(b, [&](int j, const segEntity& entity) {
+        entities[static_cast<std::size_t>(j)] = &entity;
         const geomBox& e = boxes[static_cast<std::size_t>(j)] = entity.box;
         around = {std::min(around.xmin, e.xmin), std::min(around.ymin, e.ymin), std::max(around.xmax, e.xmax),
                   std::max(around.ymax, e.ymax)};
@@ -285,26 +301,32 @@ int segProfilePairCrossing(const segProfile& a, const segProfile& b, int& flag)
         const segEntity& ea = *run;
         if (!segBoxesMeet(ea.box, around)) continue;
         const double right = ea.box.xmax + meetSlack;
-        meeting.clear();
         for (const auto& [left, j] : byLeft) {
             if (!(left <= right)) break;
-            if (segBoxesMeet(ea.box, boxes[static_cast<std::size_t>(j)])) meeting.push_back(j);
-        }
-        std::sort(meeting.begin(), meeting.end());
-        for (int j : meeting) {
-            const segEntity& eb = b[j];
+            if (!segBoxesMeet(ea.box, boxes[static_cast<std::size_t>(j)])) continue;
+            const segEntity& eb = *entities[static_cast<std::size_t>(j)];
             int n = geomIntersectEntities(ea.entity, eb.entity, nullptr, x);
             if (n <= 0) continue;
             flag = 1;
-            if (!segIntersectionIsTouch(ea, eb, x, n)) return segRelationOverlap;
+            if (!segIntersectionIsTouch(ea, eb, x, n)) {
+                if (hint) {
+                    std::copy_backward(hint->pairs, hint->pairs + segCrossingHint::kept - 1,
+                                       hint->pairs + segCrossingHint::kept);
+                    hint->pairs[0] = {i, j};
+                }
+                return segRelationOverlap;
+            }
             if (a.boundary() && b.boundary()) boundaryTouch = true;
         }
     }
     return boundaryTouch ? segRelationTouch : 0;
 }
 
-int segOutlinePairCrossing(const segProfileView& first, const segProfileView& second, int& flag)
+namespace {
+
+int outlinePairCrossing(const segProfileView& first, const segProfileView& second, int& flag, segCrossingHint* hint)
 {
+    if (first.count != 1 || second.count != 1) hint = nullptr;
     int r = 0;
     for (int i = 0; i < first.count; ++i) {
         for (int j = 0; j < second.count; ++j) {
@@ -316,7 +338,7 @@ int segOutlinePairCrossing(const segProfileView& first, const segProfileView& se
                 r = 0;
                 continue;
             }
-            r = segProfilePairCrossing(p, q, flag);
+            r = segProfilePairCrossing(p, q, flag, hint);
             if (r == segRelationOverlap) {
                 flag = 1;
                 return 1;
@@ -328,6 +350,13 @@ int segOutlinePairCrossing(const segProfileView& first, const segProfileView& se
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+int segOutlinePairCrossing(const segProfileView& first, const segProfileView& second, int& flag)
+{
+    return outlinePairCrossing(first, second, flag, nullptr);
 }
 
 int segPointInProfile(const segEntityList& list, const Dpoint2& p) { return pointInProfile(list, p, false); }
@@ -351,7 +380,7 @@ int segOutlineInBoundary(const segProfileView& a, const segProfileView& b)
 }
 
 int segRelationOverlapOf(const segProfileView& first, const geomBox& firstBox, const segProfileView& second,
-                         const geomBox& secondBox, int& code)
+                         const geomBox& secondBox, int& code, segCrossingHint* hint)
 {
     if (!geomBoxesMeet({firstBox.xmin, firstBox.ymin}, {firstBox.xmax, firstBox.ymax}, {secondBox.xmin, secondBox.ymin},
                        {secondBox.xmax, secondBox.ymax})) {
@@ -359,7 +388,7 @@ int segRelationOverlapOf(const segProfileView& first, const geomBox& firstBox, c
         return 1;
     }
     int flag = 0;
-    if (segOutlinePairCrossing(first, second, flag)) {
+    if (outlinePairCrossing(first, second, flag, hint)) {
         code = flag || (edgeInMaterial(first, second) && edgeInMaterial(second, first)) ? segRelationOverlap
                                                                                         : segRelationTouch;
         return 1;

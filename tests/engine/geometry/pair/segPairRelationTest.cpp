@@ -212,3 +212,71 @@ TEST_F(PairRelation, CrossingTestOfProfilesInTurn)
         EXPECT_EQ(segProfilePairCrossing(a, prepared(r.b), flag), r.expected) << r.what;
     }
 }
+
+// A hint names entity pairs to try before the walk: a pair that crosses answers at once, any
+// other (out of place, apart, touching only) leaves the walk's answer, and the walk's crossing
+// becomes the hint's first pair, the others moving down.
+TEST_F(PairRelation, CrossingTestTriesItsHintFirst)
+{
+    using hintPair = segCrossingHint::pair;
+    const segProfile a = prepared(square(0, 0, 10));
+    const std::vector<profileEntity> crossingSecond = {line(30, 0, 31, 0), line(5, -1, 5, 1), line(30, 1, 31, 1)};
+    struct row {
+        const char* what;
+        std::vector<profileEntity> b;
+        hintPair given[2];
+        int expected;
+        hintPair after[2];
+    } rows[] = {
+        {"no hint yet", crossingSecond, {}, segRelationOverlap, {{0, 1}, {}}},
+        {"places past both ends", crossingSecond, {{4, 3}}, segRelationOverlap, {{0, 1}, {4, 3}}},
+        {"a place below zero", crossingSecond, {{-1, 1}}, segRelationOverlap, {{0, 1}, {-1, 1}}},
+        {"a pair apart", crossingSecond, {{2, 0}}, segRelationOverlap, {{0, 1}, {2, 0}}},
+        {"a pair apart, then the crossing pair",
+         crossingSecond,
+         {{2, 0}, {0, 1}},
+         segRelationOverlap,
+         {{2, 0}, {0, 1}}},
+        // a's right side and b's bottom meet at a's corner only.
+        {"a touching pair of squares corner to corner", square(10, 10, 2), {{1, 0}}, segRelationTouch, {{1, 0}, {}}},
+        {"a square apart", square(20, 0, 2), {{0, 0}}, 0, {{0, 0}, {}}},
+    };
+    for (const row& r : rows) {
+        segCrossingHint hint;
+        hint.pairs[0] = r.given[0];
+        hint.pairs[1] = r.given[1];
+        int flag = -1;
+        EXPECT_EQ(segProfilePairCrossing(a, prepared(r.b), flag, &hint), r.expected) << r.what;
+        EXPECT_EQ(flag, r.expected == 0 ? 0 : 1) << r.what;
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_EQ(hint.pairs[k].first, r.after[k].first) << r.what << ", pair " << k;
+            EXPECT_EQ(hint.pairs[k].second, r.after[k].second) << r.what << ", pair " << k;
+        }
+    }
+}
+
+// The separation searches keep the last crossing of each of the last two profiles searched
+// against: each search gives the same separation whatever the searches before it.
+TEST_F(PairRelation, SeparationSearchesInEitherOrder)
+{
+    const segProfile a = prepared(square(0, 0, 10));
+    const segProfile b = prepared(square(3, 0.5, 4));
+    const segProfile c = prepared({line(-2, 5, 12, 5), line(12, 5, 12, 6), line(12, 6, -2, 6), line(-2, 6, -2, 5)});
+    struct search {
+        const segProfile *still, *moved;
+        bool alongX;
+        double bound;
+    } searches[] = {
+        {&a, &b, true, 10}, {&b, &a, false, 20}, {&a, &c, true, 20},
+        {&c, &a, true, 20}, {&b, &c, false, 20}, {&c, &b, false, 20},
+    };
+    auto run = [](const search& s) {
+        double separation = 0;
+        if (s.alongX) segSeparationSearchX(*s.still, *s.moved, s.bound, separation);
+        else segSeparationSearchY(*s.still, *s.moved, s.bound, separation);
+        return separation;
+    };
+    std::vector<double> inOrder;
+    for (const search& s : searches) inOrder.push_back(run(s));
+    for (std::size_t i = std::size(searches); i-- > 0;) EXPECT_EQ(run(searches[i]), inOrder[i]) << "search " << i;
+}
