@@ -5,7 +5,6 @@
 #include "tests/engine/geometry/contour/contourFixtures.h"
 
 #include <cmath>
-#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -212,16 +211,6 @@ TEST(contourSplitIntoRectangles, LShapeRectangleAndTriangle)
 
 namespace {
 
-bool sameRecords(const contourList& a, const contourList& b)
-{
-    if (a.count() != b.count()) return false;
-    for (const contourNode *p = a.head(), *q = b.head(); p && q; p = p->next(), q = q->next())
-        if (p->entity()->kind != q->entity()->kind ||
-            std::memcmp(p->entity()->geometry, q->entity()->geometry, sizeof p->entity()->geometry) != 0)
-            return false;
-    return true;
-}
-
 // The rectangles of splitting each queued piece on its own, in the queue's order.
 std::vector<contourList> rectanglesPieceByPiece(const contourList& shape)
 {
@@ -278,6 +267,7 @@ TEST(contourSplitIntoRectangles, SameRectanglesAsSplittingEachPieceAlone)
         const std::vector<contourList> alone = rectanglesPieceByPiece(*shape);
         ASSERT_EQ(out.count, static_cast<int>(alone.size()));
         EXPECT_GT(out.count, 1);
-        for (int i = 0; i < out.count; ++i) EXPECT_TRUE(sameRecords(*out.at(i), alone[i])) << "rectangle " << i;
+        for (int i = 0; i < out.count; ++i)
+            EXPECT_TRUE(contourTest::sameRecords(*out.at(i), alone[i])) << "rectangle " << i;
     }
 }
