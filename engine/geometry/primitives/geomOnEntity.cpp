@@ -105,7 +105,9 @@ int geomPointOnRay(const Dpoint2& q, double angle, const Dpoint2& p)
     if (!geomPointOnLineAtAngle(q, angle, p)) return 0;
     if (geomPointsEqual(p, q)) return 1;
     double length = geomDistance(q, p);
-    double dot = (p.x - q.x) / length * geomCosDeg(angle) + (p.y - q.y) / length * geomSinDeg(angle);
+    // The kept table's cosine and sine are those of geomCosDeg and geomSinDeg.
+    const geomDirection u(angle);
+    double dot = (p.x - q.x) / length * u.c + (p.y - q.y) / length * u.s;
     return dot > geomCoincidence ? 1 : 0;
 }
 
