@@ -38,6 +38,9 @@ bool nearSegment(const Dpoint2& a, const Dpoint2& b, const Dpoint2& p)
     if (std::fabs(dy) > geomCoincidence) t = (p.y - a.y) / dy;
     else if (std::fabs(dx) > geomCoincidence) t = (p.x - a.x) / dx;
     else return false;
+    // The length is at least the axis difference that gave t, above 1e-6, so the slack e below is
+    // under 1 and t must lie in (-1, 2): outside (-2, 3) the test fails without the square root.
+    if (!(t > -2.0 && t < 3.0)) return false;
     double length = geomDistance(a, b);
     double e = geomCoincidence / length;
     if (!(-e < t && t < 1.0 + e)) return false;
@@ -117,14 +120,18 @@ geomArcRange::geomArcRange(const Dpoint2& c, double r, double start, double swee
     if (r < geomCoincidence) whole_ = 0;
     else if (std::fabs(std::fabs(sweep) - 360.0) <= geomCoincidence) whole_ = 1;
     else if (std::fabs(sweep) < geomCoincidence) whole_ = 0;
+    // The wrap leaves an angle in [0, 360] as it is; most ends lie there.
+    auto wrap = [](double& a) {
+        if (!(a >= 0.0 && a <= 360.0)) geomWrapAngle360(a);
+    };
     lo_ = start;
     hi_ = start;
     if (sweep >= 0.0) {
         hi_ = start + sweep;
-        geomWrapAngle360(hi_);
+        wrap(hi_);
     } else {
         lo_ = start + sweep;
-        geomWrapAngle360(lo_);
+        wrap(lo_);
     }
 }
 

@@ -9,22 +9,6 @@
 
 namespace zorafit {
 
-double geomDistance(const Dpoint2& p, const Dpoint2& q)
-{
-    double dx = q.x - p.x;
-    double dy = q.y - p.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
-int geomPointsEqual(const Dpoint2& p, const Dpoint2& q)
-{
-    double dx = std::fabs(q.x - p.x);
-    double dy = std::fabs(q.y - p.y);
-    if (!(dx < geomCoincidence && dy < geomCoincidence)) return 0;
-    if (dx < geomFastAccept && dy < geomFastAccept) return 1;
-    return geomDistance(p, q) <= geomCoincidence ? 1 : 0;
-}
-
 int geomSamePointAndValue(const Dpoint2& p, double a, const Dpoint2& q, double b)
 {
     return geomPointsEqual(p, q) && std::fabs(a - b) <= geomCoincidence ? 1 : 0;

@@ -28,6 +28,10 @@ TEST(geomPointOnSegment, WidensEachEndByTheCoincidenceLength)
         {{0, 0}, {3, 4}, {6, 8}, 0},
         {{1, 1}, {1, 1.0000005}, {1, 1}, 0},
         {{0, 0}, {0, -10}, {0, -10.0000005}, 1},
+        // A segment barely longer than the coincidence length is widened by nearly its length.
+        {{0, 0}, {0, 1.1e-6}, {0, -0.99e-6}, 1},
+        {{0, 0}, {0, 1.1e-6}, {0, 2.09e-6}, 1},
+        {{0, 0}, {0, 1.1e-6}, {0, -1.1e-6}, 0},
     };
     for (const segmentCase& c : cases) {
         EXPECT_EQ(geomPointOnSegment(c.a, c.b, c.p), c.on) << c.p.x << "," << c.p.y;
