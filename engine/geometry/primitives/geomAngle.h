@@ -57,13 +57,25 @@ extern thread_local constinit geomDirectionSlot geomDirectionSlots[1 << geomDire
 // Sets the slot to the angle's cosine and sine.
 void geomDirectionFill(geomDirectionSlot& slot, double degrees);
 
+// The fuzz build's coverage traces every integer comparison as input guidance; the table's
+// hit test (its key against the angle's bits) says nothing of the geometry, and its trace cost
+// more than the look-up itself.
+#if defined(__clang__)
+#define GEOM_DIRECTION_UNTRACED __attribute__((no_sanitize("coverage")))
+#else
+#define GEOM_DIRECTION_UNTRACED
+#endif
+
 // A direction by its cosine and sine, taken once where one range is tested against many directions.
 struct geomDirection {
     // Zeros when made without an angle; made from one, both are set once from the kept table and
     // not zeroed first (a direction is made for every point an arc tests).
     double c, s;
     geomDirection() : c(0.0), s(0.0) {}
-    explicit geomDirection(double degrees)
+    // Left unset, for a holder that sets it before any read.
+    struct unset {};
+    explicit geomDirection(unset) {}
+    GEOM_DIRECTION_UNTRACED explicit geomDirection(double degrees)
     {
         const auto key = std::bit_cast<std::uint64_t>(degrees);
         geomDirectionSlot& slot = geomDirectionSlots[(key * 0x9E3779B97F4A7C15ull) >> (64 - geomDirectionSlotBits)];

@@ -21,7 +21,8 @@ int geomPointOnLineAlong(const Dpoint2& q, const geomDirection& u, const Dpoint2
 }
 
 geomSegmentFrame::geomSegmentFrame(const Dpoint2& from, const Dpoint2& to)
-    : a(from), b(to), angle(geomLineAngle(from, to)), u(angle)
+    // The points by their coordinates: the sanitizer build copies a whole point through a call.
+    : a{from.x, from.y}, b{to.x, to.y}, angle(geomLineAngle(from, to)), u(angle)
 {}
 
 namespace {
@@ -114,7 +115,7 @@ int geomPointOnRay(const Dpoint2& q, double angle, const Dpoint2& p)
     return dot > geomCoincidence ? 1 : 0;
 }
 
-geomArcRange::geomArcRange(const Dpoint2& c, double r, double start, double sweep) : c_(c), r_(r)
+geomArcRange::geomArcRange(const Dpoint2& c, double r, double start, double sweep) : c_{c.x, c.y}, r_(r)
 {
     // The early answers of the angle test, in its order, before any direction is taken.
     if (r < geomCoincidence) whole_ = 0;

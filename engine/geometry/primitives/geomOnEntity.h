@@ -59,7 +59,8 @@ private:
     double lo_ = 0.0, hi_ = 0.0;
     int whole_ = -1; // the answer for every direction, or -1 when the direction decides
     mutable bool taken_ = false;
-    mutable geomDirection from_, to_;
+    // Set at the first test that needs them (the sanitizer build pays for every zeroing).
+    mutable geomDirection from_{geomDirection::unset{}}, to_{geomDirection::unset{}};
 };
 
 // The arc's points of largest x, largest y, smallest x and smallest y.
