@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <memory>
 
 namespace zorafit {
 
@@ -118,9 +119,9 @@ int geomPointOnRay(const Dpoint2& q, double angle, const Dpoint2& p)
 geomArcRange::geomArcRange(const Dpoint2& c, double r, double start, double sweep) : c_{c.x, c.y}, r_(r)
 {
     // The early answers of the angle test, in its order, before any direction is taken.
-    if (r < geomCoincidence) whole_ = 0;
-    else if (std::fabs(std::fabs(sweep) - 360.0) <= geomCoincidence) whole_ = 1;
-    else if (std::fabs(sweep) < geomCoincidence) whole_ = 0;
+    if (r < geomCoincidence) whole_ = 0.0;
+    else if (std::fabs(std::fabs(sweep) - 360.0) <= geomCoincidence) whole_ = 1.0;
+    else if (std::fabs(sweep) < geomCoincidence) whole_ = 0.0;
     // The wrap leaves an angle in [0, 360] as it is; most ends lie there.
     auto wrap = [](double& a) {
         if (!(a >= 0.0 && a <= 360.0)) geomWrapAngle360(a);
@@ -138,10 +139,12 @@ geomArcRange::geomArcRange(const Dpoint2& c, double r, double start, double swee
 
 const geomDirection& geomArcRange::from() const
 {
-    if (!taken_) {
-        from_ = geomDirection(lo_);
-        to_ = geomDirection(hi_);
-        taken_ = true;
+    if (taken_ == 0.0) {
+        // Made in place: a direction made apart and copied in is copied through a call in the
+        // sanitizer build.
+        std::construct_at(&from_, lo_);
+        std::construct_at(&to_, hi_);
+        taken_ = 1.0;
     }
     return from_;
 }
@@ -167,45 +170,61 @@ bool directionByDivision(const Dpoint2& c, const Dpoint2& p, geomDirection& v)
 
 double crossOf(const geomDirection& a, const geomDirection& b) { return a.c * b.s - b.c * a.s; }
 
-int sureStrictlyBetween(const geomDirection& v, const geomDirection& lo, const geomDirection& hi)
+// Each test below answers as a comparison of reals, taken straight into the caller's branch: the
+// fuzz build traces every comparison of integers and truth values, and these run for every point.
+
+// Strictly inside the open range from lo to hi, where both ends lie clear of v by the margin:
+// false in decided when either lies within it.
+bool sureStrictlyBetween(const geomDirection& v, const geomDirection& lo, const geomDirection& hi, bool& decided)
 {
     const double fromLo = crossOf(lo, v), toHi = crossOf(v, hi);
-    if (std::fabs(fromLo) <= kDirectionMargin || std::fabs(toHi) <= kDirectionMargin) return -1;
-    if (crossOf(lo, hi) > 0.0) return fromLo > 0.0 && toHi > 0.0 ? 1 : 0;
-    return fromLo > 0.0 || toHi > 0.0 ? 1 : 0;
+    decided = !(std::fabs(fromLo) <= kDirectionMargin || std::fabs(toHi) <= kDirectionMargin);
+    if (crossOf(lo, hi) > 0.0) return fromLo > 0.0 && toHi > 0.0;
+    return fromLo > 0.0 || toHi > 0.0;
 }
 
-int sureSame(const geomDirection& v, const geomDirection& e)
+// v is surely the direction e, as the range test's same-direction test takes it, or surely not.
+bool surelySame(const geomDirection& v, const geomDirection& e)
 {
     const double cross = std::fabs(crossOf(v, e)), dot = v.c * e.c + v.s * e.s;
-    if (cross >= geomParallelSine + kDirectionMargin || dot < -kDirectionMargin) return 0;
-    if (cross < geomParallelSine - kDirectionMargin && dot > kDirectionMargin) return 1;
-    return -1;
+    return cross < geomParallelSine - kDirectionMargin && dot > kDirectionMargin;
 }
 
-int sureMeetOnRadius(const geomDirection& v, const geomDirection& e, double r)
+bool surelyNotSame(const geomDirection& v, const geomDirection& e)
+{
+    const double cross = std::fabs(crossOf(v, e)), dot = v.c * e.c + v.s * e.s;
+    return cross >= geomParallelSine + kDirectionMargin || dot < -kDirectionMargin;
+}
+
+// The same for the ends met as points on a circle of radius r.
+bool surelyMeet(const geomDirection& v, const geomDirection& e, double r)
 {
     const double dx = std::fabs(r * v.c - r * e.c), dy = std::fabs(r * v.s - r * e.s);
     const double margin = kDirectionMargin * (std::fabs(r) + 1.0);
-    if (dx > geomCoincidence + margin || dy > geomCoincidence + margin) return 0;
-    if (dx < geomCoincidence - margin && dy < geomCoincidence - margin) return 1;
-    return -1;
+    return dx < geomCoincidence - margin && dy < geomCoincidence - margin;
+}
+
+bool surelyApart(const geomDirection& v, const geomDirection& e, double r)
+{
+    const double dx = std::fabs(r * v.c - r * e.c), dy = std::fabs(r * v.s - r * e.s);
+    const double margin = kDirectionMargin * (std::fabs(r) + 1.0);
+    return dx > geomCoincidence + margin || dy > geomCoincidence + margin;
 }
 
 } // namespace
 
 int geomArcRange::contains(const Dpoint2& p) const
 {
-    if (whole_ >= 0) return whole_;
+    if (whole_ >= 0.0) return whole_ > 0.0 ? 1 : 0;
     if (geomPointsEqual(p, c_)) return 1;
     const geomDirection& lo = from();
     geomDirection v;
     if (directionByDivision(c_, p, v)) {
-        const int atLo = sureSame(v, lo), atHi = sureSame(v, to_);
-        if (atLo == 1 || atHi == 1) return 1;
-        if (atLo == 0 && atHi == 0) {
-            const int between = sureStrictlyBetween(v, lo, to_);
-            if (between >= 0) return between;
+        if (surelySame(v, lo) || surelySame(v, to_)) return 1;
+        if (surelyNotSame(v, lo) && surelyNotSame(v, to_)) {
+            bool decided = false;
+            const bool between = sureStrictlyBetween(v, lo, to_, decided);
+            if (decided) return between ? 1 : 0;
         }
     }
     return geomAngleBetween(geomDirection(geomLineAngle(c_, p)), lo, to_);
@@ -213,16 +232,16 @@ int geomArcRange::contains(const Dpoint2& p) const
 
 int geomArcRange::containsStrict(const Dpoint2& p) const
 {
-    if (whole_ >= 0) return whole_;
+    if (whole_ >= 0.0) return whole_ > 0.0 ? 1 : 0;
     if (geomPointsEqual(p, c_)) return 1;
     const geomDirection& lo = from();
     geomDirection v;
     if (directionByDivision(c_, p, v)) {
-        const int atLo = sureMeetOnRadius(v, lo, r_), atHi = sureMeetOnRadius(v, to_, r_);
-        if (atLo == 1 || atHi == 1) return 1;
-        if (atLo == 0 && atHi == 0) {
-            const int between = sureStrictlyBetween(v, lo, to_);
-            if (between >= 0) return between;
+        if (surelyMeet(v, lo, r_) || surelyMeet(v, to_, r_)) return 1;
+        if (surelyApart(v, lo, r_) && surelyApart(v, to_, r_)) {
+            bool decided = false;
+            const bool between = sureStrictlyBetween(v, lo, to_, decided);
+            if (decided) return between ? 1 : 0;
         }
     }
     return geomAngleBetweenTol(geomDirection(geomLineAngle(c_, p)), lo, to_, r_);
@@ -235,7 +254,7 @@ void geomArcRange::onAxes(const Dpoint2 (&axis)[4], int (&answers)[4]) const
     // inside or outside it by the angles alone, without its direction taken. Bounded values only:
     // the angles then stand within 1e-9 of their cosines and sines.
     constexpr double clear = 1e-3, bound = 1e6;
-    const bool byAngles = whole_ < 0 && r_ > clear && r_ < bound && std::fabs(c_.x) < bound &&
+    const bool byAngles = whole_ < 0.0 && r_ > clear && r_ < bound && std::fabs(c_.x) < bound &&
                           std::fabs(c_.y) < bound && std::fabs(lo_) < bound && std::fabs(hi_) < bound;
     double from = 0.0, span = 0.0;
     if (byAngles) {
