@@ -247,38 +247,38 @@ int geomArcRange::containsStrict(const Dpoint2& p) const
     return geomAngleBetweenTol(geomDirection(geomLineAngle(c_, p)), lo, to_, r_);
 }
 
-void geomArcRange::onAxes(const Dpoint2 (&axis)[4], int (&answers)[4]) const
+void geomArcRange::onAxes(int (&answers)[4]) const
 {
     // An axis direction whose angle lies clear of both ends of the range (by a thousandth of a
     // degree, where every comparison of the range test holds by far more than its slacks) lies
     // inside or outside it by the angles alone, without its direction taken. Bounded values only:
-    // the angles then stand within 1e-9 of their cosines and sines.
+    // the angles then stand within 1e-9 of their cosines and sines, and each axis point's distance
+    // from the centre is the radius within 1e-9 (the point is found one radius out along an axis,
+    // and the root of a square is its value), so the radius test passes and the point is not the
+    // centre.
     constexpr double clear = 1e-3, bound = 1e6;
     const bool byAngles = whole_ < 0.0 && r_ > clear && r_ < bound && std::fabs(c_.x) < bound &&
                           std::fabs(c_.y) < bound && std::fabs(lo_) < bound && std::fabs(hi_) < bound;
-    double from = 0.0, span = 0.0;
-    if (byAngles) {
-        auto turn = [](double a) {
-            a = std::fmod(a, 360.0);
-            return a < 0.0 ? a + 360.0 : a;
-        };
-        from = turn(lo_);
-        span = turn(hi_ - lo_);
+    Dpoint2 axis[4];
+    geomCircleAxisPoints(c_, r_, axis);
+    if (!byAngles) {
+        for (int k = 0; k < 4; ++k) answers[k] = on(axis[k]);
+        return;
     }
+    // The remainder by a turn, without the library's call for an angle under two turns: within
+    // [360, 720) the difference is exact, as the remainder is.
+    auto turn = [](double a) {
+        if (a >= 360.0 && a < 720.0) a -= 360.0;
+        else if (!(a >= 0.0 && a < 360.0)) a = std::fmod(a, 360.0);
+        return a < 0.0 ? a + 360.0 : a;
+    };
+    const double from = turn(lo_), span = turn(hi_ - lo_);
     for (int k = 0; k < 4; ++k) {
-        const Dpoint2& p = axis[k];
-        answers[k] = 0;
-        if (!(std::fabs(r_ - geomDistance(c_, p)) < geomArcRadiusSlack)) continue;
-        if (byAngles && !geomPointsEqual(p, c_)) {
-            double along = 90.0 * k - from;
-            if (along < 0.0) along += 360.0;
-            if (along > clear && along < span - clear) {
-                answers[k] = 1;
-                continue;
-            }
-            if (along > span + clear && along < 360.0 - clear) continue;
-        }
-        answers[k] = contains(p);
+        double along = 90.0 * k - from;
+        if (along < 0.0) along += 360.0;
+        if (along > clear && along < span - clear) answers[k] = 1;
+        else if (along > span + clear && along < 360.0 - clear) answers[k] = 0;
+        else answers[k] = contains(axis[k]);
     }
 }
 

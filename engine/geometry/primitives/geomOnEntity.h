@@ -49,8 +49,8 @@ public:
     // The angular parts alone (geomArcAngleContains and its strict form).
     int contains(const Dpoint2& p) const;
     int containsStrict(const Dpoint2& p) const;
-    // on for each of the circle's axis points in geomCircleAxisPoints' order, as on answers.
-    void onAxes(const Dpoint2 (&axis)[4], int (&answers)[4]) const;
+    // on for each of the circle's own axis points in geomCircleAxisPoints' order, as on answers.
+    void onAxes(int (&answers)[4]) const;
 
 private:
     const geomDirection& from() const;
