@@ -173,43 +173,39 @@ double crossOf(const geomDirection& a, const geomDirection& b) { return a.c * b.
 // Each test below answers as a comparison of reals, taken straight into the caller's branch: the
 // fuzz build traces every comparison of integers and truth values, and these run for every point.
 
-// Strictly inside the open range from lo to hi, where both ends lie clear of v by the margin:
-// false in decided when either lies within it.
-bool sureStrictlyBetween(const geomDirection& v, const geomDirection& lo, const geomDirection& hi, bool& decided)
-{
-    const double fromLo = crossOf(lo, v), toHi = crossOf(v, hi);
-    decided = !(std::fabs(fromLo) <= kDirectionMargin || std::fabs(toHi) <= kDirectionMargin);
-    if (crossOf(lo, hi) > 0.0) return fromLo > 0.0 && toHi > 0.0;
-    return fromLo > 0.0 || toHi > 0.0;
-}
+// Strictly inside the open range from lo to hi; decided where both ends lie clear of v by the
+// margin.
+struct betweenTest {
+    double fromLo, toHi;
+    bool inside;
+    betweenTest(const geomDirection& v, const geomDirection& lo, const geomDirection& hi)
+        : fromLo(crossOf(lo, v)), toHi(crossOf(v, hi)),
+          inside(crossOf(lo, hi) > 0.0 ? fromLo > 0.0 && toHi > 0.0 : fromLo > 0.0 || toHi > 0.0)
+    {}
+    bool decided() const { return !(std::fabs(fromLo) <= kDirectionMargin || std::fabs(toHi) <= kDirectionMargin); }
+};
 
-// v is surely the direction e, as the range test's same-direction test takes it, or surely not.
-bool surelySame(const geomDirection& v, const geomDirection& e)
-{
-    const double cross = std::fabs(crossOf(v, e)), dot = v.c * e.c + v.s * e.s;
-    return cross < geomParallelSine - kDirectionMargin && dot > kDirectionMargin;
-}
-
-bool surelyNotSame(const geomDirection& v, const geomDirection& e)
-{
-    const double cross = std::fabs(crossOf(v, e)), dot = v.c * e.c + v.s * e.s;
-    return cross >= geomParallelSine + kDirectionMargin || dot < -kDirectionMargin;
-}
+// The same-direction test of v against an end e, by |cross| and dot of the two: surely the same
+// direction, or surely not.
+struct sameTest {
+    double cross, dot;
+    sameTest(const geomDirection& v, const geomDirection& e)
+        : cross(std::fabs(crossOf(v, e))), dot(v.c * e.c + v.s * e.s)
+    {}
+    bool surelySame() const { return cross < geomParallelSine - kDirectionMargin && dot > kDirectionMargin; }
+    bool surelyNot() const { return cross >= geomParallelSine + kDirectionMargin || dot < -kDirectionMargin; }
+};
 
 // The same for the ends met as points on a circle of radius r.
-bool surelyMeet(const geomDirection& v, const geomDirection& e, double r)
-{
-    const double dx = std::fabs(r * v.c - r * e.c), dy = std::fabs(r * v.s - r * e.s);
-    const double margin = kDirectionMargin * (std::fabs(r) + 1.0);
-    return dx < geomCoincidence - margin && dy < geomCoincidence - margin;
-}
-
-bool surelyApart(const geomDirection& v, const geomDirection& e, double r)
-{
-    const double dx = std::fabs(r * v.c - r * e.c), dy = std::fabs(r * v.s - r * e.s);
-    const double margin = kDirectionMargin * (std::fabs(r) + 1.0);
-    return dx > geomCoincidence + margin || dy > geomCoincidence + margin;
-}
+struct meetTest {
+    double dx, dy, margin;
+    meetTest(const geomDirection& v, const geomDirection& e, double r)
+        : dx(std::fabs(r * v.c - r * e.c)), dy(std::fabs(r * v.s - r * e.s)),
+          margin(kDirectionMargin * (std::fabs(r) + 1.0))
+    {}
+    bool surelyMeet() const { return dx < geomCoincidence - margin && dy < geomCoincidence - margin; }
+    bool surelyApart() const { return dx > geomCoincidence + margin || dy > geomCoincidence + margin; }
+};
 
 } // namespace
 
@@ -220,11 +216,11 @@ int geomArcRange::contains(const Dpoint2& p) const
     const geomDirection& lo = from();
     geomDirection v;
     if (directionByDivision(c_, p, v)) {
-        if (surelySame(v, lo) || surelySame(v, to_)) return 1;
-        if (surelyNotSame(v, lo) && surelyNotSame(v, to_)) {
-            bool decided = false;
-            const bool between = sureStrictlyBetween(v, lo, to_, decided);
-            if (decided) return between ? 1 : 0;
+        const sameTest atLo(v, lo), atHi(v, to_);
+        if (atLo.surelySame() || atHi.surelySame()) return 1;
+        if (atLo.surelyNot() && atHi.surelyNot()) {
+            const betweenTest between(v, lo, to_);
+            if (between.decided()) return between.inside ? 1 : 0;
         }
     }
     return geomAngleBetween(geomDirection(geomLineAngle(c_, p)), lo, to_);
@@ -237,11 +233,11 @@ int geomArcRange::containsStrict(const Dpoint2& p) const
     const geomDirection& lo = from();
     geomDirection v;
     if (directionByDivision(c_, p, v)) {
-        if (surelyMeet(v, lo, r_) || surelyMeet(v, to_, r_)) return 1;
-        if (surelyApart(v, lo, r_) && surelyApart(v, to_, r_)) {
-            bool decided = false;
-            const bool between = sureStrictlyBetween(v, lo, to_, decided);
-            if (decided) return between ? 1 : 0;
+        const meetTest atLo(v, lo, r_), atHi(v, to_, r_);
+        if (atLo.surelyMeet() || atHi.surelyMeet()) return 1;
+        if (atLo.surelyApart() && atHi.surelyApart()) {
+            const betweenTest between(v, lo, to_);
+            if (between.decided()) return between.inside ? 1 : 0;
         }
     }
     return geomAngleBetweenTol(geomDirection(geomLineAngle(c_, p)), lo, to_, r_);
