@@ -478,6 +478,8 @@ int geomArcsSharedEnds(const geomArc& arc1, const geomArc& arc2, Dpoint2* out)
 
 int geomPickIntersection(int count, const Dpoint2* points, const Dpoint2* ref, Dpoint2* out)
 {
+    // Most pairs tested meet nowhere: one test answers them.
+    if (count == 0) return 0;
     if (count == geomSameCircle) return count;
     if (ref && count == 2) {
         Dpoint2 nearer;

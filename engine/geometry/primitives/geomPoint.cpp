@@ -64,14 +64,14 @@ void geomArcEndPoint(const Dpoint2& c, double r, double start, double sweep, Dpo
 int geomEntityStartPoint(const profileEntity& e, Dpoint2& out)
 {
     if (e.kind == entityLine) out = e.lineStart();
-    if (e.kind == entityArc) geomPointOnCircle(e.centre(), e.radius(), e.startAngle(), out);
+    else if (e.kind == entityArc) geomPointOnCircle(e.centre(), e.radius(), e.startAngle(), out);
     return 1;
 }
 
 int geomEntityEndPoint(const profileEntity& e, Dpoint2& out)
 {
     if (e.kind == entityLine) out = e.lineEnd();
-    if (e.kind == entityArc) geomArcEndPoint(e.centre(), e.radius(), e.startAngle(), e.sweep(), out);
+    else if (e.kind == entityArc) geomArcEndPoint(e.centre(), e.radius(), e.startAngle(), e.sweep(), out);
     return 1;
 }
 
