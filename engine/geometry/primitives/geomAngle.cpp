@@ -50,30 +50,11 @@ double geomAngleSweepRad(double a, double b)
     return b - a;
 }
 
-namespace {
+thread_local constinit geomDirectionSlot geomDirectionSlots[1 << geomDirectionSlotBits];
 
-// The directions last taken, by angle. The offsetter's crossing search and boxing take the same
-// few angles again and again (an arc's ends against every segment near it, the axis points of
-// every arc), and a value found here is the one the cosine and sine give, bit for bit. Each
-// thread has its own table; an empty slot holds angle 0, whose cosine and sine are 1 and 0.
-struct directionSlot {
-    std::uint64_t key = 0;
-    double c = 1.0;
-    double s = 0.0;
-};
-
-constexpr int kDirectionSlotBits = 10;
-thread_local directionSlot directionSlots[1 << kDirectionSlotBits];
-
-} // namespace
-
-geomDirection::geomDirection(double degrees)
+void geomDirectionFill(geomDirectionSlot& slot, double degrees)
 {
-    const auto key = std::bit_cast<std::uint64_t>(degrees);
-    directionSlot& slot = directionSlots[(key * 0x9E3779B97F4A7C15ull) >> (64 - kDirectionSlotBits)];
-    if (slot.key != key) slot = {key, geomCosDeg(degrees), geomSinDeg(degrees)};
-    c = slot.c;
-    s = slot.s;
+    slot = {std::bit_cast<std::uint64_t>(degrees), geomCosDeg(degrees), geomSinDeg(degrees)};
 }
 
 namespace {

@@ -31,10 +31,8 @@ int geomEntityExtents(const profileEntity& e, Dpoint2& lo, Dpoint2& hi)
         geomArcEndPoint(c, r, a, w, t);
         lo = {std::min(s.x, t.x), std::min(s.y, t.y)};
         hi = {std::max(s.x, t.x), std::max(s.y, t.y)};
-        Dpoint2 axis[4];
-        geomCircleAxisPoints(c, r, axis);
         int on[4];
-        geomArcRange(c, r, a, w).onAxes(axis, on);
+        geomArcRange(c, r, a, w).onAxes(on);
         if (on[0]) hi.x = c.x + r;
         if (on[1]) hi.y = c.y + r;
         if (on[2]) lo.x = c.x - r;

@@ -126,6 +126,8 @@ int segmentArc(const Dpoint2& s1, const Dpoint2& s2, const geomArc& arc, Dpoint2
     const geomSegmentFrame s(s1, s2);
     Dpoint2 candidates[2];
     int n = segmentCircle(s, arc.c, arc.r, candidates);
+    // The range is made only where a candidate needs it.
+    if (n == 0) return 0;
     const geomArcRange range = rangeOf(arc);
     return filterPoints(n, candidates, out, [&](const Dpoint2& p) {
         return strict ? geomPointOnSegmentParametric(s, p) && range.onStrict(p)
@@ -257,6 +259,7 @@ int geomIntersectLineArc(const Dpoint2& p, double a, const geomArc& arc, Dpoint2
 {
     Dpoint2 candidates[2];
     int n = geomIntersectLineCircle(p, a, arc.c, arc.r, candidates);
+    if (n == 0) return 0;
     const geomArcRange range = rangeOf(arc);
     return filterPoints(n, candidates, out, [&](const Dpoint2& x) { return range.on(x); });
 }
@@ -272,6 +275,7 @@ int geomIntersectRayArc(const Dpoint2& p, double a, const geomArc& arc, Dpoint2*
 {
     Dpoint2 candidates[2];
     int n = geomIntersectLineCircle(p, a, arc.c, arc.r, candidates);
+    if (n == 0) return 0;
     const geomArcRange range = rangeOf(arc);
     return filterPoints(n, candidates, out, [&](const Dpoint2& x) { return geomPointOnRay(p, a, x) && range.on(x); });
 }
@@ -321,6 +325,7 @@ int geomIntersectCircleArc(const Dpoint2& c, double r, const geomArc& arc, Dpoin
 {
     Dpoint2 candidates[2];
     int n = geomIntersectCircles(c, r, arc.c, arc.r, candidates);
+    if (n == 0) return 0;
     const geomArcRange range = rangeOf(arc);
     return filterPoints(n, candidates, out, [&](const Dpoint2& x) { return range.on(x); });
 }
@@ -332,6 +337,7 @@ int geomIntersectCircleArcStrict(const Dpoint2& c, double r, const geomArc& arc,
         return geomSameCircle;
     Dpoint2 candidates[2];
     int n = geomIntersectCircles(c, r, arc.c, arc.r, candidates);
+    if (n == 0) return 0;
     const geomArcRange range = rangeOf(arc);
     return filterPoints(n, candidates, out, [&](const Dpoint2& x) { return range.onStrict(x); });
 }
@@ -472,6 +478,8 @@ int geomArcsSharedEnds(const geomArc& arc1, const geomArc& arc2, Dpoint2* out)
 
 int geomPickIntersection(int count, const Dpoint2* points, const Dpoint2* ref, Dpoint2* out)
 {
+    // Most pairs tested meet nowhere: one test answers them.
+    if (count == 0) return 0;
     if (count == geomSameCircle) return count;
     if (ref && count == 2) {
         Dpoint2 nearer;

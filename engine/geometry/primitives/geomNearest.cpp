@@ -84,9 +84,10 @@ double geomDistanceToLineAtAngle(const Dpoint2& p, const Dpoint2& q, double angl
 
 double geomDistanceToLineAlong(const Dpoint2& p, const Dpoint2& q, const geomDirection& u)
 {
-    Dpoint2 foot;
-    geomFootOnLineAlong(p, q, u, foot);
-    return geomDistance(p, foot);
+    // The foot found in place: the sanitizer build zeroes a point and copies one through calls.
+    if (geomPointsEqual(p, q)) return geomDistance(p, q);
+    const double t = (p.x - q.x) * u.c + (p.y - q.y) * u.s;
+    return geomDistance(p, Dpoint2{q.x + t * u.c, q.y + t * u.s});
 }
 
 double geomDistanceToLine(const Dpoint2& p, const Dpoint2& a, const Dpoint2& b)

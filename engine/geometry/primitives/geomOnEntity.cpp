@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <memory>
 
 namespace zorafit {
 
@@ -21,7 +22,8 @@ int geomPointOnLineAlong(const Dpoint2& q, const geomDirection& u, const Dpoint2
 }
 
 geomSegmentFrame::geomSegmentFrame(const Dpoint2& from, const Dpoint2& to)
-    : a(from), b(to), angle(geomLineAngle(from, to)), u(angle)
+    // The points by their coordinates: the sanitizer build copies a whole point through a call.
+    : a{from.x, from.y}, b{to.x, to.y}, angle(geomLineAngle(from, to)), u(angle)
 {}
 
 namespace {
@@ -38,6 +40,9 @@ bool nearSegment(const Dpoint2& a, const Dpoint2& b, const Dpoint2& p)
     if (std::fabs(dy) > geomCoincidence) t = (p.y - a.y) / dy;
     else if (std::fabs(dx) > geomCoincidence) t = (p.x - a.x) / dx;
     else return false;
+    // The length is at least the axis difference that gave t, above 1e-6, so the slack e below is
+    // under 1 and t must lie in (-1, 2): outside (-2, 3) the test fails without the square root.
+    if (!(t > -2.0 && t < 3.0)) return false;
     double length = geomDistance(a, b);
     double e = geomCoincidence / length;
     if (!(-e < t && t < 1.0 + e)) return false;
@@ -105,33 +110,41 @@ int geomPointOnRay(const Dpoint2& q, double angle, const Dpoint2& p)
     if (!geomPointOnLineAtAngle(q, angle, p)) return 0;
     if (geomPointsEqual(p, q)) return 1;
     double length = geomDistance(q, p);
-    double dot = (p.x - q.x) / length * geomCosDeg(angle) + (p.y - q.y) / length * geomSinDeg(angle);
+    // The kept table's cosine and sine are those of geomCosDeg and geomSinDeg.
+    const geomDirection u(angle);
+    double dot = (p.x - q.x) / length * u.c + (p.y - q.y) / length * u.s;
     return dot > geomCoincidence ? 1 : 0;
 }
 
-geomArcRange::geomArcRange(const Dpoint2& c, double r, double start, double sweep) : c_(c), r_(r)
+geomArcRange::geomArcRange(const Dpoint2& c, double r, double start, double sweep) : c_{c.x, c.y}, r_(r)
 {
     // The early answers of the angle test, in its order, before any direction is taken.
-    if (r < geomCoincidence) whole_ = 0;
-    else if (std::fabs(std::fabs(sweep) - 360.0) <= geomCoincidence) whole_ = 1;
-    else if (std::fabs(sweep) < geomCoincidence) whole_ = 0;
+    if (r < geomCoincidence) whole_ = 0.0;
+    else if (std::fabs(std::fabs(sweep) - 360.0) <= geomCoincidence) whole_ = 1.0;
+    else if (std::fabs(sweep) < geomCoincidence) whole_ = 0.0;
+    // The wrap leaves an angle in [0, 360] as it is; most ends lie there.
+    auto wrap = [](double& a) {
+        if (!(a >= 0.0 && a <= 360.0)) geomWrapAngle360(a);
+    };
     lo_ = start;
     hi_ = start;
     if (sweep >= 0.0) {
         hi_ = start + sweep;
-        geomWrapAngle360(hi_);
+        wrap(hi_);
     } else {
         lo_ = start + sweep;
-        geomWrapAngle360(lo_);
+        wrap(lo_);
     }
 }
 
 const geomDirection& geomArcRange::from() const
 {
-    if (!taken_) {
-        from_ = geomDirection(lo_);
-        to_ = geomDirection(hi_);
-        taken_ = true;
+    if (taken_ == 0.0) {
+        // Made in place: a direction made apart and copied in is copied through a call in the
+        // sanitizer build.
+        std::construct_at(&from_, lo_);
+        std::construct_at(&to_, hi_);
+        taken_ = 1.0;
     }
     return from_;
 }
@@ -157,45 +170,57 @@ bool directionByDivision(const Dpoint2& c, const Dpoint2& p, geomDirection& v)
 
 double crossOf(const geomDirection& a, const geomDirection& b) { return a.c * b.s - b.c * a.s; }
 
-int sureStrictlyBetween(const geomDirection& v, const geomDirection& lo, const geomDirection& hi)
-{
-    const double fromLo = crossOf(lo, v), toHi = crossOf(v, hi);
-    if (std::fabs(fromLo) <= kDirectionMargin || std::fabs(toHi) <= kDirectionMargin) return -1;
-    if (crossOf(lo, hi) > 0.0) return fromLo > 0.0 && toHi > 0.0 ? 1 : 0;
-    return fromLo > 0.0 || toHi > 0.0 ? 1 : 0;
-}
+// Each test below answers as a comparison of reals, taken straight into the caller's branch: the
+// fuzz build traces every comparison of integers and truth values, and these run for every point.
 
-int sureSame(const geomDirection& v, const geomDirection& e)
-{
-    const double cross = std::fabs(crossOf(v, e)), dot = v.c * e.c + v.s * e.s;
-    if (cross >= geomParallelSine + kDirectionMargin || dot < -kDirectionMargin) return 0;
-    if (cross < geomParallelSine - kDirectionMargin && dot > kDirectionMargin) return 1;
-    return -1;
-}
+// Strictly inside the open range from lo to hi; decided where both ends lie clear of v by the
+// margin.
+struct betweenTest {
+    double fromLo, toHi;
+    bool inside;
+    betweenTest(const geomDirection& v, const geomDirection& lo, const geomDirection& hi)
+        : fromLo(crossOf(lo, v)), toHi(crossOf(v, hi)),
+          inside(crossOf(lo, hi) > 0.0 ? fromLo > 0.0 && toHi > 0.0 : fromLo > 0.0 || toHi > 0.0)
+    {}
+    bool decided() const { return !(std::fabs(fromLo) <= kDirectionMargin || std::fabs(toHi) <= kDirectionMargin); }
+};
 
-int sureMeetOnRadius(const geomDirection& v, const geomDirection& e, double r)
-{
-    const double dx = std::fabs(r * v.c - r * e.c), dy = std::fabs(r * v.s - r * e.s);
-    const double margin = kDirectionMargin * (std::fabs(r) + 1.0);
-    if (dx > geomCoincidence + margin || dy > geomCoincidence + margin) return 0;
-    if (dx < geomCoincidence - margin && dy < geomCoincidence - margin) return 1;
-    return -1;
-}
+// The same-direction test of v against an end e, by |cross| and dot of the two: surely the same
+// direction, or surely not.
+struct sameTest {
+    double cross, dot;
+    sameTest(const geomDirection& v, const geomDirection& e)
+        : cross(std::fabs(crossOf(v, e))), dot(v.c * e.c + v.s * e.s)
+    {}
+    bool surelySame() const { return cross < geomParallelSine - kDirectionMargin && dot > kDirectionMargin; }
+    bool surelyNot() const { return cross >= geomParallelSine + kDirectionMargin || dot < -kDirectionMargin; }
+};
+
+// The same for the ends met as points on a circle of radius r.
+struct meetTest {
+    double dx, dy, margin;
+    meetTest(const geomDirection& v, const geomDirection& e, double r)
+        : dx(std::fabs(r * v.c - r * e.c)), dy(std::fabs(r * v.s - r * e.s)),
+          margin(kDirectionMargin * (std::fabs(r) + 1.0))
+    {}
+    bool surelyMeet() const { return dx < geomCoincidence - margin && dy < geomCoincidence - margin; }
+    bool surelyApart() const { return dx > geomCoincidence + margin || dy > geomCoincidence + margin; }
+};
 
 } // namespace
 
 int geomArcRange::contains(const Dpoint2& p) const
 {
-    if (whole_ >= 0) return whole_;
+    if (whole_ >= 0.0) return whole_ > 0.0 ? 1 : 0;
     if (geomPointsEqual(p, c_)) return 1;
     const geomDirection& lo = from();
     geomDirection v;
     if (directionByDivision(c_, p, v)) {
-        const int atLo = sureSame(v, lo), atHi = sureSame(v, to_);
-        if (atLo == 1 || atHi == 1) return 1;
-        if (atLo == 0 && atHi == 0) {
-            const int between = sureStrictlyBetween(v, lo, to_);
-            if (between >= 0) return between;
+        const sameTest atLo(v, lo), atHi(v, to_);
+        if (atLo.surelySame() || atHi.surelySame()) return 1;
+        if (atLo.surelyNot() && atHi.surelyNot()) {
+            const betweenTest between(v, lo, to_);
+            if (between.decided()) return between.inside ? 1 : 0;
         }
     }
     return geomAngleBetween(geomDirection(geomLineAngle(c_, p)), lo, to_);
@@ -203,53 +228,53 @@ int geomArcRange::contains(const Dpoint2& p) const
 
 int geomArcRange::containsStrict(const Dpoint2& p) const
 {
-    if (whole_ >= 0) return whole_;
+    if (whole_ >= 0.0) return whole_ > 0.0 ? 1 : 0;
     if (geomPointsEqual(p, c_)) return 1;
     const geomDirection& lo = from();
     geomDirection v;
     if (directionByDivision(c_, p, v)) {
-        const int atLo = sureMeetOnRadius(v, lo, r_), atHi = sureMeetOnRadius(v, to_, r_);
-        if (atLo == 1 || atHi == 1) return 1;
-        if (atLo == 0 && atHi == 0) {
-            const int between = sureStrictlyBetween(v, lo, to_);
-            if (between >= 0) return between;
+        const meetTest atLo(v, lo, r_), atHi(v, to_, r_);
+        if (atLo.surelyMeet() || atHi.surelyMeet()) return 1;
+        if (atLo.surelyApart() && atHi.surelyApart()) {
+            const betweenTest between(v, lo, to_);
+            if (between.decided()) return between.inside ? 1 : 0;
         }
     }
     return geomAngleBetweenTol(geomDirection(geomLineAngle(c_, p)), lo, to_, r_);
 }
 
-void geomArcRange::onAxes(const Dpoint2 (&axis)[4], int (&answers)[4]) const
+void geomArcRange::onAxes(int (&answers)[4]) const
 {
     // An axis direction whose angle lies clear of both ends of the range (by a thousandth of a
     // degree, where every comparison of the range test holds by far more than its slacks) lies
     // inside or outside it by the angles alone, without its direction taken. Bounded values only:
-    // the angles then stand within 1e-9 of their cosines and sines.
+    // the angles then stand within 1e-9 of their cosines and sines, and each axis point's distance
+    // from the centre is the radius within 1e-9 (the point is found one radius out along an axis,
+    // and the root of a square is its value), so the radius test passes and the point is not the
+    // centre.
     constexpr double clear = 1e-3, bound = 1e6;
-    const bool byAngles = whole_ < 0 && r_ > clear && r_ < bound && std::fabs(c_.x) < bound &&
+    const bool byAngles = whole_ < 0.0 && r_ > clear && r_ < bound && std::fabs(c_.x) < bound &&
                           std::fabs(c_.y) < bound && std::fabs(lo_) < bound && std::fabs(hi_) < bound;
-    double from = 0.0, span = 0.0;
-    if (byAngles) {
-        auto turn = [](double a) {
-            a = std::fmod(a, 360.0);
-            return a < 0.0 ? a + 360.0 : a;
-        };
-        from = turn(lo_);
-        span = turn(hi_ - lo_);
+    Dpoint2 axis[4];
+    geomCircleAxisPoints(c_, r_, axis);
+    if (!byAngles) {
+        for (int k = 0; k < 4; ++k) answers[k] = on(axis[k]);
+        return;
     }
+    // The remainder by a turn, without the library's call for an angle under two turns: within
+    // [360, 720) the difference is exact, as the remainder is.
+    auto turn = [](double a) {
+        if (a >= 360.0 && a < 720.0) a -= 360.0;
+        else if (!(a >= 0.0 && a < 360.0)) a = std::fmod(a, 360.0);
+        return a < 0.0 ? a + 360.0 : a;
+    };
+    const double from = turn(lo_), span = turn(hi_ - lo_);
     for (int k = 0; k < 4; ++k) {
-        const Dpoint2& p = axis[k];
-        answers[k] = 0;
-        if (!(std::fabs(r_ - geomDistance(c_, p)) < geomArcRadiusSlack)) continue;
-        if (byAngles && !geomPointsEqual(p, c_)) {
-            double along = 90.0 * k - from;
-            if (along < 0.0) along += 360.0;
-            if (along > clear && along < span - clear) {
-                answers[k] = 1;
-                continue;
-            }
-            if (along > span + clear && along < 360.0 - clear) continue;
-        }
-        answers[k] = contains(p);
+        double along = 90.0 * k - from;
+        if (along < 0.0) along += 360.0;
+        if (along > clear && along < span - clear) answers[k] = 1;
+        else if (along > span + clear && along < 360.0 - clear) answers[k] = 0;
+        else answers[k] = contains(axis[k]);
     }
 }
 

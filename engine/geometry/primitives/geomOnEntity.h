@@ -49,17 +49,19 @@ public:
     // The angular parts alone (geomArcAngleContains and its strict form).
     int contains(const Dpoint2& p) const;
     int containsStrict(const Dpoint2& p) const;
-    // on for each of the circle's axis points in geomCircleAxisPoints' order, as on answers.
-    void onAxes(const Dpoint2 (&axis)[4], int (&answers)[4]) const;
+    // on for each of the circle's own axis points in geomCircleAxisPoints' order, as on answers.
+    void onAxes(int (&answers)[4]) const;
 
 private:
     const geomDirection& from() const;
     Dpoint2 c_;
     double r_;
     double lo_ = 0.0, hi_ = 0.0;
-    int whole_ = -1; // the answer for every direction, or -1 when the direction decides
-    mutable bool taken_ = false;
-    mutable geomDirection from_, to_;
+    // Reals where flags would do: the fuzz build traces every integer comparison, none of reals.
+    double whole_ = -1.0;        // the answer for every direction, or -1 when the direction decides
+    mutable double taken_ = 0.0; // 1 once the directions are taken
+    // Set at the first test that needs them (the sanitizer build pays for every zeroing).
+    mutable geomDirection from_{geomDirection::unset{}}, to_{geomDirection::unset{}};
 };
 
 // The arc's points of largest x, largest y, smallest x and smallest y.

@@ -9,22 +9,6 @@
 
 namespace zorafit {
 
-double geomDistance(const Dpoint2& p, const Dpoint2& q)
-{
-    double dx = q.x - p.x;
-    double dy = q.y - p.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
-int geomPointsEqual(const Dpoint2& p, const Dpoint2& q)
-{
-    double dx = std::fabs(q.x - p.x);
-    double dy = std::fabs(q.y - p.y);
-    if (!(dx < geomCoincidence && dy < geomCoincidence)) return 0;
-    if (dx < geomFastAccept && dy < geomFastAccept) return 1;
-    return geomDistance(p, q) <= geomCoincidence ? 1 : 0;
-}
-
 int geomSamePointAndValue(const Dpoint2& p, double a, const Dpoint2& q, double b)
 {
     return geomPointsEqual(p, q) && std::fabs(a - b) <= geomCoincidence ? 1 : 0;
@@ -80,14 +64,14 @@ void geomArcEndPoint(const Dpoint2& c, double r, double start, double sweep, Dpo
 int geomEntityStartPoint(const profileEntity& e, Dpoint2& out)
 {
     if (e.kind == entityLine) out = e.lineStart();
-    if (e.kind == entityArc) geomPointOnCircle(e.centre(), e.radius(), e.startAngle(), out);
+    else if (e.kind == entityArc) geomPointOnCircle(e.centre(), e.radius(), e.startAngle(), out);
     return 1;
 }
 
 int geomEntityEndPoint(const profileEntity& e, Dpoint2& out)
 {
     if (e.kind == entityLine) out = e.lineEnd();
-    if (e.kind == entityArc) geomArcEndPoint(e.centre(), e.radius(), e.startAngle(), e.sweep(), out);
+    else if (e.kind == entityArc) geomArcEndPoint(e.centre(), e.radius(), e.startAngle(), e.sweep(), out);
     return 1;
 }
 

@@ -3,14 +3,32 @@
 // Points: coincidence, distances, directions, points on circles and entities, and the equality
 // of segments, circles and arcs.
 
+#include "engine/geometry/primitives/geomTolerance.h"
 #include "engine/geometry/primitives/profileEntity.h"
+
+#include <cmath>
 
 namespace zorafit {
 
-double geomDistance(const Dpoint2& p, const Dpoint2& q);
+// These two are inline: every kernel test and most contour loops take them, millions of times
+// an operation.
+inline double geomDistance(const Dpoint2& p, const Dpoint2& q)
+{
+    double dx = q.x - p.x;
+    double dy = q.y - p.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
 // Coincidence: both coordinate differences below 1e-6 and at most 1e-6 apart. Every "same point"
 // of the kernel means this test.
-int geomPointsEqual(const Dpoint2& p, const Dpoint2& q);
+inline int geomPointsEqual(const Dpoint2& p, const Dpoint2& q)
+{
+    double dx = std::fabs(q.x - p.x);
+    double dy = std::fabs(q.y - p.y);
+    if (!(dx < geomCoincidence && dy < geomCoincidence)) return 0;
+    if (dx < geomFastAccept && dy < geomFastAccept) return 1;
+    return geomDistance(p, q) <= geomCoincidence ? 1 : 0;
+}
 int geomSamePointAndValue(const Dpoint2& p, double a, const Dpoint2& q, double b);
 int geomDistanceEquals(const Dpoint2& p, double d, const Dpoint2& q);
 int geomWithinDistance(const Dpoint2& p, const Dpoint2& q, double d);

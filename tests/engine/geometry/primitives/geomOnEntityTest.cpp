@@ -28,6 +28,10 @@ TEST(geomPointOnSegment, WidensEachEndByTheCoincidenceLength)
         {{0, 0}, {3, 4}, {6, 8}, 0},
         {{1, 1}, {1, 1.0000005}, {1, 1}, 0},
         {{0, 0}, {0, -10}, {0, -10.0000005}, 1},
+        // A segment barely longer than the coincidence length is widened by nearly its length.
+        {{0, 0}, {0, 1.1e-6}, {0, -0.99e-6}, 1},
+        {{0, 0}, {0, 1.1e-6}, {0, 2.09e-6}, 1},
+        {{0, 0}, {0, 1.1e-6}, {0, -1.1e-6}, 0},
     };
     for (const segmentCase& c : cases) {
         EXPECT_EQ(geomPointOnSegment(c.a, c.b, c.p), c.on) << c.p.x << "," << c.p.y;
@@ -186,14 +190,14 @@ TEST(geomArcRange, AxisPointsAnswerAsOn)
         sweeps.push_back(720.0 * unit() - 360.0);
     }
     for (double r : {1.0, 2e-3, 5e-4, 3000.0})
-        for (const Dpoint2 c : {Dpoint2{0.0, 0.0}, Dpoint2{-12.5, 7.25}, Dpoint2{2e6, 0.0}})
+        for (const Dpoint2 c : {Dpoint2{0.0, 0.0}, Dpoint2{-12.5, 7.25}, Dpoint2{9.99e5, -9.99e5}, Dpoint2{2e6, 0.0}})
             for (double start : starts)
                 for (double sweep : sweeps) {
                     const geomArcRange range(c, r, start, sweep);
                     Dpoint2 axis[4];
                     geomCircleAxisPoints(c, r, axis);
                     int on[4];
-                    range.onAxes(axis, on);
+                    range.onAxes(on);
                     for (int k = 0; k < 4; ++k) {
                         ASSERT_EQ(on[k], range.on(axis[k])) << "centre " << c.x << "," << c.y << " r " << r << " start "
                                                             << start << " sweep " << sweep << " quarter " << k;
