@@ -31,6 +31,9 @@ function(tarnex_apply_flags target)
     if(TARNEX_SANITIZE)
       target_compile_options(${target} PRIVATE -fno-sanitize=alignment,pointer-overflow)
     endif()
+    # No code reads errno after a mathematical function, and without it clang takes a square root
+    # by one instruction instead of a call into the library (the same bits either way).
+    target_compile_options(${target} PRIVATE -fno-math-errno)
   endif()
 endfunction()
 
