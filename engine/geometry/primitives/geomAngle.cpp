@@ -19,6 +19,38 @@ double geomAsinDeg(double x) { return geomRadToDeg(std::asin(x)); }
 double geomAtanDeg(double x) { return geomRadToDeg(std::atan(x)); }
 double geomAtan2Deg(double y, double x) { return geomRadToDeg(std::atan2(y, x)); }
 
+namespace {
+
+// The angles last taken by the arc tangent, by the bits of the vector's coordinates: a segment's
+// angle is taken again for every entity it meets, and the value kept is the one the arc tangent
+// gives, bit for bit (signed zeros and each not-a-number keep their own keys). The arc tangent's
+// branch never sees a vector of two zeros, so the empty slot's key is never found.
+struct angleSlot {
+    std::uint64_t y = 0, x = 0;
+    double degrees = 0.0;
+};
+constexpr int angleSlotBits = 10;
+thread_local constinit angleSlot angleSlots[1 << angleSlotBits];
+
+[[gnu::noinline]] double fillAngle(angleSlot& slot, double y, double x)
+{
+    slot = {std::bit_cast<std::uint64_t>(y), std::bit_cast<std::uint64_t>(x), geomAtan2Deg(y, x)};
+    return slot.degrees;
+}
+
+// Untraced in the fuzz build, as the direction table's look-up: its key test tells nothing of the
+// input.
+GEOM_DIRECTION_UNTRACED double keptAtan2Deg(double y, double x)
+{
+    const auto ky = std::bit_cast<std::uint64_t>(y), kx = std::bit_cast<std::uint64_t>(x);
+    angleSlot& slot = angleSlots[((ky * 0x9E3779B97F4A7C15ull) ^ (kx * 0xC2B2AE3D27D4EB4Full)) >> (64 - angleSlotBits)];
+    if (slot.y != ky || slot.x != kx) [[unlikely]]
+        return fillAngle(slot, y, x);
+    return slot.degrees;
+}
+
+} // namespace
+
 double geomDirectionAngle(double x, double y)
 {
     if (std::sqrt(x * x + y * y) <= geomCoincidence) return 0.0;
@@ -26,7 +58,7 @@ double geomDirectionAngle(double x, double y)
     // Along the x axis the arc tangent is exact, a signed zero or pi, and costs nothing.
     double a = y == 0.0 && x > 0.0   ? geomRadToDeg(y)
                : y == 0.0 && x < 0.0 ? geomRadToDeg(std::copysign(geomPi, y))
-                                     : geomAtan2Deg(y, x);
+                                     : keptAtan2Deg(y, x);
     return a < 0.0 ? a + 360.0 : a;
 }
 

@@ -1,9 +1,12 @@
 #include "engine/geometry/primitives/geomMeasure.h"
 
+#include "engine/geometry/primitives/geomAngle.h"
 #include "engine/geometry/primitives/geomPoint.h"
 #include "engine/geometry/primitives/geomTolerance.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace zorafit {
 
@@ -46,7 +49,19 @@ double geomLineEntityArea(const profileEntity& e)
     return (y1 + y2) * (x2 - x1) / 2.0;
 }
 
-double geomArcEntityArea(const profileEntity& e)
+namespace {
+
+// The areas of the arcs last measured, by the bits of their five values: a contour's area is taken
+// again after each operation that keeps its arcs, and the value kept is the one the sum below
+// gives, bit for bit. The empty slot's key, an arc of zeros, has the area it holds, zero.
+struct arcAreaSlot {
+    std::uint64_t key[5] = {0, 0, 0, 0, 0};
+    double area = 0.0;
+};
+constexpr int arcAreaSlotBits = 9;
+thread_local constinit arcAreaSlot arcAreaSlots[1 << arcAreaSlotBits];
+
+[[gnu::noinline]] double arcAreaOf(const profileEntity& e)
 {
     double yc = e.centre().y;
     double r = e.radius();
@@ -54,6 +69,27 @@ double geomArcEntityArea(const profileEntity& e)
     arcRange(e, t1, t2);
     auto f = [&](double t) { return r * (yc * std::cos(t) - r * t / 2.0 + r * std::sin(2.0 * t) / 4.0); };
     return f(t2) - f(t1);
+}
+
+} // namespace
+
+// Untraced in the fuzz build, as the direction table's look-up: its key test tells nothing of the
+// input.
+GEOM_DIRECTION_UNTRACED double geomArcEntityArea(const profileEntity& e)
+{
+    std::uint64_t key[5];
+    std::uint64_t hash = 0;
+    for (int i = 0; i < 5; ++i) {
+        key[i] = std::bit_cast<std::uint64_t>(e.geometry[i]);
+        hash = (hash ^ key[i]) * 0x9E3779B97F4A7C15ull;
+    }
+    arcAreaSlot& slot = arcAreaSlots[hash >> (64 - arcAreaSlotBits)];
+    if (((slot.key[0] ^ key[0]) | (slot.key[1] ^ key[1]) | (slot.key[2] ^ key[2]) | (slot.key[3] ^ key[3]) |
+         (slot.key[4] ^ key[4])) != 0) [[unlikely]] {
+        for (int i = 0; i < 5; ++i) slot.key[i] = key[i];
+        slot.area = arcAreaOf(e);
+    }
+    return slot.area;
 }
 
 double geomEntityArea(const profileEntity& e)

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 using namespace zorafit;
@@ -98,6 +99,32 @@ TEST(geomDirection, IsTheCosineAndSineOfItsAngleWhateverWasTakenBefore)
             const geomDirection u(a);
             ASSERT_EQ(std::bit_cast<std::uint64_t>(u.c), std::bit_cast<std::uint64_t>(geomCosDeg(a))) << a;
             ASSERT_EQ(std::bit_cast<std::uint64_t>(u.s), std::bit_cast<std::uint64_t>(geomSinDeg(a))) << a;
+        }
+    }
+}
+
+// The arc tangent's angles are kept by the vector's two coordinates: thousands of vectors sharing
+// one coordinate, more than the kept angles, meet in the table, and each still has its own angle,
+// bit for bit.
+TEST(geomDirectionAngle, IsTheArcTangentOfItsOwnVectorWhateverWasTakenBefore)
+{
+    std::vector<std::pair<double, double>> vectors = {{1e300, -1e-300}, {-1.0, 1e-300}};
+    for (int i = 0; i < 3000; ++i) {
+        const double v = i * 0.37 - 551.0 + 1e-3;
+        for (double shared : {1.0, -7.25, 1e6}) vectors.insert(vectors.end(), {{shared, v}, {v, shared}});
+        vectors.push_back({std::nextafter(v, 1e9), v});
+    }
+    auto reference = [](double x, double y) {
+        const double a = std::atan2(y, x) * 180.0 / geomPi;
+        return a < 0.0 ? a + 360.0 : a;
+    };
+    for (int pass = 0; pass < 3; ++pass) {
+        for (std::size_t k = 0; k < vectors.size(); ++k) {
+            const auto [x, y] = vectors[pass == 1 ? vectors.size() - 1 - k : (k * 7919) % vectors.size()];
+            if (std::fabs(x) <= geomCoincidence) continue;
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(geomDirectionAngle(x, y)),
+                      std::bit_cast<std::uint64_t>(reference(x, y)))
+                << x << "," << y;
         }
     }
 }

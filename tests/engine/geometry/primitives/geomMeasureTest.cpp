@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -167,6 +169,29 @@ TEST(geomEntityArea, TermsByKind)
     EXPECT_NEAR(geomEntityLength(arc(0, 0, 2, 90, -90)), geomPi, 1e-12);
     EXPECT_DOUBLE_EQ(geomEntityLength(line(0, 0, 3, 4)), 5.0);
     EXPECT_NEAR(geomProfileSecondMomentRatio(*entities({circle(0, 0, 2)}), 0, 0, 2), 8 * geomPi, 1e-12);
+}
+
+// Arcs' areas are kept by their five values once measured: thousands of arcs differing in one value
+// alone, more than the areas kept, meet in the table, and each has its own area in any order.
+TEST(geomArcEntityArea, IsTheArcsOwnWhateverWasMeasuredBefore)
+{
+    std::vector<profileEntity> arcs = {arc(0, 0, 0, 0, 0), arc(0, 0, 0, 0, -0.0)};
+    for (int i = 0; i < 1200; ++i) {
+        const double v = 0.25 + i * 0.0137;
+        for (const profileEntity& a : {arc(v, 1, 2, 30, 120), arc(1, v, 2, 30, 120), arc(1, 1, v, 30, 120),
+                                       arc(1, 1, 2, v * 7, 120), arc(1, 1, 2, 30, v * 7)})
+            arcs.push_back(a);
+    }
+    std::vector<double> first;
+    for (const profileEntity& a : arcs) first.push_back(geomArcEntityArea(a));
+    EXPECT_EQ(first[0], 0.0);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t k = 0; k < arcs.size(); ++k) {
+            const std::size_t i = pass == 0 ? arcs.size() - 1 - k : (k * 7919) % arcs.size();
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(geomArcEntityArea(arcs[i])), std::bit_cast<std::uint64_t>(first[i]))
+                << i;
+        }
+    }
 }
 
 TEST(dwgDrawingNetArea, BoundariesLessHolesWithoutLeadsAndPunches)
