@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -34,9 +35,24 @@ bool listed(const std::vector<Dpoint2>& points, const Dpoint2& p)
     return false;
 }
 
-// Adds to s's points where t meets it, or the ends of the stretch they share; the number added.
-int gatherPoints(const profileEntity& s, const profileEntity& t, std::vector<Dpoint2>& points, int& overlap,
-                 std::vector<Dpoint2>* all = nullptr)
+// Where two entities cross, as geomIntersectEntities finds it: none, one or two points.
+struct entityCrossings {
+    int n = 0;
+    Dpoint2 x[2];
+};
+
+entityCrossings crossingsOf(const profileEntity& s, const profileEntity& t)
+{
+    entityCrossings found;
+    found.n = geomIntersectEntities(s, t, nullptr, found.x);
+    if (found.n < 0 || found.n > 2) found.n = 0;
+    return found;
+}
+
+// Adds to s's points where t meets it (found, the crossings of s and t), or the ends of the
+// stretch they share; the number added.
+int gatherFound(const profileEntity& s, const profileEntity& t, const entityCrossings& found,
+                std::vector<Dpoint2>& points, int& overlap, std::vector<Dpoint2>* all = nullptr)
 {
     int added = 0;
     auto add = [&](const Dpoint2& p) {
@@ -45,9 +61,8 @@ int gatherPoints(const profileEntity& s, const profileEntity& t, std::vector<Dpo
         if (all) all->push_back(p);
         ++added;
     };
-    Dpoint2 x[2];
-    int n = geomIntersectEntities(s, t, nullptr, x);
-    if (n < 0 || n > 2) n = 0;
+    const int n = found.n;
+    const Dpoint2* x = found.x;
     for (int i = 0; i < n; ++i)
         if (contourPointOnEntity(s, x[i])) add(x[i]);
     if (n == 0) {
@@ -59,6 +74,12 @@ int gatherPoints(const profileEntity& s, const profileEntity& t, std::vector<Dpo
         }
     }
     return added;
+}
+
+int gatherPoints(const profileEntity& s, const profileEntity& t, std::vector<Dpoint2>& points, int& overlap,
+                 std::vector<Dpoint2>* all = nullptr)
+{
+    return gatherFound(s, t, crossingsOf(s, t), points, overlap, all);
 }
 
 // Per-entity work areas: the pieces of each split entity.
@@ -178,6 +199,8 @@ struct splitScratch {
     std::vector<geomBox> boxesA, boxesB, reachA, reachB;
     std::vector<Dpoint2> points, all;
     std::vector<std::size_t> ends;
+    std::vector<entityCrossings> crossings;
+    std::vector<std::uint8_t> known;
 };
 
 splitScratch& scratchOfThisThread()
@@ -192,6 +215,51 @@ splitScratch& scratchOfThisThread()
     scratch.ends.clear();
     return scratch;
 }
+
+// The crossings of A's and B's entities of different kinds, kept from A's split for B's: the
+// kernels take such a pair in the order of its kinds, so it crosses at the same points whichever
+// contour's split asks. A pair of one kind is taken in the order asked, and found again.
+class crossingMemo {
+public:
+    // Pairs beyond this many are found again (the table would outgrow what it spares).
+    static constexpr std::size_t mostPairs = std::size_t{1} << 16;
+
+    crossingMemo(splitScratch& scratch, const contourList& a, const contourList& b)
+        : countB(static_cast<std::size_t>(b.count()))
+    {
+        const std::size_t pairs = static_cast<std::size_t>(a.count()) * countB;
+        if (pairs > mostPairs) return;
+        if (scratch.crossings.size() < pairs) scratch.crossings.resize(pairs);
+        scratch.known.assign(pairs, 0);
+        found = scratch.crossings.data();
+        known = scratch.known.data();
+    }
+
+    bool usable() const { return found != nullptr; }
+
+    // The crossings of A's entity atA and B's entity atB, found once.
+    const entityCrossings& of(std::size_t atA, std::size_t atB, const profileEntity& s, const profileEntity& t) const
+    {
+        const std::size_t at = atA * countB + atB;
+        if (!known[at]) {
+            found[at] = crossingsOf(s, t);
+            known[at] = 1;
+        }
+        return found[at];
+    }
+
+private:
+    std::size_t countB;
+    entityCrossings* found = nullptr;
+    std::uint8_t* known = nullptr;
+};
+
+// The memo a split's search reads: sFromB when the entities split are B's and the search's A's.
+struct memoUse {
+    const crossingMemo* memo = nullptr;
+    bool sFromB = false;
+    std::size_t atS = 0;
+};
 
 // B made ready for the splits: its box and each entity's reach (its box, taken by the caller in
 // boxesB, or the whole plane where it is unbounded), taken once for all the entities of A, so
@@ -232,19 +300,28 @@ struct crossingSearch {
 
     // The points where B meets s (whose box is boxS) in points, sorted along s and without s's own
     // end points; the number gathered.
-    int pointsOn(const profileEntity& s, const geomBox& boxS, std::vector<Dpoint2>& points, int& overlap) const
+    int pointsOn(const profileEntity& s, const geomBox& boxS, std::vector<Dpoint2>& points, int& overlap,
+                 const memoUse& use = {}) const
     {
         points.clear();
         int counter = 0;
+        auto gather = [&](const profileEntity& t, std::size_t k) {
+            if (use.memo && s.kind != t.kind) {
+                const entityCrossings& found =
+                    use.sFromB ? use.memo->of(k, use.atS, t, s) : use.memo->of(use.atS, k, s, t);
+                return gatherFound(s, t, found, points, overlap);
+            }
+            return gatherPoints(s, t, points, overlap);
+        };
         if (s.unbounded == 0) {
             // Clear of the span of all of B's boxes, it is clear of each of them.
             if (spanUsable && apart(boxS, span)) return 0;
             std::size_t k = 0;
             for (const contourNode* t = b.head(); t; t = t->next(), ++k)
-                if (!apart(boxS, reachB[k])) counter += gatherPoints(s, *t->entity(), points, overlap);
+                if (!apart(boxS, reachB[k])) counter += gather(*t->entity(), k);
         } else {
-            for (const contourNode* t = b.head(); t; t = t->next())
-                counter += gatherPoints(s, *t->entity(), points, overlap);
+            std::size_t k = 0;
+            for (const contourNode* t = b.head(); t; t = t->next(), ++k) counter += gather(*t->entity(), k);
         }
         if (points.size() >= 2) contourSortPointsAlongEntity(s, points.data(), static_cast<int>(points.size()));
         if (s.kind != entityCircle) {
@@ -286,10 +363,10 @@ std::optional<crossingSearch> searchFor(const contourList& a, const contourList&
 
 // Splits the node's entity where the search finds B meeting it, its pieces put in its place.
 int splitNodeInPlace(contourList& a, contourNode* node, const geomBox& box, const crossingSearch& search,
-                     std::vector<Dpoint2>& points, int& overlap)
+                     std::vector<Dpoint2>& points, int& overlap, const memoUse& use)
 {
     const profileEntity& s = *node->entity();
-    const int counter = search.pointsOn(s, box, points, overlap);
+    const int counter = search.pointsOn(s, box, points, overlap, use);
     contourList temporary;
     if (!points.empty() && contourSplitEntity(s, points.data(), static_cast<int>(points.size()), temporary)) {
         while (temporary.head()) a.insertBefore(node, temporary.unlink(temporary.head()));
@@ -300,14 +377,14 @@ int splitNodeInPlace(contourList& a, contourNode* node, const geomBox& box, cons
 
 // The in-place split of A (whose entities' boxes are boxesA) at the search's contour.
 int splitInPlace(contourList& a, const std::vector<geomBox>& boxesA, const crossingSearch& search,
-                 std::vector<Dpoint2>& points, int& overlap)
+                 std::vector<Dpoint2>& points, int& overlap, const crossingMemo* memo = nullptr)
 {
     int counter = 0;
     contourNode* node = a.head();
     // The nodes of A are visited in their first order: the pieces of a split one go in before it.
     for (std::size_t at = 0; node; ++at) {
         contourNode* following = node->next();
-        counter += splitNodeInPlace(a, node, boxesA[at], search, points, overlap);
+        counter += splitNodeInPlace(a, node, boxesA[at], search, points, overlap, {memo, true, at});
         node = following;
     }
     return counter;
@@ -317,14 +394,14 @@ int splitInPlace(contourList& a, const std::vector<geomBox>& boxesA, const cross
 // record is copied (most calls that fail find too few, and then nothing is copied); out receives
 // the copy when there are at least `least`. The number of points gathered.
 int splitCopy(const contourList& a, const std::vector<geomBox>& boxesA, const crossingSearch& search, int& overlap,
-              int least, contourList& out, splitScratch& scratch)
+              int least, contourList& out, splitScratch& scratch, const crossingMemo* memo = nullptr)
 {
     int counter = 0;
     std::vector<Dpoint2>&points = scratch.points, &all = scratch.all;
     std::vector<std::size_t>& ends = scratch.ends;
     std::size_t at = 0;
     for (const contourNode* n = a.head(); n; n = n->next(), ++at) {
-        counter += search.pointsOn(*n->entity(), boxesA[at], points, overlap);
+        counter += search.pointsOn(*n->entity(), boxesA[at], points, overlap, {memo, false, at});
         all.insert(all.end(), points.begin(), points.end());
         ends.push_back(all.size());
     }
@@ -375,13 +452,15 @@ int contourSplitEachAtCrossings(const contourList& a, const contourList& b, int&
     const std::optional<crossingSearch> search = searchFor(a, b, scratch, &boxA, boxesA);
     if (!search) return 0;
     const std::vector<geomBox>& boxesOfA = boxesA ? boxesA->boxes : scratch.boxesA;
-    const int counter = splitCopy(a, boxesOfA, *search, overlap, least, outA, scratch);
+    const crossingMemo memo(scratch, a, b);
+    const crossingMemo* kept = memo.usable() ? &memo : nullptr;
+    const int counter = splitCopy(a, boxesOfA, *search, overlap, least, outA, scratch, kept);
     if (counter < least) return counter;
     // B's copy holds B's entities, so the boxes of both contours taken for A's split serve B's,
     // each the other way round.
     outB = b.copy();
     const crossingSearch searchA(a, boxA, boxesOfA, scratch.reachA);
-    if (boxesMeet(search->boxB, boxA)) splitInPlace(outB, scratch.boxesB, searchA, scratch.points, overlap);
+    if (boxesMeet(search->boxB, boxA)) splitInPlace(outB, scratch.boxesB, searchA, scratch.points, overlap, kept);
     return counter;
 }
 
