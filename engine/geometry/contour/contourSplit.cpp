@@ -363,10 +363,10 @@ std::optional<crossingSearch> searchFor(const contourList& a, const contourList&
 
 // Splits the node's entity where the search finds B meeting it, its pieces put in its place.
 int splitNodeInPlace(contourList& a, contourNode* node, const geomBox& box, const crossingSearch& search,
-                     std::vector<Dpoint2>& points, int& overlap, const memoUse& use)
+                     std::vector<Dpoint2>& points, int& overlap)
 {
     const profileEntity& s = *node->entity();
-    const int counter = search.pointsOn(s, box, points, overlap, use);
+    const int counter = search.pointsOn(s, box, points, overlap);
     contourList temporary;
     if (!points.empty() && contourSplitEntity(s, points.data(), static_cast<int>(points.size()), temporary)) {
         while (temporary.head()) a.insertBefore(node, temporary.unlink(temporary.head()));
@@ -377,14 +377,14 @@ int splitNodeInPlace(contourList& a, contourNode* node, const geomBox& box, cons
 
 // The in-place split of A (whose entities' boxes are boxesA) at the search's contour.
 int splitInPlace(contourList& a, const std::vector<geomBox>& boxesA, const crossingSearch& search,
-                 std::vector<Dpoint2>& points, int& overlap, const crossingMemo* memo = nullptr)
+                 std::vector<Dpoint2>& points, int& overlap)
 {
     int counter = 0;
     contourNode* node = a.head();
     // The nodes of A are visited in their first order: the pieces of a split one go in before it.
     for (std::size_t at = 0; node; ++at) {
         contourNode* following = node->next();
-        counter += splitNodeInPlace(a, node, boxesA[at], search, points, overlap, {memo, true, at});
+        counter += splitNodeInPlace(a, node, boxesA[at], search, points, overlap);
         node = following;
     }
     return counter;
@@ -392,16 +392,20 @@ int splitInPlace(contourList& a, const std::vector<geomBox>& boxesA, const cross
 
 // The points of A's split copy at the search's contour, gathered for every entity before any
 // record is copied (most calls that fail find too few, and then nothing is copied); out receives
-// the copy when there are at least `least`. The number of points gathered.
+// the copy when there are at least `least`. The number of points gathered. The memo's pairs are
+// taken with A as the memo's B where aIsB.
 int splitCopy(const contourList& a, const std::vector<geomBox>& boxesA, const crossingSearch& search, int& overlap,
-              int least, contourList& out, splitScratch& scratch, const crossingMemo* memo = nullptr)
+              int least, contourList& out, splitScratch& scratch, const crossingMemo* memo = nullptr, bool aIsB = false)
 {
     int counter = 0;
     std::vector<Dpoint2>&points = scratch.points, &all = scratch.all;
     std::vector<std::size_t>& ends = scratch.ends;
+    points.clear();
+    all.clear();
+    ends.clear();
     std::size_t at = 0;
     for (const contourNode* n = a.head(); n; n = n->next(), ++at) {
-        counter += search.pointsOn(*n->entity(), boxesA[at], points, overlap, {memo, false, at});
+        counter += search.pointsOn(*n->entity(), boxesA[at], points, overlap, {memo, aIsB, at});
         all.insert(all.end(), points.begin(), points.end());
         ends.push_back(all.size());
     }
@@ -412,12 +416,10 @@ int splitCopy(const contourList& a, const std::vector<geomBox>& boxesA, const cr
     for (const contourNode* n = a.head(); n; n = n->next(), ++at) {
         const profileEntity& s = *n->entity();
         const int count = static_cast<int>(ends[at] - from);
-        contourList temporary;
-        if (count > 0 && contourSplitEntity(s, all.data() + from, count, temporary)) {
-            while (temporary.head()) copy.appendNode(temporary.unlink(temporary.head()));
-        } else {
-            copy.appendCopy(s);
-        }
+        // The pieces go straight to the copy; an entity that gives none is copied whole.
+        const int before = copy.count();
+        if (count > 0) contourSplitEntity(s, all.data() + from, count, copy);
+        if (copy.count() == before) copy.appendCopy(s);
         from = ends[at];
     }
     out = std::move(copy);
@@ -456,11 +458,12 @@ int contourSplitEachAtCrossings(const contourList& a, const contourList& b, int&
     const crossingMemo* kept = memo.usable() ? &memo : nullptr;
     const int counter = splitCopy(a, boxesOfA, *search, overlap, least, outA, scratch, kept);
     if (counter < least) return counter;
-    // B's copy holds B's entities, so the boxes of both contours taken for A's split serve B's,
-    // each the other way round.
-    outB = b.copy();
+    // The boxes of both contours taken for A's split serve B's, each the other way round. B's
+    // copy is made split, as its in-place split would leave it, without copying the entities
+    // that are then replaced by their pieces.
     const crossingSearch searchA(a, boxA, boxesOfA, scratch.reachA);
-    if (boxesMeet(search->boxB, boxA)) splitInPlace(outB, scratch.boxesB, searchA, scratch.points, overlap, kept);
+    if (boxesMeet(search->boxB, boxA)) splitCopy(b, scratch.boxesB, searchA, overlap, 0, outB, scratch, kept, true);
+    else outB = b.copy();
     return counter;
 }
 
