@@ -82,16 +82,52 @@ int gatherPoints(const profileEntity& s, const profileEntity& t, std::vector<Dpo
     return gatherFound(s, t, crossingsOf(s, t), points, overlap, all);
 }
 
-// Per-entity work areas: the pieces of each split entity.
-struct splitWork {
-    std::vector<contourList> pieces;
-    std::vector<const profileEntity*> split;
+// The work lists of the splits, kept from call to call on each thread: a boolean makes
+// two splits and the sweep test thousands of booleans, each of which would make its lists again.
+struct splitScratch {
+    std::vector<geomBox> boxesA, boxesB, reachA, reachB;
+    std::vector<Dpoint2> points, all;
+    std::vector<std::size_t> ends;
+    std::vector<entityCrossings> crossings;
+    std::vector<std::uint8_t> known;
+    std::vector<std::pair<const profileEntity*, geomBox>> entitiesB;
+    // The nodes split by a walk, each with the number of its pieces.
+    std::vector<std::pair<contourNode*, int>> split;
 };
 
-void replaceSplit(contourList& a, splitWork& work)
+splitScratch& scratchOfThisThread()
 {
-    for (std::size_t i = 0; i < work.pieces.size(); ++i)
-        if (work.split[i] && !work.pieces[i].empty()) a.replaceWithList(work.split[i], work.pieces[i], 1);
+    thread_local splitScratch scratch;
+    scratch.boxesA.clear();
+    scratch.boxesB.clear();
+    scratch.reachA.clear();
+    scratch.reachB.clear();
+    scratch.points.clear();
+    scratch.all.clear();
+    scratch.ends.clear();
+    scratch.entitiesB.clear();
+    scratch.split.clear();
+    return scratch;
+}
+
+// Splits the node's entity at the points (sorted along it) into the walk's pieces, noting the
+// node when it gave any.
+void splitAfterWalk(contourNode* node, const Dpoint2* points, int n, contourList& pieces,
+                    std::vector<std::pair<contourNode*, int>>& split)
+{
+    const int before = pieces.count();
+    contourSplitEntity(*node->entity(), points, n, pieces);
+    if (pieces.count() > before) split.emplace_back(node, pieces.count() - before);
+}
+
+// Puts each split node's pieces (in the walk's order) in its place: the nodes move, no record
+// is copied.
+void replaceSplit(contourList& a, contourList& pieces, const std::vector<std::pair<contourNode*, int>>& split)
+{
+    for (const auto& [node, count] : split) {
+        for (int k = 0; k < count; ++k) a.insertBefore(node, pieces.unlink(pieces.head()));
+        a.remove(node);
+    }
 }
 
 } // namespace
@@ -158,18 +194,17 @@ int contourSplitAtCrossings(contourList& a, const contourList& b, int& overlap)
     contourExtents(a, boxA);
     contourExtents(b, boxB);
     if (!boxesMeet(boxA, boxB)) return 0;
-    splitWork work;
-    work.pieces.resize(static_cast<std::size_t>(a.count()));
-    work.split.assign(static_cast<std::size_t>(a.count()), nullptr);
+    splitScratch& scratch = scratchOfThisThread();
+    contourList pieces;
     int counter = 0;
-    contourWalker walkA(a);
-    int i = 0;
-    std::vector<Dpoint2> points;
+    std::vector<Dpoint2>& points = scratch.points;
     // B's entities and their boxes, taken at the first entity of A that meets B's box rather than
     // again for every one.
-    std::vector<std::pair<const profileEntity*, geomBox>> entitiesB;
+    std::vector<std::pair<const profileEntity*, geomBox>>& entitiesB = scratch.entitiesB;
     bool listedB = false;
-    for (profileEntity* s = walkA.next(); s; s = walkA.next(), ++i) {
+    // The walk ends at the first node without a record.
+    for (contourNode* node = a.head(); node && node->entity(); node = node->next()) {
+        const profileEntity* s = node->entity();
         geomBox boxS = geomEntityBox(*s);
         if (!boxesMeet(boxS, boxB)) continue;
         if (!listedB) {
@@ -184,37 +219,13 @@ int contourSplitAtCrossings(contourList& a, const contourList& b, int& overlap)
         if (points.empty()) continue;
         int n = static_cast<int>(points.size());
         if (n >= 2) contourSortPointsAlongEntity(*s, points.data(), n);
-        if (contourSplitEntity(*s, points.data(), n, work.pieces[static_cast<std::size_t>(i)]))
-            work.split[static_cast<std::size_t>(i)] = s;
+        splitAfterWalk(node, points.data(), n, pieces, scratch.split);
     }
-    replaceSplit(a, work);
+    replaceSplit(a, pieces, scratch.split);
     return counter;
 }
 
 namespace {
-
-// The work lists of the in-place splits, kept from call to call on each thread: a boolean makes
-// two splits and the sweep test thousands of booleans, each of which would make its lists again.
-struct splitScratch {
-    std::vector<geomBox> boxesA, boxesB, reachA, reachB;
-    std::vector<Dpoint2> points, all;
-    std::vector<std::size_t> ends;
-    std::vector<entityCrossings> crossings;
-    std::vector<std::uint8_t> known;
-};
-
-splitScratch& scratchOfThisThread()
-{
-    thread_local splitScratch scratch;
-    scratch.boxesA.clear();
-    scratch.boxesB.clear();
-    scratch.reachA.clear();
-    scratch.reachB.clear();
-    scratch.points.clear();
-    scratch.all.clear();
-    scratch.ends.clear();
-    return scratch;
-}
 
 // The crossings of A's and B's entities of different kinds, kept from A's split for B's: the
 // kernels take such a pair in the order of its kinds, so it crosses at the same points whichever
@@ -469,29 +480,24 @@ int contourSplitEachAtCrossings(const contourList& a, const contourList& b, int&
 
 int contourSplitWithCutter(contourList& a, const profileEntity& cutter, contourList& pieces, int& overlap)
 {
-    // The work areas are made at the first entity the cutter meets: most cutters meet none.
-    splitWork work;
-    std::vector<Dpoint2> all;
+    splitScratch& scratch = scratchOfThisThread();
+    std::vector<Dpoint2>&all = scratch.all, &points = scratch.points;
+    contourList split;
     int gathered = 0;
-    int k = 0;
     a.rewind();
-    std::vector<Dpoint2> points;
-    for (profileEntity* s = a.next(); s; s = a.next(), ++k) {
+    // The walk ends at the first node without a record, as the list's own cursor does.
+    for (contourNode* node = a.head(); node && node->entity(); node = node->next()) {
+        const profileEntity* s = node->entity();
         points.clear();
         gathered += gatherPoints(*s, cutter, points, overlap, &all);
         if (points.empty()) continue;
-        if (work.pieces.empty()) {
-            work.pieces.resize(static_cast<std::size_t>(a.count()));
-            work.split.assign(static_cast<std::size_t>(a.count()), nullptr);
-        }
         int n = static_cast<int>(points.size());
         if (n >= 2) contourSortPointsAlongEntity(*s, points.data(), n);
-        if (contourSplitEntity(*s, points.data(), n, work.pieces[static_cast<std::size_t>(k)]))
-            work.split[static_cast<std::size_t>(k)] = s;
+        splitAfterWalk(node, points.data(), n, split, scratch.split);
     }
     a.rewind();
     if (gathered == 0) return 0;
-    replaceSplit(a, work);
+    replaceSplit(a, split, scratch.split);
     int n = static_cast<int>(all.size());
     if (n > 1) contourSortPointsAlongEntity(cutter, all.data(), n);
     contourSplitEntity(cutter, all.data(), n, pieces);
