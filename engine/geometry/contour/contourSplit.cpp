@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -34,9 +35,24 @@ bool listed(const std::vector<Dpoint2>& points, const Dpoint2& p)
     return false;
 }
 
-// Adds to s's points where t meets it, or the ends of the stretch they share; the number added.
-int gatherPoints(const profileEntity& s, const profileEntity& t, std::vector<Dpoint2>& points, int& overlap,
-                 std::vector<Dpoint2>* all = nullptr)
+// Where two entities cross, as geomIntersectEntities finds it: none, one or two points.
+struct entityCrossings {
+    int n = 0;
+    Dpoint2 x[2];
+};
+
+entityCrossings crossingsOf(const profileEntity& s, const profileEntity& t)
+{
+    entityCrossings found;
+    found.n = geomIntersectEntities(s, t, nullptr, found.x);
+    if (found.n < 0 || found.n > 2) found.n = 0;
+    return found;
+}
+
+// Adds to s's points where t meets it (found, the crossings of s and t), or the ends of the
+// stretch they share; the number added.
+int gatherFound(const profileEntity& s, const profileEntity& t, const entityCrossings& found,
+                std::vector<Dpoint2>& points, int& overlap, std::vector<Dpoint2>* all = nullptr)
 {
     int added = 0;
     auto add = [&](const Dpoint2& p) {
@@ -45,9 +61,8 @@ int gatherPoints(const profileEntity& s, const profileEntity& t, std::vector<Dpo
         if (all) all->push_back(p);
         ++added;
     };
-    Dpoint2 x[2];
-    int n = geomIntersectEntities(s, t, nullptr, x);
-    if (n < 0 || n > 2) n = 0;
+    const int n = found.n;
+    const Dpoint2* x = found.x;
     for (int i = 0; i < n; ++i)
         if (contourPointOnEntity(s, x[i])) add(x[i]);
     if (n == 0) {
@@ -61,16 +76,58 @@ int gatherPoints(const profileEntity& s, const profileEntity& t, std::vector<Dpo
     return added;
 }
 
-// Per-entity work areas: the pieces of each split entity.
-struct splitWork {
-    std::vector<contourList> pieces;
-    std::vector<const profileEntity*> split;
+int gatherPoints(const profileEntity& s, const profileEntity& t, std::vector<Dpoint2>& points, int& overlap,
+                 std::vector<Dpoint2>* all = nullptr)
+{
+    return gatherFound(s, t, crossingsOf(s, t), points, overlap, all);
+}
+
+// The work lists of the splits, kept from call to call on each thread: a boolean makes
+// two splits and the sweep test thousands of booleans, each of which would make its lists again.
+struct splitScratch {
+    std::vector<geomBox> boxesA, boxesB, reachA, reachB;
+    std::vector<Dpoint2> points, all;
+    std::vector<std::size_t> ends;
+    std::vector<entityCrossings> crossings;
+    std::vector<std::uint8_t> known;
+    std::vector<std::pair<const profileEntity*, geomBox>> entitiesB;
+    // The nodes split by a walk, each with the number of its pieces.
+    std::vector<std::pair<contourNode*, int>> split;
 };
 
-void replaceSplit(contourList& a, splitWork& work)
+splitScratch& scratchOfThisThread()
 {
-    for (std::size_t i = 0; i < work.pieces.size(); ++i)
-        if (work.split[i] && !work.pieces[i].empty()) a.replaceWithList(work.split[i], work.pieces[i], 1);
+    thread_local splitScratch scratch;
+    scratch.boxesA.clear();
+    scratch.boxesB.clear();
+    scratch.reachA.clear();
+    scratch.reachB.clear();
+    scratch.points.clear();
+    scratch.all.clear();
+    scratch.ends.clear();
+    scratch.entitiesB.clear();
+    scratch.split.clear();
+    return scratch;
+}
+
+// Splits the node's entity at the points (sorted along it) into the walk's pieces, noting the
+// node when it gave any.
+void splitAfterWalk(contourNode* node, const Dpoint2* points, int n, contourList& pieces,
+                    std::vector<std::pair<contourNode*, int>>& split)
+{
+    const int before = pieces.count();
+    contourSplitEntity(*node->entity(), points, n, pieces);
+    if (pieces.count() > before) split.emplace_back(node, pieces.count() - before);
+}
+
+// Puts each split node's pieces (in the walk's order) in its place: the nodes move, no record
+// is copied.
+void replaceSplit(contourList& a, contourList& pieces, const std::vector<std::pair<contourNode*, int>>& split)
+{
+    for (const auto& [node, count] : split) {
+        for (int k = 0; k < count; ++k) a.insertBefore(node, pieces.unlink(pieces.head()));
+        a.remove(node);
+    }
 }
 
 } // namespace
@@ -137,18 +194,17 @@ int contourSplitAtCrossings(contourList& a, const contourList& b, int& overlap)
     contourExtents(a, boxA);
     contourExtents(b, boxB);
     if (!boxesMeet(boxA, boxB)) return 0;
-    splitWork work;
-    work.pieces.resize(static_cast<std::size_t>(a.count()));
-    work.split.assign(static_cast<std::size_t>(a.count()), nullptr);
+    splitScratch& scratch = scratchOfThisThread();
+    contourList pieces;
     int counter = 0;
-    contourWalker walkA(a);
-    int i = 0;
-    std::vector<Dpoint2> points;
+    std::vector<Dpoint2>& points = scratch.points;
     // B's entities and their boxes, taken at the first entity of A that meets B's box rather than
     // again for every one.
-    std::vector<std::pair<const profileEntity*, geomBox>> entitiesB;
+    std::vector<std::pair<const profileEntity*, geomBox>>& entitiesB = scratch.entitiesB;
     bool listedB = false;
-    for (profileEntity* s = walkA.next(); s; s = walkA.next(), ++i) {
+    // The walk ends at the first node without a record.
+    for (contourNode* node = a.head(); node && node->entity(); node = node->next()) {
+        const profileEntity* s = node->entity();
         geomBox boxS = geomEntityBox(*s);
         if (!boxesMeet(boxS, boxB)) continue;
         if (!listedB) {
@@ -163,35 +219,58 @@ int contourSplitAtCrossings(contourList& a, const contourList& b, int& overlap)
         if (points.empty()) continue;
         int n = static_cast<int>(points.size());
         if (n >= 2) contourSortPointsAlongEntity(*s, points.data(), n);
-        if (contourSplitEntity(*s, points.data(), n, work.pieces[static_cast<std::size_t>(i)]))
-            work.split[static_cast<std::size_t>(i)] = s;
+        splitAfterWalk(node, points.data(), n, pieces, scratch.split);
     }
-    replaceSplit(a, work);
+    replaceSplit(a, pieces, scratch.split);
     return counter;
 }
 
 namespace {
 
-// The work lists of the in-place splits, kept from call to call on each thread: a boolean makes
-// two splits and the sweep test thousands of booleans, each of which would make its lists again.
-struct splitScratch {
-    std::vector<geomBox> boxesA, boxesB, reachA, reachB;
-    std::vector<Dpoint2> points, all;
-    std::vector<std::size_t> ends;
+// The crossings of A's and B's entities of different kinds, kept from A's split for B's: the
+// kernels take such a pair in the order of its kinds, so it crosses at the same points whichever
+// contour's split asks. A pair of one kind is taken in the order asked, and found again.
+class crossingMemo {
+public:
+    // Pairs beyond this many are found again (the table would outgrow what it spares).
+    static constexpr std::size_t mostPairs = std::size_t{1} << 16;
+
+    crossingMemo(splitScratch& scratch, const contourList& a, const contourList& b)
+        : countB(static_cast<std::size_t>(b.count()))
+    {
+        const std::size_t pairs = static_cast<std::size_t>(a.count()) * countB;
+        if (pairs > mostPairs) return;
+        if (scratch.crossings.size() < pairs) scratch.crossings.resize(pairs);
+        scratch.known.assign(pairs, 0);
+        found = scratch.crossings.data();
+        known = scratch.known.data();
+    }
+
+    bool usable() const { return found != nullptr; }
+
+    // The crossings of A's entity atA and B's entity atB, found once.
+    const entityCrossings& of(std::size_t atA, std::size_t atB, const profileEntity& s, const profileEntity& t) const
+    {
+        const std::size_t at = atA * countB + atB;
+        if (!known[at]) {
+            found[at] = crossingsOf(s, t);
+            known[at] = 1;
+        }
+        return found[at];
+    }
+
+private:
+    std::size_t countB;
+    entityCrossings* found = nullptr;
+    std::uint8_t* known = nullptr;
 };
 
-splitScratch& scratchOfThisThread()
-{
-    thread_local splitScratch scratch;
-    scratch.boxesA.clear();
-    scratch.boxesB.clear();
-    scratch.reachA.clear();
-    scratch.reachB.clear();
-    scratch.points.clear();
-    scratch.all.clear();
-    scratch.ends.clear();
-    return scratch;
-}
+// The memo a split's search reads: sFromB when the entities split are B's and the search's A's.
+struct memoUse {
+    const crossingMemo* memo = nullptr;
+    bool sFromB = false;
+    std::size_t atS = 0;
+};
 
 // B made ready for the splits: its box and each entity's reach (its box, taken by the caller in
 // boxesB, or the whole plane where it is unbounded), taken once for all the entities of A, so
@@ -232,19 +311,28 @@ struct crossingSearch {
 
     // The points where B meets s (whose box is boxS) in points, sorted along s and without s's own
     // end points; the number gathered.
-    int pointsOn(const profileEntity& s, const geomBox& boxS, std::vector<Dpoint2>& points, int& overlap) const
+    int pointsOn(const profileEntity& s, const geomBox& boxS, std::vector<Dpoint2>& points, int& overlap,
+                 const memoUse& use = {}) const
     {
         points.clear();
         int counter = 0;
+        auto gather = [&](const profileEntity& t, std::size_t k) {
+            if (use.memo && s.kind != t.kind) {
+                const entityCrossings& found =
+                    use.sFromB ? use.memo->of(k, use.atS, t, s) : use.memo->of(use.atS, k, s, t);
+                return gatherFound(s, t, found, points, overlap);
+            }
+            return gatherPoints(s, t, points, overlap);
+        };
         if (s.unbounded == 0) {
             // Clear of the span of all of B's boxes, it is clear of each of them.
             if (spanUsable && apart(boxS, span)) return 0;
             std::size_t k = 0;
             for (const contourNode* t = b.head(); t; t = t->next(), ++k)
-                if (!apart(boxS, reachB[k])) counter += gatherPoints(s, *t->entity(), points, overlap);
+                if (!apart(boxS, reachB[k])) counter += gather(*t->entity(), k);
         } else {
-            for (const contourNode* t = b.head(); t; t = t->next())
-                counter += gatherPoints(s, *t->entity(), points, overlap);
+            std::size_t k = 0;
+            for (const contourNode* t = b.head(); t; t = t->next(), ++k) counter += gather(*t->entity(), k);
         }
         if (points.size() >= 2) contourSortPointsAlongEntity(s, points.data(), static_cast<int>(points.size()));
         if (s.kind != entityCircle) {
@@ -315,16 +403,20 @@ int splitInPlace(contourList& a, const std::vector<geomBox>& boxesA, const cross
 
 // The points of A's split copy at the search's contour, gathered for every entity before any
 // record is copied (most calls that fail find too few, and then nothing is copied); out receives
-// the copy when there are at least `least`. The number of points gathered.
+// the copy when there are at least `least`. The number of points gathered. The memo's pairs are
+// taken with A as the memo's B where aIsB.
 int splitCopy(const contourList& a, const std::vector<geomBox>& boxesA, const crossingSearch& search, int& overlap,
-              int least, contourList& out, splitScratch& scratch)
+              int least, contourList& out, splitScratch& scratch, const crossingMemo* memo = nullptr, bool aIsB = false)
 {
     int counter = 0;
     std::vector<Dpoint2>&points = scratch.points, &all = scratch.all;
     std::vector<std::size_t>& ends = scratch.ends;
+    points.clear();
+    all.clear();
+    ends.clear();
     std::size_t at = 0;
     for (const contourNode* n = a.head(); n; n = n->next(), ++at) {
-        counter += search.pointsOn(*n->entity(), boxesA[at], points, overlap);
+        counter += search.pointsOn(*n->entity(), boxesA[at], points, overlap, {memo, aIsB, at});
         all.insert(all.end(), points.begin(), points.end());
         ends.push_back(all.size());
     }
@@ -335,12 +427,10 @@ int splitCopy(const contourList& a, const std::vector<geomBox>& boxesA, const cr
     for (const contourNode* n = a.head(); n; n = n->next(), ++at) {
         const profileEntity& s = *n->entity();
         const int count = static_cast<int>(ends[at] - from);
-        contourList temporary;
-        if (count > 0 && contourSplitEntity(s, all.data() + from, count, temporary)) {
-            while (temporary.head()) copy.appendNode(temporary.unlink(temporary.head()));
-        } else {
-            copy.appendCopy(s);
-        }
+        // The pieces go straight to the copy; an entity that gives none is copied whole.
+        const int before = copy.count();
+        if (count > 0) contourSplitEntity(s, all.data() + from, count, copy);
+        if (copy.count() == before) copy.appendCopy(s);
         from = ends[at];
     }
     out = std::move(copy);
@@ -375,41 +465,39 @@ int contourSplitEachAtCrossings(const contourList& a, const contourList& b, int&
     const std::optional<crossingSearch> search = searchFor(a, b, scratch, &boxA, boxesA);
     if (!search) return 0;
     const std::vector<geomBox>& boxesOfA = boxesA ? boxesA->boxes : scratch.boxesA;
-    const int counter = splitCopy(a, boxesOfA, *search, overlap, least, outA, scratch);
+    const crossingMemo memo(scratch, a, b);
+    const crossingMemo* kept = memo.usable() ? &memo : nullptr;
+    const int counter = splitCopy(a, boxesOfA, *search, overlap, least, outA, scratch, kept);
     if (counter < least) return counter;
-    // B's copy holds B's entities, so the boxes of both contours taken for A's split serve B's,
-    // each the other way round.
-    outB = b.copy();
+    // The boxes of both contours taken for A's split serve B's, each the other way round. B's
+    // copy is made split, as its in-place split would leave it, without copying the entities
+    // that are then replaced by their pieces.
     const crossingSearch searchA(a, boxA, boxesOfA, scratch.reachA);
-    if (boxesMeet(search->boxB, boxA)) splitInPlace(outB, scratch.boxesB, searchA, scratch.points, overlap);
+    if (boxesMeet(search->boxB, boxA)) splitCopy(b, scratch.boxesB, searchA, overlap, 0, outB, scratch, kept, true);
+    else outB = b.copy();
     return counter;
 }
 
 int contourSplitWithCutter(contourList& a, const profileEntity& cutter, contourList& pieces, int& overlap)
 {
-    // The work areas are made at the first entity the cutter meets: most cutters meet none.
-    splitWork work;
-    std::vector<Dpoint2> all;
+    splitScratch& scratch = scratchOfThisThread();
+    std::vector<Dpoint2>&all = scratch.all, &points = scratch.points;
+    contourList split;
     int gathered = 0;
-    int k = 0;
     a.rewind();
-    std::vector<Dpoint2> points;
-    for (profileEntity* s = a.next(); s; s = a.next(), ++k) {
+    // The walk ends at the first node without a record, as the list's own cursor does.
+    for (contourNode* node = a.head(); node && node->entity(); node = node->next()) {
+        const profileEntity* s = node->entity();
         points.clear();
         gathered += gatherPoints(*s, cutter, points, overlap, &all);
         if (points.empty()) continue;
-        if (work.pieces.empty()) {
-            work.pieces.resize(static_cast<std::size_t>(a.count()));
-            work.split.assign(static_cast<std::size_t>(a.count()), nullptr);
-        }
         int n = static_cast<int>(points.size());
         if (n >= 2) contourSortPointsAlongEntity(*s, points.data(), n);
-        if (contourSplitEntity(*s, points.data(), n, work.pieces[static_cast<std::size_t>(k)]))
-            work.split[static_cast<std::size_t>(k)] = s;
+        splitAfterWalk(node, points.data(), n, split, scratch.split);
     }
     a.rewind();
     if (gathered == 0) return 0;
-    replaceSplit(a, work);
+    replaceSplit(a, split, scratch.split);
     int n = static_cast<int>(all.size());
     if (n > 1) contourSortPointsAlongEntity(cutter, all.data(), n);
     contourSplitEntity(cutter, all.data(), n, pieces);

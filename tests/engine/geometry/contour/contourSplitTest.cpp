@@ -168,6 +168,7 @@ TEST(contourSplitEachAtCrossings, SplitsBothContoursAsTheTwoSplitsDo)
         {"B's unbounded line far away runs through A", contourTest::rectangle(0, 0, 2, 2), contourList()},
         {"A's unbounded line far away runs through B", contourList(), contourTest::rectangle(0, 0, 2, 2)},
         {"boxes apart", contourTest::rectangle(0, 0, 2, 2), contourTest::rectangle(10, 10, 11, 11)},
+        {"lines of A across B's circle, arc and line", contourTest::rectangle(0, 0, 4, 2), contourList()},
     };
     rows[1].b.appendCopy(arc(2, 2, 1, 180, 90));
     rows[2].b.appendCopy(far);
@@ -175,6 +176,10 @@ TEST(contourSplitEachAtCrossings, SplitsBothContoursAsTheTwoSplitsDo)
     // A meets B in two points, and its unbounded line then cuts B's sides where its box does not reach.
     rows[3].a.appendCopy(far);
     rows[3].a.appendCopy(line(-1, 1.5, 3, 1.5));
+    // Pairs of different kinds, with B shorter than A, both contours cut in several places.
+    rows[5].b.appendCopy(circle(4, 2, 1));
+    rows[5].b.appendCopy(arc(0, 1, 0.5, 0, 300));
+    rows[5].b.appendCopy(line(1, -1, 3, 3));
     for (const row& r : rows) {
         int overlap = 0;
         contourList copyA, copyB = r.b.copy();
