@@ -111,6 +111,7 @@ contourInsideTest::contourInsideTest(const contourList& contour)
     constexpr double everywhere = std::numeric_limits<double>::infinity();
     constexpr double nothing = std::numeric_limits<double>::quiet_NaN();
     double from = everywhere, to = -everywhere;
+    reach_ = {everywhere, everywhere, -everywhere, -everywhere};
     for (const contourNode* n = contour.head(); n; n = n->next()) {
         const profileEntity* e = n->entity();
         if (!e) continue;
@@ -176,6 +177,12 @@ contourInsideTest::contourInsideTest(const contourList& contour)
             d.xlo = d.ylo = -everywhere;
             d.xhi = d.yhi = everywhere;
         }
+        // A reach not a number (which no banded side has) would hold every point.
+        const bool number = !std::isnan(d.xlo) && !std::isnan(d.ylo) && !std::isnan(d.xhi) && !std::isnan(d.yhi);
+        reach_.xmin = number ? std::fmin(reach_.xmin, d.xlo) : -everywhere;
+        reach_.ymin = number ? std::fmin(reach_.ymin, d.ylo) : -everywhere;
+        reach_.xmax = number ? std::fmax(reach_.xmax, d.xhi) : everywhere;
+        reach_.ymax = number ? std::fmax(reach_.ymax, d.yhi) : everywhere;
     }
     const std::size_t n = sides_.size();
     // About two sides a band.

@@ -41,6 +41,10 @@ public:
     int pointInside(const Dpoint2& point, int& code) const;
     int entityCrosses(const profileEntity& e) const;
     int entityInside(const profileEntity& e) const;
+    // A box holding every point any of the sides' on-entity tests takes (so every point where a
+    // side can be split, and the box of every piece of a side), widened beyond those tests; the
+    // whole plane when a side's values are too large, not numbers or of no known kind.
+    const geomBox& reach() const { return reach_; }
 
 private:
     // Every test of a side the loops make is a comparison of reals: the fuzz build traces each
@@ -74,6 +78,7 @@ private:
     std::vector<profileEntity> copies_;
     // Where every ray ends, less one: the largest x of the lines and arcs.
     double xmax_ = -1e50;
+    geomBox reach_;
     // The first circle's place: the first circle decides alone.
     std::size_t firstCircle_ = 0;
     bool circle_ = false;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "engine/geometry/contour/contourBoolean.h"
 #include "engine/geometry/contour/contourContain.h"
@@ -47,6 +48,34 @@ profileEntity trimmed(const profileEntity& h, const Dpoint2& s, const Dpoint2& t
     return contourArcBetween(h.centre(), h.radius(), h.sweep() < 0.0 ? -1 : 1, s, t);
 }
 
+// Whether A lies so far from B and the strip that it cannot meet their union: every piece of the
+// union is a piece of an entity of B or of the strip, and lies within the reach of its test; the
+// split at crossings finds nothing on a bounded entity whose box lies apart by more than its
+// clearance (a hundredth) from every bounded entity of the other contour.
+bool clearOfUnion(const contourList& a, const contourList& b, const contourList& strip,
+                  const contourInsideTest& insideB, const contourInsideTest& insideStrip)
+{
+    auto bounded = [](const contourList& c) {
+        for (const contourNode* n = c.head(); n; n = n->next())
+            if (!n->entity() || n->entity()->unbounded != 0) return false;
+        return true;
+    };
+    if (!bounded(a) || !bounded(b) || !bounded(strip)) return false;
+    const geomBox& rb = insideB.reach();
+    const geomBox& rs = insideStrip.reach();
+    // Twice the clearance: the pieces' boxes are taken from their own values, within far less of
+    // the reach.
+    constexpr double clear = 2e-2;
+    const geomBox u{std::fmin(rb.xmin, rs.xmin) - clear, std::fmin(rb.ymin, rs.ymin) - clear,
+                    std::fmax(rb.xmax, rs.xmax) + clear, std::fmax(rb.ymax, rs.ymax) + clear};
+    geomBox box;
+    std::vector<geomBox> boxes;
+    contourExtents(a, box, boxes);
+    for (const geomBox& s : boxes)
+        if (!(s.xmin > u.xmax || s.xmax < u.xmin || s.ymin > u.ymax || s.ymax < u.ymin)) return false;
+    return true;
+}
+
 // Tries the strip swept by one piece; 1 when it reaches into A and the results are written. The
 // booleans take the inside tests of A and B that the sweep has made, rather than each its own.
 int tryStrip(const contourList& a, const contourInsideTest& insideA, const contourList& b,
@@ -83,10 +112,14 @@ int tryStrip(const contourList& a, const contourInsideTest& insideA, const conto
     if (gap < 1e-6) return 0;
     contourList strip;
     for (const profileEntity* e : {&w, &m, &d, &back}) strip.appendCopy(*e);
+    // A that cannot meet the union in two points leaves no difference, and a failed difference
+    // leaves no regions and a count of 0: once those are so, such a strip changes nothing.
+    const contourInsideTest insideStrip(strip);
+    if (count == 0 && regions.empty() && clearOfUnion(a, b, strip, insideB, insideStrip)) return 0;
     contourList outer;
     std::vector<contourList> holes;
     int holeCount = 0;
-    if (!contourUnion(b, strip, outer, holes, holeCount, &insideB, &boxesB)) return 0;
+    if (!contourUnion(b, strip, outer, holes, holeCount, &insideB, &boxesB, &insideStrip)) return 0;
     if (!contourDifference(a, outer, regions, count, &insideA)) return 0;
     std::vector<contourList> inside;
     int insideCount = 0;
