@@ -230,6 +230,24 @@ contourInsideTest::contourInsideTest(const contourList& contour)
     }
 }
 
+namespace {
+
+// Written so that a value not a number is never apart.
+bool boxesApart(const geomBox& a, double xlo, double ylo, double xhi, double yhi, double clear)
+{
+    return a.xmin > xhi + clear || a.xmax < xlo - clear || a.ymin > yhi + clear || a.ymax < ylo - clear;
+}
+
+} // namespace
+
+bool contourInsideTest::reachApart(const geomBox& box, double clear) const
+{
+    if (boxesApart(box, reach_.xmin, reach_.ymin, reach_.xmax, reach_.ymax, clear)) return true;
+    for (const side& d : sides_)
+        if (!boxesApart(box, d.xlo, d.ylo, d.xhi, d.yhi, clear)) return false;
+    return true;
+}
+
 int contourInsideTest::bandOf(double y) const
 {
     const double t = (y - bandFrom_) * bandScale_;

@@ -48,10 +48,11 @@ profileEntity trimmed(const profileEntity& h, const Dpoint2& s, const Dpoint2& t
     return contourArcBetween(h.centre(), h.radius(), h.sweep() < 0.0 ? -1 : 1, s, t);
 }
 
-// Whether A lies so far from B and the strip that it cannot meet their union: every piece of the
-// union is a piece of an entity of B or of the strip, and lies within the reach of its test; the
-// split at crossings finds nothing on a bounded entity whose box lies apart by more than its
-// clearance (a hundredth) from every bounded entity of the other contour.
+// Whether A lies so far from every entity of B and of the strip that it cannot meet their union:
+// every piece of the union is a piece of one of those entities and lies within the reach of that
+// entity's side in its inside test; the split at crossings finds nothing on a bounded entity whose
+// box lies apart by more than its clearance (a hundredth) from every bounded entity of the other
+// contour.
 bool clearOfUnion(const contourList& a, const contourList& b, const contourList& strip,
                   const contourInsideTest& insideB, const contourInsideTest& insideStrip)
 {
@@ -61,18 +62,14 @@ bool clearOfUnion(const contourList& a, const contourList& b, const contourList&
         return true;
     };
     if (!bounded(a) || !bounded(b) || !bounded(strip)) return false;
-    const geomBox& rb = insideB.reach();
-    const geomBox& rs = insideStrip.reach();
     // Twice the clearance: the pieces' boxes are taken from their own values, within far less of
     // the reach.
     constexpr double clear = 2e-2;
-    const geomBox u{std::fmin(rb.xmin, rs.xmin) - clear, std::fmin(rb.ymin, rs.ymin) - clear,
-                    std::fmax(rb.xmax, rs.xmax) + clear, std::fmax(rb.ymax, rs.ymax) + clear};
     geomBox box;
     std::vector<geomBox> boxes;
     contourExtents(a, box, boxes);
     for (const geomBox& s : boxes)
-        if (!(s.xmin > u.xmax || s.xmax < u.xmin || s.ymin > u.ymax || s.ymax < u.ymin)) return false;
+        if (!insideB.reachApart(s, clear) || !insideStrip.reachApart(s, clear)) return false;
     return true;
 }
 
