@@ -270,6 +270,24 @@ int contourPointInside(const Dpoint2& point, const contourList& contour, int& co
 
 int contourInsideTest::pointInside(const Dpoint2& point, int& code) const
 {
+    // A contour of few sides answers faster than the look-up would.
+    if (sides_.size() < 8) return pointInsideOnce(point, code);
+    if (answers_.empty()) answers_.resize(answerSlots);
+    const std::uint64_t x = std::bit_cast<std::uint64_t>(point.x), y = std::bit_cast<std::uint64_t>(point.y);
+    answer& slot = answers_[((x ^ (y * 0x9E3779B97F4A7C15ULL)) * 0xC2B2AE3D27D4EB4FULL) >> 58];
+    if (slot.inside >= 0 && slot.x == x && slot.y == y) {
+        code = slot.code;
+        return slot.inside;
+    }
+    slot.inside = pointInsideOnce(point, code);
+    slot.x = x;
+    slot.y = y;
+    slot.code = code;
+    return slot.inside;
+}
+
+int contourInsideTest::pointInsideOnce(const Dpoint2& point, int& code) const
+{
     code = contourInsideByRay;
     // A point of values too large or not numbers visits every side, its place in the band tests
     // taken as not a number (which no test refuses); another only the sides whose band holds it,

@@ -74,6 +74,7 @@ private:
         mutable bool boxed = false;
     };
     static const geomBox& sideBox(const side& d);
+    int pointInsideOnce(const Dpoint2& point, int& code) const;
     // The band of the table that holds y, for y in [bandFrom_, bandTo_].
     int bandOf(double y) const;
     std::vector<side> sides_;
@@ -101,6 +102,16 @@ private:
     mutable Dpoint2 lastEnd_;
     mutable int lastEndInside_ = 0;
     mutable bool remembered_ = false;
+    // The answers of recent points against a contour of many sides, by the points' bits: the
+    // sweep test asks about the same points again and again (a strip's corners and the middle of
+    // a connector it shares with the strip before), each test there costing a ray through every
+    // side of the band. A slot holds one point; a new point takes its slot over.
+    struct answer {
+        std::uint64_t x = 0, y = 0;
+        int inside = -1, code = 0;
+    };
+    static constexpr std::size_t answerSlots = 64;
+    mutable std::vector<answer> answers_;
 };
 
 // 1 when the entity meets the contour away from its own end points (a circle anywhere).
