@@ -132,9 +132,10 @@ int contourSweepOverlap(contourList& a, const contourList& b, double d, int& cou
 {
     if (a.empty() || b.empty()) return 0;
     const Dpoint2 moves[4] = {{d, 0.0}, {-d, 0.0}, {0.0, d}, {0.0, -d}};
-    // B never changes, so its inside test and its boxes are made once; A's test is made again
+    // B never changes, so its inside test (which keeps its answers: the strips ask it about the
+    // same points again) and its boxes are made once; A's test is made again
     // whenever a moved entity has split it.
-    const contourInsideTest insideB(b);
+    const contourInsideTest insideB(b, true);
     const contourBoxes boxesB(b);
     std::optional<contourInsideTest> insideA;
     auto insideOfA = [&]() -> const contourInsideTest& {
