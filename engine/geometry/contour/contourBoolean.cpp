@@ -125,12 +125,12 @@ namespace {
 // its pieces and its contour all but the shared ones (both rules all).
 int keepAndTrace(const contourList& a, const contourList& b, keep ruleA, keep ruleB, bool needKeptA, bool backwards,
                  std::vector<contourList>& regions, const contourInsideTest* insideA = nullptr,
-                 const contourBoxes* boxesA = nullptr)
+                 const contourBoxes* boxesA = nullptr, const contourInsideTest* insideB = nullptr)
 {
     prepared p;
     if (!prepare(a, b, p, boxesA)) return -1;
     if (ruleA != keep::all) {
-        p.droppedFromA = filter(p.a, b, ruleA, nullptr);
+        p.droppedFromA = filter(p.a, b, ruleA, nullptr, insideB);
         if (needKeptA && p.a.empty()) return -1;
         if (!p.droppedFromA && p.matches.empty()) return -1;
     }
@@ -161,12 +161,13 @@ int contourDifference(const contourList& a, const contourList& b, std::vector<co
 }
 
 int contourUnion(const contourList& a, const contourList& b, contourList& outer, std::vector<contourList>& holes,
-                 int& holeCount, const contourInsideTest* insideA, const contourBoxes* boxesA)
+                 int& holeCount, const contourInsideTest* insideA, const contourBoxes* boxesA,
+                 const contourInsideTest* insideB)
 {
     holes.clear();
     holeCount = 0;
     std::vector<contourList> regions;
-    int count = keepAndTrace(a, b, keep::outside, keep::outside, false, false, regions, insideA, boxesA);
+    int count = keepAndTrace(a, b, keep::outside, keep::outside, false, false, regions, insideA, boxesA, insideB);
     if (count < 1) return 0;
     int largest = -1;
     double best = -1.0;

@@ -23,9 +23,10 @@ int contourIntersect(const contourList& a, const contourList& b, std::vector<con
 int contourDifference(const contourList& a, const contourList& b, std::vector<contourList>& regions, int& count,
                       const contourInsideTest* insideA = nullptr);
 // outer (an empty list) receives the outer boundary, holes the enclosed openings, all
-// counter-clockwise.
+// counter-clockwise. insideB, where given, is B's inside test, as insideA is A's.
 int contourUnion(const contourList& a, const contourList& b, contourList& outer, std::vector<contourList>& holes,
-                 int& holeCount, const contourInsideTest* insideA = nullptr, const contourBoxes* boxesA = nullptr);
+                 int& holeCount, const contourInsideTest* insideA = nullptr, const contourBoxes* boxesA = nullptr,
+                 const contourInsideTest* insideB = nullptr);
 // The regions of the box contour outside the contour, for a contour lying inside the box.
 int contourBoxDifference(const contourList& box, const contourList& contour, std::vector<contourList>& regions,
                          int& count);

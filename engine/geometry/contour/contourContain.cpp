@@ -99,7 +99,7 @@ bool coincide(const Dpoint2& p, const Dpoint2& q)
 
 } // namespace
 
-contourInsideTest::contourInsideTest(const contourList& contour)
+contourInsideTest::contourInsideTest(const contourList& contour, bool keepAnswers) : keepAnswers_(keepAnswers)
 {
     sides_.reserve(static_cast<std::size_t>(contour.count()));
     // Most entities are bounded already and are read in place; the others are copied, into a
@@ -223,6 +223,42 @@ contourInsideTest::contourInsideTest(const contourList& contour)
     }
 }
 
+namespace {
+
+// Written so that a value not a number is never apart.
+bool boxesApart(const geomBox& a, double xlo, double ylo, double xhi, double yhi, double clear)
+{
+    return a.xmin > xhi + clear || a.xmax < xlo - clear || a.ymin > yhi + clear || a.ymax < ylo - clear;
+}
+
+} // namespace
+
+const geomBox& contourInsideTest::reach() const
+{
+    if (reached_) return reach_;
+    constexpr double everywhere = std::numeric_limits<double>::infinity();
+    reach_ = {everywhere, everywhere, -everywhere, -everywhere};
+    for (const side& d : sides_) {
+        // A reach not a number (which no banded side has) would hold every point.
+        const bool number = !std::isnan(d.xlo) && !std::isnan(d.ylo) && !std::isnan(d.xhi) && !std::isnan(d.yhi);
+        reach_.xmin = number ? std::fmin(reach_.xmin, d.xlo) : -everywhere;
+        reach_.ymin = number ? std::fmin(reach_.ymin, d.ylo) : -everywhere;
+        reach_.xmax = number ? std::fmax(reach_.xmax, d.xhi) : everywhere;
+        reach_.ymax = number ? std::fmax(reach_.ymax, d.yhi) : everywhere;
+    }
+    reached_ = true;
+    return reach_;
+}
+
+bool contourInsideTest::reachApart(const geomBox& box, double clear) const
+{
+    const geomBox& all = reach();
+    if (boxesApart(box, all.xmin, all.ymin, all.xmax, all.ymax, clear)) return true;
+    for (const side& d : sides_)
+        if (!boxesApart(box, d.xlo, d.ylo, d.xhi, d.yhi, clear)) return false;
+    return true;
+}
+
 int contourInsideTest::bandOf(double y) const
 {
     const double t = (y - bandFrom_) * bandScale_;
@@ -243,7 +279,23 @@ int contourPointInside(const Dpoint2& point, const contourList& contour, int& co
     return contourInsideTest(contour).pointInside(point, code);
 }
 
-int contourInsideTest::pointInside(const Dpoint2& point, int& code) const
+int contourInsideTest::pointInsideKept(const Dpoint2& point, int& code) const
+{
+    if (answers_.empty()) answers_.resize(answerSlots);
+    const std::uint64_t x = std::bit_cast<std::uint64_t>(point.x), y = std::bit_cast<std::uint64_t>(point.y);
+    answer& slot = answers_[((x ^ (y * 0x9E3779B97F4A7C15ULL)) * 0xC2B2AE3D27D4EB4FULL) >> 58];
+    if (slot.inside >= 0 && slot.x == x && slot.y == y) {
+        code = slot.code;
+        return slot.inside;
+    }
+    slot.inside = pointInsideOnce(point, code);
+    slot.x = x;
+    slot.y = y;
+    slot.code = code;
+    return slot.inside;
+}
+
+int contourInsideTest::pointInsideOnce(const Dpoint2& point, int& code) const
 {
     code = contourInsideByRay;
     // A point of values too large or not numbers visits every side, its place in the band tests

@@ -34,13 +34,24 @@ int contourPointInside(const Dpoint2& point, const contourList& contour, int& co
 // change while the test is in use.
 class contourInsideTest {
 public:
-    explicit contourInsideTest(const contourList& contour);
+    // keepAnswers: the test keeps the answers of its last points (see answers_), for a caller
+    // that asks about the same points again.
+    explicit contourInsideTest(const contourList& contour, bool keepAnswers = false);
     // Its sides point into its own copies of the contour's unbounded entities.
     contourInsideTest(const contourInsideTest&) = delete;
     contourInsideTest& operator=(const contourInsideTest&) = delete;
-    int pointInside(const Dpoint2& point, int& code) const;
+    int pointInside(const Dpoint2& point, int& code) const
+    {
+        return keepAnswers_ ? pointInsideKept(point, code) : pointInsideOnce(point, code);
+    }
     int entityCrosses(const profileEntity& e) const;
     int entityInside(const profileEntity& e) const;
+    // A box holding every point any of the sides' on-entity tests takes (so every point where a
+    // side can be split, and the box of every piece of a side), widened beyond those tests; the
+    // whole plane when a side's values are too large, not numbers or of no known kind.
+    const geomBox& reach() const;
+    // Whether the box lies farther than `clear` from the reach of every side.
+    bool reachApart(const geomBox& box, double clear) const;
 
 private:
     // Every test of a side the loops make is a comparison of reals: the fuzz build traces each
@@ -68,12 +79,17 @@ private:
         mutable bool boxed = false;
     };
     static const geomBox& sideBox(const side& d);
+    int pointInsideOnce(const Dpoint2& point, int& code) const;
+    int pointInsideKept(const Dpoint2& point, int& code) const;
     // The band of the table that holds y, for y in [bandFrom_, bandTo_].
     int bandOf(double y) const;
     std::vector<side> sides_;
     std::vector<profileEntity> copies_;
     // Where every ray ends, less one: the largest x of the lines and arcs.
     double xmax_ = -1e50;
+    // The reach of all sides, taken at its first use.
+    mutable geomBox reach_;
+    mutable bool reached_ = false;
     // The first circle's place: the first circle decides alone.
     std::size_t firstCircle_ = 0;
     bool circle_ = false;
@@ -94,6 +110,17 @@ private:
     mutable Dpoint2 lastEnd_;
     mutable int lastEndInside_ = 0;
     mutable bool remembered_ = false;
+    bool keepAnswers_ = false;
+    // The answers of recent points where the caller asks for them, by the points' bits: the
+    // sweep test asks about the same points again and again (a strip's corners and the middle of
+    // a connector it shares with the strip before), each test there costing a ray through every
+    // side of the band. A slot holds one point; a new point takes its slot over.
+    struct answer {
+        std::uint64_t x = 0, y = 0;
+        int inside = -1, code = 0;
+    };
+    static constexpr std::size_t answerSlots = 64;
+    mutable std::vector<answer> answers_;
 };
 
 // 1 when the entity meets the contour away from its own end points (a circle anywhere).

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "engine/geometry/contour/contourBoolean.h"
 #include "engine/geometry/contour/contourContain.h"
@@ -47,6 +48,31 @@ profileEntity trimmed(const profileEntity& h, const Dpoint2& s, const Dpoint2& t
     return contourArcBetween(h.centre(), h.radius(), h.sweep() < 0.0 ? -1 : 1, s, t);
 }
 
+// Whether A lies so far from every entity of B and of the strip that it cannot meet their union:
+// every piece of the union is a piece of one of those entities and lies within the reach of that
+// entity's side in its inside test; the split at crossings finds nothing on a bounded entity whose
+// box lies apart by more than its clearance (a hundredth) from every bounded entity of the other
+// contour.
+bool clearOfUnion(const contourList& a, const contourList& b, const contourList& strip,
+                  const contourInsideTest& insideB, const contourInsideTest& insideStrip)
+{
+    auto bounded = [](const contourList& c) {
+        for (const contourNode* n = c.head(); n; n = n->next())
+            if (!n->entity() || n->entity()->unbounded != 0) return false;
+        return true;
+    };
+    if (!bounded(a) || !bounded(b) || !bounded(strip)) return false;
+    // Twice the clearance: the pieces' boxes are taken from their own values, within far less of
+    // the reach.
+    constexpr double clear = 2e-2;
+    geomBox box;
+    std::vector<geomBox> boxes;
+    contourExtents(a, box, boxes);
+    for (const geomBox& s : boxes)
+        if (!insideB.reachApart(s, clear) || !insideStrip.reachApart(s, clear)) return false;
+    return true;
+}
+
 // Tries the strip swept by one piece; 1 when it reaches into A and the results are written. The
 // booleans take the inside tests of A and B that the sweep has made, rather than each its own.
 int tryStrip(const contourList& a, const contourInsideTest& insideA, const contourList& b,
@@ -83,10 +109,14 @@ int tryStrip(const contourList& a, const contourInsideTest& insideA, const conto
     if (gap < 1e-6) return 0;
     contourList strip;
     for (const profileEntity* e : {&w, &m, &d, &back}) strip.appendCopy(*e);
+    // A that cannot meet the union in two points leaves no difference, and a failed difference
+    // leaves no regions and a count of 0: once those are so, such a strip changes nothing.
+    const contourInsideTest insideStrip(strip);
+    if (count == 0 && regions.empty() && clearOfUnion(a, b, strip, insideB, insideStrip)) return 0;
     contourList outer;
     std::vector<contourList> holes;
     int holeCount = 0;
-    if (!contourUnion(b, strip, outer, holes, holeCount, &insideB, &boxesB)) return 0;
+    if (!contourUnion(b, strip, outer, holes, holeCount, &insideB, &boxesB, &insideStrip)) return 0;
     if (!contourDifference(a, outer, regions, count, &insideA)) return 0;
     std::vector<contourList> inside;
     int insideCount = 0;
@@ -102,9 +132,10 @@ int contourSweepOverlap(contourList& a, const contourList& b, double d, int& cou
 {
     if (a.empty() || b.empty()) return 0;
     const Dpoint2 moves[4] = {{d, 0.0}, {-d, 0.0}, {0.0, d}, {0.0, -d}};
-    // B never changes, so its inside test and its boxes are made once; A's test is made again
+    // B never changes, so its inside test (which keeps its answers: the strips ask it about the
+    // same points again) and its boxes are made once; A's test is made again
     // whenever a moved entity has split it.
-    const contourInsideTest insideB(b);
+    const contourInsideTest insideB(b, true);
     const contourBoxes boxesB(b);
     std::optional<contourInsideTest> insideA;
     auto insideOfA = [&]() -> const contourInsideTest& {

@@ -96,6 +96,44 @@ TEST(contourInsideTest, PointsAtTheReachOfEachSidesTests)
     }
 }
 
+TEST(contourInsideTest, TheReachHoldsEveryPointTheSidesTake)
+{
+    // The sweep test passes over a contour far from the reach of both contours of a union: the
+    // reach must hold the points the on-entity tests take beyond the sides' own boxes.
+    contourList flat = contourTest::polygon({{0, 0}, {10, 2e-6}, {5, 5}});
+    const double r = 1e5, pastEnd = (89.99 - 5e-5) * std::numbers::pi / 180.0;
+    contourList crown;
+    crown.appendCopy(arc(0, 0, r, 89.99, 0.02));
+    crown.appendCopy(line(0, r - 1, 1, r - 1));
+    contourList round;
+    round.appendCopy(circle(0, 0, 5));
+    struct reachCase {
+        const char* name;
+        const contourList* contour;
+        Dpoint2 p;
+    };
+    const reachCase cases[] = {
+        {"a flat side 4 past its end", &flat, {14, 2e-6}},
+        {"an arc past its end", &crown, {r * std::cos(pastEnd), r * std::sin(pastEnd)}},
+        {"a circle's leftmost point within its tolerance", &round, {-5 - 5e-7, 0}},
+    };
+    for (const reachCase& c : cases) {
+        const profileEntity& e = *c.contour->head()->entity();
+        ASSERT_TRUE(contourPointOnEntity(e, c.p)) << c.name;
+        const geomBox& reach = contourInsideTest(*c.contour).reach();
+        EXPECT_TRUE(c.p.x > reach.xmin && c.p.x < reach.xmax && c.p.y > reach.ymin && c.p.y < reach.ymax) << c.name;
+    }
+    // A side not a number or too large reaches everywhere.
+    for (double bad : {std::nan(""), 1e300}) {
+        contourList square = contourTest::rectangle(0, 0, 10, 10);
+        square.appendCopy(line(bad, 0, 20, 20));
+        const geomBox& reach = contourInsideTest(square).reach();
+        EXPECT_TRUE(std::isinf(reach.xmin) && std::isinf(reach.ymin) && std::isinf(reach.xmax) &&
+                    std::isinf(reach.ymax))
+            << bad;
+    }
+}
+
 TEST(contourPointInside, RayTangentToAnArcTopKeepsTheParity)
 {
     // A half disc over the x axis: the ray from (-2, 1) runs along its top.

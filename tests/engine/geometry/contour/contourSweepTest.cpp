@@ -48,6 +48,24 @@ TEST(contourSweepOverlap, NothingWithinReach)
     EXPECT_EQ(contourSweepOverlap(empty, square, 1.0, count, regions, covered), 0);
 }
 
+TEST(contourSweepOverlap, AFarAwayLeavesWhatAFailedDifferenceLeaves)
+{
+    // Every strip's union with the square succeeds and A minus it fails: the first failed
+    // difference clears the regions and the count, whatever the caller handed in, as every one
+    // after it would.
+    contourList square = contourTest::rectangle(0, 0, 1, 1);
+    contourList bar = contourTest::rectangle(30, -1, 30.2, 2);
+    std::vector<contourList> regions(2);
+    regions[0] = contourTest::rectangle(0, 0, 1, 1);
+    int count = -7;
+    contourArray covered(5, 200);
+    EXPECT_EQ(contourSweepOverlap(bar, square, 0.5, count, regions, covered), 0);
+    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(regions.empty());
+    EXPECT_EQ(covered.count, 0);
+    EXPECT_EQ(bar.count(), 4);
+}
+
 TEST(contourSweepOverlap, ALeadingSideCutByAIsSweptOutsideIt)
 {
     // A bar with a tongue to the right between y = 0.4 and 0.6: the moved right side (x = 1.5)
