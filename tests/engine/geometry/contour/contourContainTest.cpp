@@ -120,14 +120,16 @@ TEST(contourInsideTest, TheReachHoldsEveryPointTheSidesTake)
     for (const reachCase& c : cases) {
         const profileEntity& e = *c.contour->head()->entity();
         ASSERT_TRUE(contourPointOnEntity(e, c.p)) << c.name;
-        const geomBox& reach = contourInsideTest(*c.contour).reach();
+        const contourInsideTest test(*c.contour);
+        const geomBox& reach = test.reach();
         EXPECT_TRUE(c.p.x > reach.xmin && c.p.x < reach.xmax && c.p.y > reach.ymin && c.p.y < reach.ymax) << c.name;
     }
     // A side not a number or too large reaches everywhere.
     for (double bad : {std::nan(""), 1e300}) {
         contourList square = contourTest::rectangle(0, 0, 10, 10);
         square.appendCopy(line(bad, 0, 20, 20));
-        const geomBox& reach = contourInsideTest(square).reach();
+        const contourInsideTest test(square);
+        const geomBox& reach = test.reach();
         EXPECT_TRUE(std::isinf(reach.xmin) && std::isinf(reach.ymin) && std::isinf(reach.xmax) &&
                     std::isinf(reach.ymax))
             << bad;
