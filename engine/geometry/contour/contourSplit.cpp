@@ -478,6 +478,17 @@ int contourSplitEachAtCrossings(const contourList& a, const contourList& b, int&
     return counter;
 }
 
+int contourCrossingCount(const contourList& a, const contourList& b, const contourBoxes* boxesA)
+{
+    splitScratch& scratch = scratchOfThisThread();
+    const std::optional<crossingSearch> search = searchFor(a, b, scratch, nullptr, boxesA);
+    if (!search) return 0;
+    int overlap = 0;
+    contourList never;
+    return splitCopy(a, boxesA ? boxesA->boxes : scratch.boxesA, *search, overlap, std::numeric_limits<int>::max(),
+                     never, scratch);
+}
+
 int contourSplitWithCutter(contourList& a, const profileEntity& cutter, contourList& pieces, int& overlap)
 {
     splitScratch& scratch = scratchOfThisThread();

@@ -30,6 +30,9 @@ struct contourBoxes {
     geomBox box;
     std::vector<geomBox> boxes;
 };
+// The points the split of A at B would gather, as contourSplitCopyAtCrossings counts them, with
+// nothing copied (A's boxes are boxesA where the caller has them).
+int contourCrossingCount(const contourList& a, const contourList& b, const contourBoxes* boxesA = nullptr);
 // Both splits of a boolean: A's copy split as contourSplitCopyAtCrossings leaves it in outA and,
 // when there are at least `least` points, B's copy split in place at A in outB, with each
 // contour's boxes taken once for both (A's are boxesA where the caller has them). The number of

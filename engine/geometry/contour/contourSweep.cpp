@@ -48,37 +48,48 @@ profileEntity trimmed(const profileEntity& h, const Dpoint2& s, const Dpoint2& t
     return contourArcBetween(h.centre(), h.radius(), h.sweep() < 0.0 ? -1 : 1, s, t);
 }
 
-// Whether A lies so far from every entity of B and of the strip that it cannot meet their union:
-// every piece of the union is a piece of one of those entities and lies within the reach of that
-// entity's side in its inside test; the split at crossings finds nothing on a bounded entity whose
-// box lies apart by more than its clearance (a hundredth) from every bounded entity of the other
-// contour.
-bool clearOfUnion(const contourList& a, const contourList& b, const contourList& strip,
-                  const contourInsideTest& insideB, const contourInsideTest& insideStrip)
-{
-    auto bounded = [](const contourList& c) {
-        for (const contourNode* n = c.head(); n; n = n->next())
-            if (!n->entity() || n->entity()->unbounded != 0) return false;
-        return true;
-    };
-    if (!bounded(a) || !bounded(b) || !bounded(strip)) return false;
-    // Twice the clearance: the pieces' boxes are taken from their own values, within far less of
-    // the reach.
-    constexpr double clear = 2e-2;
-    geomBox box;
-    std::vector<geomBox> boxes;
-    contourExtents(a, box, boxes);
-    for (const geomBox& s : boxes)
-        if (!insideB.reachApart(s, clear) || !insideStrip.reachApart(s, clear)) return false;
-    return true;
-}
+// What the strips ask of A, made again whenever a moved entity has split it: its inside test and
+// boxes, and whether the split at B's crossings finds a point on it.
+class sweptContour {
+public:
+    sweptContour(const contourList& a, const contourList& b) : a_(a), b_(b) {}
+
+    const contourList& contour() const { return a_; }
+    const contourInsideTest& inside()
+    {
+        if (!inside_) inside_.emplace(a_);
+        return *inside_;
+    }
+    const contourBoxes& boxes()
+    {
+        if (!boxes_) boxes_.emplace(a_);
+        return *boxes_;
+    }
+    bool meetsB()
+    {
+        if (!meetsB_) meetsB_ = contourCrossingCount(a_, b_, &boxes()) > 0;
+        return *meetsB_;
+    }
+    void changed()
+    {
+        inside_.reset();
+        boxes_.reset();
+        meetsB_.reset();
+    }
+
+private:
+    const contourList& a_;
+    const contourList& b_;
+    std::optional<contourInsideTest> inside_;
+    std::optional<contourBoxes> boxes_;
+    std::optional<bool> meetsB_;
+};
 
 // Tries the strip swept by one piece; 1 when it reaches into A and the results are written. The
 // booleans take the inside tests of A and B that the sweep has made, rather than each its own.
-int tryStrip(const contourList& a, const contourInsideTest& insideA, const contourList& b,
-             const contourInsideTest& insideB, const contourBoxes& boxesB, const profileEntity& home,
-             const profileEntity& movedPiece, const Dpoint2& v, int& count, std::vector<contourList>& regions,
-             contourArray& covered)
+int tryStrip(sweptContour& swept, const contourList& b, const contourInsideTest& insideB, const contourBoxes& boxesB,
+             const profileEntity& home, const profileEntity& movedPiece, const Dpoint2& v, int& count,
+             std::vector<contourList>& regions, contourArray& covered)
 {
     Dpoint2 pa = geomEntityStart(home), pb = geomEntityStart(movedPiece);
     Dpoint2 pc = geomEntityEnd(home), pe = geomEntityEnd(movedPiece);
@@ -109,10 +120,14 @@ int tryStrip(const contourList& a, const contourInsideTest& insideA, const conto
     if (gap < 1e-6) return 0;
     contourList strip;
     for (const profileEntity* e : {&w, &m, &d, &back}) strip.appendCopy(*e);
-    // A that cannot meet the union in two points leaves no difference, and a failed difference
+    // Every piece of the union is a piece of an entity of B or of the strip: A that meets neither
+    // meets none of it, and the difference then finds no crossing and fails. A failed difference
     // leaves no regions and a count of 0: once those are so, such a strip changes nothing.
+    const contourList& a = swept.contour();
+    if (count == 0 && regions.empty() && !swept.meetsB() && contourCrossingCount(a, strip, &swept.boxes()) == 0)
+        return 0;
     const contourInsideTest insideStrip(strip);
-    if (count == 0 && regions.empty() && clearOfUnion(a, b, strip, insideB, insideStrip)) return 0;
+    const contourInsideTest& insideA = swept.inside();
     contourList outer;
     std::vector<contourList> holes;
     int holeCount = 0;
@@ -133,15 +148,10 @@ int contourSweepOverlap(contourList& a, const contourList& b, double d, int& cou
     if (a.empty() || b.empty()) return 0;
     const Dpoint2 moves[4] = {{d, 0.0}, {-d, 0.0}, {0.0, d}, {0.0, -d}};
     // B never changes, so its inside test (which keeps its answers: the strips ask it about the
-    // same points again) and its boxes are made once; A's test is made again
-    // whenever a moved entity has split it.
+    // same points again) and its boxes are made once.
     const contourInsideTest insideB(b, true);
     const contourBoxes boxesB(b);
-    std::optional<contourInsideTest> insideA;
-    auto insideOfA = [&]() -> const contourInsideTest& {
-        if (!insideA) insideA.emplace(a);
-        return *insideA;
-    };
+    sweptContour swept(a, b);
     for (const Dpoint2& v : moves) {
         for (const contourNode* n = b.head(); n; n = n->next()) {
             const profileEntity& e = *n->entity();
@@ -153,20 +163,19 @@ int contourSweepOverlap(contourList& a, const contourList& b, double d, int& cou
             std::vector<profileEntity> movedPieces, homePieces;
             a.rewind();
             if (contourSplitWithCutter(a, g, pieces, overlap) > 0) {
-                insideA.reset();
+                swept.changed();
                 for (const contourNode* p = pieces.head(); p; p = p->next()) {
-                    if (insideOfA().entityInside(*p->entity())) continue;
+                    if (swept.inside().entityInside(*p->entity())) continue;
                     movedPieces.push_back(*p->entity());
                     homePieces.push_back(moved(*p->entity(), {-v.x, -v.y}));
                 }
             }
-            if (movedPieces.empty() && !insideOfA().entityInside(g)) {
+            if (movedPieces.empty() && !swept.inside().entityInside(g)) {
                 movedPieces.push_back(g);
                 homePieces.push_back(e);
             }
             for (std::size_t i = 0; i < movedPieces.size(); ++i)
-                if (tryStrip(a, insideOfA(), b, insideB, boxesB, homePieces[i], movedPieces[i], v, count, regions,
-                             covered))
+                if (tryStrip(swept, b, insideB, boxesB, homePieces[i], movedPieces[i], v, count, regions, covered))
                     return 1;
         }
     }

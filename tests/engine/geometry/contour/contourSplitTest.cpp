@@ -191,6 +191,7 @@ TEST(contourSplitEachAtCrossings, SplitsBothContoursAsTheTwoSplitsDo)
             contourList outA, outB;
             EXPECT_EQ(contourSplitEachAtCrossings(r.a, r.b, overlapEach, 2, outA, outB, given), expected) << r.what;
             EXPECT_EQ(overlapEach, overlap) << r.what;
+            EXPECT_EQ(contourCrossingCount(r.a, r.b, given), expected) << r.what << ": counted alone";
             if (expected < 2) {
                 EXPECT_TRUE(outA.empty() && outB.empty()) << r.what << ": nothing copied";
                 continue;

@@ -66,6 +66,23 @@ TEST(contourSweepOverlap, AFarAwayLeavesWhatAFailedDifferenceLeaves)
     EXPECT_EQ(bar.count(), 4);
 }
 
+TEST(contourSweepOverlap, AAcrossBOutsideTheStripStillMeetsTheUnion)
+{
+    // The bar crosses the square's left side; the first strip, the right side moved right, meets
+    // neither the bar nor its crossings, but their union still holds the side the bar crosses: A
+    // minus it is the bar less its right half beside the square, and nothing of the bar lies in
+    // the strip. Past that strip, the left side's would cut the bar in two.
+    contourList square = contourTest::rectangle(0, 0, 1, 1);
+    contourList bar = contourTest::rectangle(-0.1, -1, 0.1, 2);
+    std::vector<contourList> regions;
+    int count = 0;
+    contourArray covered(5, 200);
+    ASSERT_EQ(contourSweepOverlap(bar, square, 0.5, count, regions, covered), 1);
+    ASSERT_EQ(count, 1);
+    EXPECT_NEAR(contourTest::area(regions[0]), 0.6 - 0.1, 1e-12);
+    EXPECT_EQ(covered.count, 0) << "the strip of the right side, not the left side's";
+}
+
 TEST(contourSweepOverlap, ALeadingSideCutByAIsSweptOutsideIt)
 {
     // A bar with a tongue to the right between y = 0.4 and 0.6: the moved right side (x = 1.5)
