@@ -1,12 +1,11 @@
-// Runs the contour operations that cut and combine two contours made from arbitrary bytes: the
-// splits at crossings, the cut by an entity, the booleans, the waste regions of a box and the neck
-// split. Whatever the geometry (open, degenerate, self-crossing, repeated entities), every
-// operation must end without a crash or an endless loop, leave the contours it only reads as they
-// were, or fail through the call frame with the engine's message. The sweep test and the
-// rectangle split read the same inputs in targets of their own (contour_sweep,
-// contour_rectangles): an input that ran every operation spent most of its time in those two, and
-// libFuzzer's bookkeeping of all the code it ran, so the cheap operations saw a few hundred
-// inputs a second.
+// Runs the contour operations that cut two contours made from arbitrary bytes: the splits at
+// crossings, the cut by an entity, the waste regions of a box and the neck split. Whatever the
+// geometry (open, degenerate, self-crossing, repeated entities), every operation must end without
+// a crash or an endless loop, leave the contours it only reads as they were, or fail through the
+// call frame with the engine's message. The booleans, the sweep test and the rectangle split read
+// the same inputs in targets of their own (contour_booleans, contour_sweep, contour_rectangles):
+// an input that ran every operation spent most of its time in those, and libFuzzer's bookkeeping
+// of all the code it ran, so the cheap operations saw a few hundred inputs a second.
 
 #include <cstddef>
 #include <cstdint>
@@ -46,16 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         int count = 0;
         contourCutByEntity(a, *b.head()->entity(), regions, count);
         unchanged(keepA, a);
-    });
-    engineFuzz::runInCallFrame([&] {
-        std::vector<contourList> regions;
-        int count = 0;
-        contourIntersect(a, b, regions, count);
-        contourDifference(a, b, regions, count);
-        contourList outer;
-        contourUnion(a, b, outer, regions, count);
-        unchanged(keepA, a);
-        unchanged(keepB, b);
     });
     engineFuzz::runInCallFrame([&] {
         geomBox box;
