@@ -129,13 +129,21 @@ int keepAndTrace(const contourList& a, const contourList& b, keep ruleA, keep ru
 {
     prepared p;
     if (!prepare(a, b, p, boxesA)) return -1;
-    if (ruleA != keep::all) {
+    // Either filter can end the operation with -1, and neither reads what the other keeps: the one
+    // that tests fewer pieces against fewer entities goes first, so that a failure costs less.
+    auto filterA = [&] {
+        if (ruleA == keep::all) return true;
         p.droppedFromA = filter(p.a, b, ruleA, nullptr, insideB);
-        if (needKeptA && p.a.empty()) return -1;
-        if (!p.droppedFromA && p.matches.empty()) return -1;
-    }
-    filter(p.b, a, ruleB, &p.matches, insideA);
-    if (p.b.empty()) return -1;
+        if (needKeptA && p.a.empty()) return false;
+        return p.droppedFromA || !p.matches.empty();
+    };
+    auto filterB = [&] {
+        filter(p.b, a, ruleB, &p.matches, insideA);
+        return !p.b.empty();
+    };
+    const bool bFirst = ruleA != keep::all && static_cast<long long>(p.b.count()) * a.count() <
+                                                  static_cast<long long>(p.a.count()) * b.count();
+    if (bFirst ? !filterB() || !filterA() : !filterA() || !filterB()) return -1;
     return trace(p.a, p.b, backwards, regions);
 }
 

@@ -49,6 +49,41 @@ TEST(contourBooleans, TwoSquaresOverlappingInAStrip)
     EXPECT_EQ(b.count(), 4) << "B is not changed";
 }
 
+TEST(contourBooleans, ABarCutByAComb)
+{
+    // Three teeth run through the bar from below it to above it: the bar is cut twelve times and
+    // split into more pieces for its size than the comb, so the comb's pieces are kept or dropped
+    // first; the bar's must still be.
+    contourList bar = contourTest::rectangle(0, 0, 10, 1);
+    contourList comb = contourTest::polygon({{0.5, -1},
+                                             {9.5, -1},
+                                             {9.5, 2},
+                                             {8.5, 2},
+                                             {8.5, -0.5},
+                                             {5.5, -0.5},
+                                             {5.5, 2},
+                                             {4.5, 2},
+                                             {4.5, -0.5},
+                                             {1.5, -0.5},
+                                             {1.5, 2},
+                                             {0.5, 2}});
+    std::vector<contourList> regions;
+    int count = 0;
+    ASSERT_EQ(contourIntersect(bar, comb, regions, count), 1);
+    ASSERT_EQ(count, 3) << "the teeth within the bar";
+    EXPECT_NEAR(closedArea(regions, count), 3.0, 1e-12);
+    ASSERT_EQ(contourDifference(bar, comb, regions, count), 1);
+    ASSERT_EQ(count, 4) << "the bar beside and between the teeth";
+    EXPECT_NEAR(closedArea(regions, count), 7.0, 1e-12);
+    contourList outer;
+    std::vector<contourList> holes;
+    int holeCount = 0;
+    ASSERT_EQ(contourUnion(bar, comb, outer, holes, holeCount), 1);
+    ASSERT_EQ(holeCount, 2) << "between the comb's back and the bar";
+    EXPECT_NEAR(closedArea(holes, holeCount), 2 * 3 * 0.5, 1e-12);
+    EXPECT_NEAR(contourTest::area(outer), 9 * 0.5 + 3 * 2.5 + 10 - 3 + 2 * 3 * 0.5, 1e-12) << "holes and all";
+}
+
 TEST(contourBooleans, ContoursThatDoNotCross)
 {
     contourList a = contourTest::rectangle(0, 0, 1, 1);
