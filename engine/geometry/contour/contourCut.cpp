@@ -630,6 +630,7 @@ int contourSplitIntoRectangles(const contourList& contour, contourArray& out)
     // came from, in the same order from the same head. The search and the split read nothing but
     // the records, so that half splits as the piece did, and its like again until the queue is
     // full: each such piece takes copies of the halves of the split it repeats, with no search.
+    // It is queued as an empty list: nothing reads its records, which its kept split holds.
     std::vector<keptSplit> kept;
     // For each queued piece, the kept split it repeats, or -1.
     std::vector<int> repeats(1, -1);
@@ -642,7 +643,7 @@ int contourSplitIntoRectangles(const contourList& contour, contourArray& out)
                 if (split.rectangle[h]) {
                     out.append(split.halves[h].copy());
                 } else {
-                    queue.append(split.halves[h].copy());
+                    queue.append(split.same[h] ? contourList() : split.halves[h].copy());
                     repeats.push_back(split.same[h] ? repeated : -1);
                 }
             }
@@ -661,7 +662,7 @@ int contourSplitIntoRectangles(const contourList& contour, contourArray& out)
         if (same[0] || same[1]) {
             keptSplit& split = kept.emplace_back();
             for (int h = 0; h < 2; ++h) {
-                split.halves[h] = halves[h]->copy();
+                split.halves[h] = same[h] ? std::move(*halves[h]) : halves[h]->copy();
                 split.rectangle[h] = rectangle[h];
                 split.same[h] = same[h];
             }
