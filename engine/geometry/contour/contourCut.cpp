@@ -609,13 +609,17 @@ bool sameAsSearched(const contourList& list, std::span<const chordNode> searched
     return true;
 }
 
-// The halves of a split as they were queued or kept as rectangles, and which of them hold the
-// records of the piece split.
+// The halves of a split as they were queued or kept as rectangles, which of them hold the records
+// of the piece split, and which of the others a search found no chord to split.
 struct keptSplit {
     contourList halves[2];
     bool rectangle[2] = {false, false};
     bool same[2] = {false, false};
+    bool unsplit[2] = {false, false};
 };
+
+// The mark of a queued piece that holds the records of a kept split's half that did not split.
+constexpr int repeatsNoSplit = -2;
 
 } // namespace
 
@@ -632,26 +636,39 @@ int contourSplitIntoRectangles(const contourList& contour, contourArray& out)
     // full: each such piece takes copies of the halves of the split it repeats, with no search.
     // It is queued as an empty list: nothing reads its records, which its kept split holds.
     std::vector<keptSplit> kept;
-    // For each queued piece, the kept split it repeats, or -1.
-    std::vector<int> repeats(1, -1);
+    // For each queued piece, the kept split it repeats, or -1 (repeatsNoSplit when it holds the
+    // records of a half that did not split, and is empty); and of the kept split's halves, the
+    // one whose records it holds (twice the split's place and the half's), or -1.
+    std::vector<int> repeats(1, -1), halfOf(1, -1);
     for (int i = 0; i < queue.count; ++i) {
         const int repeated = repeats[static_cast<std::size_t>(i)];
+        if (repeated == repeatsNoSplit) continue;
         if (repeated >= 0) {
             const keptSplit& split = kept[static_cast<std::size_t>(repeated)];
             queue.at(i)->clear();
             for (int h = 0; h < 2; ++h) {
                 if (split.rectangle[h]) {
                     out.append(split.halves[h].copy());
+                } else if (split.same[h] || split.unsplit[h]) {
+                    queue.append(contourList());
+                    repeats.push_back(split.same[h] ? repeated : repeatsNoSplit);
+                    halfOf.push_back(-1);
                 } else {
-                    queue.append(split.same[h] ? contourList() : split.halves[h].copy());
-                    repeats.push_back(split.same[h] ? repeated : -1);
+                    queue.append(split.halves[h].copy());
+                    repeats.push_back(-1);
+                    halfOf.push_back(2 * repeated + h);
                 }
             }
             continue;
         }
         // Split in place: nothing reads a queued piece again.
         contourList first, second;
-        if (!splitAtShortestChord(*queue.at(i), first, second, scratch)) continue;
+        if (!splitAtShortestChord(*queue.at(i), first, second, scratch)) {
+            // Its like in later repeats of the split need no search either.
+            const int half = halfOf[static_cast<std::size_t>(i)];
+            if (half >= 0) kept[static_cast<std::size_t>(half / 2)].unsplit[half % 2] = true;
+            continue;
+        }
         contourList* const halves[2] = {&first, &second};
         bool rectangle[2], same[2];
         for (int h = 0; h < 2; ++h) {
@@ -674,6 +691,7 @@ int contourSplitIntoRectangles(const contourList& contour, contourArray& out)
             } else {
                 queue.append(std::move(*halves[h]));
                 repeats.push_back(same[h] ? keptAt : -1);
+                halfOf.push_back(keptAt >= 0 && !same[h] ? 2 * keptAt + h : -1);
             }
         }
     }
