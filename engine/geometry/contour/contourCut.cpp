@@ -270,11 +270,13 @@ struct recordFacts {
     double has = 0.0;
 };
 
-// Each entity's facts and bits, taken once for a whole search.
+// Each entity's facts and bits, taken once for a whole search, and its record as the search found
+// it.
 struct chordNode {
     contourNode* node;
     recordBits bits;
     recordFacts facts;
+    profileEntity record;
 };
 
 // The outcome of extending one entity's line from one of its ends to another entity: whether it
@@ -310,6 +312,10 @@ struct chordScratch {
     std::vector<chordCandidate> candidates;
     runTable<1, recordFacts, std::size_t{1} << 14> facts;
     runTable<2, pairHits, std::size_t{1} << 15> hits;
+    // How many of the nodes the last search took.
+    std::size_t taken = 0;
+
+    std::span<const chordNode> searched() const { return {nodes.data(), taken}; }
 
     void start()
     {
@@ -416,9 +422,11 @@ int splitAtShortestChord(contourList& contour, contourList& first, contourList& 
         if (taken == kept.size()) kept.emplace_back();
         chordNode& info = kept[taken++];
         info.node = n;
+        info.record = *n->entity();
         takeBits(*n->entity(), info.bits);
         takeFacts(info, scratch.facts);
     }
+    scratch.taken = taken;
     const std::span<const chordNode> nodes(kept.data(), taken);
     const int count = static_cast<int>(taken);
     std::vector<chordCandidate>& candidates = scratch.candidates;
@@ -577,6 +585,44 @@ int contourList::splitAtShortestExtension(contourList& first, contourList& secon
     return splitAtShortestChord(*this, first, second, scratch);
 }
 
+namespace {
+
+// Whether two records are the same in every field, to the bit.
+bool sameRecord(const profileEntity& a, const profileEntity& b)
+{
+    auto same = [](double x, double y) { return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y); };
+    return a.twistFlag == b.twistFlag && a.dwellFlag == b.dwellFlag && a.kind == b.kind && a.unbounded == b.unbounded &&
+           same(a.cpgSecond, b.cpgSecond) && same(a.cpgFirst, b.cpgFirst) && same(a.geometry[0], b.geometry[0]) &&
+           same(a.geometry[1], b.geometry[1]) && same(a.geometry[2], b.geometry[2]) &&
+           same(a.geometry[3], b.geometry[3]) && same(a.geometry[4], b.geometry[4]) && same(a.dwellX, b.dwellX) &&
+           same(a.dwellY, b.dwellY) && same(a.twistX, b.twistX) && same(a.twistY, b.twistY) &&
+           same(a.twistValue, b.twistValue) && same(a.dwellValue, b.dwellValue);
+}
+
+// Whether the list holds the records the last search found, in its order from the same head.
+bool sameAsSearched(const contourList& list, std::span<const chordNode> searched)
+{
+    if (list.count() != static_cast<int>(searched.size())) return false;
+    const chordNode* at = searched.data();
+    for (const contourNode* n = list.head(); n; n = n->next(), ++at)
+        if (!n->entity() || !sameRecord(*n->entity(), at->record)) return false;
+    return true;
+}
+
+// The halves of a split as they were queued or kept as rectangles, which of them hold the records
+// of the piece split, and which of the others a search found no chord to split.
+struct keptSplit {
+    contourList halves[2];
+    bool rectangle[2] = {false, false};
+    bool same[2] = {false, false};
+    bool unsplit[2] = {false, false};
+};
+
+// The mark of a queued piece that holds the records of a kept split's half that did not split.
+constexpr int repeatsNoSplit = -2;
+
+} // namespace
+
 int contourSplitIntoRectangles(const contourList& contour, contourArray& out)
 {
     contourArray queue(rectangleQueuePage, rectangleQueueCapacity);
@@ -584,13 +630,69 @@ int contourSplitIntoRectangles(const contourList& contour, contourArray& out)
     // Kept on the thread from call to call, so that a run makes its tables and lists once.
     chordScratch& scratch = threadScratch();
     scratch.start();
+    // A split can cut off a piece of no area and leave a half with the records of the piece it
+    // came from, in the same order from the same head. The search and the split read nothing but
+    // the records, so that half splits as the piece did, and its like again until the queue is
+    // full: each such piece takes copies of the halves of the split it repeats, with no search.
+    // It is queued as an empty list: nothing reads its records, which its kept split holds.
+    std::vector<keptSplit> kept;
+    // For each queued piece, the kept split it repeats, or -1 (repeatsNoSplit when it holds the
+    // records of a half that did not split, and is empty); and of the kept split's halves, the
+    // one whose records it holds (twice the split's place and the half's), or -1.
+    std::vector<int> repeats(1, -1), halfOf(1, -1);
     for (int i = 0; i < queue.count; ++i) {
+        const int repeated = repeats[static_cast<std::size_t>(i)];
+        if (repeated == repeatsNoSplit) continue;
+        if (repeated >= 0) {
+            const keptSplit& split = kept[static_cast<std::size_t>(repeated)];
+            queue.at(i)->clear();
+            for (int h = 0; h < 2; ++h) {
+                if (split.rectangle[h]) {
+                    out.append(split.halves[h].copy());
+                } else if (split.same[h] || split.unsplit[h]) {
+                    queue.append(contourList());
+                    repeats.push_back(split.same[h] ? repeated : repeatsNoSplit);
+                    halfOf.push_back(-1);
+                } else {
+                    queue.append(split.halves[h].copy());
+                    repeats.push_back(-1);
+                    halfOf.push_back(2 * repeated + h);
+                }
+            }
+            continue;
+        }
         // Split in place: nothing reads a queued piece again.
         contourList first, second;
-        if (!splitAtShortestChord(*queue.at(i), first, second, scratch)) continue;
-        for (contourList* half : {&first, &second}) {
-            if (contourIsRectangle(*half)) out.append(std::move(*half));
-            else queue.append(std::move(*half));
+        if (!splitAtShortestChord(*queue.at(i), first, second, scratch)) {
+            // Its like in later repeats of the split need no search either.
+            const int half = halfOf[static_cast<std::size_t>(i)];
+            if (half >= 0) kept[static_cast<std::size_t>(half / 2)].unsplit[half % 2] = true;
+            continue;
+        }
+        contourList* const halves[2] = {&first, &second};
+        bool rectangle[2], same[2];
+        for (int h = 0; h < 2; ++h) {
+            rectangle[h] = contourIsRectangle(*halves[h]) != 0;
+            same[h] = !rectangle[h] && sameAsSearched(*halves[h], scratch.searched());
+        }
+        int keptAt = -1;
+        if (same[0] || same[1]) {
+            keptSplit& split = kept.emplace_back();
+            for (int h = 0; h < 2; ++h) {
+                split.halves[h] = same[h] ? std::move(*halves[h]) : halves[h]->copy();
+                split.rectangle[h] = rectangle[h];
+                split.same[h] = same[h];
+            }
+            keptAt = static_cast<int>(kept.size()) - 1;
+        }
+        for (int h = 0; h < 2; ++h) {
+            if (rectangle[h]) {
+                out.append(std::move(*halves[h]));
+            } else {
+                queue.append(std::move(*halves[h]));
+                repeats.push_back(same[h] ? keptAt : -1);
+                halfOf.push_back(keptAt >= 0 && !same[h] ? 2 * keptAt + h : -1);
+            }
         }
     }
     return 1;

@@ -271,3 +271,76 @@ TEST(contourSplitIntoRectangles, SameRectanglesAsSplittingEachPieceAlone)
             EXPECT_TRUE(contourTest::sameRecords(*out.at(i), alone[i])) << "rectangle " << i;
     }
 }
+
+namespace {
+
+// The outcome of splitting each queued piece on its own with the limits of a run: a queue of 200
+// pieces and the caller's array of 200 rectangles. Whether a limit stopped it, and the rectangles
+// found by then.
+struct limitedSplits {
+    bool limited = false;
+    std::vector<contourList> rectangles;
+};
+
+limitedSplits splitPieceByPieceUpToTheLimits(const contourList& shape)
+{
+    limitedSplits result;
+    std::vector<contourList> queue;
+    queue.push_back(shape.copy());
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        contourList first, second;
+        if (!queue[i].splitAtShortestExtension(first, second)) continue;
+        for (contourList* half : {&first, &second}) {
+            std::vector<contourList>& into = contourIsRectangle(*half) ? result.rectangles : queue;
+            if (into.size() == 200) {
+                result.limited = true;
+                return result;
+            }
+            into.push_back(std::move(*half));
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+TEST(contourSplitIntoRectangles, APieceThatSplitsOffNothingButASliverRepeatsUntilTheQueueIsFull)
+{
+    // A square with a slot whose far side runs into a ring of arcs: one of the pieces keeps
+    // splitting off a chord and its reverse and leaving a half with its own records, so the run
+    // ends when the queue is full. Each such half splits as its piece did; up to that limit the run
+    // must find the rectangles a split of each piece alone finds, in the same order.
+    contourList shape;
+    shape.appendCopy(line(0, 0, 3, 0));
+    shape.appendCopy(line(3, 0, 3, 3));
+    shape.appendCopy(line(3, 3, 2, 3));
+    shape.appendCopy(line(2, 3, 2, -0x1.ed0e560418937p+2));
+    shape.appendCopy(engineTest::arc(-0x1.281aa31f2a9adp+4, -0x1.699ca8d3044c6p+4, 0x1.958a06b8e7a67p+4,
+                                     0x1.1ff822b76060cp+5, 0x1.2p+2));
+    shape.appendCopy(engineTest::arc(-0x1.598e7d7f5620fp+4, -0x1.a605c7ace25p+0, 0x1.6cfe0c604f6fep+4,
+                                     0x1.5ca46a4389aefp+8, -0x1.2p+5));
+    shape.appendCopy(engineTest::arc(-0x1.87e44cf14d071p+1, 0x1.60dc0b18cd43p+1, 0x1.568a51228acdep+4,
+                                     0x1.05b8d68902f3bp+8, 0x1.08p+4));
+    shape.appendCopy(engineTest::arc(-0x1.93233017016cp+1, 0x1.44e7821cf086ap+5, 0x1.d90826cb8f5eap+5,
+                                     0x1.110da5c4b520fp+8, 0x1.08p+4));
+    shape.appendCopy(engineTest::arc(-0x1.bbf5b5576b2f9p+5, -0x1.3764af5391fe1p+6, 0x1.7e6a1dcf1b11ep+6,
+                                     0x1.4821ab775932cp+5, 0x1.bp+3));
+
+    const limitedSplits alone = splitPieceByPieceUpToTheLimits(shape);
+    ASSERT_TRUE(alone.limited) << "the fixture no longer repeats its split";
+    ASSERT_FALSE(alone.rectangles.empty());
+    for (int run = 0; run < 2; ++run) {
+        contourArray out(10, 200);
+        try {
+            contourSplitIntoRectangles(shape, out);
+            ADD_FAILURE() << "the queue held more than 200 pieces";
+        } catch (const nestErrorGen& record) {
+            EXPECT_EQ(record.messageNumber, nestMsgArrayLimit);
+        }
+        ASSERT_EQ(out.count, static_cast<int>(alone.rectangles.size()));
+        for (int i = 0; i < out.count; ++i)
+            EXPECT_TRUE(contourTest::sameRecords(*out.at(i), alone.rectangles[static_cast<std::size_t>(i)]))
+                << "rectangle " << i;
+    }
+    EXPECT_EQ(shape.count(), 9);
+}
