@@ -53,8 +53,8 @@ fuzz-short: build-sanitize
 	bash fuzz/run-fuzzers.sh $(ASAN_BUILD) 30
 
 # The long fuzz runs' build: the same sanitizers and checks as the sanitizer build (all but the
-# alignment check: cmake/Tarnex.cmake says why), but optimised, so that a run reaches further in its
-# time; only the fuzzers. CI's short run keeps the sanitizer build.
+# alignment and pointer wrap-around checks: cmake/Tarnex.cmake says why), but optimised, so that a
+# run reaches further in its time; only the fuzzers. CI's short run keeps the sanitizer build.
 $(FUZZ_BUILD)/build.ninja:
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only" \
