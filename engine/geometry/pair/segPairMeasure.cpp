@@ -176,15 +176,94 @@ int segPairDistanceApart(const segProfileView& first, const segProfileView& seco
 
 namespace {
 
+// The sides of a turned profile the overlap depth reads: the left, bottom and top of its extents.
+struct turnedSides {
+    double left = 0.0, bottom = 0.0, top = 0.0;
+};
+
+// Whether the entity's turned box can be bounded from its prepared box: a line, or a circle or arc
+// of positive radius, all of whose numbers are finite and its angles of a sane size. The turned
+// entity then lies within the turned prepared box, less than the margin given outside it.
+bool boundedTurn(const segEntity& se, double& margin)
+{
+    const profileEntity& e = se.entity;
+    if (e.kind != entityLine && e.kind != entityCircle && e.kind != entityArc) return false;
+    const geomBox& b = se.box;
+    if (!std::isfinite(b.xmin) || !std::isfinite(b.ymin) || !std::isfinite(b.xmax) || !std::isfinite(b.ymax))
+        return false;
+    double scale = std::max({std::fabs(b.xmin), std::fabs(b.ymin), std::fabs(b.xmax), std::fabs(b.ymax)});
+    if (e.kind == entityLine) {
+        for (int k = 0; k < 4; ++k)
+            if (!std::isfinite(e.geometry[k])) return false;
+    } else {
+        if (!(e.radius() > 0.0) || !std::isfinite(e.radius()) || !std::isfinite(e.centre().x) ||
+            !std::isfinite(e.centre().y))
+            return false;
+        if (e.kind == entityArc && !(std::fabs(e.startAngle()) <= 1e4 && std::fabs(e.sweep()) <= 1e4)) return false;
+        scale = std::max({scale, std::fabs(e.centre().x), std::fabs(e.centre().y), e.radius()});
+    }
+    // An arc's box takes an axis point up to 1e-5 past its ends; the rest is rounding, far below.
+    margin = 1e-3 + 1e-9 * scale;
+    return true;
+}
+
+// The sides of segEntityListExtents on p turned by the rotation, as if the whole profile were
+// turned first, but an entity whose turned box cannot move a side is not turned: the turned
+// prepared box, widened by the margin, bounds it. (cosine, sine) is the turn, to within rounding.
+turnedSides sidesTurned(const segProfile& p, const entityRotation& rotate, double cosine, double sine)
+{
+    turnedSides out;
+    if (!p.entities) return out;
+    constexpr double slack = geomRangeSlack;
+    profileEntity moved;
+    segEachEntity(*p.entities, [&](int i, const segEntity& se) {
+        double margin = 0.0;
+        if (i > 0 && boundedTurn(se, margin)) {
+            const geomBox& b = se.box;
+            // The turned point (x, y) is (x cos - y sin, x sin + y cos).
+            const double left =
+                std::min(b.xmin * cosine, b.xmax * cosine) + std::min(-b.ymin * sine, -b.ymax * sine) - margin;
+            const double bottom =
+                std::min(b.xmin * sine, b.xmax * sine) + std::min(b.ymin * cosine, b.ymax * cosine) - margin;
+            const double top =
+                std::max(b.xmin * sine, b.xmax * sine) + std::max(b.ymin * cosine, b.ymax * cosine) + margin;
+            if (left - slack > out.left && bottom - slack > out.bottom && top + slack < out.top) return true;
+        }
+        rotate(se.entity, moved);
+        const geomBox b = segEntityBox(moved);
+        if (i == 0) {
+            out = {b.xmin, b.ymin, b.ymax};
+            return true;
+        }
+        if (out.left >= b.xmin - slack) out.left = b.xmin;
+        if (out.bottom >= b.ymin - slack) out.bottom = b.ymin;
+        if (out.top <= b.ymax + slack) out.top = b.ymax;
+        return true;
+    });
+    return out;
+}
+
 // What the overlap depth found for one chord angle of a profile pair: the turned profiles'
-// extents, and each way's separation once searched. The search depends on nothing but the two
-// turned profiles and its bound, which the extents give, so an angle that comes again takes them
+// sides, and each way's separation once searched. The search depends on nothing but the two
+// turned profiles and its bound, which the sides give, so an angle that comes again takes them
 // from here instead of turning and searching again.
 struct turnedPair {
     std::uint64_t angle = 0; // the angle's bits
-    extents first, second;
+    turnedSides first, second;
     double up = 0.0, down = 0.0;
     bool upSearched = false, downSearched = false;
+};
+
+// A separation search asked for but not yet run: its answer is read only when a later bound does
+// not already exceed the search's own (an answer never exceeds its bound) or at the end, and a
+// search whose answer a later one replaces unread is never run.
+struct pendingSearch {
+    bool waiting = false;
+    const segProfile* first = nullptr;
+    const segProfile* second = nullptr;
+    double angle = 0.0;
+    std::uint64_t by = 0;
+    double bound = 0.0;
 };
 
 } // namespace
@@ -202,8 +281,46 @@ int segPairDepthOverlap(const segProfileView& first, const segProfileView& secon
     // The profiles the scratch lists hold turned, and by which angle (its bits).
     const segProfile *turnedFirst = nullptr, *turnedSecond = nullptr;
     std::uint64_t turnedFirstBy = 0, turnedSecondBy = 0;
+    // Chords of one direction come again and again (sides along the axes): a profile already
+    // turned by the same angle is not turned again.
+    auto turn = [&](const segProfile& p, const segProfile& q, double t, std::uint64_t by) {
+        if (&p != turnedFirst || by != turnedFirstBy) {
+            segRotateEntityList(p, -t, scratch1);
+            turnedFirst = &p;
+            turnedFirstBy = by;
+        }
+        if (&q != turnedSecond || by != turnedSecondBy) {
+            segRotateEntityList(q, -t, scratch2);
+            turnedSecond = &q;
+            turnedSecondBy = by;
+        }
+    };
     // The angles met for the profile pair at hand, in order of their bits; kept per thread.
     thread_local std::vector<turnedPair> turned;
+    const segProfile *atFirst = nullptr, *atSecond = nullptr;
+    pendingSearch upWaits, downWaits;
+    // Runs a waiting search, keeping its answer for its angle while its profile pair is at hand.
+    auto settle = [&](pendingSearch& w, bool upward) {
+        if (!w.waiting) return;
+        w.waiting = false;
+        turn(*w.first, *w.second, w.angle, w.by);
+        double found = 0.0;
+        if (upward) segSeparationSearchY(scratch1, scratch2, w.bound, found);
+        else segSeparationSearchY(scratch2, scratch1, w.bound, found);
+        (upward ? up : down) = found;
+        if (w.first != atFirst || w.second != atSecond) return;
+        auto at = std::lower_bound(turned.begin(), turned.end(), w.by,
+                                   [](const turnedPair& e, std::uint64_t v) { return e.angle < v; });
+        if (at == turned.end() || at->angle != w.by) return;
+        (upward ? at->up : at->down) = found;
+        (upward ? at->upSearched : at->downSearched) = true;
+    };
+    // Whether the bound exceeds the separation, which may be a waiting search's answer.
+    auto exceeds = [&](double bound, pendingSearch& w, bool upward) {
+        if (w.waiting && bound > w.bound) return true;
+        settle(w, upward);
+        return bound > (upward ? up : down);
+    };
     Dpoint2 x[2];
     for (int i = 0; i < first.count; ++i) {
         for (int j = 0; j < second.count; ++j) {
@@ -211,6 +328,8 @@ int segPairDepthOverlap(const segProfileView& first, const segProfileView& secon
             const segProfile& q = second[j];
             if (!segBoxesMeet(p.box, q.box)) continue;
             turned.clear();
+            atFirst = &p;
+            atSecond = &q;
             for (int ia = 0; ia < p.count(); ++ia) {
                 const segEntity& a = p[ia];
                 if (!q.entities) continue;
@@ -233,53 +352,47 @@ int segPairDepthOverlap(const segProfileView& first, const segProfileView& secon
                     if (dx == 0.0 && dy == 0.0) return true;
                     double t = dx == 0.0 ? (dy > 0 ? 90.0 : -90.0) : std::atan(dy / dx) * 180.0 / geomPi;
                     const std::uint64_t by = std::bit_cast<std::uint64_t>(t);
-                    // Chords of one direction come again and again (sides along the axes): a
-                    // profile already turned by the same angle is not turned again.
-                    auto turn = [&] {
-                        if (&p != turnedFirst || by != turnedFirstBy) {
-                            segRotateEntityList(p, -t, scratch1);
-                            turnedFirst = &p;
-                            turnedFirstBy = by;
-                        }
-                        if (&q != turnedSecond || by != turnedSecondBy) {
-                            segRotateEntityList(q, -t, scratch2);
-                            turnedSecond = &q;
-                            turnedSecondBy = by;
-                        }
-                    };
                     auto at = std::lower_bound(turned.begin(), turned.end(), by,
                                                [](const turnedPair& e, std::uint64_t v) { return e.angle < v; });
                     if (at == turned.end() || at->angle != by) {
-                        turn();
-                        at = turned.insert(at, {by, extentsOf(scratch1), extentsOf(scratch2)});
+                        // The sides alone: the profiles are turned whole only for a search.
+                        const entityRotation rotate({0.0, 0.0}, -t);
+                        const double cosine = std::cos(-t * geomPi / 180.0), sine = std::sin(-t * geomPi / 180.0);
+                        at = turned.insert(
+                            at, {by, sidesTurned(p, rotate, cosine, sine), sidesTurned(q, rotate, cosine, sine)});
                     }
-                    turnedPair& seen = *at;
-                    const extents &e1 = seen.first, &e2 = seen.second;
-                    if (e1.hi.y - e2.lo.y > up) {
-                        up = e1.hi.y - e2.lo.y;
-                        geoRotateTwoPoints(e2.lo.x, e2.lo.y, e2.lo.x, e1.hi.y, {0.0, 0.0}, t, u1, u2);
-                        if (!seen.upSearched) {
-                            turn();
-                            segSeparationSearchY(scratch1, scratch2, up, seen.up);
-                            seen.upSearched = true;
+                    // Copied: a search settled below may add nothing, but the row is read after it.
+                    const turnedSides e1 = at->first, e2 = at->second;
+                    const std::ptrdiff_t row = at - turned.begin();
+                    if (exceeds(e1.top - e2.bottom, upWaits, true)) {
+                        up = e1.top - e2.bottom;
+                        geoRotateTwoPoints(e2.left, e2.bottom, e2.left, e1.top, {0.0, 0.0}, t, u1, u2);
+                        const turnedPair& seen = turned[static_cast<std::size_t>(row)];
+                        if (seen.upSearched) {
+                            upWaits.waiting = false;
+                            up = seen.up;
+                        } else {
+                            upWaits = {true, &p, &q, t, by, up};
                         }
-                        up = seen.up;
                     }
-                    if (e2.hi.y - e1.lo.y > down) {
-                        down = e2.hi.y - e1.lo.y;
-                        geoRotateTwoPoints(e1.lo.x, e1.lo.y, e1.lo.x, e2.hi.y, {0.0, 0.0}, t, d1, d2);
-                        if (!seen.downSearched) {
-                            turn();
-                            segSeparationSearchY(scratch2, scratch1, down, seen.down);
-                            seen.downSearched = true;
+                    if (exceeds(e2.top - e1.bottom, downWaits, false)) {
+                        down = e2.top - e1.bottom;
+                        geoRotateTwoPoints(e1.left, e1.bottom, e1.left, e2.top, {0.0, 0.0}, t, d1, d2);
+                        const turnedPair& seen = turned[static_cast<std::size_t>(row)];
+                        if (seen.downSearched) {
+                            downWaits.waiting = false;
+                            down = seen.down;
+                        } else {
+                            downWaits = {true, &p, &q, t, by, down};
                         }
-                        down = seen.down;
                     }
                     return true;
                 });
             }
         }
     }
+    settle(upWaits, true);
+    settle(downWaits, false);
     if (down > up) {
         depth = up;
         segDistancePointsSet(u1.x, u1.y, u2.x, u2.y);

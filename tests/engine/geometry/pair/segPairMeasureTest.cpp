@@ -2,10 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
 #include <vector>
 
 #include "engine/geometry/pair/segGapScan.h"
+#include "engine/geometry/pair/segPairRelation.h"
+#include "engine/geometry/primitives/geomIntersect.h"
+#include "engine/geometry/primitives/profileTransform.h"
 #include "tests/engine/geometry/pair/pairFixtures.h"
+#include "tests/engine/geometry/pair/randomPairs.h"
 
 using namespace zorafit;
 using namespace pairTest;
@@ -20,6 +28,60 @@ std::vector<profileEntity> squareFromLeft(double x, double y, double side)
 {
     std::vector<profileEntity> s = square(x, y, side);
     return {s[3], s[0], s[1], s[2]};
+}
+
+// The overlap depth done the plain way: both profiles turned whole for every chord and each way
+// searched whenever its bound exceeds the separation kept.
+double plainDepth(const segProfileView& first, const segProfileView& second, Dpoint2& from, Dpoint2& to)
+{
+    double up = 0.0, down = 0.0;
+    Dpoint2 u1, u2, d1, d2, held[2], x[2];
+    int k = 0;
+    segProfile turned1, turned2;
+    for (int i = 0; i < first.count; ++i) {
+        for (int j = 0; j < second.count; ++j) {
+            const segProfile& p = first[i];
+            const segProfile& q = second[j];
+            if (!segBoxesMeet(p.box, q.box)) continue;
+            for (int ia = 0; ia < p.count(); ++ia) {
+                for (int jb = 0; jb < q.count(); ++jb) {
+                    const segEntity& a = p[ia];
+                    const segEntity& b = q[jb];
+                    if (!segBoxesMeet(a.box, b.box)) continue;
+                    const int n = geomIntersectEntities(a.entity, b.entity, nullptr, x);
+                    if (n <= 0 || segIntersectionIsTouch(a, b, x, n)) continue;
+                    if (n == 2) {
+                        held[0] = x[0];
+                        held[1] = x[1];
+                        k = 2;
+                    } else {
+                        held[k++] = x[0];
+                    }
+                    if (k < 2) continue;
+                    k = 0;
+                    const double dx = held[1].x - held[0].x, dy = held[1].y - held[0].y;
+                    if (dx == 0.0 && dy == 0.0) continue;
+                    const double t = dx == 0.0 ? (dy > 0 ? 90.0 : -90.0) : std::atan(dy / dx) * 180.0 / geomPi;
+                    segRotateEntityList(p, -t, turned1);
+                    segRotateEntityList(q, -t, turned2);
+                    Dpoint2 l1, h1, l2, h2;
+                    segEntityListExtents(*turned1.entities, l1, h1);
+                    segEntityListExtents(*turned2.entities, l2, h2);
+                    if (h1.y - l2.y > up) {
+                        geoRotateTwoPoints(l2.x, l2.y, l2.x, h1.y, {0.0, 0.0}, t, u1, u2);
+                        segSeparationSearchY(turned1, turned2, h1.y - l2.y, up);
+                    }
+                    if (h2.y - l1.y > down) {
+                        geoRotateTwoPoints(l1.x, l1.y, l1.x, h2.y, {0.0, 0.0}, t, d1, d2);
+                        segSeparationSearchY(turned2, turned1, h2.y - l1.y, down);
+                    }
+                }
+            }
+        }
+    }
+    from = down > up ? u1 : d1;
+    to = down > up ? u2 : d2;
+    return down > up ? up : down;
 }
 
 } // namespace
@@ -187,4 +249,29 @@ TEST_F(PairMeasure, ScanPrunesByBoxesAndEmptyProfilesFindNothing)
     segEntityListExtents(list, lo, hi);
     EXPECT_EQ(lo.x, 0.00005); // within 1e-4 inside: the later value is taken
     EXPECT_EQ(hi.x, 1.0);
+}
+
+// Each chord angle's sides come from the entities that can reach them, and a search whose answer
+// a later one replaces unread is not run: the depth and its points are the plain way's, bit for
+// bit, over seeded random outline pairs with arcs, holes and many crossings.
+TEST_F(PairMeasure, OverlapDepthIsThePlainTurnAndSearch)
+{
+    std::mt19937 random(20261220);
+    int overlapping = 0;
+    for (int n = 0; n < 60; ++n) {
+        const randomPair r = makeRandomPair(random, 8 + n % 24);
+        const std::unique_ptr<segPair> pair = segPairPrepare(*r.first, *r.second);
+        double depth = -1;
+        ASSERT_EQ(segPairDepthOverlap(pair->first.view(), pair->second.view(), depth), 1);
+        Dpoint2 p1, p2, q1, q2;
+        segPairLastDistancePoints(p1.x, p1.y, p2.x, p2.y);
+        const double plain = plainDepth(pair->first.view(), pair->second.view(), q1, q2);
+        if (plain > 0) ++overlapping;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(depth), std::bit_cast<std::uint64_t>(plain)) << "pair " << n;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(p1.x), std::bit_cast<std::uint64_t>(q1.x)) << "pair " << n;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(p1.y), std::bit_cast<std::uint64_t>(q1.y)) << "pair " << n;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(p2.x), std::bit_cast<std::uint64_t>(q2.x)) << "pair " << n;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(p2.y), std::bit_cast<std::uint64_t>(q2.y)) << "pair " << n;
+    }
+    EXPECT_GE(overlapping, 20); // the pairs do overlap, so the searches ran
 }
