@@ -12,6 +12,7 @@
 #include "engine/geometry/primitives/geomEntityDistance.h"
 #include "engine/geometry/primitives/geomIntersect.h"
 #include "engine/geometry/primitives/geomNearest.h"
+#include "engine/geometry/primitives/geomPoint.h"
 #include "engine/geometry/primitives/geomTolerance.h"
 #include "engine/geometry/primitives/profileTransform.h"
 
@@ -181,65 +182,186 @@ struct turnedSides {
     double left = 0.0, bottom = 0.0, top = 0.0;
 };
 
-// Whether the entity's turned box can be bounded from its prepared box: a line, or a circle or arc
-// of positive radius, all of whose numbers are finite and its angles of a sane size. The turned
-// entity then lies within the turned prepared box, less than the margin given outside it.
-bool boundedTurn(const segEntity& se, double& margin)
+// What a turned entity's sides are told from before it is turned: a line's ends, a circle's centre,
+// an arc's centre, end points and angles (its sweep made positive, as the box takes it). An entity
+// with a number not finite, a radius not positive or angles of no sane size is always turned.
+struct entityReach {
+    int kind = 0; // 0: always turned
+    Dpoint2 a, b; // a line's ends, an arc's start and end points
+    Dpoint2 centre;
+    double radius = 0.0, start = 0.0, sweep = 0.0;
+    double slack = 0.0;  // how far past its ends (degrees) an arc's box takes an axis point
+    double margin = 0.0; // bounds the rounding of a turned side
+    double delta = 0.0;  // bounds the rounding of a turned arc's angles (degrees)
+    // A disc around the entity (around its prepared box), whatever the turn.
+    Dpoint2 middle;
+    double around = 0.0;
+};
+
+entityReach reachOf(const segEntity& se)
 {
+    entityReach r;
     const profileEntity& e = se.entity;
-    if (e.kind != entityLine && e.kind != entityCircle && e.kind != entityArc) return false;
-    const geomBox& b = se.box;
-    if (!std::isfinite(b.xmin) || !std::isfinite(b.ymin) || !std::isfinite(b.xmax) || !std::isfinite(b.ymax))
-        return false;
-    double scale = std::max({std::fabs(b.xmin), std::fabs(b.ymin), std::fabs(b.xmax), std::fabs(b.ymax)});
+    const geomBox& box = se.box;
+    if (e.kind != entityLine && e.kind != entityCircle && e.kind != entityArc) return r;
+    if (!std::isfinite(box.xmin) || !std::isfinite(box.ymin) || !std::isfinite(box.xmax) || !std::isfinite(box.ymax))
+        return r;
+    double scale = std::max({std::fabs(box.xmin), std::fabs(box.ymin), std::fabs(box.xmax), std::fabs(box.ymax)});
     if (e.kind == entityLine) {
         for (int k = 0; k < 4; ++k)
-            if (!std::isfinite(e.geometry[k])) return false;
+            if (!std::isfinite(e.geometry[k])) return r;
+        r.a = e.lineStart();
+        r.b = e.lineEnd();
     } else {
-        if (!(e.radius() > 0.0) || !std::isfinite(e.radius()) || !std::isfinite(e.centre().x) ||
-            !std::isfinite(e.centre().y))
-            return false;
-        if (e.kind == entityArc && !(std::fabs(e.startAngle()) <= 1e4 && std::fabs(e.sweep()) <= 1e4)) return false;
-        scale = std::max({scale, std::fabs(e.centre().x), std::fabs(e.centre().y), e.radius()});
+        r.centre = e.centre();
+        r.radius = e.radius();
+        if (!(r.radius > 0.0) || !std::isfinite(r.radius) || !std::isfinite(r.centre.x) || !std::isfinite(r.centre.y))
+            return r;
+        scale = std::max({scale, std::fabs(r.centre.x), std::fabs(r.centre.y), r.radius});
+        if (e.kind == entityArc) {
+            if (!(std::fabs(e.startAngle()) <= 1e4 && std::fabs(e.sweep()) <= 1e4)) return r;
+            r.a = geomEntityStart(e);
+            r.b = geomEntityEnd(e);
+            r.start = e.sweep() < 0 ? e.startAngle() + e.sweep() : e.startAngle();
+            r.sweep = std::fabs(e.sweep());
+            r.slack = 1e-5 / r.radius * 180.0 / geomPi + 1e-9;
+            r.delta = 1e-6 + 1e-9 * scale / r.radius;
+        }
     }
-    // An arc's box takes an axis point up to 1e-5 past its ends; the rest is rounding, far below.
-    margin = 1e-3 + 1e-9 * scale;
-    return true;
+    r.margin = 1e-9 * (1.0 + scale);
+    r.middle = {(box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2};
+    r.around = std::hypot(box.xmax - box.xmin, box.ymax - box.ymin) / 2 + r.margin;
+    r.kind = e.kind;
+    return r;
+}
+
+// The range of one side of an entity turned.
+struct sideSpan {
+    double lo = 0.0, hi = 0.0;
+};
+
+// The ranges of the left, bottom and top of the entity's box once turned by turn degrees, (cosine,
+// sine) that turn to within rounding. An arc's box takes an axis point when the direction lies
+// within its sweep (or the slack past it): a direction too near to tell gives the range of both.
+void spansOf(const entityReach& r, double turn, double cosine, double sine, sideSpan out[3])
+{
+    auto turned = [&](const Dpoint2& p) { return Dpoint2{p.x * cosine - p.y * sine, p.x * sine + p.y * cosine}; };
+    double side[3], far[3];
+    if (r.kind == entityCircle) {
+        const Dpoint2 c = turned(r.centre);
+        side[0] = far[0] = c.x - r.radius;
+        side[1] = far[1] = c.y - r.radius;
+        side[2] = far[2] = c.y + r.radius;
+    } else {
+        const Dpoint2 p = turned(r.a), q = turned(r.b);
+        side[0] = far[0] = std::min(p.x, q.x);
+        side[1] = far[1] = std::min(p.y, q.y);
+        side[2] = far[2] = std::max(p.y, q.y);
+        if (r.kind == entityArc) {
+            const Dpoint2 c = turned(r.centre);
+            const double axisSide[3] = {c.x - r.radius, c.y - r.radius, c.y + r.radius};
+            // The box's axis directions by number: 1 up (the top), 2 left, 3 down (the bottom).
+            const int axis[3] = {2, 3, 1};
+            for (int s = 0; s < 3; ++s) {
+                int passes = 1; // 1 surely, 0 surely not, -1 too near to tell
+                if (r.sweep < 360.0) {
+                    double from = 90.0 * axis[s] - (r.start + turn);
+                    from -= 360.0 * std::floor(from / 360.0);
+                    const double reach = r.sweep + r.slack;
+                    if (from <= reach - r.delta || from >= 360.0 - r.slack + r.delta) passes = 1;
+                    else if (from > reach + r.delta && from < 360.0 - r.slack - r.delta) passes = 0;
+                    else passes = -1;
+                }
+                const double taken = s == 2 ? std::max(side[s], axisSide[s]) : std::min(side[s], axisSide[s]);
+                if (passes == 1) side[s] = far[s] = taken;
+                else if (passes < 0) far[s] = taken;
+            }
+        }
+    }
+    for (int s = 0; s < 3; ++s)
+        out[s] =
+            s == 2 ? sideSpan{side[s] - r.margin, far[s] + r.margin} : sideSpan{far[s] - r.margin, side[s] + r.margin};
 }
 
 // The sides of segEntityListExtents on p turned by the rotation, as if the whole profile were
-// turned first, but an entity whose turned box cannot move a side is not turned: the turned
-// prepared box, widened by the margin, bounds it. (cosine, sine) is the turn, to within rounding.
-turnedSides sidesTurned(const segProfile& p, const entityRotation& rotate, double cosine, double sine)
+// turned first. Each side follows the last entity that moved it; an entity is turned only when
+// the ranges cannot tell whether it moves a side, or when it holds one at the end. reach holds
+// p's entities' reaches; (cosine, sine) is the turn, to within rounding.
+turnedSides sidesTurned(const segProfile& p, const std::vector<entityReach>& reach, const entityRotation& rotate,
+                        double turn, double cosine, double sine)
 {
     turnedSides out;
-    if (!p.entities) return out;
+    if (!p.entities || p.count() == 0) return out;
     constexpr double slack = geomRangeSlack;
+    const int n = p.count();
+    thread_local std::vector<geomBox> exact;
+    thread_local std::vector<unsigned char> known;
+    exact.resize(static_cast<std::size_t>(n));
+    known.assign(static_cast<std::size_t>(n), 0);
     profileEntity moved;
-    segEachEntity(*p.entities, [&](int i, const segEntity& se) {
-        double margin = 0.0;
-        if (i > 0 && boundedTurn(se, margin)) {
-            const geomBox& b = se.box;
-            // The turned point (x, y) is (x cos - y sin, x sin + y cos).
-            const double left =
-                std::min(b.xmin * cosine, b.xmax * cosine) + std::min(-b.ymin * sine, -b.ymax * sine) - margin;
-            const double bottom =
-                std::min(b.xmin * sine, b.xmax * sine) + std::min(b.ymin * cosine, b.ymax * cosine) - margin;
-            const double top =
-                std::max(b.xmin * sine, b.xmax * sine) + std::max(b.ymin * cosine, b.ymax * cosine) + margin;
-            if (left - slack > out.left && bottom - slack > out.bottom && top + slack < out.top) return true;
+    auto exactBox = [&](int k) -> const geomBox& {
+        const std::size_t at = static_cast<std::size_t>(k);
+        if (!known[at]) {
+            rotate(p[k].entity, moved);
+            exact[at] = segEntityBox(moved);
+            known[at] = 1;
         }
-        rotate(se.entity, moved);
-        const geomBox b = segEntityBox(moved);
-        if (i == 0) {
-            out = {b.xmin, b.ymin, b.ymax};
-            return true;
+        return exact[at];
+    };
+    auto exactSide = [&](int k, int s) {
+        const geomBox& b = exactBox(k);
+        return s == 0 ? b.xmin : s == 1 ? b.ymin : b.ymax;
+    };
+    // Each side: who holds it, and the range of its value (one value once its holder is turned).
+    int holder[3] = {0, 0, 0};
+    sideSpan held[3];
+    sideSpan spans[3];
+    segEachEntity(*p.entities, [&](int k, const segEntity&) {
+        const entityReach& r = reach[static_cast<std::size_t>(k)];
+        if (r.kind && k > 0) {
+            // Most entities lie well inside the sides: the disc around them tells so at once.
+            const double x = r.middle.x * cosine - r.middle.y * sine, y = r.middle.x * sine + r.middle.y * cosine;
+            const double reachOut = r.around + 2 * r.margin + slack;
+            if (held[0].hi < x - reachOut && held[1].hi < y - reachOut && held[2].lo > y + reachOut) return true;
         }
-        if (out.left >= b.xmin - slack) out.left = b.xmin;
-        if (out.bottom >= b.ymin - slack) out.bottom = b.ymin;
-        if (out.top <= b.ymax + slack) out.top = b.ymax;
+        if (r.kind) spansOf(r, turn, cosine, sine, spans);
+        for (int s = 0; s < 3; ++s) {
+            if (!r.kind) {
+                const double v = exactSide(k, s);
+                spans[s] = {v, v};
+            }
+            if (k == 0) {
+                holder[s] = 0;
+                held[s] = spans[s];
+                continue;
+            }
+            // The left and bottom move to a side within the slack above, the top to one within it
+            // below; a range's margin covers the rounding of the slack's sum.
+            const double m = r.margin;
+            int moves = -1;
+            if (s < 2) {
+                if (held[s].lo >= spans[s].hi - slack + m) moves = 1;
+                else if (held[s].hi < spans[s].lo - slack - m) moves = 0;
+            } else {
+                if (held[s].hi <= spans[s].lo + slack - m) moves = 1;
+                else if (held[s].lo > spans[s].hi + slack + m) moves = 0;
+            }
+            if (moves < 0) {
+                const double now = exactSide(holder[s], s), v = exactSide(k, s);
+                held[s] = {now, now};
+                spans[s] = {v, v};
+                moves = (s < 2 ? now >= v - slack : now <= v + slack) ? 1 : 0;
+            }
+            if (moves) {
+                holder[s] = k;
+                held[s] = spans[s];
+            }
+        }
         return true;
     });
+    out.left = exactSide(holder[0], 0);
+    out.bottom = exactSide(holder[1], 1);
+    out.top = exactSide(holder[2], 2);
     return out;
 }
 
@@ -298,6 +420,15 @@ int segPairDepthOverlap(const segProfileView& first, const segProfileView& secon
     // The angles met for the profile pair at hand, in order of their bits; kept per thread.
     thread_local std::vector<turnedPair> turned;
     const segProfile *atFirst = nullptr, *atSecond = nullptr;
+    // The reaches of the profile pair's entities, kept per thread.
+    thread_local std::vector<entityReach> reachFirst, reachSecond;
+    auto forEachReach = [](const segProfile& p, std::vector<entityReach>& reach) {
+        if (!p.entities) return;
+        segEachEntity(*p.entities, [&](int, const segEntity& e) {
+            reach.push_back(reachOf(e));
+            return true;
+        });
+    };
     pendingSearch upWaits, downWaits;
     // Runs a waiting search, keeping its answer for its angle while its profile pair is at hand.
     auto settle = [&](pendingSearch& w, bool upward) {
@@ -330,6 +461,10 @@ int segPairDepthOverlap(const segProfileView& first, const segProfileView& secon
             turned.clear();
             atFirst = &p;
             atSecond = &q;
+            reachFirst.clear();
+            reachSecond.clear();
+            forEachReach(p, reachFirst);
+            forEachReach(q, reachSecond);
             for (int ia = 0; ia < p.count(); ++ia) {
                 const segEntity& a = p[ia];
                 if (!q.entities) continue;
@@ -358,8 +493,8 @@ int segPairDepthOverlap(const segProfileView& first, const segProfileView& secon
                         // The sides alone: the profiles are turned whole only for a search.
                         const entityRotation rotate({0.0, 0.0}, -t);
                         const double cosine = std::cos(-t * geomPi / 180.0), sine = std::sin(-t * geomPi / 180.0);
-                        at = turned.insert(
-                            at, {by, sidesTurned(p, rotate, cosine, sine), sidesTurned(q, rotate, cosine, sine)});
+                        at = turned.insert(at, {by, sidesTurned(p, reachFirst, rotate, -t, cosine, sine),
+                                                sidesTurned(q, reachSecond, rotate, -t, cosine, sine)});
                     }
                     // Copied: a search settled below may add nothing, but the row is read after it.
                     const turnedSides e1 = at->first, e2 = at->second;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/geometry/pair/segGapScan.h"
@@ -251,27 +252,48 @@ TEST_F(PairMeasure, ScanPrunesByBoxesAndEmptyProfilesFindNothing)
     EXPECT_EQ(hi.x, 1.0);
 }
 
+// A disc of radius r about (x, y) as n arcs from the given angle on.
+std::vector<profileEntity> arcRing(double x, double y, double r, int n, double from)
+{
+    std::vector<profileEntity> out;
+    for (int i = 0; i < n; ++i) out.push_back(engineTest::arc(x, y, r, from + 360.0 * i / n, 360.0 / n));
+    return out;
+}
+
+// The depth and its points against the plain way's, bit for bit.
+void expectPlainDepth(const nestDrawing& first, const nestDrawing& second, const std::string& what, int& overlapping)
+{
+    const std::unique_ptr<segPair> pair = segPairPrepare(first, second);
+    double depth = -1;
+    ASSERT_EQ(segPairDepthOverlap(pair->first.view(), pair->second.view(), depth), 1);
+    Dpoint2 p1, p2, q1, q2;
+    segPairLastDistancePoints(p1.x, p1.y, p2.x, p2.y);
+    const double plain = plainDepth(pair->first.view(), pair->second.view(), q1, q2);
+    if (plain > 0) ++overlapping;
+    const double got[5] = {depth, p1.x, p1.y, p2.x, p2.y}, want[5] = {plain, q1.x, q1.y, q2.x, q2.y};
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(got[k]), std::bit_cast<std::uint64_t>(want[k]))
+            << what << " value " << k;
+}
+
 // Each chord angle's sides come from the entities that can reach them, and a search whose answer
 // a later one replaces unread is not run: the depth and its points are the plain way's, bit for
-// bit, over seeded random outline pairs with arcs, holes and many crossings.
+// bit, over seeded random outline pairs with arcs, holes and many crossings, and over discs made
+// of arcs, whose sides lie inside their arcs or at their ends as the turn goes.
 TEST_F(PairMeasure, OverlapDepthIsThePlainTurnAndSearch)
 {
     std::mt19937 random(20261220);
     int overlapping = 0;
     for (int n = 0; n < 60; ++n) {
         const randomPair r = makeRandomPair(random, 8 + n % 24);
-        const std::unique_ptr<segPair> pair = segPairPrepare(*r.first, *r.second);
-        double depth = -1;
-        ASSERT_EQ(segPairDepthOverlap(pair->first.view(), pair->second.view(), depth), 1);
-        Dpoint2 p1, p2, q1, q2;
-        segPairLastDistancePoints(p1.x, p1.y, p2.x, p2.y);
-        const double plain = plainDepth(pair->first.view(), pair->second.view(), q1, q2);
-        if (plain > 0) ++overlapping;
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(depth), std::bit_cast<std::uint64_t>(plain)) << "pair " << n;
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(p1.x), std::bit_cast<std::uint64_t>(q1.x)) << "pair " << n;
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(p1.y), std::bit_cast<std::uint64_t>(q1.y)) << "pair " << n;
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(p2.x), std::bit_cast<std::uint64_t>(q2.x)) << "pair " << n;
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(p2.y), std::bit_cast<std::uint64_t>(q2.y)) << "pair " << n;
+        expectPlainDepth(*r.first, *r.second, "random pair " + std::to_string(n), overlapping);
     }
     EXPECT_GE(overlapping, 20); // the pairs do overlap, so the searches ran
+    for (int n = 3; n <= 14; ++n) {
+        auto a = drawing({boundary(arcRing(0, 0, 5, n, 7.0 * n))});
+        auto b = drawing({boundary(arcRing(2.5 + 0.3 * n, 1.1, 4, n + 2, -3.0 * n)), hole(arcRing(3, 1, 1.5, 5, 0))});
+        int crossed = 0;
+        expectPlainDepth(*a, *b, "discs of " + std::to_string(n) + " arcs", crossed);
+        EXPECT_EQ(crossed, 1) << n;
+    }
 }
