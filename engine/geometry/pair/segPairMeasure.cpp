@@ -283,12 +283,59 @@ void spansOf(const entityReach& r, double turn, double cosine, double sine, side
             s == 2 ? sideSpan{side[s] - r.margin, far[s] + r.margin} : sideSpan{far[s] - r.margin, side[s] + r.margin};
 }
 
+// A profile's entities with their reaches, and discs around them that no turn moves them out of,
+// each widened by the rounding and the extents' slack (not a number for an entity always turned):
+// one around each entity, and one around each run of chunk entities from the first on.
+struct profileReach {
+    static constexpr int chunk = 8;
+    std::vector<const segEntity*> items;
+    std::vector<entityReach> reach;
+    std::vector<double> discs; // (x, y, radius) of each entity
+    std::vector<double> runs;  // (x, y, radius) of each run
+
+    void take(const segProfile& p)
+    {
+        items.clear();
+        reach.clear();
+        discs.clear();
+        runs.clear();
+        if (!p.entities) return;
+        segEachEntity(*p.entities, [&](int, const segEntity& e) {
+            items.push_back(&e);
+            const entityReach r = reachOf(e);
+            reach.push_back(r);
+            const double out = r.kind ? r.around + 2 * r.margin + geomRangeSlack : std::nan("");
+            discs.insert(discs.end(), {r.middle.x, r.middle.y, out});
+            return true;
+        });
+        const std::size_t n = items.size();
+        for (std::size_t first = 0; first < n; first += chunk) {
+            const std::size_t last = std::min(n, first + chunk);
+            double xmin = discs[3 * first], xmax = xmin, ymin = discs[3 * first + 1], ymax = ymin;
+            for (std::size_t k = first; k < last; ++k) {
+                xmin = std::min(xmin, discs[3 * k]);
+                xmax = std::max(xmax, discs[3 * k]);
+                ymin = std::min(ymin, discs[3 * k + 1]);
+                ymax = std::max(ymax, discs[3 * k + 1]);
+            }
+            const double x = (xmin + xmax) / 2, y = (ymin + ymax) / 2;
+            double radius = 0.0;
+            for (std::size_t k = first; k < last; ++k) {
+                const double out = std::hypot(discs[3 * k] - x, discs[3 * k + 1] - y) + discs[3 * k + 2];
+                // A disc not a number makes the run's so too.
+                radius = std::isnan(out) || std::isnan(radius) ? std::nan("") : std::max(radius, out);
+            }
+            runs.insert(runs.end(), {x, y, radius});
+        }
+    }
+};
+
 // The sides of segEntityListExtents on p turned by the rotation, as if the whole profile were
 // turned first. Each side follows the last entity that moved it; an entity is turned only when
 // the ranges cannot tell whether it moves a side, or when it holds one at the end. reach holds
 // p's entities' reaches; (cosine, sine) is the turn, to within rounding.
-turnedSides sidesTurned(const segProfile& p, const std::vector<entityReach>& reach, const entityRotation& rotate,
-                        double turn, double cosine, double sine)
+turnedSides sidesTurned(const segProfile& p, const profileReach& reach, const entityRotation& rotate, double turn,
+                        double cosine, double sine)
 {
     turnedSides out;
     if (!p.entities || p.count() == 0) return out;
@@ -302,7 +349,7 @@ turnedSides sidesTurned(const segProfile& p, const std::vector<entityReach>& rea
     auto exactBox = [&](int k) -> const geomBox& {
         const std::size_t at = static_cast<std::size_t>(k);
         if (!known[at]) {
-            rotate(p[k].entity, moved);
+            rotate(reach.items[at]->entity, moved);
             exact[at] = segEntityBox(moved);
             known[at] = 1;
         }
@@ -316,14 +363,20 @@ turnedSides sidesTurned(const segProfile& p, const std::vector<entityReach>& rea
     int holder[3] = {0, 0, 0};
     sideSpan held[3];
     sideSpan spans[3];
-    segEachEntity(*p.entities, [&](int k, const segEntity&) {
-        const entityReach& r = reach[static_cast<std::size_t>(k)];
-        if (r.kind && k > 0) {
-            // Most entities lie well inside the sides: the disc around them tells so at once.
-            const double x = r.middle.x * cosine - r.middle.y * sine, y = r.middle.x * sine + r.middle.y * cosine;
-            const double reachOut = r.around + 2 * r.margin + slack;
-            if (held[0].hi < x - reachOut && held[1].hi < y - reachOut && held[2].lo > y + reachOut) return true;
+    // Most entities lie well inside the sides: the disc around them, or around their run, tells so
+    // at once (a disc not a number tells nothing).
+    auto inside = [&](const double* disc) {
+        const double x = disc[0] * cosine - disc[1] * sine, y = disc[0] * sine + disc[1] * cosine;
+        return held[0].hi < x - disc[2] && held[1].hi < y - disc[2] && held[2].lo > y + disc[2];
+    };
+    for (int k = 0; k < n; ++k) {
+        const std::size_t at = static_cast<std::size_t>(k);
+        if (k > 0 && k % profileReach::chunk == 0 && inside(&reach.runs[3 * (at / profileReach::chunk)])) {
+            k += profileReach::chunk - 1;
+            continue;
         }
+        const entityReach& r = reach.reach[at];
+        if (k > 0 && inside(&reach.discs[3 * at])) continue;
         if (r.kind) spansOf(r, turn, cosine, sine, spans);
         for (int s = 0; s < 3; ++s) {
             if (!r.kind) {
@@ -357,8 +410,7 @@ turnedSides sidesTurned(const segProfile& p, const std::vector<entityReach>& rea
                 held[s] = spans[s];
             }
         }
-        return true;
-    });
+    }
     out.left = exactSide(holder[0], 0);
     out.bottom = exactSide(holder[1], 1);
     out.top = exactSide(holder[2], 2);
@@ -376,16 +428,17 @@ struct turnedPair {
     bool upSearched = false, downSearched = false;
 };
 
-// A separation search asked for but not yet run: its answer is read only when a later bound does
-// not already exceed the search's own (an answer never exceeds its bound) or at the end, and a
-// search whose answer a later one replaces unread is never run.
+// A separation search asked for but not yet run to its end: its answer is read only when a later
+// bound does not already exceed the top of its range (an answer never exceeds it) or at the end,
+// and then bisected only until the range tells; a search whose answer a later one replaces unread
+// is never finished.
 struct pendingSearch {
     bool waiting = false;
     const segProfile* first = nullptr;
     const segProfile* second = nullptr;
     double angle = 0.0;
     std::uint64_t by = 0;
-    double bound = 0.0;
+    segSeparationRange range;
 };
 
 } // namespace
@@ -397,47 +450,52 @@ int segPairDepthOverlap(const segProfileView& first, const segProfileView& secon
     Dpoint2 u1, u2, d1, d2;
     Dpoint2 held[2];
     int k = 0;
-    segProfile scratch1, scratch2;
-    scratch1.entities = segNewEntityList();
-    scratch2.entities = segNewEntityList();
-    // The profiles the scratch lists hold turned, and by which angle (its bits).
-    const segProfile *turnedFirst = nullptr, *turnedSecond = nullptr;
-    std::uint64_t turnedFirstBy = 0, turnedSecondBy = 0;
-    // Chords of one direction come again and again (sides along the axes): a profile already
-    // turned by the same angle is not turned again.
-    auto turn = [&](const segProfile& p, const segProfile& q, double t, std::uint64_t by) {
-        if (&p != turnedFirst || by != turnedFirstBy) {
-            segRotateEntityList(p, -t, scratch1);
-            turnedFirst = &p;
-            turnedFirstBy = by;
-        }
-        if (&q != turnedSecond || by != turnedSecondBy) {
-            segRotateEntityList(q, -t, scratch2);
-            turnedSecond = &q;
-            turnedSecondBy = by;
-        }
+    // Profile pairs turned whole for the searches, kept per thread, their pages made once: one
+    // for each waiting search and one more, so that a search narrowed again, or the other way's
+    // at the same angle, finds its pair still turned. Which pair each holds is this call's alone.
+    struct turnedWhole {
+        segProfile first, second;
+        const segProfile* p = nullptr;
+        const segProfile* q = nullptr;
+        std::uint64_t by = 0;
+    };
+    thread_local turnedWhole wholes[3];
+    for (turnedWhole& h : wholes) {
+        if (!h.first.entities) h.first.entities = segNewEntityList();
+        if (!h.second.entities) h.second.entities = segNewEntityList();
+        h.p = h.q = nullptr;
+    }
+    pendingSearch upWaits, downWaits;
+    auto holds = [](const turnedWhole& h, const pendingSearch& w) {
+        return w.waiting && h.p == w.first && h.q == w.second && h.by == w.by;
+    };
+    auto turn = [&](const pendingSearch& w) -> turnedWhole& {
+        for (turnedWhole& h : wholes)
+            if (h.p == w.first && h.q == w.second && h.by == w.by) return h;
+        turnedWhole* free = &wholes[0];
+        for (turnedWhole& h : wholes)
+            if (!holds(h, upWaits) && !holds(h, downWaits)) free = &h;
+        segRotateEntityList(*w.first, -w.angle, free->first);
+        segRotateEntityList(*w.second, -w.angle, free->second);
+        free->p = w.first;
+        free->q = w.second;
+        free->by = w.by;
+        return *free;
     };
     // The angles met for the profile pair at hand, in order of their bits; kept per thread.
     thread_local std::vector<turnedPair> turned;
     const segProfile *atFirst = nullptr, *atSecond = nullptr;
     // The reaches of the profile pair's entities, kept per thread.
-    thread_local std::vector<entityReach> reachFirst, reachSecond;
-    auto forEachReach = [](const segProfile& p, std::vector<entityReach>& reach) {
-        if (!p.entities) return;
-        segEachEntity(*p.entities, [&](int, const segEntity& e) {
-            reach.push_back(reachOf(e));
-            return true;
-        });
-    };
-    pendingSearch upWaits, downWaits;
-    // Runs a waiting search, keeping its answer for its angle while its profile pair is at hand.
-    auto settle = [&](pendingSearch& w, bool upward) {
-        if (!w.waiting) return;
+    thread_local profileReach reachFirst, reachSecond;
+    // Narrows a waiting search (until given, only until its range tells whether until exceeds the
+    // answer); once settled, its answer is kept for its angle while its profile pair is at hand.
+    auto narrow = [&](pendingSearch& w, bool upward, const double* until) {
+        turnedWhole& h = turn(w);
+        if (upward) segSeparationNarrowY(h.first, h.second, w.range, until);
+        else segSeparationNarrowY(h.second, h.first, w.range, until);
+        if (!segSeparationSettled(w.range)) return;
         w.waiting = false;
-        turn(*w.first, *w.second, w.angle, w.by);
-        double found = 0.0;
-        if (upward) segSeparationSearchY(scratch1, scratch2, w.bound, found);
-        else segSeparationSearchY(scratch2, scratch1, w.bound, found);
+        const double found = w.range.hi;
         (upward ? up : down) = found;
         if (w.first != atFirst || w.second != atSecond) return;
         auto at = std::lower_bound(turned.begin(), turned.end(), w.by,
@@ -446,10 +504,16 @@ int segPairDepthOverlap(const segProfileView& first, const segProfileView& secon
         (upward ? at->up : at->down) = found;
         (upward ? at->upSearched : at->downSearched) = true;
     };
-    // Whether the bound exceeds the separation, which may be a waiting search's answer.
+    auto settle = [&](pendingSearch& w, bool upward) {
+        if (w.waiting) narrow(w, upward, nullptr);
+    };
+    // Whether the bound exceeds the separation, which may be a waiting search's answer: above the
+    // range it does, at or below its bottom it does not.
     auto exceeds = [&](double bound, pendingSearch& w, bool upward) {
-        if (w.waiting && bound > w.bound) return true;
-        settle(w, upward);
+        if (w.waiting) {
+            if (!(bound > w.range.hi) && !(bound <= w.range.lo)) narrow(w, upward, &bound);
+            if (w.waiting) return bound > w.range.hi;
+        }
         return bound > (upward ? up : down);
     };
     Dpoint2 x[2];
@@ -461,10 +525,8 @@ int segPairDepthOverlap(const segProfileView& first, const segProfileView& secon
             turned.clear();
             atFirst = &p;
             atSecond = &q;
-            reachFirst.clear();
-            reachSecond.clear();
-            forEachReach(p, reachFirst);
-            forEachReach(q, reachSecond);
+            reachFirst.take(p);
+            reachSecond.take(q);
             for (int ia = 0; ia < p.count(); ++ia) {
                 const segEntity& a = p[ia];
                 if (!q.entities) continue;
@@ -507,7 +569,7 @@ int segPairDepthOverlap(const segProfileView& first, const segProfileView& secon
                             upWaits.waiting = false;
                             up = seen.up;
                         } else {
-                            upWaits = {true, &p, &q, t, by, up};
+                            upWaits = {true, &p, &q, t, by, {0.0, up}};
                         }
                     }
                     if (exceeds(e2.top - e1.bottom, downWaits, false)) {
@@ -518,7 +580,7 @@ int segPairDepthOverlap(const segProfileView& first, const segProfileView& secon
                             downWaits.waiting = false;
                             down = seen.down;
                         } else {
-                            downWaits = {true, &p, &q, t, by, down};
+                            downWaits = {true, &p, &q, t, by, {0.0, down}};
                         }
                     }
                     return true;

@@ -284,16 +284,40 @@ TEST_F(PairMeasure, OverlapDepthIsThePlainTurnAndSearch)
 {
     std::mt19937 random(20261220);
     int overlapping = 0;
-    for (int n = 0; n < 60; ++n) {
-        const randomPair r = makeRandomPair(random, 8 + n % 24);
+    for (int n = 0; n < 400; ++n) {
+        const randomPair r = makeRandomPair(random, 8 + n % 56);
         expectPlainDepth(*r.first, *r.second, "random pair " + std::to_string(n), overlapping);
     }
-    EXPECT_GE(overlapping, 20); // the pairs do overlap, so the searches ran
+    EXPECT_GE(overlapping, 150); // the pairs do overlap, so the searches ran
     for (int n = 3; n <= 14; ++n) {
         auto a = drawing({boundary(arcRing(0, 0, 5, n, 7.0 * n))});
         auto b = drawing({boundary(arcRing(2.5 + 0.3 * n, 1.1, 4, n + 2, -3.0 * n)), hole(arcRing(3, 1, 1.5, 5, 0))});
         int crossed = 0;
         expectPlainDepth(*a, *b, "discs of " + std::to_string(n) + " arcs", crossed);
         EXPECT_EQ(crossed, 1) << n;
+    }
+}
+
+// A search run in parts: each part stops once the range tells whether the given value exceeds the
+// answer, the answer always within the range, and the parts together end on the search's answer.
+TEST_F(PairMeasure, SeparationNarrowedInPartsEndsOnTheSearch)
+{
+    const segProfile box = prepared(square(0, 0, 10));
+    const segProfile disc = prepared({circle(5, 11, 3)});
+    const double untils[] = {0.05, 1.0, 2.5, 3.3, 6.0, 15.0};
+    for (const double bound : {0.05, 4.0, 9.5, 20.0}) {
+        double answer = -1;
+        ASSERT_EQ(segSeparationSearchY(box, disc, bound, answer), 1);
+        for (const double until : untils) {
+            segSeparationRange range{0.0, bound};
+            ASSERT_EQ(segSeparationNarrowY(box, disc, range, &until), 1);
+            EXPECT_TRUE(segSeparationSettled(range) || until > range.hi || until <= range.lo) << bound << " " << until;
+            EXPECT_LT(range.lo, answer) << bound << " " << until;
+            EXPECT_LE(answer, range.hi) << bound << " " << until;
+            ASSERT_EQ(segSeparationNarrowY(box, disc, range, nullptr), 1);
+            EXPECT_TRUE(segSeparationSettled(range));
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(range.hi), std::bit_cast<std::uint64_t>(answer))
+                << bound << " " << until;
+        }
     }
 }
