@@ -441,6 +441,55 @@ struct pendingSearch {
     segSeparationRange range;
 };
 
+// The angles met for one profile pair, in the order met, found by their bits through a table of
+// open addressing: a row is added for each new angle, thousands for a large pair, and a sorted
+// insert moved the rows after it every time.
+class turnedRows {
+public:
+    void clear()
+    {
+        rows_.clear();
+        std::fill(slots_.begin(), slots_.end(), -1);
+    }
+    // The row of the angle, or null.
+    turnedPair* find(std::uint64_t angle)
+    {
+        if (slots_.empty()) return nullptr;
+        for (std::size_t i = first(angle);; i = (i + 1) & (slots_.size() - 1)) {
+            const int row = slots_[i];
+            if (row < 0) return nullptr;
+            if (rows_[static_cast<std::size_t>(row)].angle == angle) return &rows_[static_cast<std::size_t>(row)];
+        }
+    }
+    // Adds a row for an angle not yet met; its index.
+    std::size_t add(const turnedPair& row)
+    {
+        if (2 * (rows_.size() + 1) > slots_.size()) {
+            slots_.assign(std::max<std::size_t>(64, 2 * slots_.size()), -1);
+            for (std::size_t r = 0; r < rows_.size(); ++r) place(r);
+        }
+        rows_.push_back(row);
+        place(rows_.size() - 1);
+        return rows_.size() - 1;
+    }
+    turnedPair& operator[](std::size_t row) { return rows_[row]; }
+    std::size_t index(const turnedPair* row) const { return static_cast<std::size_t>(row - rows_.data()); }
+
+private:
+    std::size_t first(std::uint64_t angle) const
+    {
+        return static_cast<std::size_t>((angle * 0x9E3779B97F4A7C15ull) >> 40) & (slots_.size() - 1);
+    }
+    void place(std::size_t row)
+    {
+        std::size_t i = first(rows_[row].angle);
+        while (slots_[i] >= 0) i = (i + 1) & (slots_.size() - 1);
+        slots_[i] = static_cast<int>(row);
+    }
+    std::vector<turnedPair> rows_;
+    std::vector<int> slots_;
+};
+
 } // namespace
 
 int segPairDepthOverlap(const segProfileView& first, const segProfileView& second, double& depth)
@@ -482,8 +531,8 @@ int segPairDepthOverlap(const segProfileView& first, const segProfileView& secon
         free->by = w.by;
         return *free;
     };
-    // The angles met for the profile pair at hand, in order of their bits; kept per thread.
-    thread_local std::vector<turnedPair> turned;
+    // The angles met for the profile pair at hand; kept per thread.
+    thread_local turnedRows turned;
     const segProfile *atFirst = nullptr, *atSecond = nullptr;
     // The reaches of the profile pair's entities, kept per thread.
     thread_local profileReach reachFirst, reachSecond;
@@ -498,9 +547,8 @@ int segPairDepthOverlap(const segProfileView& first, const segProfileView& secon
         const double found = w.range.hi;
         (upward ? up : down) = found;
         if (w.first != atFirst || w.second != atSecond) return;
-        auto at = std::lower_bound(turned.begin(), turned.end(), w.by,
-                                   [](const turnedPair& e, std::uint64_t v) { return e.angle < v; });
-        if (at == turned.end() || at->angle != w.by) return;
+        turnedPair* at = turned.find(w.by);
+        if (!at) return;
         (upward ? at->up : at->down) = found;
         (upward ? at->upSearched : at->downSearched) = true;
     };
@@ -549,22 +597,24 @@ int segPairDepthOverlap(const segProfileView& first, const segProfileView& secon
                     if (dx == 0.0 && dy == 0.0) return true;
                     double t = dx == 0.0 ? (dy > 0 ? 90.0 : -90.0) : std::atan(dy / dx) * 180.0 / geomPi;
                     const std::uint64_t by = std::bit_cast<std::uint64_t>(t);
-                    auto at = std::lower_bound(turned.begin(), turned.end(), by,
-                                               [](const turnedPair& e, std::uint64_t v) { return e.angle < v; });
-                    if (at == turned.end() || at->angle != by) {
+                    turnedPair* at = turned.find(by);
+                    std::size_t row = 0;
+                    if (!at) {
                         // The sides alone: the profiles are turned whole only for a search.
                         const entityRotation rotate({0.0, 0.0}, -t);
                         const double cosine = std::cos(-t * geomPi / 180.0), sine = std::sin(-t * geomPi / 180.0);
-                        at = turned.insert(at, {by, sidesTurned(p, reachFirst, rotate, -t, cosine, sine),
-                                                sidesTurned(q, reachSecond, rotate, -t, cosine, sine)});
+                        row = turned.add({by, sidesTurned(p, reachFirst, rotate, -t, cosine, sine),
+                                          sidesTurned(q, reachSecond, rotate, -t, cosine, sine)});
+                        at = &turned[row];
+                    } else {
+                        row = turned.index(at);
                     }
                     // Copied: a search settled below may add nothing, but the row is read after it.
                     const turnedSides e1 = at->first, e2 = at->second;
-                    const std::ptrdiff_t row = at - turned.begin();
                     if (exceeds(e1.top - e2.bottom, upWaits, true)) {
                         up = e1.top - e2.bottom;
                         geoRotateTwoPoints(e2.left, e2.bottom, e2.left, e1.top, {0.0, 0.0}, t, u1, u2);
-                        const turnedPair& seen = turned[static_cast<std::size_t>(row)];
+                        const turnedPair& seen = turned[row];
                         if (seen.upSearched) {
                             upWaits.waiting = false;
                             up = seen.up;
@@ -575,7 +625,7 @@ int segPairDepthOverlap(const segProfileView& first, const segProfileView& secon
                     if (exceeds(e2.top - e1.bottom, downWaits, false)) {
                         down = e2.top - e1.bottom;
                         geoRotateTwoPoints(e1.left, e1.bottom, e1.left, e2.top, {0.0, 0.0}, t, d1, d2);
-                        const turnedPair& seen = turned[static_cast<std::size_t>(row)];
+                        const turnedPair& seen = turned[row];
                         if (seen.downSearched) {
                             downWaits.waiting = false;
                             down = seen.down;
