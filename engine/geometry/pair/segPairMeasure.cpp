@@ -426,6 +426,10 @@ struct turnedPair {
     turnedSides first, second;
     double up = 0.0, down = 0.0;
     bool upSearched = false, downSearched = false;
+    // How far each way's search got before a later one replaced it: the same search goes on from
+    // there when the angle comes again.
+    segSeparationRange upReached, downReached;
+    bool upBegun = false, downBegun = false;
 };
 
 // A separation search asked for but not yet run to its end: its answer is read only when a later
@@ -552,6 +556,14 @@ int segPairDepthOverlap(const segProfileView& first, const segProfileView& secon
         (upward ? at->up : at->down) = found;
         (upward ? at->upSearched : at->downSearched) = true;
     };
+    // A waiting search about to be replaced leaves its range with its angle's row.
+    auto keep = [&](const pendingSearch& w, bool upward) {
+        if (!w.waiting || w.first != atFirst || w.second != atSecond) return;
+        turnedPair* at = turned.find(w.by);
+        if (!at) return;
+        (upward ? at->upReached : at->downReached) = w.range;
+        (upward ? at->upBegun : at->downBegun) = true;
+    };
     auto settle = [&](pendingSearch& w, bool upward) {
         if (w.waiting) narrow(w, upward, nullptr);
     };
@@ -603,8 +615,11 @@ int segPairDepthOverlap(const segProfileView& first, const segProfileView& secon
                         // The sides alone: the profiles are turned whole only for a search.
                         const entityRotation rotate({0.0, 0.0}, -t);
                         const double cosine = std::cos(-t * geomPi / 180.0), sine = std::sin(-t * geomPi / 180.0);
-                        row = turned.add({by, sidesTurned(p, reachFirst, rotate, -t, cosine, sine),
-                                          sidesTurned(q, reachSecond, rotate, -t, cosine, sine)});
+                        turnedPair met;
+                        met.angle = by;
+                        met.first = sidesTurned(p, reachFirst, rotate, -t, cosine, sine);
+                        met.second = sidesTurned(q, reachSecond, rotate, -t, cosine, sine);
+                        row = turned.add(met);
                         at = &turned[row];
                     } else {
                         row = turned.index(at);
@@ -614,23 +629,27 @@ int segPairDepthOverlap(const segProfileView& first, const segProfileView& secon
                     if (exceeds(e1.top - e2.bottom, upWaits, true)) {
                         up = e1.top - e2.bottom;
                         geoRotateTwoPoints(e2.left, e2.bottom, e2.left, e1.top, {0.0, 0.0}, t, u1, u2);
+                        keep(upWaits, true);
                         const turnedPair& seen = turned[row];
                         if (seen.upSearched) {
                             upWaits.waiting = false;
                             up = seen.up;
                         } else {
-                            upWaits = {true, &p, &q, t, by, {0.0, up}};
+                            upWaits = {true, &p, &q,
+                                       t,    by, seen.upBegun ? seen.upReached : segSeparationRange{0.0, up}};
                         }
                     }
                     if (exceeds(e2.top - e1.bottom, downWaits, false)) {
                         down = e2.top - e1.bottom;
                         geoRotateTwoPoints(e1.left, e1.bottom, e1.left, e2.top, {0.0, 0.0}, t, d1, d2);
+                        keep(downWaits, false);
                         const turnedPair& seen = turned[row];
                         if (seen.downSearched) {
                             downWaits.waiting = false;
                             down = seen.down;
                         } else {
-                            downWaits = {true, &p, &q, t, by, {0.0, down}};
+                            downWaits = {true, &p, &q,
+                                         t,    by, seen.downBegun ? seen.downReached : segSeparationRange{0.0, down}};
                         }
                     }
                     return true;

@@ -260,6 +260,22 @@ std::vector<profileEntity> arcRing(double x, double y, double r, int n, double f
     return out;
 }
 
+// A closed saw of n teeth of the given height on a strip from (x, y), the teeth along the top.
+std::vector<profileEntity> saw(double x, double y, int n, double height)
+{
+    std::vector<profileEntity> out;
+    Dpoint2 at{x, y + 1};
+    for (int i = 0; i < 2 * n; ++i) {
+        const Dpoint2 next{x + (i + 1) * 0.5, y + 1 + (i % 2 == 0 ? height : 0.0)};
+        out.push_back(engineTest::line(at.x, at.y, next.x, next.y));
+        at = next;
+    }
+    out.push_back(engineTest::line(at.x, at.y, at.x, y));
+    out.push_back(engineTest::line(at.x, y, x, y));
+    out.push_back(engineTest::line(x, y, x, y + 1));
+    return out;
+}
+
 // The depth and its points against the plain way's, bit for bit.
 void expectPlainDepth(const nestDrawing& first, const nestDrawing& second, const std::string& what, int& overlapping)
 {
@@ -289,6 +305,14 @@ TEST_F(PairMeasure, OverlapDepthIsThePlainTurnAndSearch)
         expectPlainDepth(*r.first, *r.second, "random pair " + std::to_string(n), overlapping);
     }
     EXPECT_GE(overlapping, 150); // the pairs do overlap, so the searches ran
+    // Saws crossing saws meet the same chord directions tooth after tooth.
+    for (int n = 2; n <= 12; ++n) {
+        auto a = drawing({boundary(saw(0, 0, 3 * n, 1.5))});
+        auto b = drawing({boundary(saw(0.2 + 0.05 * n, 1.2, 3 * n + 1, -1.0 - 0.1 * n))});
+        int crossed = 0;
+        expectPlainDepth(*a, *b, "saws of " + std::to_string(3 * n) + " teeth", crossed);
+        EXPECT_EQ(crossed, 1) << n;
+    }
     for (int n = 3; n <= 14; ++n) {
         auto a = drawing({boundary(arcRing(0, 0, 5, n, 7.0 * n))});
         auto b = drawing({boundary(arcRing(2.5 + 0.3 * n, 1.1, 4, n + 2, -3.0 * n)), hole(arcRing(3, 1, 1.5, 5, 0))});
