@@ -624,7 +624,7 @@ int segPairDepthOverlap(const segProfileView& first, const segProfileView& secon
                     } else {
                         row = turned.index(at);
                     }
-                    // Copied: a search settled below may add nothing, but the row is read after it.
+                    // Copied: the searches below add no row, but the sides are read after them.
                     const turnedSides e1 = at->first, e2 = at->second;
                     if (exceeds(e1.top - e2.bottom, upWaits, true)) {
                         up = e1.top - e2.bottom;
@@ -635,8 +635,8 @@ int segPairDepthOverlap(const segProfileView& first, const segProfileView& secon
                             upWaits.waiting = false;
                             up = seen.up;
                         } else {
-                            upWaits = {true, &p, &q,
-                                       t,    by, seen.upBegun ? seen.upReached : segSeparationRange{0.0, up}};
+                            const segSeparationRange from = seen.upBegun ? seen.upReached : segSeparationRange{0.0, up};
+                            upWaits = {true, &p, &q, t, by, from};
                         }
                     }
                     if (exceeds(e2.top - e1.bottom, downWaits, false)) {
@@ -648,8 +648,9 @@ int segPairDepthOverlap(const segProfileView& first, const segProfileView& secon
                             downWaits.waiting = false;
                             down = seen.down;
                         } else {
-                            downWaits = {true, &p, &q,
-                                         t,    by, seen.downBegun ? seen.downReached : segSeparationRange{0.0, down}};
+                            const segSeparationRange from =
+                                seen.downBegun ? seen.downReached : segSeparationRange{0.0, down};
+                            downWaits = {true, &p, &q, t, by, from};
                         }
                     }
                     return true;
