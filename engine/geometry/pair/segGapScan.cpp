@@ -141,13 +141,12 @@ void moveList(const segProfile& source, segProfile& destination, Move move, cons
 // the source's already, and the other axis's sides are the source's plus the same zero.
 void shiftProfile(const segProfile& source, const Dpoint2& shift, segProfile& destination, bool sameSource);
 
-// b moved along x, or else down y, until it no longer overlaps a.
-int separationSearch(const segProfile& a, const segProfile& b, double upperBound, double& separation, bool alongX)
+// The bisection of the search moving b along x, or else down y, until it no longer overlaps a:
+// each step halves the range, whose top is the answer once the range is no wider than the step.
+// With until given it stops as soon as the range tells whether until exceeds the answer.
+void bisectSeparation(const segProfile& a, const segProfile& b, segSeparationRange& range, bool alongX,
+                      const double* until)
 {
-    if (upperBound <= separationStep) {
-        separation = upperBound;
-        return 1;
-    }
     // The moved copy is kept per thread, its pages made once: the first shift of a search writes
     // each of its entities whole, the later ones their geometry and boxes, every shift its count,
     // and its box starts as a new copy's would.
@@ -168,16 +167,27 @@ int separationSearch(const segProfile& a, const segProfile& b, double upperBound
     }
     older = 1 - slot;
     segCrossingHint& crossing = crossings[slot];
-    double lo = 0.0, hi = upperBound;
+    double lo = range.lo, hi = range.hi;
     bool holdsB = false;
-    while (hi - lo > separationStep) {
+    while (hi - lo > separationStep && !(until && (*until > hi || *until <= lo))) {
         double mid = (lo + hi) / 2;
         shiftProfile(b, alongX ? Dpoint2{mid, 0.0} : Dpoint2{0.0, -mid}, moved, holdsB);
         holdsB = true;
         if (segProfilesOverlap(a, moved, &crossing)) lo = mid;
         else hi = mid;
     }
-    separation = hi;
+    range = {lo, hi};
+}
+
+int separationSearch(const segProfile& a, const segProfile& b, double upperBound, double& separation, bool alongX)
+{
+    if (upperBound <= separationStep) {
+        separation = upperBound;
+        return 1;
+    }
+    segSeparationRange range{0.0, upperBound};
+    bisectSeparation(a, b, range, alongX, nullptr);
+    separation = range.hi;
     return 1;
 }
 
@@ -323,6 +333,14 @@ int segSeparationSearchX(const segProfile& a, const segProfile& b, double upperB
 int segSeparationSearchY(const segProfile& a, const segProfile& b, double upperBound, double& separation)
 {
     return separationSearch(a, b, upperBound, separation, false);
+}
+
+bool segSeparationSettled(const segSeparationRange& range) { return !(range.hi - range.lo > separationStep); }
+
+int segSeparationNarrowY(const segProfile& a, const segProfile& b, segSeparationRange& range, const double* until)
+{
+    bisectSeparation(a, b, range, false, until);
+    return 1;
 }
 
 int segReverseGapRecord(segGapRecord& gap)

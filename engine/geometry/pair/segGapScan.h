@@ -54,6 +54,14 @@ int segProfilesOverlap(const segProfile& a, const segProfile& b, segCrossingHint
 // above, searched in [0, upper bound]. Returns 1.
 int segSeparationSearchX(const segProfile& a, const segProfile& b, double upperBound, double& separation);
 int segSeparationSearchY(const segProfile& a, const segProfile& b, double upperBound, double& separation);
+// The search along -y in parts: its answer lies in (lo, hi] of the range, which starts as (0, the
+// bound], and is hi once the range is settled. Narrowing bisects until it is settled or, with until
+// given, until the range tells whether until exceeds the answer; the answer is the search's.
+struct segSeparationRange {
+    double lo = 0.0, hi = 0.0;
+};
+bool segSeparationSettled(const segSeparationRange& range);
+int segSeparationNarrowY(const segProfile& a, const segProfile& b, segSeparationRange& range, const double* until);
 
 // (s0, s1, s2, s3) becomes (-s1, -s0, -s3, -s2). Returns 1.
 int segReverseGapRecord(segGapRecord& gap);
