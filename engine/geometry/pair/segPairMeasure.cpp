@@ -626,32 +626,30 @@ int segPairDepthOverlap(const segProfileView& first, const segProfileView& secon
                     }
                     // Copied: the searches below add no row, but the sides are read after them.
                     const turnedSides e1 = at->first, e2 = at->second;
+                    // The range reached at the old angle is kept; the answer found at this one
+                    // before is taken, or the search waits here from the range it reached.
+                    auto waitOrTake = [&](pendingSearch& w, bool upward, double& bound) {
+                        keep(w, upward);
+                        const turnedPair& seen = turned[row];
+                        if (upward ? seen.upSearched : seen.downSearched) {
+                            w.waiting = false;
+                            bound = upward ? seen.up : seen.down;
+                            return;
+                        }
+                        const bool begun = upward ? seen.upBegun : seen.downBegun;
+                        const segSeparationRange from =
+                            begun ? (upward ? seen.upReached : seen.downReached) : segSeparationRange{0.0, bound};
+                        w = {true, &p, &q, t, by, from};
+                    };
                     if (exceeds(e1.top - e2.bottom, upWaits, true)) {
                         up = e1.top - e2.bottom;
                         geoRotateTwoPoints(e2.left, e2.bottom, e2.left, e1.top, {0.0, 0.0}, t, u1, u2);
-                        keep(upWaits, true);
-                        const turnedPair& seen = turned[row];
-                        if (seen.upSearched) {
-                            upWaits.waiting = false;
-                            up = seen.up;
-                        } else {
-                            const segSeparationRange from = seen.upBegun ? seen.upReached : segSeparationRange{0.0, up};
-                            upWaits = {true, &p, &q, t, by, from};
-                        }
+                        waitOrTake(upWaits, true, up);
                     }
                     if (exceeds(e2.top - e1.bottom, downWaits, false)) {
                         down = e2.top - e1.bottom;
                         geoRotateTwoPoints(e1.left, e1.bottom, e1.left, e2.top, {0.0, 0.0}, t, d1, d2);
-                        keep(downWaits, false);
-                        const turnedPair& seen = turned[row];
-                        if (seen.downSearched) {
-                            downWaits.waiting = false;
-                            down = seen.down;
-                        } else {
-                            const segSeparationRange from =
-                                seen.downBegun ? seen.downReached : segSeparationRange{0.0, down};
-                            downWaits = {true, &p, &q, t, by, from};
-                        }
+                        waitOrTake(downWaits, false, down);
                     }
                     return true;
                 });
