@@ -14,7 +14,6 @@
 #include "fuzz/engineCallFrame.h"
 
 using namespace zorafit;
-using engineFuzz::unchanged;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -31,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         contourDifference(a, b, regions, count);
         contourList outer;
         contourUnion(a, b, outer, regions, count);
-        unchanged(keepA, a);
-        unchanged(keepB, b);
+        engineFuzz::unchanged(keepA, a);
+        engineFuzz::unchanged(keepB, b);
     });
     return 0;
 }
