@@ -223,16 +223,6 @@ contourInsideTest::contourInsideTest(const contourList& contour, bool keepAnswer
     }
 }
 
-namespace {
-
-// Written so that a value not a number is never apart.
-bool boxesApart(const geomBox& a, double xlo, double ylo, double xhi, double yhi, double clear)
-{
-    return a.xmin > xhi + clear || a.xmax < xlo - clear || a.ymin > yhi + clear || a.ymax < ylo - clear;
-}
-
-} // namespace
-
 const geomBox& contourInsideTest::reach() const
 {
     if (reached_) return reach_;
@@ -248,15 +238,6 @@ const geomBox& contourInsideTest::reach() const
     }
     reached_ = true;
     return reach_;
-}
-
-bool contourInsideTest::reachApart(const geomBox& box, double clear) const
-{
-    const geomBox& all = reach();
-    if (boxesApart(box, all.xmin, all.ymin, all.xmax, all.ymax, clear)) return true;
-    for (const side& d : sides_)
-        if (!boxesApart(box, d.xlo, d.ylo, d.xhi, d.yhi, clear)) return false;
-    return true;
 }
 
 int contourInsideTest::bandOf(double y) const

@@ -50,8 +50,6 @@ public:
     // side can be split, and the box of every piece of a side), widened beyond those tests; the
     // whole plane when a side's values are too large, not numbers or of no known kind.
     const geomBox& reach() const;
-    // Whether the box lies farther than `clear` from the reach of every side.
-    bool reachApart(const geomBox& box, double clear) const;
 
 private:
     // Every test of a side the loops make is a comparison of reals: the fuzz build traces each

@@ -98,8 +98,8 @@ TEST(contourInsideTest, PointsAtTheReachOfEachSidesTests)
 
 TEST(contourInsideTest, TheReachHoldsEveryPointTheSidesTake)
 {
-    // The sweep test passes over a contour far from the reach of both contours of a union: the
-    // reach must hold the points the on-entity tests take beyond the sides' own boxes.
+    // A point is tested on a side only where the side's reach holds it: the reach must hold the
+    // points the on-entity tests take beyond the sides' own boxes.
     contourList flat = contourTest::polygon({{0, 0}, {10, 2e-6}, {5, 5}});
     const double r = 1e5, pastEnd = (89.99 - 5e-5) * std::numbers::pi / 180.0;
     contourList crown;
