@@ -469,6 +469,12 @@ int contourSplitEachAtCrossings(const contourList& a, const contourList& b, int&
     const crossingMemo* kept = memo.usable() ? &memo : nullptr;
     const int counter = splitCopy(a, boxesOfA, *search, overlap, least, outA, scratch, kept);
     if (counter < least) return counter;
+    // B of A's records is split at A as A was at B, with the same boxes, pairs and points, so its
+    // split copy is a copy of A's.
+    if (contourSameRecords(a, b)) {
+        outB = outA.copy();
+        return counter;
+    }
     // The boxes of both contours taken for A's split serve B's, each the other way round. B's
     // copy is made split, as its in-place split would leave it, without copying the entities
     // that are then replaced by their pieces.

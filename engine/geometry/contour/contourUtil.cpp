@@ -1,6 +1,8 @@
 #include "engine/geometry/contour/contourUtil.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/geometry/primitives/geomArcBuild.h"
 #include "engine/geometry/primitives/geomEntityEdit.h"
@@ -10,6 +12,32 @@
 #include "engine/geometry/primitives/geomTolerance.h"
 
 namespace zorafit {
+
+int contourSameRecord(const profileEntity& a, const profileEntity& b)
+{
+    auto same = [](double x, double y) { return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y); };
+    bool geometry = true;
+    for (int i = 0; i < 5; ++i) geometry = geometry && same(a.geometry[i], b.geometry[i]);
+    return a.twistFlag == b.twistFlag && a.dwellFlag == b.dwellFlag && a.kind == b.kind && a.unbounded == b.unbounded &&
+                   same(a.cpgSecond, b.cpgSecond) && same(a.cpgFirst, b.cpgFirst) && geometry &&
+                   same(a.dwellX, b.dwellX) && same(a.dwellY, b.dwellY) && same(a.twistX, b.twistX) &&
+                   same(a.twistY, b.twistY) && same(a.twistValue, b.twistValue) && same(a.dwellValue, b.dwellValue)
+               ? 1
+               : 0;
+}
+
+int contourSameRecords(const contourList& a, const contourList& b)
+{
+    if (a.count() != b.count()) return 0;
+    for (const contourNode *p = a.head(), *q = b.head(); p && q; p = p->next(), q = q->next()) {
+        if (!p->entity() || !q->entity()) {
+            if (p->entity() || q->entity()) return 0;
+        } else if (!contourSameRecord(*p->entity(), *q->entity())) {
+            return 0;
+        }
+    }
+    return 1;
+}
 
 int contourEntitiesEqual(const profileEntity& a, const profileEntity& b, int coarse)
 {

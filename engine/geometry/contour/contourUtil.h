@@ -12,6 +12,10 @@ namespace zorafit {
 // 1 when the two entities are the same; with coarse set, lines whose ends match within 0.001 per
 // axis in either pairing are the same too.
 int contourEntitiesEqual(const profileEntity& a, const profileEntity& b, int coarse);
+// 1 when the two records hold the same bits in every field.
+int contourSameRecord(const profileEntity& a, const profileEntity& b);
+// 1 when the two contours hold the same records (contourSameRecord) in the same order.
+int contourSameRecords(const contourList& a, const contourList& b);
 // The angle in radians from u to v: direction 0 the plain angle (0 .. pi), 1 counter-clockwise,
 // -1 clockwise (equal directions then give 2 pi).
 double geomDirectedAngleRad(const Dpoint2& u, const Dpoint2& v, int direction);

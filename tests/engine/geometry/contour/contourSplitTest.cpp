@@ -1,7 +1,9 @@
 #include "engine/geometry/contour/contourSplit.h"
 
+#include <cmath>
 #include <cstring>
 
+#include "engine/geometry/contour/contourUtil.h"
 #include "tests/engine/geometry/contour/contourFixtures.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +171,9 @@ TEST(contourSplitEachAtCrossings, SplitsBothContoursAsTheTwoSplitsDo)
         {"A's unbounded line far away runs through B", contourList(), contourTest::rectangle(0, 0, 2, 2)},
         {"boxes apart", contourTest::rectangle(0, 0, 2, 2), contourTest::rectangle(10, 10, 11, 11)},
         {"lines of A across B's circle, arc and line", contourTest::rectangle(0, 0, 4, 2), contourList()},
+        {"B a copy of A, which crosses itself", contourList(), contourList()},
+        {"B of A's geometry with other machining values", contourList(), contourList()},
+        {"B of A's geometry but one end a step away", contourList(), contourList()},
     };
     rows[1].b.appendCopy(arc(2, 2, 1, 180, 90));
     rows[2].b.appendCopy(far);
@@ -180,6 +185,16 @@ TEST(contourSplitEachAtCrossings, SplitsBothContoursAsTheTwoSplitsDo)
     rows[5].b.appendCopy(circle(4, 2, 1));
     rows[5].b.appendCopy(arc(0, 1, 0.5, 0, 300));
     rows[5].b.appendCopy(line(1, -1, 3, 3));
+    // A bow tie closed by an arc over its top, crossing itself in its middle and at the arc.
+    for (int k : {6, 7, 8}) {
+        contourTest::add(rows[k].a, line(0, 0, 2, 2));
+        contourTest::add(rows[k].a, line(2, 2, 2, 0));
+        contourTest::add(rows[k].a, line(2, 0, 0, 2));
+        contourTest::add(rows[k].a, arc(1, 2, 1, 180, 180));
+        rows[k].b = rows[k].a.copy();
+    }
+    for (contourNode* n = rows[7].b.head(); n; n = n->next()) n->entity()->dwellFlag = 1;
+    rows[8].b.head()->entity()->geometry[3] = std::nextafter(2.0, 3.0);
     for (const row& r : rows) {
         int overlap = 0;
         contourList copyA, copyB = r.b.copy();
@@ -198,6 +213,10 @@ TEST(contourSplitEachAtCrossings, SplitsBothContoursAsTheTwoSplitsDo)
             }
             EXPECT_TRUE(contourTest::sameRecords(outA, copyA)) << r.what;
             EXPECT_TRUE(contourTest::sameRecords(outB, copyB)) << r.what;
+            bool same = true;
+            for (const contourNode *p = outB.head(), *q = copyB.head(); p && q; p = p->next(), q = q->next())
+                same = same && contourSameRecord(*p->entity(), *q->entity());
+            EXPECT_TRUE(same) << r.what << ": B's pieces keep B's machining values";
             EXPECT_TRUE(contourTest::linksConsistent(outB)) << r.what;
         }
     }

@@ -1,5 +1,8 @@
 #include "engine/geometry/contour/contourUtil.h"
 
+#include <cmath>
+#include <limits>
+
 #include "engine/geometry/primitives/geomTolerance.h"
 #include "tests/engine/geometry/contour/contourFixtures.h"
 
@@ -88,6 +91,45 @@ TEST(contourEntitiesEqual, KindsAndTheCoarseLineMatch)
     EXPECT_EQ(contourEntitiesEqual(line(1, 0, 0, 1), arc(0, 0, 1, 0, 90), 1), 0);
     EXPECT_EQ(contourEntitiesEqual(circle(0, 0, 1), circle(0, 0, 1.0005), 0), 1);
     EXPECT_EQ(contourEntitiesEqual(arc(0, 0, 1, 0, 90), arc(0, 0, 1, 90, -90), 0), 1);
+}
+
+TEST(contourSameRecord, EveryFieldToTheBit)
+{
+    const profileEntity base = arc(1, 2, 3, 45, 90);
+    EXPECT_EQ(contourSameRecord(base, base), 1);
+    profileEntity notANumber = base;
+    notANumber.dwellX = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(contourSameRecord(notANumber, notANumber), 1) << "the same bits, though not equal as reals";
+    struct row {
+        const char* what;
+        void (*change)(profileEntity&);
+    };
+    const row rows[] = {
+        {"kind", [](profileEntity& e) { e.kind = entityLine; }},
+        {"unbounded", [](profileEntity& e) { e.unbounded = 1; }},
+        {"twist flag", [](profileEntity& e) { e.twistFlag = 1; }},
+        {"dwell flag", [](profileEntity& e) { e.dwellFlag = 1; }},
+        {"second pierce value", [](profileEntity& e) { e.cpgSecond = 2.0; }},
+        {"first pierce value", [](profileEntity& e) { e.cpgFirst = 2.0; }},
+        {"centre x by one step", [](profileEntity& e) { e.geometry[0] = std::nextafter(e.geometry[0], 9.0); }},
+        {"centre y", [](profileEntity& e) { e.geometry[1] = 2.5; }},
+        {"radius", [](profileEntity& e) { e.geometry[2] = 3.5; }},
+        {"start angle", [](profileEntity& e) { e.geometry[3] = 46; }},
+        {"sweep", [](profileEntity& e) { e.geometry[4] = -90; }},
+        {"dwell x", [](profileEntity& e) { e.dwellX = 1; }},
+        {"dwell y", [](profileEntity& e) { e.dwellY = 1; }},
+        {"twist x", [](profileEntity& e) { e.twistX = 1; }},
+        {"twist y", [](profileEntity& e) { e.twistY = 1; }},
+        {"twist value", [](profileEntity& e) { e.twistValue = 1; }},
+        {"dwell value", [](profileEntity& e) { e.dwellValue = 1; }},
+        {"a zero of the other sign", [](profileEntity& e) { e.dwellValue = -0.0; }},
+    };
+    for (const row& r : rows) {
+        profileEntity changed = base;
+        r.change(changed);
+        EXPECT_EQ(contourSameRecord(base, changed), 0) << r.what;
+        EXPECT_EQ(contourSameRecord(changed, base), 0) << r.what;
+    }
 }
 
 TEST(contourEntityMidPoint, LinesAndArcsInTheirOwnSense)
