@@ -25,6 +25,8 @@ struct prepared {
     contourList b;
     std::vector<const profileEntity*> matches;
     bool droppedFromA = false;
+    // B holds A's records, so its split copy is a copy of A's.
+    bool twins = false;
 };
 
 bool prepare(const contourList& a, const contourList& b, prepared& p, const contourBoxes* boxesA)
@@ -33,6 +35,7 @@ bool prepare(const contourList& a, const contourList& b, prepared& p, const cont
     // Neither contour is copied unless A meets B in two points or more.
     int overlap = 0;
     if (contourSplitEachAtCrossings(a, b, overlap, 2, p.a, p.b, boxesA) < 2) return false;
+    p.twins = contourSameRecords(a, b) != 0;
     if (overlap) {
         int matched = 0;
         contourRemoveCoincident(p.a, p.b, p.matches, matched);
@@ -46,14 +49,18 @@ bool filter(contourList& pieces, const contourList& other, keep rule, const std:
             const contourInsideTest* ready = nullptr)
 {
     bool dropped = false;
-    // Every piece is tested against the same contour: its ends and boxes are taken once.
+    // Every piece is tested against the same contour: its ends and boxes are taken once, at the
+    // first piece that is tested.
     std::optional<contourInsideTest> made;
-    if (rule != keep::all && !ready) ready = &made.emplace(other);
     for (contourNode* n = pieces.head(); n;) {
         contourNode* following = n->next();
         bool keepIt = rule == keep::all;
-        if (kept && std::find(kept->begin(), kept->end(), n->entity()) != kept->end()) keepIt = rule != keep::all;
-        else if (rule != keep::all) keepIt = (ready->entityInside(*n->entity()) != 0) == (rule == keep::inside);
+        if (kept && std::find(kept->begin(), kept->end(), n->entity()) != kept->end()) {
+            keepIt = rule != keep::all;
+        } else if (rule != keep::all) {
+            if (!ready) ready = &made.emplace(other);
+            keepIt = (ready->entityInside(*n->entity()) != 0) == (rule == keep::inside);
+        }
         if (!keepIt) {
             pieces.remove(n);
             dropped = true;
@@ -61,6 +68,27 @@ bool filter(contourList& pieces, const contourList& other, keep rule, const std:
         n = following;
     }
     return dropped;
+}
+
+// Both filters of twins that share no piece: each piece of B lies inside A as its twin, A's piece
+// in its place, lies inside B, so each pair is tested once. The test is B's, or A's (the same).
+void filterTwins(prepared& p, const contourList& b, keep ruleA, keep ruleB, const contourInsideTest* ready)
+{
+    std::optional<contourInsideTest> made;
+    if (!ready) ready = &made.emplace(b);
+    contourNode* twin = p.b.head();
+    for (contourNode* n = p.a.head(); n && twin;) {
+        contourNode* following = n->next();
+        contourNode* twinFollowing = twin->next();
+        const bool inside = ready->entityInside(*n->entity()) != 0;
+        if (inside != (ruleA == keep::inside)) {
+            p.a.remove(n);
+            p.droppedFromA = true;
+        }
+        if (inside != (ruleB == keep::inside)) p.b.remove(twin);
+        n = following;
+        twin = twinFollowing;
+    }
 }
 
 // Chains the kept pieces of A and B (B forwards, or backwards with every piece reversed) into
@@ -129,6 +157,9 @@ int keepAndTrace(const contourList& a, const contourList& b, keep ruleA, keep ru
 {
     prepared p;
     if (!prepare(a, b, p, boxesA)) return -1;
+    // With all of A's pieces shared with B, an intersection keeps none of A and the others trace
+    // nothing: each ends with 0 whatever B keeps.
+    if (p.a.empty()) return -1;
     // Either filter can end the operation with -1, and neither reads what the other keeps: the one
     // that tests fewer pieces against fewer entities goes first, so that a failure costs less.
     auto filterA = [&] {
@@ -141,6 +172,11 @@ int keepAndTrace(const contourList& a, const contourList& b, keep ruleA, keep ru
         filter(p.b, a, ruleB, &p.matches, insideA);
         return !p.b.empty();
     };
+    if (p.twins && p.matches.empty() && ruleA != keep::all && ruleB != keep::all) {
+        filterTwins(p, b, ruleA, ruleB, insideB ? insideB : insideA);
+        if ((needKeptA && p.a.empty()) || !p.droppedFromA || p.b.empty()) return -1;
+        return trace(p.a, p.b, backwards, regions);
+    }
     const bool bFirst = ruleA != keep::all && static_cast<long long>(p.b.count()) * a.count() <
                                                   static_cast<long long>(p.a.count()) * b.count();
     if (bFirst ? !filterB() || !filterA() : !filterA() || !filterB()) return -1;

@@ -1,6 +1,11 @@
 #include "engine/geometry/contour/contourBoolean.h"
 
+#include <cmath>
+#include <numbers>
+#include <vector>
+
 #include "engine/geometry/primitives/geomMeasure.h"
+#include "engine/geometry/primitives/geomPoint.h"
 #include "tests/engine/geometry/contour/contourFixtures.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +104,79 @@ TEST(contourBooleans, ContoursThatDoNotCross)
         std::vector<contourList> holes;
         EXPECT_EQ(contourUnion(a, *b, outer, holes, count), 0);
         EXPECT_EQ(count, 0);
+    }
+}
+
+TEST(contourBooleans, AContourWithItsOwnRecords)
+{
+    // B of A's records answers as B of A's geometry alone: A's other machining values lead it
+    // through the splits and filters of two different contours.
+    struct row {
+        const char* what;
+        contourList a;
+        int intersect, difference, unite;
+    };
+    row rows[] = {
+        {"a square, every side shared", contourTest::rectangle(0, 0, 1, 1), 0, 0, 0},
+        {"a bow tie of arcs, crossing itself", contourList(), 0, 0, 0},
+        {"a sliver crossing itself, its pieces not all on their twins", contourList(), 1, 1, 0},
+        {"a lens with a spike out and back, every piece shared", contourList(), 0, 0, 0},
+    };
+    // The closed chain through the points, each to the next by a line or by an arc of that sweep.
+    struct vertex {
+        double x, y, sweep;
+    };
+    auto chain = [](contourList& out, std::initializer_list<vertex> points) {
+        const std::vector<vertex> v(points);
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            const vertex& to = v[(i + 1) % v.size()];
+            const Dpoint2 p{v[i].x, v[i].y}, q{to.x, to.y};
+            const double chord = geomDistance(p, q);
+            if (v[i].sweep == 0.0 || chord <= 1e-3) {
+                contourTest::add(out, line(p.x, p.y, q.x, q.y));
+                continue;
+            }
+            const double h = chord / 2.0 / std::tan(std::fabs(v[i].sweep) * std::numbers::pi / 360.0);
+            const double nx = -(q.y - p.y) / chord, ny = (q.x - p.x) / chord, sign = v[i].sweep > 0 ? 1.0 : -1.0;
+            const Dpoint2 c{(p.x + q.x) / 2 + sign * h * nx, (p.y + q.y) / 2 + sign * h * ny};
+            contourTest::add(out, engineTest::arc(c.x, c.y, geomDistance(p, c), geomLineAngle(c, p), v[i].sweep));
+        }
+    };
+    chain(rows[1].a, {{0, 0, 10}, {2, 2, 10}, {2, 0, 10}, {0, 2, 10}});
+    chain(rows[3].a, {{0, 0.091, 0}, {0, 0, -36}, {13.824, 0, 0}, {0, 0, 0}});
+    chain(rows[2].a, {{0.206, 12.544, 0}, {0, 0, 0}, {0, 0.002, 6}, {-24.575, -0.241, -1.5}, {-0.001, 0, 0}});
+    for (row& r : rows) {
+        const contourList twin = r.a.copy();
+        contourList other = r.a.copy();
+        for (contourNode* n = other.head(); n; n = n->next()) n->entity()->dwellFlag = 1;
+        struct answers {
+            int intersect = 0, difference = 0, unite = 0;
+            std::vector<contourList> regions[3];
+            int counts[3] = {0, 0, 0};
+            contourList outer;
+        };
+        auto run = [&](const contourList& b, answers& got) {
+            got.intersect = contourIntersect(r.a, b, got.regions[0], got.counts[0]);
+            got.difference = contourDifference(r.a, b, got.regions[1], got.counts[1]);
+            got.unite = contourUnion(r.a, b, got.outer, got.regions[2], got.counts[2]);
+        };
+        answers same, flagged;
+        run(twin, same);
+        run(other, flagged);
+        EXPECT_EQ(same.intersect, r.intersect) << r.what;
+        EXPECT_EQ(same.difference, r.difference) << r.what;
+        EXPECT_EQ(same.unite, r.unite) << r.what;
+        EXPECT_EQ(flagged.intersect, same.intersect) << r.what;
+        EXPECT_EQ(flagged.difference, same.difference) << r.what;
+        EXPECT_EQ(flagged.unite, same.unite) << r.what;
+        EXPECT_TRUE(contourTest::sameRecords(flagged.outer, same.outer)) << r.what;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(flagged.counts[k], same.counts[k]) << r.what << ", operation " << k;
+            ASSERT_EQ(flagged.regions[k].size(), same.regions[k].size()) << r.what << ", operation " << k;
+            for (std::size_t i = 0; i < same.regions[k].size(); ++i)
+                EXPECT_TRUE(contourTest::sameRecords(flagged.regions[k][i], same.regions[k][i]))
+                    << r.what << ", operation " << k << ", region " << i;
+        }
     }
 }
 
