@@ -235,8 +235,10 @@ public:
     // Pairs beyond this many are found again (the table would outgrow what it spares).
     static constexpr std::size_t mostPairs = std::size_t{1} << 16;
 
-    crossingMemo(splitScratch& scratch, const contourList& a, const contourList& b)
-        : countB(static_cast<std::size_t>(b.count()))
+    // twins: B holds A's records, so that the pair of A's entity i and B's entity j is that of
+    // A's entity j and B's entity i, taken the other way round.
+    crossingMemo(splitScratch& scratch, const contourList& a, const contourList& b, bool twins)
+        : countB(static_cast<std::size_t>(b.count())), twins(twins)
     {
         const std::size_t pairs = static_cast<std::size_t>(a.count()) * countB;
         if (pairs > mostPairs) return;
@@ -253,7 +255,8 @@ public:
     {
         const std::size_t at = atA * countB + atB;
         if (!known[at]) {
-            found[at] = crossingsOf(s, t);
+            const std::size_t mirror = atB * countB + atA;
+            found[at] = twins && known[mirror] ? found[mirror] : crossingsOf(s, t);
             known[at] = 1;
         }
         return found[at];
@@ -261,6 +264,7 @@ public:
 
 private:
     std::size_t countB;
+    bool twins;
     entityCrossings* found = nullptr;
     std::uint8_t* known = nullptr;
 };
@@ -465,13 +469,14 @@ int contourSplitEachAtCrossings(const contourList& a, const contourList& b, int&
     const std::optional<crossingSearch> search = searchFor(a, b, scratch, &boxA, boxesA);
     if (!search) return 0;
     const std::vector<geomBox>& boxesOfA = boxesA ? boxesA->boxes : scratch.boxesA;
-    const crossingMemo memo(scratch, a, b);
+    const bool twins = contourSameRecords(a, b) != 0;
+    const crossingMemo memo(scratch, a, b, twins);
     const crossingMemo* kept = memo.usable() ? &memo : nullptr;
     const int counter = splitCopy(a, boxesOfA, *search, overlap, least, outA, scratch, kept);
     if (counter < least) return counter;
     // B of A's records is split at A as A was at B, with the same boxes, pairs and points, so its
     // split copy is a copy of A's.
-    if (contourSameRecords(a, b)) {
+    if (twins) {
         outB = outA.copy();
         return counter;
     }
