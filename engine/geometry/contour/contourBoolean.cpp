@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/geometry/contour/contourContain.h"
 #include "engine/geometry/contour/contourShape.h"
@@ -91,6 +95,91 @@ void filterTwins(prepared& p, const contourList& b, keep ruleA, keep ruleB, cons
     }
 }
 
+// The start (or end) points of a list's lines and arcs, taken once and sorted by x, for the
+// tracing's searches: each finds the first node of the list, in its order and among those not yet
+// taken, whose point equals the one asked, as findByStart and findByEnd do, without taking every
+// node's point again at every search.
+class endPoints {
+public:
+    // A short list, or one searched only a few times (most tracing follows the lists' own
+    // order), is searched in place: sorting it would cost more than the searches spare. The
+    // points are taken from the nodes still in the list at the search that sorts them.
+    static constexpr int fewNodes = 32, fewSearches = 3;
+
+    endPoints(const contourList& list, bool starts) : list_(list), starts_(starts) {}
+
+    // The node leaves the list.
+    void take(const contourNode* node)
+    {
+        if (!sorted_) return;
+        auto at = std::lower_bound(nodes_.begin(), nodes_.end(), node, [](const auto& u, const contourNode* v) {
+            return std::less<const contourNode*>()(u.first, v);
+        });
+        if (at != nodes_.end() && at->first == node) taken_[static_cast<std::size_t>(at->second)] = 1;
+    }
+
+    contourNode* find(const Dpoint2& q)
+    {
+        if (!sorted_ && (list_.count() <= fewNodes || ++searches_ <= fewSearches)) {
+            contourNode* node = nullptr;
+            return (starts_ ? list_.findByStart(q, node) : list_.findByEnd(q, node)) < 0 ? nullptr : node;
+        }
+        if (!sorted_) sort();
+        // The difference from q's x rounds in the order of x, so the points within the tolerance
+        // of it in x form one run of the sorted list.
+        auto from =
+            std::partition_point(points_.begin(), points_.end(), [&](const point& u) { return u.at.x - q.x < -1e-6; });
+        int best = -1;
+        for (auto u = from; u != points_.end() && u->at.x - q.x <= 1e-6; ++u)
+            if ((best < 0 || u->position < best) && !taken_[static_cast<std::size_t>(u->position)] &&
+                contourPointsEqual(u->at, q))
+                best = u->position;
+        return best < 0 ? nullptr : byPosition_[static_cast<std::size_t>(best)];
+    }
+
+private:
+    void sort()
+    {
+        sorted_ = true;
+        const contourList& list = list_;
+        const bool starts = starts_;
+        const std::size_t n = static_cast<std::size_t>(list.count());
+        nodes_.reserve(n);
+        byPosition_.reserve(n);
+        points_.reserve(n);
+        int position = 0;
+        for (contourNode* node = list.head(); node; node = node->next(), ++position) {
+            nodes_.push_back({node, position});
+            byPosition_.push_back(node);
+            const profileEntity* e = node->entity();
+            if (!e || (e->kind != entityLine && e->kind != entityArc)) continue;
+            const Dpoint2 p = starts ? geomEntityStart(*e) : geomEntityEnd(*e);
+            // A point whose x is not a number equals none.
+            if (!std::isnan(p.x)) points_.push_back({p, position});
+        }
+        std::sort(points_.begin(), points_.end(), [](const point& u, const point& v) {
+            return u.at.x < v.at.x || (u.at.x == v.at.x && u.position < v.position);
+        });
+        taken_.assign(nodes_.size(), 0);
+        std::sort(nodes_.begin(), nodes_.end(),
+                  [](const auto& u, const auto& v) { return std::less<const contourNode*>()(u.first, v.first); });
+    }
+
+    struct point {
+        Dpoint2 at;
+        int position;
+    };
+    const contourList& list_;
+    bool starts_;
+    bool sorted_ = false;
+    int searches_ = 0;
+    std::vector<point> points_;
+    // Every node with its position, by address.
+    std::vector<std::pair<const contourNode*, int>> nodes_;
+    std::vector<contourNode*> byPosition_;
+    std::vector<std::uint8_t> taken_;
+};
+
 // Chains the kept pieces of A and B (B forwards, or backwards with every piece reversed) into
 // regions; the number closed.
 int trace(contourList& a, contourList& b, bool backwards, std::vector<contourList>& regions)
@@ -103,10 +192,12 @@ int trace(contourList& a, contourList& b, bool backwards, std::vector<contourLis
     };
     contourNode* cur = a.head();
     if (!cur) return 0;
+    endPoints startsA(a, true), endsB(b, !backwards);
     Dpoint2 s = geomEntityStart(*cur->entity());
     while (takenA < nA && cur) {
         Dpoint2 e = geomEntityEnd(*cur->entity());
         contourNode* after = cur->next();
+        startsA.take(cur);
         region().appendNode(a.unlink(cur));
         ++takenA;
         cur = after ? after : a.head();
@@ -116,8 +207,8 @@ int trace(contourList& a, contourList& b, bool backwards, std::vector<contourLis
             s = geomEntityStart(*cur->entity());
             continue;
         }
-        contourNode* bn = nullptr;
-        if ((backwards ? b.findByEnd(e, bn) : b.findByStart(e, bn)) < 0) continue;
+        contourNode* bn = endsB.find(e);
+        if (!bn) continue;
         while (takenB < nB && bn) {
             if (backwards) {
                 profileEntity reversed;
@@ -126,6 +217,7 @@ int trace(contourList& a, contourList& b, bool backwards, std::vector<contourLis
             }
             e = geomEntityEnd(*bn->entity());
             contourNode* following = backwards ? bn->prev() : bn->next();
+            endsB.take(bn);
             region().appendNode(b.unlink(bn));
             ++takenB;
             bn = following ? following : (backwards ? b.tail() : b.head());
@@ -134,8 +226,7 @@ int trace(contourList& a, contourList& b, bool backwards, std::vector<contourLis
                 if (cur) s = geomEntityStart(*cur->entity());
                 break;
             }
-            contourNode* next = nullptr;
-            if (a.findByStart(e, next) >= 0) {
+            if (contourNode* next = startsA.find(e)) {
                 cur = next;
                 break;
             }

@@ -89,6 +89,40 @@ TEST(contourBooleans, ABarCutByAComb)
     EXPECT_NEAR(contourTest::area(outer), 9 * 0.5 + 3 * 2.5 + 10 - 3 + 2 * 3 * 0.5, 1e-12) << "holes and all";
 }
 
+TEST(contourBooleans, ALongBarCutByAComb)
+{
+    // Ten teeth: the bar and the comb are cut into more pieces than the tracing searches in place,
+    // and the tracing finds each next piece again and again.
+    const int teeth = 10;
+    std::vector<Dpoint2> outline{{0.5, -1}, {2.0 * teeth - 0.5, -1}};
+    for (int k = teeth - 1; k >= 0; --k) {
+        const double x = 2.0 * k;
+        outline.push_back({x + 1.5, 2});
+        outline.push_back({x + 0.5, 2});
+        if (k > 0) {
+            outline.push_back({x + 0.5, -0.5});
+            outline.push_back({x - 0.5, -0.5});
+        }
+    }
+    const contourList comb = contourTest::polygon(outline);
+    const contourList bar = contourTest::rectangle(0, 0, 2.0 * teeth, 1);
+    std::vector<contourList> regions;
+    int count = 0;
+    ASSERT_EQ(contourIntersect(bar, comb, regions, count), 1);
+    ASSERT_EQ(count, teeth) << "the teeth within the bar";
+    EXPECT_NEAR(closedArea(regions, count), teeth * 1.0, 1e-12);
+    ASSERT_EQ(contourDifference(bar, comb, regions, count), 1);
+    ASSERT_EQ(count, teeth + 1) << "the bar beside and between the teeth";
+    EXPECT_NEAR(closedArea(regions, count), teeth * 1.0, 1e-12);
+    contourList outer;
+    std::vector<contourList> holes;
+    int holeCount = 0;
+    ASSERT_EQ(contourUnion(bar, comb, outer, holes, holeCount), 1);
+    ASSERT_EQ(holeCount, teeth - 1) << "between the comb's back and the bar";
+    EXPECT_NEAR(closedArea(holes, holeCount), (teeth - 1) * 0.5, 1e-12);
+    EXPECT_TRUE(contourTest::closedHeadToTail(outer));
+}
+
 TEST(contourBooleans, ContoursThatDoNotCross)
 {
     contourList a = contourTest::rectangle(0, 0, 1, 1);
