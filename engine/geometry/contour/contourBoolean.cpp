@@ -33,18 +33,71 @@ struct prepared {
     bool twins = false;
 };
 
-bool prepare(const contourList& a, const contourList& b, prepared& p, const contourBoxes* boxesA)
+// The rules of one operation, applied to the pieces as the split copies are made: each contour's
+// pieces are kept or dropped by its rule against the other, unsplit contour, as filter does.
+class operationRule final : public contourPieceRule {
+public:
+    operationRule(const contourList& a, const contourList& b, keep ruleA, keep ruleB, bool needKeptA,
+                  const contourInsideTest* insideA, const contourInsideTest* insideB)
+        : a(a), b(b), ruleA(ruleA), ruleB(ruleB), needKeptA(needKeptA), insideA(insideA), insideB(insideB)
+    {}
+
+    bool bFirst(std::size_t piecesA, std::size_t piecesB) override
+    {
+        return ruleA != keep::all &&
+               static_cast<long long>(piecesB) * a.count() < static_cast<long long>(piecesA) * b.count();
+    }
+    bool keeps(const profileEntity& piece, bool fromA) override
+    {
+        const keep rule = fromA ? ruleA : ruleB;
+        if (rule == keep::all) return true;
+        // A's pieces are tested against B and B's against A.
+        const contourInsideTest*& ready = fromA ? insideB : insideA;
+        if (!ready) ready = &(fromA ? madeB : madeA).emplace(fromA ? b : a);
+        return (ready->entityInside(piece) != 0) == (rule == keep::inside);
+    }
+    void droppedA(bool dropped) override { droppedFromA = dropped; }
+    void droppedB(bool) override {}
+    bool goOn(const contourList& outA, const contourList& outB, bool firstA) override
+    {
+        return firstA ? keptA(outA) : keptB(outB);
+    }
+    // Whether each copy leaves the operation going on, as filterA and filterB of keepAndTrace
+    // answer with no shared pieces.
+    bool keptA(const contourList& outA) const
+    {
+        if (ruleA == keep::all) return true;
+        return !(needKeptA && outA.empty()) && droppedFromA;
+    }
+    static bool keptB(const contourList& outB) { return !outB.empty(); }
+
+private:
+    const contourList& a;
+    const contourList& b;
+    keep ruleA, ruleB;
+    bool needKeptA;
+    const contourInsideTest* insideA;
+    const contourInsideTest* insideB;
+    std::optional<contourInsideTest> madeA, madeB;
+    bool droppedFromA = false;
+};
+
+// 1 when the pieces were made and kept by the rule, 0 when they were made whole, -1 when the
+// operation ends before tracing.
+int prepare(const contourList& a, const contourList& b, prepared& p, const contourBoxes* boxesA, operationRule& rule)
 {
-    if (a.empty() || b.empty()) return false;
+    if (a.empty() || b.empty()) return -1;
     // Neither contour is copied unless A meets B in two points or more.
     int overlap = 0;
-    if (contourSplitEachAtCrossings(a, b, overlap, 2, p.a, p.b, boxesA) < 2) return false;
+    bool kept = false;
+    if (contourSplitEachKeeping(a, b, overlap, 2, p.a, p.b, rule, kept, boxesA) < 2) return -1;
+    if (kept) return rule.keptA(p.a) && rule.keptB(p.b) ? 1 : -1;
     p.twins = contourSameRecords(a, b) != 0;
     if (overlap) {
         int matched = 0;
         contourRemoveCoincident(p.a, p.b, p.matches, matched);
     }
-    return true;
+    return 0;
 }
 
 // Keeps the pieces lying inside (or outside) the other, unsplit contour; 1 when one was dropped.
@@ -247,7 +300,10 @@ int keepAndTrace(const contourList& a, const contourList& b, keep ruleA, keep ru
                  const contourBoxes* boxesA = nullptr, const contourInsideTest* insideB = nullptr)
 {
     prepared p;
-    if (!prepare(a, b, p, boxesA)) return -1;
+    operationRule rule(a, b, ruleA, ruleB, needKeptA, insideA, insideB);
+    const int made = prepare(a, b, p, boxesA, rule);
+    if (made < 0) return -1;
+    if (made > 0) return trace(p.a, p.b, backwards, regions);
     // With all of A's pieces shared with B, an intersection keeps none of A and the others trace
     // nothing: each ends with 0 whatever B keeps.
     if (p.a.empty()) return -1;

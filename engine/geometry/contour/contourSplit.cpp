@@ -86,8 +86,8 @@ int gatherPoints(const profileEntity& s, const profileEntity& t, std::vector<Dpo
 // two splits and the sweep test thousands of booleans, each of which would make its lists again.
 struct splitScratch {
     std::vector<geomBox> boxesA, boxesB, reachA, reachB;
-    std::vector<Dpoint2> points, all;
-    std::vector<std::size_t> ends;
+    std::vector<Dpoint2> points, all, allB;
+    std::vector<std::size_t> ends, endsB;
     std::vector<entityCrossings> crossings;
     std::vector<std::uint8_t> known;
     std::vector<std::pair<const profileEntity*, geomBox>> entitiesB;
@@ -105,6 +105,8 @@ splitScratch& scratchOfThisThread()
     scratch.points.clear();
     scratch.all.clear();
     scratch.ends.clear();
+    scratch.allB.clear();
+    scratch.endsB.clear();
     scratch.entitiesB.clear();
     scratch.split.clear();
     return scratch;
@@ -405,16 +407,14 @@ int splitInPlace(contourList& a, const std::vector<geomBox>& boxesA, const cross
     return counter;
 }
 
-// The points of A's split copy at the search's contour, gathered for every entity before any
-// record is copied (most calls that fail find too few, and then nothing is copied); out receives
-// the copy when there are at least `least`. The number of points gathered. The memo's pairs are
-// taken with A as the memo's B where aIsB.
-int splitCopy(const contourList& a, const std::vector<geomBox>& boxesA, const crossingSearch& search, int& overlap,
-              int least, contourList& out, splitScratch& scratch, const crossingMemo* memo = nullptr, bool aIsB = false)
+// The points of A's split at the search's contour, for every entity in turn, in all (entity k's
+// run ending at ends[k]); the number gathered. The memo's pairs are taken with A as the memo's B
+// where aIsB.
+int gatherSplit(const contourList& a, const std::vector<geomBox>& boxesA, const crossingSearch& search, int& overlap,
+                std::vector<Dpoint2>& points, std::vector<Dpoint2>& all, std::vector<std::size_t>& ends,
+                const crossingMemo* memo = nullptr, bool aIsB = false)
 {
     int counter = 0;
-    std::vector<Dpoint2>&points = scratch.points, &all = scratch.all;
-    std::vector<std::size_t>& ends = scratch.ends;
     points.clear();
     all.clear();
     ends.clear();
@@ -424,20 +424,50 @@ int splitCopy(const contourList& a, const std::vector<geomBox>& boxesA, const cr
         all.insert(all.end(), points.begin(), points.end());
         ends.push_back(all.size());
     }
-    if (counter < least) return counter;
+    return counter;
+}
+
+// A's copy split at the gathered points into out; with a rule, only the pieces it keeps (of A
+// where fromA) go in, and the return is whether it dropped one.
+bool buildSplit(const contourList& a, const std::vector<Dpoint2>& all, const std::vector<std::size_t>& ends,
+                contourList& out, contourPieceRule* rule = nullptr, bool fromA = true)
+{
     contourList copy;
-    std::size_t from = 0;
-    at = 0;
+    std::size_t from = 0, at = 0;
+    bool dropped = false;
     for (const contourNode* n = a.head(); n; n = n->next(), ++at) {
         const profileEntity& s = *n->entity();
         const int count = static_cast<int>(ends[at] - from);
         // The pieces go straight to the copy; an entity that gives none is copied whole.
         const int before = copy.count();
+        contourNode* last = copy.tail();
         if (count > 0) contourSplitEntity(s, all.data() + from, count, copy);
         if (copy.count() == before) copy.appendCopy(s);
         from = ends[at];
+        if (!rule) continue;
+        for (contourNode* piece = last ? last->next() : copy.head(); piece;) {
+            contourNode* following = piece->next();
+            if (!rule->keeps(*piece->entity(), fromA)) {
+                copy.remove(piece);
+                dropped = true;
+            }
+            piece = following;
+        }
     }
     out = std::move(copy);
+    return dropped;
+}
+
+// The points of A's split copy at the search's contour, gathered for every entity before any
+// record is copied (most calls that fail find too few, and then nothing is copied); out receives
+// the copy when there are at least `least`. The number of points gathered. The memo's pairs are
+// taken with A as the memo's B where aIsB.
+int splitCopy(const contourList& a, const std::vector<geomBox>& boxesA, const crossingSearch& search, int& overlap,
+              int least, contourList& out, splitScratch& scratch, const crossingMemo* memo = nullptr, bool aIsB = false)
+{
+    const int counter = gatherSplit(a, boxesA, search, overlap, scratch.points, scratch.all, scratch.ends, memo, aIsB);
+    if (counter < least) return counter;
+    buildSplit(a, scratch.all, scratch.ends, out);
     return counter;
 }
 
@@ -486,6 +516,55 @@ int contourSplitEachAtCrossings(const contourList& a, const contourList& b, int&
     const crossingSearch searchA(a, boxA, boxesOfA, scratch.reachA);
     if (boxesMeet(search->boxB, boxA)) splitCopy(b, scratch.boxesB, searchA, overlap, 0, outB, scratch, kept, true);
     else outB = b.copy();
+    return counter;
+}
+
+int contourSplitEachKeeping(const contourList& a, const contourList& b, int& overlap, int least, contourList& outA,
+                            contourList& outB, contourPieceRule& rule, bool& kept, const contourBoxes* boxesA)
+{
+    kept = false;
+    splitScratch& scratch = scratchOfThisThread();
+    geomBox boxA;
+    const std::optional<crossingSearch> search = searchFor(a, b, scratch, &boxA, boxesA);
+    if (!search) return 0;
+    const std::vector<geomBox>& boxesOfA = boxesA ? boxesA->boxes : scratch.boxesA;
+    const bool twins = contourSameRecords(a, b) != 0;
+    const crossingMemo memo(scratch, a, b, twins);
+    const crossingMemo* known = memo.usable() ? &memo : nullptr;
+    const int counter =
+        gatherSplit(a, boxesOfA, *search, overlap, scratch.points, scratch.all, scratch.ends, known, false);
+    if (counter < least) return counter;
+    if (twins) {
+        buildSplit(a, scratch.all, scratch.ends, outA);
+        outB = outA.copy();
+        return counter;
+    }
+    // B's points, as its split copy would gather them.
+    const crossingSearch searchA(a, boxA, boxesOfA, scratch.reachA);
+    if (!boxesMeet(search->boxB, boxA)) {
+        buildSplit(a, scratch.all, scratch.ends, outA);
+        outB = b.copy();
+        return counter;
+    }
+    gatherSplit(b, scratch.boxesB, searchA, overlap, scratch.points, scratch.allB, scratch.endsB, known, true);
+    if (overlap) {
+        // Shared stretches are matched between the whole copies first.
+        buildSplit(a, scratch.all, scratch.ends, outA);
+        buildSplit(b, scratch.allB, scratch.endsB, outB);
+        return counter;
+    }
+    kept = true;
+    const std::size_t piecesA = static_cast<std::size_t>(a.count()) + scratch.all.size();
+    const std::size_t piecesB = static_cast<std::size_t>(b.count()) + scratch.allB.size();
+    if (rule.bFirst(piecesA, piecesB)) {
+        rule.droppedB(buildSplit(b, scratch.allB, scratch.endsB, outB, &rule, false));
+        if (!rule.goOn(outA, outB, false)) return counter;
+        rule.droppedA(buildSplit(a, scratch.all, scratch.ends, outA, &rule, true));
+    } else {
+        rule.droppedA(buildSplit(a, scratch.all, scratch.ends, outA, &rule, true));
+        if (!rule.goOn(outA, outB, true)) return counter;
+        rule.droppedB(buildSplit(b, scratch.allB, scratch.endsB, outB, &rule, false));
+    }
     return counter;
 }
 

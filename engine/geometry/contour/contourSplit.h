@@ -5,6 +5,7 @@
 // of two entities, and the splits of a contour against a second contour or a cutting entity.
 // The overlap flag is only ever set (to 1, when two entities run along each other).
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/geometry/contour/contourList.h"
@@ -39,6 +40,27 @@ int contourCrossingCount(const contourList& a, const contourList& b, const conto
 // points gathered on A.
 int contourSplitEachAtCrossings(const contourList& a, const contourList& b, int& overlap, int least, contourList& outA,
                                 contourList& outB, const contourBoxes* boxesA = nullptr);
+// Decides, piece by piece as a boolean's split copies are made, which pieces they keep.
+class contourPieceRule {
+public:
+    virtual ~contourPieceRule() = default;
+    // Whether B's copy (of about piecesB pieces) is made first.
+    virtual bool bFirst(std::size_t piecesA, std::size_t piecesB) = 0;
+    // Whether the piece of A (fromA) or of B goes in its copy.
+    virtual bool keeps(const profileEntity& piece, bool fromA) = 0;
+    // Each copy made, with whether a piece was left out of it.
+    virtual void droppedA(bool dropped) = 0;
+    virtual void droppedB(bool dropped) = 0;
+    // After the first copy (A's where firstA): whether the second is made.
+    virtual bool goOn(const contourList& outA, const contourList& outB, bool firstA) = 0;
+};
+// contourSplitEachAtCrossings with the rule deciding the pieces as they are made, when the two
+// contours share no stretch and do not hold the same records (kept is then set): otherwise both
+// copies are made whole, as contourSplitEachAtCrossings makes them, and kept is cleared. With
+// kept set, the second copy is made only when the rule goes on.
+int contourSplitEachKeeping(const contourList& a, const contourList& b, int& overlap, int least, contourList& outA,
+                            contourList& outB, contourPieceRule& rule, bool& kept,
+                            const contourBoxes* boxesA = nullptr);
 // A split where the cutter meets it, and the cutter's pieces between those points appended to
 // pieces; the number of points gathered. A must be rewound.
 int contourSplitWithCutter(contourList& a, const profileEntity& cutter, contourList& pieces, int& overlap);
