@@ -19,11 +19,44 @@ namespace zorafit {
 
 namespace {
 
-// Appends the arc piece from a to b unless its sweep is not above 1e-6 degrees.
-void appendArcPiece(contourList& out, const Dpoint2& c, double r, int sense, const Dpoint2& a, const Dpoint2& b)
+// Hands the arc piece from a to b to the sink unless its sweep is not above 1e-6 degrees.
+template <class Sink>
+void arcPiece(Sink& sink, const Dpoint2& c, double r, int sense, const Dpoint2& a, const Dpoint2& b)
 {
     profileEntity e = contourArcBetween(c, r, sense, a, b);
-    if (std::fabs(e.sweep()) > 1e-6) out.appendCopy(e);
+    if (std::fabs(e.sweep()) > 1e-6) sink(e);
+}
+
+// The pieces of the entity between the n points (sorted along it), each handed to the sink in
+// turn; false where the entity is left whole before any piece is made.
+template <class Sink> bool splitEntityInto(const profileEntity& e, const Dpoint2* p, int n, Sink&& sink)
+{
+    if (!p || n <= 0) return false;
+    if (e.kind != entityLine && e.kind != entityCircle && e.kind != entityArc) return false;
+    Dpoint2 s = geomEntityStart(e), t = geomEntityEnd(e);
+    if (n == 1 && e.kind != entityCircle && (contourPointsEqual(p[0], s) || contourPointsEqual(p[0], t))) return false;
+    if (n == 2 && e.kind == entityArc &&
+        ((contourPointsEqual(p[0], s) && contourPointsEqual(p[1], t)) ||
+         (contourPointsEqual(p[0], t) && contourPointsEqual(p[1], s))))
+        return false;
+    if (e.kind == entityCircle) {
+        if (n < 2) return true;
+        for (int i = 0; i < n; ++i) arcPiece(sink, e.centre(), e.radius(), 1, p[i], p[(i + 1) % n]);
+        return true;
+    }
+    int sense = e.kind == entityArc && e.sweep() < 0.0 ? -1 : 1;
+    for (int i = 0; i <= n; ++i) {
+        if (i == 0 && contourPointsEqual(s, p[0])) continue;
+        if (i == n && contourPointsEqual(t, p[n - 1])) continue;
+        Dpoint2 a = i == 0 ? s : p[i - 1];
+        Dpoint2 b = i == n ? t : p[i];
+        if (e.kind == entityLine) {
+            if (geomDistance(a, b) > 1e-6) sink(contourLine(a, b));
+        } else {
+            arcPiece(sink, e.centre(), e.radius(), sense, a, b);
+        }
+    }
+    return true;
 }
 
 bool boxesMeet(const geomBox& a, const geomBox& b) { return geomBoxContainmentFine(a, b) != boxApart; }
@@ -136,31 +169,7 @@ void replaceSplit(contourList& a, contourList& pieces, const std::vector<std::pa
 
 int contourSplitEntity(const profileEntity& e, const Dpoint2* p, int n, contourList& out)
 {
-    if (!p || n <= 0) return 0;
-    if (e.kind != entityLine && e.kind != entityCircle && e.kind != entityArc) return 0;
-    Dpoint2 s = geomEntityStart(e), t = geomEntityEnd(e);
-    if (n == 1 && e.kind != entityCircle && (contourPointsEqual(p[0], s) || contourPointsEqual(p[0], t))) return 0;
-    if (n == 2 && e.kind == entityArc &&
-        ((contourPointsEqual(p[0], s) && contourPointsEqual(p[1], t)) ||
-         (contourPointsEqual(p[0], t) && contourPointsEqual(p[1], s))))
-        return 0;
-    if (e.kind == entityCircle) {
-        if (n < 2) return out.empty() ? 0 : 1;
-        for (int i = 0; i < n; ++i) appendArcPiece(out, e.centre(), e.radius(), 1, p[i], p[(i + 1) % n]);
-        return out.empty() ? 0 : 1;
-    }
-    int sense = e.kind == entityArc && e.sweep() < 0.0 ? -1 : 1;
-    for (int i = 0; i <= n; ++i) {
-        if (i == 0 && contourPointsEqual(s, p[0])) continue;
-        if (i == n && contourPointsEqual(t, p[n - 1])) continue;
-        Dpoint2 a = i == 0 ? s : p[i - 1];
-        Dpoint2 b = i == n ? t : p[i];
-        if (e.kind == entityLine) {
-            if (geomDistance(a, b) > 1e-6) out.appendCopy(contourLine(a, b));
-        } else {
-            appendArcPiece(out, e.centre(), e.radius(), sense, a, b);
-        }
-    }
+    if (!splitEntityInto(e, p, n, [&](const profileEntity& piece) { out.appendCopy(piece); })) return 0;
     return out.empty() ? 0 : 1;
 }
 
@@ -439,20 +448,16 @@ bool buildSplit(const contourList& a, const std::vector<Dpoint2>& all, const std
         const profileEntity& s = *n->entity();
         const int count = static_cast<int>(ends[at] - from);
         // The pieces go straight to the copy; an entity that gives none is copied whole.
-        const int before = copy.count();
-        contourNode* last = copy.tail();
-        if (count > 0) contourSplitEntity(s, all.data() + from, count, copy);
-        if (copy.count() == before) copy.appendCopy(s);
+        // A piece the rule drops is never put in a node.
+        int made = 0;
+        auto take = [&](const profileEntity& piece) {
+            ++made;
+            if (!rule || rule->keeps(piece, fromA)) copy.appendCopy(piece);
+            else dropped = true;
+        };
+        if (count > 0) splitEntityInto(s, all.data() + from, count, take);
+        if (made == 0) take(s);
         from = ends[at];
-        if (!rule) continue;
-        for (contourNode* piece = last ? last->next() : copy.head(); piece;) {
-            contourNode* following = piece->next();
-            if (!rule->keeps(*piece->entity(), fromA)) {
-                copy.remove(piece);
-                dropped = true;
-            }
-            piece = following;
-        }
     }
     out = std::move(copy);
     return dropped;
