@@ -56,6 +56,15 @@ public:
         if (!ready) ready = &(fromA ? madeB : madeA).emplace(fromA ? b : a);
         return (ready->entityInside(piece) != 0) == (rule == keep::inside);
     }
+    bool byTwins() override { return ruleA != keep::all && ruleB != keep::all; }
+    void keepsTwins(const profileEntity& piece, bool& inA, bool& inB) override
+    {
+        // A's piece lies inside B as its twin, B's piece in its place, lies inside A.
+        if (!insideB) insideB = &madeB.emplace(b);
+        const bool inside = insideB->entityInside(piece) != 0;
+        inA = inside == (ruleA == keep::inside);
+        inB = inside == (ruleB == keep::inside);
+    }
     void droppedA(bool dropped) override { droppedFromA = dropped; }
     void droppedB(bool) override {}
     bool goOn(const contourList& outA, const contourList& outB, bool firstA) override

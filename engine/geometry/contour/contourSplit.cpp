@@ -539,6 +539,34 @@ int contourSplitEachKeeping(const contourList& a, const contourList& b, int& ove
     const int counter =
         gatherSplit(a, boxesOfA, *search, overlap, scratch.points, scratch.all, scratch.ends, known, false);
     if (counter < least) return counter;
+    if (twins && !overlap && rule.byTwins()) {
+        // B's split would gather the same points and make the same pieces: each piece is made
+        // once, and goes in each copy that keeps it.
+        kept = true;
+        bool dropped = false;
+        auto take = [&](const profileEntity& piece) {
+            bool inA = false, inB = false;
+            rule.keepsTwins(piece, inA, inB);
+            if (inA) outA.appendCopy(piece);
+            else dropped = true;
+            if (inB) outB.appendCopy(piece);
+        };
+        std::size_t from = 0, at = 0;
+        for (const contourNode* n = a.head(); n; n = n->next(), ++at) {
+            bool made = false;
+            auto counted = [&](const profileEntity& piece) {
+                made = true;
+                take(piece);
+            };
+            if (scratch.ends[at] > from)
+                splitEntityInto(*n->entity(), scratch.all.data() + from, static_cast<int>(scratch.ends[at] - from),
+                                counted);
+            if (!made) take(*n->entity());
+            from = scratch.ends[at];
+        }
+        rule.droppedA(dropped);
+        return counter;
+    }
     if (twins) {
         buildSplit(a, scratch.all, scratch.ends, outA);
         outB = outA.copy();

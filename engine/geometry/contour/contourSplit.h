@@ -53,11 +53,17 @@ public:
     virtual void droppedB(bool dropped) = 0;
     // After the first copy (A's where firstA): whether the second is made.
     virtual bool goOn(const contourList& outA, const contourList& outB, bool firstA) = 0;
+    // For B of A's records: whether the rule decides both copies from A's pieces alone (each
+    // piece of B then the twin of A's in its place), and, for one of A's pieces, whether each copy
+    // keeps it.
+    virtual bool byTwins() = 0;
+    virtual void keepsTwins(const profileEntity& piece, bool& inA, bool& inB) = 0;
 };
 // contourSplitEachAtCrossings with the rule deciding the pieces as they are made, when the two
-// contours share no stretch and do not hold the same records (kept is then set): otherwise both
-// copies are made whole, as contourSplitEachAtCrossings makes them, and kept is cleared. With
-// kept set, the second copy is made only when the rule goes on.
+// contours share no stretch (kept is then set; contours of the same records only where the rule
+// decides them by twins): otherwise both copies are made whole, as contourSplitEachAtCrossings
+// makes them, and kept is cleared. With kept set, the second copy is made only when the rule goes
+// on.
 int contourSplitEachKeeping(const contourList& a, const contourList& b, int& overlap, int least, contourList& outA,
                             contourList& outB, contourPieceRule& rule, bool& kept,
                             const contourBoxes* boxesA = nullptr);
