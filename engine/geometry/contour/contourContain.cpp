@@ -260,20 +260,46 @@ int contourPointInside(const Dpoint2& point, const contourList& contour, int& co
     return contourInsideTest(contour).pointInside(point, code);
 }
 
+namespace {
+
+std::size_t answerSlot(std::uint64_t x, std::uint64_t y, std::size_t mask)
+{
+    const std::uint64_t h = (x ^ (y * 0x9E3779B97F4A7C15ULL)) * 0xC2B2AE3D27D4EB4FULL;
+    return static_cast<std::size_t>(h >> 40) & mask;
+}
+
+} // namespace
+
+void contourInsideTest::keepAnswer(const answer& a) const
+{
+    const std::size_t mask = answers_.size() - 1;
+    std::size_t at = answerSlot(a.x, a.y, mask);
+    while (answers_[at].inside >= 0) at = (at + 1) & mask;
+    answers_[at] = a;
+}
+
 int contourInsideTest::pointInsideKept(const Dpoint2& point, int& code) const
 {
     if (answers_.empty()) answers_.resize(answerSlots);
     const std::uint64_t x = std::bit_cast<std::uint64_t>(point.x), y = std::bit_cast<std::uint64_t>(point.y);
-    answer& slot = answers_[((x ^ (y * 0x9E3779B97F4A7C15ULL)) * 0xC2B2AE3D27D4EB4FULL) >> 58];
-    if (slot.inside >= 0 && slot.x == x && slot.y == y) {
-        code = slot.code;
-        return slot.inside;
+    const std::size_t mask = answers_.size() - 1;
+    for (std::size_t at = answerSlot(x, y, mask); answers_[at].inside >= 0; at = (at + 1) & mask) {
+        const answer& slot = answers_[at];
+        if (slot.x == x && slot.y == y) {
+            code = slot.code;
+            return slot.inside;
+        }
     }
-    slot.inside = pointInsideOnce(point, code);
-    slot.x = x;
-    slot.y = y;
-    slot.code = code;
-    return slot.inside;
+    const int inside = pointInsideOnce(point, code);
+    if (2 * (answered_ + 1) > answers_.size()) {
+        std::vector<answer> kept(2 * answers_.size());
+        kept.swap(answers_);
+        for (const answer& a : kept)
+            if (a.inside >= 0) keepAnswer(a);
+    }
+    keepAnswer({x, y, inside, code});
+    ++answered_;
+    return inside;
 }
 
 int contourInsideTest::pointInsideOnce(const Dpoint2& point, int& code) const

@@ -34,8 +34,8 @@ int contourPointInside(const Dpoint2& point, const contourList& contour, int& co
 // change while the test is in use.
 class contourInsideTest {
 public:
-    // keepAnswers: the test keeps the answers of its last points (see answers_), for a caller
-    // that asks about the same points again.
+    // keepAnswers: the test keeps the answers of the points it was asked about (see answers_),
+    // for a caller that asks about the same points again.
     explicit contourInsideTest(const contourList& contour, bool keepAnswers = false);
     // Its sides point into its own copies of the contour's unbounded entities.
     contourInsideTest(const contourInsideTest&) = delete;
@@ -109,16 +109,19 @@ private:
     mutable int lastEndInside_ = 0;
     mutable bool remembered_ = false;
     bool keepAnswers_ = false;
-    // The answers of recent points where the caller asks for them, by the points' bits: the
-    // sweep test asks about the same points again and again (a strip's corners and the middle of
-    // a connector it shares with the strip before), each test there costing a ray through every
-    // side of the band. A slot holds one point; a new point takes its slot over.
+    // The answers of every point asked where the caller asks for them, by the points' bits: the
+    // sweep test asks about the same points again and again (a strip's corners, the middle of a
+    // connector it shares with the strip before, the pieces of a home entity in each of the four
+    // moves), often long after the first time, each test there costing a ray through every side
+    // of the band. A table open by address, kept at most half full, doubled when it would fill.
     struct answer {
         std::uint64_t x = 0, y = 0;
         int inside = -1, code = 0;
     };
     static constexpr std::size_t answerSlots = 64;
+    void keepAnswer(const answer& a) const;
     mutable std::vector<answer> answers_;
+    mutable std::size_t answered_ = 0;
 };
 
 // 1 when the entity meets the contour away from its own end points (a circle anywhere).

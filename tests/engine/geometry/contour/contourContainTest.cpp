@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "tests/engine/geometry/contour/contourFixtures.h"
 
@@ -133,6 +134,28 @@ TEST(contourInsideTest, TheReachHoldsEveryPointTheSidesTake)
         EXPECT_TRUE(std::isinf(reach.xmin) && std::isinf(reach.ymin) && std::isinf(reach.xmax) &&
                     std::isinf(reach.ymax))
             << bad;
+    }
+}
+
+TEST(contourInsideTest, KeptAnswersAreThoseOfEveryPointAskedAgain)
+{
+    // A notched rectangle with a round end: a grid of points on both sides of every side, many
+    // sharing one x or one y, asked about far more often than a small table would hold, then again
+    // in the other order.
+    contourList notched = contourTest::polygon({{0, 0}, {10, 0}, {10, 4}, {7, 4}, {7, 2}, {6, 2}, {6, 4}, {0, 4}});
+    *notched.entityAt(1) = arc(10, 2, 2, -90, 180);
+    const contourInsideTest once(notched), kept(notched, true);
+    std::vector<Dpoint2> points;
+    for (int i = -2; i <= 26; ++i)
+        for (int j = -2; j <= 10; ++j) points.push_back({0.5 * i, 0.5 * j});
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            const Dpoint2 p = points[pass == 0 ? k : points.size() - 1 - k];
+            int codeOnce = -1, codeKept = -1;
+            const int inside = once.pointInside(p, codeOnce);
+            EXPECT_EQ(kept.pointInside(p, codeKept), inside) << p.x << " " << p.y << " pass " << pass;
+            EXPECT_EQ(codeKept, codeOnce) << p.x << " " << p.y << " pass " << pass;
+        }
     }
 }
 
