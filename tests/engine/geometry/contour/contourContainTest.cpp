@@ -168,6 +168,7 @@ TEST(contourPointInside, RayTangentToAnArcTopKeepsTheParity)
     int code = 0;
     EXPECT_EQ(contourPointInside({-2, 1}, dome, code), 0);
     EXPECT_EQ(contourPointInside({0, 0.5}, dome, code), 1);
+    EXPECT_EQ(contourPointInside({-2, 0.5}, dome, code), 0) << "the ray crosses the arc twice";
     // The same dome lifted, with a point level with the top inside a surrounding box.
     contourList box = contourTest::rectangle(-3, -3, 3, 3);
     EXPECT_EQ(contourPointInside({-2, 1}, box, code), 1);
