@@ -490,21 +490,41 @@ int contourRemoveCoincident(contourList& a, const contourList& b, std::vector<co
         return boxB;
     };
     if (&a == &b) boxOfB();
+    // B's records are taken once, not through its nodes for every entity of A (each node's record
+    // behind a test of a truth value, which the fuzz build traces), unless A is B and loses nodes
+    // on the way.
+    std::vector<const profileEntity*> entitiesOfB;
+    if (&a != &b) {
+        entitiesOfB.reserve(static_cast<std::size_t>(b.count()));
+        for (const contourNode* m = b.head(); m; m = m->next()) entitiesOfB.push_back(m->entity());
+    }
     contourNode* node = a.head();
     while (node) {
         contourNode* following = node->next();
         const profileEntity& e = *node->entity();
         const double eLine = e.kind == entityLine ? 1.0 : 0.0;
-        for (const contourNode* m = b.head(); m; m = m->next()) {
-            const profileEntity& f = *m->entity();
-            if (!mayBeEqual(e, eLine, f) || f.kind != e.kind || !contourEntitiesEqual(e, f, 0)) continue;
+        auto equalIn = [&](const profileEntity& f) {
+            return mayBeEqual(e, eLine, f) && f.kind == e.kind && contourEntitiesEqual(e, f, 0);
+        };
+        const profileEntity* match = nullptr;
+        if (&a != &b) {
+            for (const profileEntity* f : entitiesOfB)
+                if (equalIn(*f)) {
+                    match = f;
+                    break;
+                }
+        } else {
+            for (const contourNode* m = b.head(); m && !match; m = m->next())
+                if (equalIn(*m->entity())) match = m->entity();
+        }
+        if (match) {
+            const profileEntity& f = *match;
             if (meet(boxOfB(), geomEntityBox(e))) {
                 matches.push_back(&f);
                 ++count;
                 result = 1;
                 a.remove(node);
             }
-            break;
         }
         node = following;
     }

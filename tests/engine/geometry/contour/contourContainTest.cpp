@@ -240,6 +240,25 @@ TEST(contourRemoveCoincident, SharedSideAndApartBoxes)
     EXPECT_EQ(contourRemoveCoincident(a, far, matches, count), 0);
     EXPECT_EQ(a.count(), 3);
 
+    // B holding two equals of one side of A: the first in B's order is the match.
+    contourList twice;
+    twice.appendCopy(line(1, 1, 1, 0));
+    twice.appendCopy(line(1, 0, 1, 1));
+    contourList square = contourTest::rectangle(0, 0, 1, 1);
+    matches.clear();
+    EXPECT_EQ(contourRemoveCoincident(square, twice, matches, count), 1);
+    EXPECT_EQ(count, 1);
+    ASSERT_EQ(matches.size(), 1u);
+    EXPECT_EQ(matches[0], twice.entityAt(0));
+    EXPECT_EQ(square.count(), 3);
+
+    // A against itself: each entity is its own equal.
+    contourList self = contourTest::rectangle(0, 0, 1, 1);
+    matches.clear();
+    EXPECT_EQ(contourRemoveCoincident(self, self, matches, count), 1);
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(self.count(), 0);
+
     contourList c = contourTest::rectangle(0, 0, 2, 1);
     contourList d = contourTest::rectangle(1, 0, 3, 1);
     std::vector<int> positions;
