@@ -1,6 +1,7 @@
 #include "engine/geometry/contour/contourContain.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -397,24 +398,42 @@ int contourInsideTest::pointInsideOnce(const Dpoint2& point, int& code) const
     return inside;
 }
 
+namespace {
+
+// Each kind as a real for the entity test's branches (the fuzz build traces each comparison of
+// integers): 1 a line, 2 an arc, 3 a circle, 0 another.
+constexpr std::array<double, 256> kindClasses = [] {
+    std::array<double, 256> k{};
+    k[entityLine] = 1.0;
+    k[entityArc] = 2.0;
+    k[entityCircle] = 3.0;
+    return k;
+}();
+
+} // namespace
+
 int contourInsideTest::entityInside(const profileEntity& e) const
 {
     int code = 0;
-    if (e.kind == entityCircle) return pointInside(e.centre(), code) ? 1 : 0;
-    if (e.kind != entityLine && e.kind != entityArc) return 0;
+    const double kind = kindClasses[e.kind];
+    if (kind == 3.0) return pointInside(e.centre(), code) ? 1 : 0;
+    if (kind == 0.0) return 0;
+    // A line's ends and middle are those the general forms give, read without their tests of kind.
+    const bool line = kind == 1.0;
     // The pieces of a chain are tested in turn, each starting where the one before ended: a start
     // of the same bits as the last end tested has that end's answer.
-    const Dpoint2 start = geomEntityStart(e);
+    const Dpoint2 start = line ? e.lineStart() : geomEntityStart(e);
     const bool known =
         remembered_ > 0.0 && ((std::bit_cast<std::uint64_t>(start.x) ^ std::bit_cast<std::uint64_t>(lastEnd_.x)) |
                               (std::bit_cast<std::uint64_t>(start.y) ^ std::bit_cast<std::uint64_t>(lastEnd_.y))) == 0;
     if (!(known ? lastEndInside_ : pointInside(start, code))) return 0;
-    lastEnd_ = geomEntityEnd(e);
+    lastEnd_ = line ? e.lineEnd() : geomEntityEnd(e);
     lastEndInside_ = pointInside(lastEnd_, code);
     remembered_ = 1.0;
     if (!lastEndInside_) return 0;
     Dpoint2 middle;
-    contourEntityMidPoint(e, middle);
+    if (line) geomMidPoint(start, lastEnd_, middle);
+    else contourEntityMidPoint(e, middle);
     return pointInside(middle, code) ? 1 : 0;
 }
 

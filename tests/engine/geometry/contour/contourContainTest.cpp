@@ -222,6 +222,33 @@ TEST(contourEntityInside, TheCrossingTestOfModeOne)
     EXPECT_EQ(contourInsideContour(contourTest::rectangle(1, 0.5, 12, 1.5), notched, 1), 0);
 }
 
+TEST(contourInsideTest, EntitiesOfEachKindByTheirEndsAndMiddle)
+{
+    contourList square = contourTest::rectangle(0, 0, 10, 10);
+    profileEntity unknown = line(2, 2, 3, 3);
+    unknown.kind = 0;
+    struct entityCase {
+        const char* name;
+        profileEntity e;
+        int inside;
+    };
+    const entityCase cases[] = {
+        {"a line inside", line(2, 2, 8, 3), 1},
+        {"a line ending outside", line(2, 2, 12, 3), 0},
+        {"a line starting outside", line(-2, 2, 8, 3), 0},
+        {"an arc over the top, its middle outside", arc(5, 8, 3, 180, -180), 0},
+        {"an arc under, inside", arc(5, 8, 3, 180, 180), 1},
+        {"an arc from outside", arc(5, 11, 2, 0, 180), 0},
+        {"a circle's centre inside", circle(5, 5, 20), 1},
+        {"an entity of no known kind", unknown, 0},
+    };
+    for (const entityCase& c : cases) {
+        const contourInsideTest test(square);
+        EXPECT_EQ(test.entityInside(c.e), c.inside) << c.name;
+        EXPECT_EQ(contourEntityInside(c.e, square, 0), c.inside) << c.name;
+    }
+}
+
 TEST(contourRemoveCoincident, SharedSideAndApartBoxes)
 {
     contourList a = contourTest::rectangle(0, 0, 1, 1);
