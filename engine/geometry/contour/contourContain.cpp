@@ -1,6 +1,7 @@
 #include "engine/geometry/contour/contourContain.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -99,7 +100,8 @@ bool coincide(const Dpoint2& p, const Dpoint2& q)
 
 } // namespace
 
-contourInsideTest::contourInsideTest(const contourList& contour, bool keepAnswers) : keepAnswers_(keepAnswers)
+contourInsideTest::contourInsideTest(const contourList& contour, bool keepAnswers)
+    : keepAnswers_(keepAnswers ? 1.0 : 0.0)
 {
     sides_.reserve(static_cast<std::size_t>(contour.count()));
     // Most entities are bounded already and are read in place; the others are copied, into a
@@ -132,8 +134,8 @@ contourInsideTest::contourInsideTest(const contourList& contour, bool keepAnswer
             xmax_ = std::fmax(xmax_, std::fmax(d.start.x, d.end.x));
             if (e->kind == entityArc) xmax_ = std::fmax(xmax_, e->centre().x + e->radius());
         }
-        if (circle && !circle_) {
-            circle_ = true;
+        if (circle && !(circle_ > 0.0)) {
+            circle_ = 1.0;
             firstCircle_ = sides_.size() - 1;
         }
         bool banded = false;
@@ -215,7 +217,7 @@ contourInsideTest::contourInsideTest(const contourList& contour, bool keepAnswer
     }
     for (std::size_t k = lists; k > 0; --k) at[k] = at[k - 1];
     at[0] = 0;
-    const side* const circle = circle_ ? &sides_[firstCircle_] : nullptr;
+    const side* const circle = circle_ > 0.0 ? &sides_[firstCircle_] : nullptr;
     for (std::size_t k = 0; k < lists; ++k) {
         std::uint32_t end = at[k];
         while (end < at[k + 1] && (!circle || listed_[end] <= circle)) ++end;
@@ -248,9 +250,9 @@ int contourInsideTest::bandOf(double y) const
 
 const geomBox& contourInsideTest::sideBox(const side& d)
 {
-    if (!d.boxed) {
+    if (d.boxed == 0.0) {
         d.box = geomEntityBox(*d.bounded);
-        d.boxed = true;
+        d.boxed = 1.0;
     }
     return d.box;
 }
@@ -260,20 +262,46 @@ int contourPointInside(const Dpoint2& point, const contourList& contour, int& co
     return contourInsideTest(contour).pointInside(point, code);
 }
 
+namespace {
+
+std::size_t answerSlot(std::uint64_t x, std::uint64_t y, std::size_t mask)
+{
+    const std::uint64_t h = (x ^ (y * 0x9E3779B97F4A7C15ULL)) * 0xC2B2AE3D27D4EB4FULL;
+    return static_cast<std::size_t>(h >> 40) & mask;
+}
+
+} // namespace
+
+void contourInsideTest::keepAnswer(const answer& a) const
+{
+    const std::size_t mask = answers_.size() - 1;
+    std::size_t at = answerSlot(a.x, a.y, mask);
+    while (answers_[at].inside >= 0.0) at = (at + 1) & mask;
+    answers_[at] = a;
+}
+
 int contourInsideTest::pointInsideKept(const Dpoint2& point, int& code) const
 {
     if (answers_.empty()) answers_.resize(answerSlots);
     const std::uint64_t x = std::bit_cast<std::uint64_t>(point.x), y = std::bit_cast<std::uint64_t>(point.y);
-    answer& slot = answers_[((x ^ (y * 0x9E3779B97F4A7C15ULL)) * 0xC2B2AE3D27D4EB4FULL) >> 58];
-    if (slot.inside >= 0 && slot.x == x && slot.y == y) {
-        code = slot.code;
-        return slot.inside;
+    const std::size_t mask = answers_.size() - 1;
+    for (std::size_t at = answerSlot(x, y, mask); answers_[at].inside >= 0.0; at = (at + 1) & mask) {
+        const answer& slot = answers_[at];
+        if (((slot.x ^ x) | (slot.y ^ y)) == 0) {
+            code = slot.code;
+            return static_cast<int>(slot.inside);
+        }
     }
-    slot.inside = pointInsideOnce(point, code);
-    slot.x = x;
-    slot.y = y;
-    slot.code = code;
-    return slot.inside;
+    const int inside = pointInsideOnce(point, code);
+    if (2 * (answered_ + 1) > answers_.size()) {
+        std::vector<answer> kept(2 * answers_.size());
+        kept.swap(answers_);
+        for (const answer& a : kept)
+            if (a.inside >= 0.0) keepAnswer(a);
+    }
+    keepAnswer({x, y, static_cast<double>(inside), code});
+    ++answered_;
+    return inside;
 }
 
 int contourInsideTest::pointInsideOnce(const Dpoint2& point, int& code) const
@@ -302,12 +330,12 @@ int contourInsideTest::pointInsideOnce(const Dpoint2& point, int& code) const
     for (const side* const* at = first; at != onLast; ++at) {
         const side& d = **at;
         if (!inBand(d) || bx < d.xlo || bx > d.xhi) continue;
-        if (d.on(*d.entity, point)) {
+        if (static_cast<double>(d.on(*d.entity, point)) != 0.0) {
             code = contourInsideOnEntity;
             return 1;
         }
     }
-    if (circle_) {
+    if (circle_ > 0.0) {
         const profileEntity& e = *sides_[firstCircle_].entity;
         if (e.radius() > geomDistance(point, e.centre())) {
             code = contourInsideCircle;
@@ -318,9 +346,10 @@ int contourInsideTest::pointInsideOnce(const Dpoint2& point, int& code) const
     double xend = xmax_ + 1.0;
     // A ray that would run through an end point is moved up a little past the point tolerance.
     double shifted = point.y + 1e-6 + 1e-7;
-    // The ray at the point's height and the shifted one, each made at its first use.
+    // The ray at the point's height and the shifted one, each made at its first use. The flags and
+    // counts below are reals for the reason the sides' tests are.
     profileEntity* const rays = rays_;
-    bool made[2] = {false, false};
+    double made[2] = {0.0, 0.0};
     int inside = 0;
     std::vector<Dpoint2>& counted = counted_;
     counted.clear();
@@ -335,57 +364,76 @@ int contourInsideTest::pointInsideOnce(const Dpoint2& point, int& code) const
         const Dpoint2 s = d.start, t = d.end;
         const bool up = std::fabs(point.y - s.y) <= 1e-6 || std::fabs(point.y - t.y) <= 1e-6;
         const double y = up ? shifted : point.y;
-        if (!made[up]) {
+        if (made[up] == 0.0) {
             rays[up] = contourLine({point.x, y}, {xend, y});
-            made[up] = true;
+            made[up] = 1.0;
         }
         geomBox rayBox{point.x, y, xend, y};
         const geomBox& box = sideBox(d);
-        int h = 0;
-        if (geomBoxContainmentFine(rayBox, box) > 0) {
+        double h = 0.0;
+        if (static_cast<double>(geomBoxContainmentFine(rayBox, box)) > 0.0) {
             Dpoint2 x[2];
             h = geomIntersectEntities(rays[up], e, nullptr, x);
-            if (h < 0 || h > 2) h = 0;
+            if (h < 0.0 || h > 2.0) h = 0.0;
             // A ray touching an arc at its top or bottom counts twice, leaving the parity alone.
-            if (h == 1 && (std::fabs(x[0].y - box.ymax) <= d.touch || std::fabs(x[0].y - box.ymin) <= d.touch)) {
-                h = 2;
+            if (h == 1.0 && (std::fabs(x[0].y - box.ymax) <= d.touch || std::fabs(x[0].y - box.ymin) <= d.touch)) {
+                h = 2.0;
             } else {
                 // The shifted ray passes a vertex by less than the arcs' end tolerance, so the two
                 // arcs of one circle that meet there can both report its one crossing: once only.
-                int fresh = 0;
-                for (int i = 0; i < h; ++i) {
-                    bool seen = false;
-                    for (const Dpoint2& q : counted) seen = seen || contourPointsNear(q, x[i], 1e-9);
-                    if (seen) continue;
-                    counted.push_back(x[i]);
-                    ++fresh;
-                }
+                double fresh = 0.0;
+                auto count = [&](const Dpoint2& p) {
+                    for (const Dpoint2& q : counted)
+                        if (static_cast<double>(contourPointsNear(q, p, 1e-9)) != 0.0) return;
+                    counted.push_back(p);
+                    fresh += 1.0;
+                };
+                if (h > 0.0) count(x[0]);
+                if (h > 1.0) count(x[1]);
                 h = fresh;
             }
         }
-        inside ^= h & 1;
+        inside ^= static_cast<int>(h) & 1;
     }
     return inside;
 }
 
+namespace {
+
+// Each kind as a real for the entity test's branches (the fuzz build traces each comparison of
+// integers): 1 a line, 2 an arc, 3 a circle, 0 another.
+constexpr std::array<double, 256> kindClasses = [] {
+    std::array<double, 256> k{};
+    k[entityLine] = 1.0;
+    k[entityArc] = 2.0;
+    k[entityCircle] = 3.0;
+    return k;
+}();
+
+} // namespace
+
 int contourInsideTest::entityInside(const profileEntity& e) const
 {
     int code = 0;
-    if (e.kind == entityCircle) return pointInside(e.centre(), code) ? 1 : 0;
-    if (e.kind != entityLine && e.kind != entityArc) return 0;
+    const double kind = kindClasses[e.kind];
+    if (kind == 3.0) return pointInside(e.centre(), code) ? 1 : 0;
+    if (kind == 0.0) return 0;
+    // A line's ends and middle are those the general forms give, read without their tests of kind.
+    const bool line = kind == 1.0;
     // The pieces of a chain are tested in turn, each starting where the one before ended: a start
     // of the same bits as the last end tested has that end's answer.
-    const Dpoint2 start = geomEntityStart(e);
-    const bool known = remembered_ &&
-                       std::bit_cast<std::uint64_t>(start.x) == std::bit_cast<std::uint64_t>(lastEnd_.x) &&
-                       std::bit_cast<std::uint64_t>(start.y) == std::bit_cast<std::uint64_t>(lastEnd_.y);
+    const Dpoint2 start = line ? e.lineStart() : geomEntityStart(e);
+    const bool known =
+        remembered_ > 0.0 && ((std::bit_cast<std::uint64_t>(start.x) ^ std::bit_cast<std::uint64_t>(lastEnd_.x)) |
+                              (std::bit_cast<std::uint64_t>(start.y) ^ std::bit_cast<std::uint64_t>(lastEnd_.y))) == 0;
     if (!(known ? lastEndInside_ : pointInside(start, code))) return 0;
-    lastEnd_ = geomEntityEnd(e);
+    lastEnd_ = line ? e.lineEnd() : geomEntityEnd(e);
     lastEndInside_ = pointInside(lastEnd_, code);
-    remembered_ = true;
+    remembered_ = 1.0;
     if (!lastEndInside_) return 0;
     Dpoint2 middle;
-    contourEntityMidPoint(e, middle);
+    if (line) geomMidPoint(start, lastEnd_, middle);
+    else contourEntityMidPoint(e, middle);
     return pointInside(middle, code) ? 1 : 0;
 }
 
@@ -435,11 +483,12 @@ namespace {
 
 // Whether entities can be equal: equal lines have their first points (or the first and the last)
 // within geomCoincidence in x, equal arcs and circles their centres; the first slot holds both.
-// The reals are compared before the kinds: the fuzz build traces each comparison of integers.
-bool mayBeEqual(const profileEntity& e, const profileEntity& f)
+// eLine is 1 when e is a line, taken once for all the f it meets as a real: the fuzz build traces
+// each comparison of integers.
+bool mayBeEqual(const profileEntity& e, double eLine, const profileEntity& f)
 {
     return std::fabs(e.geometry[0] - f.geometry[0]) < geomCoincidence ||
-           (std::fabs(e.geometry[0] - f.geometry[2]) < geomCoincidence && e.kind == entityLine);
+           (std::fabs(e.geometry[0] - f.geometry[2]) < geomCoincidence && eLine > 0.0);
 }
 
 } // namespace
@@ -460,20 +509,41 @@ int contourRemoveCoincident(contourList& a, const contourList& b, std::vector<co
         return boxB;
     };
     if (&a == &b) boxOfB();
+    // B's records are taken once, not through its nodes for every entity of A (each node's record
+    // behind a test of a truth value, which the fuzz build traces), unless A is B and loses nodes
+    // on the way.
+    std::vector<const profileEntity*> entitiesOfB;
+    if (&a != &b) {
+        entitiesOfB.reserve(static_cast<std::size_t>(b.count()));
+        for (const contourNode* m = b.head(); m; m = m->next()) entitiesOfB.push_back(m->entity());
+    }
     contourNode* node = a.head();
     while (node) {
         contourNode* following = node->next();
         const profileEntity& e = *node->entity();
-        for (const contourNode* m = b.head(); m; m = m->next()) {
-            const profileEntity& f = *m->entity();
-            if (!mayBeEqual(e, f) || f.kind != e.kind || !contourEntitiesEqual(e, f, 0)) continue;
+        const double eLine = e.kind == entityLine ? 1.0 : 0.0;
+        auto equalIn = [&](const profileEntity& f) {
+            return mayBeEqual(e, eLine, f) && f.kind == e.kind && contourEntitiesEqual(e, f, 0);
+        };
+        const profileEntity* match = nullptr;
+        if (&a != &b) {
+            for (const profileEntity* f : entitiesOfB)
+                if (equalIn(*f)) {
+                    match = f;
+                    break;
+                }
+        } else {
+            for (const contourNode* m = b.head(); m && !match; m = m->next())
+                if (equalIn(*m->entity())) match = m->entity();
+        }
+        if (match) {
+            const profileEntity& f = *match;
             if (meet(boxOfB(), geomEntityBox(e))) {
                 matches.push_back(&f);
                 ++count;
                 result = 1;
                 a.remove(node);
             }
-            break;
         }
         node = following;
     }

@@ -34,15 +34,15 @@ int contourPointInside(const Dpoint2& point, const contourList& contour, int& co
 // change while the test is in use.
 class contourInsideTest {
 public:
-    // keepAnswers: the test keeps the answers of its last points (see answers_), for a caller
-    // that asks about the same points again.
+    // keepAnswers: the test keeps the answers of the points it was asked about (see answers_),
+    // for a caller that asks about the same points again.
     explicit contourInsideTest(const contourList& contour, bool keepAnswers = false);
     // Its sides point into its own copies of the contour's unbounded entities.
     contourInsideTest(const contourInsideTest&) = delete;
     contourInsideTest& operator=(const contourInsideTest&) = delete;
     int pointInside(const Dpoint2& point, int& code) const
     {
-        return keepAnswers_ ? pointInsideKept(point, code) : pointInsideOnce(point, code);
+        return keepAnswers_ > 0.0 ? pointInsideKept(point, code) : pointInsideOnce(point, code);
     }
     int entityCrosses(const profileEntity& e) const;
     int entityInside(const profileEntity& e) const;
@@ -74,7 +74,7 @@ private:
         double touch;
         contourOnTest on;
         mutable geomBox box;
-        mutable bool boxed = false;
+        mutable double boxed = 0.0;
     };
     static const geomBox& sideBox(const side& d);
     int pointInsideOnce(const Dpoint2& point, int& code) const;
@@ -88,9 +88,10 @@ private:
     // The reach of all sides, taken at its first use.
     mutable geomBox reach_;
     mutable bool reached_ = false;
-    // The first circle's place: the first circle decides alone.
+    // The first circle's place: the first circle decides alone. circle_ is 1 when there is one (a
+    // real, for the reason the sides' tests are).
     std::size_t firstCircle_ = 0;
-    bool circle_ = false;
+    double circle_ = 0.0;
     // The table of bands: the lists of sides (each in the sides' order) a point may meet, first
     // that of every side, then that of a point outside [bandFrom_, bandTo_], then one for each
     // band of y. List k runs from listed_[bounds_[k]] to listed_[bounds_[k + 1]], and its sides up
@@ -104,21 +105,25 @@ private:
     mutable std::vector<Dpoint2> counted_;
     // A point test's two rays, kept so that each test does not make its records anew.
     mutable profileEntity rays_[2];
-    // The last end point an entity test tested, and its answer.
+    // The last end point an entity test tested, and its answer; the flags, as reals.
     mutable Dpoint2 lastEnd_;
     mutable int lastEndInside_ = 0;
-    mutable bool remembered_ = false;
-    bool keepAnswers_ = false;
-    // The answers of recent points where the caller asks for them, by the points' bits: the
-    // sweep test asks about the same points again and again (a strip's corners and the middle of
-    // a connector it shares with the strip before), each test there costing a ray through every
-    // side of the band. A slot holds one point; a new point takes its slot over.
+    mutable double remembered_ = 0.0;
+    double keepAnswers_ = 0.0;
+    // The answers of every point asked where the caller asks for them, by the points' bits: the
+    // sweep test asks about the same points again and again (a strip's corners, the middle of a
+    // connector it shares with the strip before, the pieces of a home entity in each of the four
+    // moves), often long after the first time, each test there costing a ray through every side
+    // of the band. A table open by address, kept at most half full, doubled when it would fill.
     struct answer {
         std::uint64_t x = 0, y = 0;
-        int inside = -1, code = 0;
+        double inside = -1.0;
+        int code = 0;
     };
     static constexpr std::size_t answerSlots = 64;
+    void keepAnswer(const answer& a) const;
     mutable std::vector<answer> answers_;
+    mutable std::size_t answered_ = 0;
 };
 
 // 1 when the entity meets the contour away from its own end points (a circle anywhere).

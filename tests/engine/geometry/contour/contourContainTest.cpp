@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "tests/engine/geometry/contour/contourFixtures.h"
 
@@ -136,6 +137,28 @@ TEST(contourInsideTest, TheReachHoldsEveryPointTheSidesTake)
     }
 }
 
+TEST(contourInsideTest, KeptAnswersAreThoseOfEveryPointAskedAgain)
+{
+    // A notched rectangle with a round end: a grid of points on both sides of every side, many
+    // sharing one x or one y, asked about far more often than a small table would hold, then again
+    // in the other order.
+    contourList notched = contourTest::polygon({{0, 0}, {10, 0}, {10, 4}, {7, 4}, {7, 2}, {6, 2}, {6, 4}, {0, 4}});
+    *notched.entityAt(1) = arc(10, 2, 2, -90, 180);
+    const contourInsideTest once(notched), kept(notched, true);
+    std::vector<Dpoint2> points;
+    for (int i = -2; i <= 26; ++i)
+        for (int j = -2; j <= 10; ++j) points.push_back({0.5 * i, 0.5 * j});
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            const Dpoint2 p = points[pass == 0 ? k : points.size() - 1 - k];
+            int codeOnce = -1, codeKept = -1;
+            const int inside = once.pointInside(p, codeOnce);
+            EXPECT_EQ(kept.pointInside(p, codeKept), inside) << p.x << " " << p.y << " pass " << pass;
+            EXPECT_EQ(codeKept, codeOnce) << p.x << " " << p.y << " pass " << pass;
+        }
+    }
+}
+
 TEST(contourPointInside, RayTangentToAnArcTopKeepsTheParity)
 {
     // A half disc over the x axis: the ray from (-2, 1) runs along its top.
@@ -145,6 +168,7 @@ TEST(contourPointInside, RayTangentToAnArcTopKeepsTheParity)
     int code = 0;
     EXPECT_EQ(contourPointInside({-2, 1}, dome, code), 0);
     EXPECT_EQ(contourPointInside({0, 0.5}, dome, code), 1);
+    EXPECT_EQ(contourPointInside({-2, 0.5}, dome, code), 0) << "the ray crosses the arc twice";
     // The same dome lifted, with a point level with the top inside a surrounding box.
     contourList box = contourTest::rectangle(-3, -3, 3, 3);
     EXPECT_EQ(contourPointInside({-2, 1}, box, code), 1);
@@ -198,6 +222,33 @@ TEST(contourEntityInside, TheCrossingTestOfModeOne)
     EXPECT_EQ(contourInsideContour(contourTest::rectangle(1, 0.5, 12, 1.5), notched, 1), 0);
 }
 
+TEST(contourInsideTest, EntitiesOfEachKindByTheirEndsAndMiddle)
+{
+    contourList square = contourTest::rectangle(0, 0, 10, 10);
+    profileEntity unknown = line(2, 2, 3, 3);
+    unknown.kind = 0;
+    struct entityCase {
+        const char* name;
+        profileEntity e;
+        int inside;
+    };
+    const entityCase cases[] = {
+        {"a line inside", line(2, 2, 8, 3), 1},
+        {"a line ending outside", line(2, 2, 12, 3), 0},
+        {"a line starting outside", line(-2, 2, 8, 3), 0},
+        {"an arc over the top, its middle outside", arc(5, 8, 3, 180, -180), 0},
+        {"an arc under, inside", arc(5, 8, 3, 180, 180), 1},
+        {"an arc from outside", arc(5, 11, 2, 0, 180), 0},
+        {"a circle's centre inside", circle(5, 5, 20), 1},
+        {"an entity of no known kind", unknown, 0},
+    };
+    for (const entityCase& c : cases) {
+        const contourInsideTest test(square);
+        EXPECT_EQ(test.entityInside(c.e), c.inside) << c.name;
+        EXPECT_EQ(contourEntityInside(c.e, square, 0), c.inside) << c.name;
+    }
+}
+
 TEST(contourRemoveCoincident, SharedSideAndApartBoxes)
 {
     contourList a = contourTest::rectangle(0, 0, 1, 1);
@@ -215,6 +266,25 @@ TEST(contourRemoveCoincident, SharedSideAndApartBoxes)
     matches.clear();
     EXPECT_EQ(contourRemoveCoincident(a, far, matches, count), 0);
     EXPECT_EQ(a.count(), 3);
+
+    // B holding two equals of one side of A: the first in B's order is the match.
+    contourList twice;
+    twice.appendCopy(line(1, 1, 1, 0));
+    twice.appendCopy(line(1, 0, 1, 1));
+    contourList square = contourTest::rectangle(0, 0, 1, 1);
+    matches.clear();
+    EXPECT_EQ(contourRemoveCoincident(square, twice, matches, count), 1);
+    EXPECT_EQ(count, 1);
+    ASSERT_EQ(matches.size(), 1u);
+    EXPECT_EQ(matches[0], twice.entityAt(0));
+    EXPECT_EQ(square.count(), 3);
+
+    // A against itself: each entity is its own equal.
+    contourList self = contourTest::rectangle(0, 0, 1, 1);
+    matches.clear();
+    EXPECT_EQ(contourRemoveCoincident(self, self, matches, count), 1);
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(self.count(), 0);
 
     contourList c = contourTest::rectangle(0, 0, 2, 1);
     contourList d = contourTest::rectangle(1, 0, 3, 1);
