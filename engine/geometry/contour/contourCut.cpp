@@ -337,23 +337,47 @@ double distanceToBox(const Dpoint2& p, const geomBox& box)
     return std::sqrt(gx * gx + gy * gy);
 }
 
-// The chord from the end (side 0 the start s, 1 the end t) of a, taken as infinite, to its first
-// hit on b: none unless the hit lies on b, nearer that end than the other, and not at it.
-chordHit extendTo(const profileEntity& a, const profileEntity& b, const geomBox& onBox, int side, const Dpoint2& s,
+// Whether two points are the same to the bit.
+bool sameBits(const Dpoint2& p, const Dpoint2& q)
+{
+    return std::bit_cast<std::uint64_t>(p.x) == std::bit_cast<std::uint64_t>(q.x) &&
+           std::bit_cast<std::uint64_t>(p.y) == std::bit_cast<std::uint64_t>(q.y);
+}
+
+// The chords from both ends of a (from[0] the start s, from[1] the end t), taken as infinite, to
+// its first hit on b: none from an end unless the hit lies on b, nearer that end than the other,
+// and not at it. The intersection does not depend on the end, which only picks the nearer of two
+// points, so it is found once for both.
+pairHits extendTo(const profileEntity& a, const profileEntity& b, const geomBox& onBox, const Dpoint2& s,
                   const Dpoint2& t)
 {
-    const Dpoint2 reference = side == 0 ? s : t;
-    Dpoint2 x[2];
-    int n = geomIntersectEntities(a, b, &reference, x);
-    if (n < 1 || n > 2 || !contourPointOnEntity(b, x[0])) return {};
-    double d0 = geomDistance(s, x[0]), d1 = geomDistance(t, x[0]);
-    if (side == 0 ? d0 > d1 : d1 > d0) return {};
-    double length = side == 0 ? d0 : d1;
-    // A chord of no length would cut nothing off.
-    if (length <= 1e-6) return {};
-    // The hit lies on B, so it is no nearer the end than B's box is: a length that says otherwise
-    // (or is not a number) leaves the order of the search to decide.
-    return {1.0, length >= distanceToBox(reference, onBox) ? 1.0 : 0.0, x[0], length};
+    pairHits found;
+    Dpoint2 points[2];
+    const int count = geomIntersectEntities(a, b, nullptr, points);
+    if (count < 1 || count > 2) return found;
+    Dpoint2 onPoint;
+    bool tested = false, on = false;
+    for (int side = 0; side < 2; ++side) {
+        const Dpoint2 reference = side == 0 ? s : t;
+        Dpoint2 x[2];
+        geomPickIntersection(count, points, &reference, x);
+        // Both ends pick the same point unless there are two.
+        if (!tested || !sameBits(onPoint, x[0])) {
+            onPoint = x[0];
+            on = contourPointOnEntity(b, x[0]);
+            tested = true;
+        }
+        if (!on) continue;
+        double d0 = geomDistance(s, x[0]), d1 = geomDistance(t, x[0]);
+        if (side == 0 ? d0 > d1 : d1 > d0) continue;
+        double length = side == 0 ? d0 : d1;
+        // A chord of no length would cut nothing off.
+        if (length <= 1e-6) continue;
+        // The hit lies on B, so it is no nearer the end than B's box is: a length that says
+        // otherwise (or is not a number) leaves the order of the search to decide.
+        found.from[side] = {1.0, length >= distanceToBox(reference, onBox) ? 1.0 : 0.0, x[0], length};
+    }
+    return found;
 }
 
 void takeFacts(chordNode& info, runTable<1, recordFacts, std::size_t{1} << 14>& table)
@@ -442,34 +466,32 @@ int splitAtShortestChord(contourList& contour, contourList& first, contourList& 
         // The line of A taken as infinite, on a copy so that the record itself stays bounded; made
         // for the first pair the table does not know.
         std::optional<profileEntity> a;
+        // A line whose every point lies clear of B's box on one side meets no point of B, from
+        // either end: the margin is far above the rounding of its points and far below the box's
+        // slacks. Tested before the table, whose look-up costs more than the test.
+        const double margin = 1e-7 * run;
+        auto clear = [&](const geomBox& onBox) {
+            bool above = true, below = true;
+            for (int k = 0; k < 4; ++k) {
+                const double cx = k & 1 ? onBox.xmax : onBox.xmin, cy = k & 2 ? onBox.ymax : onBox.ymin;
+                const double turn = dx * (cy - s.y) - dy * (cx - s.x);
+                above = above && turn > margin;
+                below = below && turn < -margin;
+            }
+            return above || below;
+        };
         // Both ends' outcomes, found only when the table does not know the pair: they depend on
         // the two records alone.
         auto outcomes = [&](const chordNode& other) {
             pairHits found;
             const geomBox& onBox = other.facts.onBox;
-            // A line whose every point lies clear of B's box on one side meets no point of B,
-            // from either end: the margin is far above the rounding of its points and far below
-            // the box's slacks.
-            if (straight) {
-                const double margin = 1e-7 * run;
-                bool above = true, below = true;
-                for (int k = 0; k < 4; ++k) {
-                    const double cx = k & 1 ? onBox.xmax : onBox.xmin, cy = k & 2 ? onBox.ymax : onBox.ymin;
-                    const double turn = dx * (cy - s.y) - dy * (cx - s.x);
-                    above = above && turn > margin;
-                    below = below && turn < -margin;
-                }
-                if (above || below) return found;
-            }
             if (geomPointsCollinear(s, t, other.facts.start) && geomPointsCollinear(s, t, other.facts.end))
                 return found;
             if (!a) {
                 a.emplace(*line.node->entity());
                 a->unbounded = 1;
             }
-            found.from[0] = extendTo(*a, *other.node->entity(), onBox, 0, s, t);
-            found.from[1] = extendTo(*a, *other.node->entity(), onBox, 1, s, t);
-            return found;
+            return extendTo(*a, *other.node->entity(), onBox, s, t);
         };
         pairHits found;
         auto take = [&](int j, int side, const chordHit& h) {
@@ -480,6 +502,7 @@ int splitAtShortestChord(contourList& contour, contourList& first, contourList& 
         auto visit = [&](int j) {
             const chordNode& other = nodes[j];
             if (!(other.facts.has > 0.5)) return;
+            if (straight && clear(other.facts.onBox)) return;
             // The line's record is taken unbounded, the same for every piece it is in.
             const recordBits* const key[2] = {&line.bits, &other.bits};
             const pairHits* known = scratch.hits.find(key);
