@@ -175,6 +175,9 @@ std::uint64_t bitsApart(const recordBits& a, const recordBits& b)
 // halves keep most of its entities as they were, and finding the same again would repeat most
 // of the parent's work. Open addressing; a slot belongs to the current run when it bears its
 // stamp, so a new run needs no clearing. Past half of its largest size a run stores no more.
+// Each run starts small again over the slots kept from the last ones and doubles as it fills:
+// a run of a few pieces then spreads its look-ups over a few pages, not over all that the
+// largest run before it needed.
 template <int Parts, class Value, std::size_t MaxSlots> class runTable {
 public:
     using key = const recordBits* [Parts];
@@ -183,6 +186,7 @@ public:
     void start()
     {
         used_ = 0;
+        size_ = firstSlots;
         if (slots_.empty()) slots_.assign(firstSlots, slot{});
         if (++stamp_ == 0) {
             for (slot& s : slots_) s.stamp = 0;
@@ -193,7 +197,7 @@ public:
     // What this run stored for the key, or null; it stays in place until the next store.
     const Value* find(const key& k) const
     {
-        const std::size_t mask = slots_.size() - 1;
+        const std::size_t mask = size_ - 1;
         for (std::size_t i = indexOf(k) & mask;; i = (i + 1) & mask) {
             const slot& s = slots_[i];
             if (s.stamp != stamp_) return nullptr;
@@ -204,8 +208,8 @@ public:
     // Stores the value of a key this run does not hold yet.
     void store(const key& k, const Value& value)
     {
-        if (2 * (used_ + 1) > slots_.size()) {
-            if (slots_.size() >= MaxSlots) return;
+        if (2 * (used_ + 1) > size_) {
+            if (size_ >= MaxSlots) return;
             grow();
         }
         slot& s = freeSlot(indexOf(k));
@@ -241,20 +245,29 @@ private:
     }
     slot& freeSlot(std::uint64_t index)
     {
-        const std::size_t mask = slots_.size() - 1;
+        const std::size_t mask = size_ - 1;
         std::size_t i = index & mask;
         while (slots_[i].stamp == stamp_) i = (i + 1) & mask;
         return slots_[i];
     }
+    // The run's slots taken out and put back at their places among twice as many; stamp 0 marks
+    // a slot that no run holds.
     void grow()
     {
-        std::vector<slot> old = std::move(slots_);
-        slots_.assign(2 * old.size(), slot{});
-        for (const slot& s : old)
-            if (s.stamp == stamp_) freeSlot(s.index) = s;
+        moved_.clear();
+        for (std::size_t i = 0; i < size_; ++i) {
+            if (slots_[i].stamp != stamp_) continue;
+            moved_.push_back(slots_[i]);
+            slots_[i].stamp = 0;
+        }
+        size_ *= 2;
+        if (slots_.size() < size_) slots_.resize(size_);
+        for (const slot& s : moved_) freeSlot(s.index) = s;
     }
 
-    std::vector<slot> slots_;
+    std::vector<slot> slots_, moved_;
+    // The slots of the current run: the first size_ of slots_.
+    std::size_t size_ = firstSlots;
     std::size_t used_ = 0;
     std::uint32_t stamp_ = 0;
 };
