@@ -10,6 +10,7 @@
 #include "engine/geometry/primitives/geomPoint.h"
 #include "engine/geometry/primitives/geomTolerance.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -205,6 +206,9 @@ public:
         }
     }
 
+    // Whether a store would find no room.
+    bool full() const { return 2 * (used_ + 1) > size_ && size_ >= MaxSlots; }
+
     // Stores the value of a key this run does not hold yet.
     void store(const key& k, const Value& value)
     {
@@ -275,12 +279,17 @@ private:
 // The truth values the search's loops test are held as reals (1 or 0): the fuzz build traces
 // every comparison of integers and truth values, and none of reals.
 
+// The records a run numbers, each with a row of the table of pairs tested.
+constexpr std::uint32_t numberedRecords = 1024;
+
 // What every search takes of an entity: its ends, its box, and the box holding every point on it
-// (has 0 when no point is, and that box is then unset).
+// (has 0 when no point is, and that box is then unset); and the record's number in the run, or
+// numberedRecords when it has none.
 struct recordFacts {
     Dpoint2 start, end;
     geomBox box, onBox;
     double has = 0.0;
+    std::uint32_t number = numberedRecords;
 };
 
 // Each entity's facts and bits, taken once for a whole search, and its record as the search found
@@ -318,6 +327,11 @@ struct chordCandidate {
     bool refused = false;
 };
 
+// What the table of pairs tested says of a pair.
+constexpr std::uint8_t pairUntested = 0;
+constexpr std::uint8_t pairGivesNothing = 1;
+constexpr std::uint8_t pairGivesChord = 2;
+
 // Kept on the thread from one split to the next, so that a split allocates nothing here; a run of
 // splits shares the tables' facts and outcomes.
 struct chordScratch {
@@ -325,6 +339,12 @@ struct chordScratch {
     std::vector<chordCandidate> candidates;
     runTable<1, recordFacts, std::size_t{1} << 14> facts;
     runTable<2, pairHits, std::size_t{1} << 15> hits;
+    // For each pair of numbered records, a line's and another's, whether the run has found its
+    // outcomes: most pairs give no chord, and a byte answers them where a look-up in the table of
+    // outcomes (which holds only the pairs that give one) would miss the caches. A row of bytes a
+    // record, cleared when the record takes its number.
+    std::vector<std::uint8_t> tested;
+    std::uint32_t numbered = 0;
     // How many of the nodes the last search took.
     std::size_t taken = 0;
 
@@ -334,6 +354,21 @@ struct chordScratch {
     {
         facts.start();
         hits.start();
+        numbered = 0;
+    }
+
+    // The next record's number, or numberedRecords when the rows are all taken.
+    std::uint32_t number()
+    {
+        if (numbered == numberedRecords) return numberedRecords;
+        if (tested.empty()) tested.resize(std::size_t{numberedRecords} * numberedRecords);
+        std::uint8_t* const row = tested.data() + std::size_t{numbered} * numberedRecords;
+        std::fill(row, row + numberedRecords, pairUntested);
+        return numbered++;
+    }
+    std::uint8_t* row(std::uint32_t n)
+    {
+        return n < numberedRecords ? tested.data() + std::size_t{n} * numberedRecords : nullptr;
     }
 };
 
@@ -393,11 +428,12 @@ pairHits extendTo(const profileEntity& a, const profileEntity& b, const geomBox&
     return found;
 }
 
-void takeFacts(chordNode& info, runTable<1, recordFacts, std::size_t{1} << 14>& table)
+void takeFacts(chordNode& info, chordScratch& scratch)
 {
+    runTable<1, recordFacts, std::size_t{1} << 14>& table = scratch.facts;
     const profileEntity& e = *info.node->entity();
     recordFacts& f = info.facts;
-    // A line's facts cost less than a look-up; an arc's ends and box take its angles' directions.
+    // Every record is looked up for its number; an arc's ends and box take its angles' directions.
     auto take = [&] {
         f.start = geomEntityStart(e);
         f.end = geomEntityEnd(e);
@@ -408,16 +444,14 @@ void takeFacts(chordNode& info, runTable<1, recordFacts, std::size_t{1} << 14>& 
             f.has = 0.0;
         }
     };
-    if (e.kind == entityLine) {
-        take();
-        return;
-    }
     const recordBits* const key[1] = {&info.bits};
     if (const recordFacts* known = table.find(key)) {
         f = *known;
         return;
     }
     take();
+    // A record the table cannot keep would take a new number at each search.
+    f.number = table.full() ? numberedRecords : scratch.number();
     table.store(key, f);
 }
 
@@ -461,7 +495,7 @@ int splitAtShortestChord(contourList& contour, contourList& first, contourList& 
         info.node = n;
         info.record = *n->entity();
         takeBits(*n->entity(), info.bits);
-        takeFacts(info, scratch.facts);
+        takeFacts(info, scratch);
     }
     scratch.taken = taken;
     const std::span<const chordNode> nodes(kept.data(), taken);
@@ -512,16 +546,22 @@ int splitAtShortestChord(contourList& contour, contourList& first, contourList& 
             candidates.push_back({i, j, side, side == 0 ? s : t, h.hit, h.length, false});
             if (!(h.fromBox > 0.5)) ordered = false;
         };
+        std::uint8_t* const row = scratch.row(line.facts.number);
         auto visit = [&](int j) {
             const chordNode& other = nodes[j];
             if (!(other.facts.has > 0.5)) return;
             if (straight && clear(other.facts.onBox)) return;
+            std::uint8_t* const tested =
+                row && other.facts.number < numberedRecords ? row + other.facts.number : nullptr;
+            if (tested && *tested == pairGivesNothing) return;
             // The line's record is taken unbounded, the same for every piece it is in.
             const recordBits* const key[2] = {&line.bits, &other.bits};
-            const pairHits* known = scratch.hits.find(key);
+            const pairHits* known = tested && *tested == pairUntested ? nullptr : scratch.hits.find(key);
             if (!known) {
                 found = outcomes(other);
-                scratch.hits.store(key, found);
+                const bool chord = found.from[0].chord > 0.5 || found.from[1].chord > 0.5;
+                if (!tested || chord) scratch.hits.store(key, found);
+                if (tested) *tested = chord ? pairGivesChord : pairGivesNothing;
                 known = &found;
             }
             take(j, 0, known->from[0]);
