@@ -26,7 +26,9 @@ namespace {
 constexpr int regionSetPage = 2;
 constexpr int firstRegionSetCapacity = 4;
 constexpr int regionSetCapacity = 200;
-constexpr int rectangleQueuePage = 5;
+// The costly runs queue tens of pieces, many until the queue is full: pages of five made a heap
+// block for every few splits.
+constexpr int rectangleQueuePage = 25;
 constexpr int rectangleQueueCapacity = 200;
 
 // A box holding every point that contourPointOnEntity takes as on the entity, with twice its
