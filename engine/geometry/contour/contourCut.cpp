@@ -489,6 +489,9 @@ bool chordCrosses(const profileEntity& chord, std::span<const chordNode> nodes)
 
 int splitAtShortestChord(contourList& contour, contourList& first, contourList& second, chordScratch& scratch)
 {
+    // A line's chords go to the entities that are not its neighbours around the ring: of three
+    // entities or fewer there is none. Such pieces are common, the slivers that splits cut off.
+    if (contour.count() < 4) return 0;
     // The list keeps its slots from search to search: each is written whole, not cleared first.
     std::vector<chordNode>& kept = scratch.nodes;
     std::size_t taken = 0;

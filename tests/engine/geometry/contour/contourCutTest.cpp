@@ -126,6 +126,20 @@ TEST(contourSplitAtShortestExtension, LShapeTakesTheFirstOfTwoEqualChords)
     EXPECT_EQ(convex.count(), 4);
 }
 
+TEST(contourSplitAtShortestExtension, ADartOfFourSidesSplitsAtItsInnerCorner)
+{
+    // The fewest sides a split can have: a side into the dart's inner corner (2,1) runs on to the
+    // middle of the far side and cuts off a triangle of area 1; the halves hold the four sides,
+    // the far one in two, and the chord both ways.
+    contourList dart = contourTest::polygon({{0, 0}, {2, 1}, {4, 0}, {2, 3}});
+    contourList first, second;
+    ASSERT_EQ(dart.splitAtShortestExtension(first, second), 1);
+    EXPECT_EQ(first.count() + second.count(), 7);
+    EXPECT_NEAR(std::fmin(contourTest::area(first), contourTest::area(second)), 1.0, 1e-12);
+    contourList triangle = contourTest::polygon({{0, 0}, {2, 1}, {1, 2}});
+    EXPECT_EQ(triangle.splitAtShortestExtension(first, second), 0);
+}
+
 TEST(contourSplitAtShortestExtension, AChordMeetsAnArcFarFromItsEnds)
 {
     // A slot rises from the floor under a half disc (centre (5,2), radius 5): the shortest chord
