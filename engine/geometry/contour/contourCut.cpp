@@ -286,11 +286,12 @@ constexpr std::uint32_t numberedRecords = 1024;
 
 // What every search takes of an entity: its ends, its box, and the box holding every point on it
 // (has 0 when no point is, and that box is then unset); and the record's number in the run, or
-// numberedRecords when it has none.
+// numberedRecords when it has none (numbered 0).
 struct recordFacts {
     Dpoint2 start, end;
     geomBox box, onBox;
     double has = 0.0;
+    double numbered = 0.0;
     std::uint32_t number = numberedRecords;
 };
 
@@ -333,7 +334,6 @@ struct chordCandidate {
 constexpr std::uint8_t pairUntested = 0;
 constexpr std::uint8_t pairGivesNothing = 1;
 constexpr std::uint8_t pairGivesChord = 2;
-constexpr double pairStates[3] = {0.0, 1.0, 2.0};
 
 // Kept on the thread from one split to the next, so that a split allocates nothing here; a run of
 // splits shares the tables' facts and outcomes.
@@ -348,6 +348,9 @@ struct chordScratch {
     // record, cleared when the record takes its number.
     std::vector<std::uint8_t> tested;
     std::uint32_t numbered = 0;
+    // Each state of a pair as a real, read from memory: a state compared as it is, or as a real
+    // the compiler knows, is a comparison of integers that the fuzz build traces.
+    double states[3] = {0.0, 1.0, 2.0};
     // How many of the nodes the last search took.
     std::size_t taken = 0;
 
@@ -455,6 +458,7 @@ void takeFacts(chordNode& info, chordScratch& scratch)
     take();
     // A record the table cannot keep would take a new number at each search.
     f.number = table.full() ? numberedRecords : scratch.number();
+    f.numbered = f.number < numberedRecords ? 1.0 : 0.0;
     table.store(key, f);
 }
 
@@ -515,7 +519,7 @@ int splitAtShortestChord(contourList& contour, contourList& first, contourList& 
         const chordNode& line = nodes[i];
         const Dpoint2 s = line.facts.start, t = line.facts.end;
         const double dx = t.x - s.x, dy = t.y - s.y, run = std::sqrt(dx * dx + dy * dy);
-        const bool straight = line.node->entity()->kind == entityLine && run > geomCoincidence;
+        const double straight = line.node->entity()->kind == entityLine && run > geomCoincidence ? 1.0 : 0.0;
         // The line of A taken as infinite, on a copy so that the record itself stays bounded; made
         // for the first pair the table does not know.
         std::optional<profileEntity> a;
@@ -553,22 +557,22 @@ int splitAtShortestChord(contourList& contour, contourList& first, contourList& 
             if (!(h.fromBox > 0.5)) ordered = false;
         };
         std::uint8_t* const row = scratch.row(line.facts.number);
+        const double* const states = scratch.states;
         auto visit = [&](int j) {
             const chordNode& other = nodes[j];
             if (!(other.facts.has > 0.5)) return;
-            std::uint8_t* const tested =
-                row && other.facts.number < numberedRecords ? row + other.facts.number : nullptr;
-            // Read as a real: the fuzz build traces every comparison of integers.
-            const double state = tested ? pairStates[*tested] : pairStates[pairUntested];
-            if (state == pairStates[pairGivesNothing]) return;
-            const bool untested = state == pairStates[pairUntested];
-            if (untested && straight && clear(other.facts.onBox)) {
+            // Its state is read as a real, and so are the truth values: the fuzz build traces every
+            // comparison of integers, once for each pair of each piece.
+            std::uint8_t* const tested = row && other.facts.numbered > 0.5 ? row + other.facts.number : nullptr;
+            const double state = states[tested ? *tested : pairUntested];
+            if (state == states[pairGivesNothing]) return;
+            if (state == states[pairUntested] && straight > 0.5 && clear(other.facts.onBox)) {
                 if (tested) *tested = pairGivesNothing;
                 return;
             }
             // The line's record is taken unbounded, the same for every piece it is in.
             const recordBits* const key[2] = {&line.bits, &other.bits};
-            const pairHits* known = tested && untested ? nullptr : scratch.hits.find(key);
+            const pairHits* known = tested && state == states[pairUntested] ? nullptr : scratch.hits.find(key);
             if (!known) {
                 found = outcomes(other);
                 const bool chord = found.from[0].chord > 0.5 || found.from[1].chord > 0.5;
