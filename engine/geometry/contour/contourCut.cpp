@@ -320,14 +320,15 @@ struct pairHits {
     chordHit from[2];
 };
 
-// A chord from the end side of entity q's line to entity b, before the tests of the whole contour.
+// A chord from the end side of entity q's line to entity b, before the tests of the whole contour;
+// refused 1 once they have refused it.
 struct chordCandidate {
     int q = -1;
     int b = -1;
     int side = 0;
     Dpoint2 reference, hit;
     double length = -1.0;
-    bool refused = false;
+    double refused = 0.0;
 };
 
 // What the table of pairs tested says of a pair.
@@ -553,7 +554,7 @@ int splitAtShortestChord(contourList& contour, contourList& first, contourList& 
         pairHits found;
         auto take = [&](int j, int side, const chordHit& h) {
             if (!(h.chord > 0.5)) return;
-            candidates.push_back({i, j, side, side == 0 ? s : t, h.hit, h.length, false});
+            candidates.push_back({i, j, side, side == 0 ? s : t, h.hit, h.length, 0.0});
             if (!(h.fromBox > 0.5)) ordered = false;
         };
         std::uint8_t* const row = scratch.row(line.facts.number);
@@ -609,13 +610,13 @@ int splitAtShortestChord(contourList& contour, contourList& first, contourList& 
         for (;;) {
             chordCandidate* shortest = nullptr;
             for (chordCandidate& c : candidates)
-                if (!c.refused && (!shortest || c.length < shortest->length)) shortest = &c;
+                if (c.refused < 0.5 && (!shortest || c.length < shortest->length)) shortest = &c;
             if (!shortest) break;
             if (accepted(*shortest)) {
                 best = shortest;
                 break;
             }
-            shortest->refused = true;
+            shortest->refused = 1.0;
         }
     } else {
         // In the search's order: a chord no shorter than the best so far is passed over, and so
