@@ -10,6 +10,7 @@
 #include "engine/geometry/primitives/geomPoint.h"
 #include "engine/geometry/primitives/geomTolerance.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -25,7 +26,9 @@ namespace {
 constexpr int regionSetPage = 2;
 constexpr int firstRegionSetCapacity = 4;
 constexpr int regionSetCapacity = 200;
-constexpr int rectangleQueuePage = 5;
+// The costly runs queue tens of pieces, many until the queue is full: pages of five made a heap
+// block for every few splits.
+constexpr int rectangleQueuePage = 25;
 constexpr int rectangleQueueCapacity = 200;
 
 // A box holding every point that contourPointOnEntity takes as on the entity, with twice its
@@ -175,6 +178,9 @@ std::uint64_t bitsApart(const recordBits& a, const recordBits& b)
 // halves keep most of its entities as they were, and finding the same again would repeat most
 // of the parent's work. Open addressing; a slot belongs to the current run when it bears its
 // stamp, so a new run needs no clearing. Past half of its largest size a run stores no more.
+// Each run starts small again over the slots kept from the last ones and doubles as it fills:
+// a run of a few pieces then spreads its look-ups over a few pages, not over all that the
+// largest run before it needed.
 template <int Parts, class Value, std::size_t MaxSlots> class runTable {
 public:
     using key = const recordBits* [Parts];
@@ -183,6 +189,7 @@ public:
     void start()
     {
         used_ = 0;
+        size_ = firstSlots;
         if (slots_.empty()) slots_.assign(firstSlots, slot{});
         if (++stamp_ == 0) {
             for (slot& s : slots_) s.stamp = 0;
@@ -193,7 +200,7 @@ public:
     // What this run stored for the key, or null; it stays in place until the next store.
     const Value* find(const key& k) const
     {
-        const std::size_t mask = slots_.size() - 1;
+        const std::size_t mask = size_ - 1;
         for (std::size_t i = indexOf(k) & mask;; i = (i + 1) & mask) {
             const slot& s = slots_[i];
             if (s.stamp != stamp_) return nullptr;
@@ -201,11 +208,14 @@ public:
         }
     }
 
+    // Whether a store would find no room.
+    bool full() const { return 2 * (used_ + 1) > size_ && size_ >= MaxSlots; }
+
     // Stores the value of a key this run does not hold yet.
     void store(const key& k, const Value& value)
     {
-        if (2 * (used_ + 1) > slots_.size()) {
-            if (slots_.size() >= MaxSlots) return;
+        if (2 * (used_ + 1) > size_) {
+            if (size_ >= MaxSlots) return;
             grow();
         }
         slot& s = freeSlot(indexOf(k));
@@ -241,20 +251,29 @@ private:
     }
     slot& freeSlot(std::uint64_t index)
     {
-        const std::size_t mask = slots_.size() - 1;
+        const std::size_t mask = size_ - 1;
         std::size_t i = index & mask;
         while (slots_[i].stamp == stamp_) i = (i + 1) & mask;
         return slots_[i];
     }
+    // The run's slots taken out and put back at their places among twice as many; stamp 0 marks
+    // a slot that no run holds.
     void grow()
     {
-        std::vector<slot> old = std::move(slots_);
-        slots_.assign(2 * old.size(), slot{});
-        for (const slot& s : old)
-            if (s.stamp == stamp_) freeSlot(s.index) = s;
+        moved_.clear();
+        for (std::size_t i = 0; i < size_; ++i) {
+            if (slots_[i].stamp != stamp_) continue;
+            moved_.push_back(slots_[i]);
+            slots_[i].stamp = 0;
+        }
+        size_ *= 2;
+        if (slots_.size() < size_) slots_.resize(size_);
+        for (const slot& s : moved_) freeSlot(s.index) = s;
     }
 
-    std::vector<slot> slots_;
+    std::vector<slot> slots_, moved_;
+    // The slots of the current run: the first size_ of slots_.
+    std::size_t size_ = firstSlots;
     std::size_t used_ = 0;
     std::uint32_t stamp_ = 0;
 };
@@ -262,12 +281,18 @@ private:
 // The truth values the search's loops test are held as reals (1 or 0): the fuzz build traces
 // every comparison of integers and truth values, and none of reals.
 
+// The records a run numbers, each with a row of the table of pairs tested.
+constexpr std::uint32_t numberedRecords = 1024;
+
 // What every search takes of an entity: its ends, its box, and the box holding every point on it
-// (has 0 when no point is, and that box is then unset).
+// (has 0 when no point is, and that box is then unset); and the record's number in the run, or
+// numberedRecords when it has none (numbered 0).
 struct recordFacts {
     Dpoint2 start, end;
     geomBox box, onBox;
     double has = 0.0;
+    double numbered = 0.0;
+    std::uint32_t number = numberedRecords;
 };
 
 // Each entity's facts and bits, taken once for a whole search, and its record as the search found
@@ -295,15 +320,21 @@ struct pairHits {
     chordHit from[2];
 };
 
-// A chord from the end side of entity q's line to entity b, before the tests of the whole contour.
+// A chord from the end side of entity q's line to entity b, before the tests of the whole contour;
+// refused 1 once they have refused it.
 struct chordCandidate {
     int q = -1;
     int b = -1;
     int side = 0;
     Dpoint2 reference, hit;
     double length = -1.0;
-    bool refused = false;
+    double refused = 0.0;
 };
+
+// What the table of pairs tested says of a pair.
+constexpr std::uint8_t pairUntested = 0;
+constexpr std::uint8_t pairGivesNothing = 1;
+constexpr std::uint8_t pairGivesChord = 2;
 
 // Kept on the thread from one split to the next, so that a split allocates nothing here; a run of
 // splits shares the tables' facts and outcomes.
@@ -312,6 +343,15 @@ struct chordScratch {
     std::vector<chordCandidate> candidates;
     runTable<1, recordFacts, std::size_t{1} << 14> facts;
     runTable<2, pairHits, std::size_t{1} << 15> hits;
+    // For each pair of numbered records, a line's and another's, whether the run has found its
+    // outcomes: most pairs give no chord, and a byte answers them where a look-up in the table of
+    // outcomes (which holds only the pairs that give one) would miss the caches. A row of bytes a
+    // record, cleared when the record takes its number.
+    std::vector<std::uint8_t> tested;
+    std::uint32_t numbered = 0;
+    // Each state of a pair as a real, read from memory: a state compared as it is, or as a real
+    // the compiler knows, is a comparison of integers that the fuzz build traces.
+    double states[3] = {0.0, 1.0, 2.0};
     // How many of the nodes the last search took.
     std::size_t taken = 0;
 
@@ -321,6 +361,21 @@ struct chordScratch {
     {
         facts.start();
         hits.start();
+        numbered = 0;
+    }
+
+    // The next record's number, or numberedRecords when the rows are all taken.
+    std::uint32_t number()
+    {
+        if (numbered == numberedRecords) return numberedRecords;
+        if (tested.empty()) tested.resize(std::size_t{numberedRecords} * numberedRecords);
+        std::uint8_t* const row = tested.data() + std::size_t{numbered} * numberedRecords;
+        std::fill(row, row + numberedRecords, pairUntested);
+        return numbered++;
+    }
+    std::uint8_t* row(std::uint32_t n)
+    {
+        return n < numberedRecords ? tested.data() + std::size_t{n} * numberedRecords : nullptr;
     }
 };
 
@@ -337,30 +392,55 @@ double distanceToBox(const Dpoint2& p, const geomBox& box)
     return std::sqrt(gx * gx + gy * gy);
 }
 
-// The chord from the end (side 0 the start s, 1 the end t) of a, taken as infinite, to its first
-// hit on b: none unless the hit lies on b, nearer that end than the other, and not at it.
-chordHit extendTo(const profileEntity& a, const profileEntity& b, const geomBox& onBox, int side, const Dpoint2& s,
-                  const Dpoint2& t)
+// Whether two points are the same to the bit.
+bool sameBits(const Dpoint2& p, const Dpoint2& q)
 {
-    const Dpoint2 reference = side == 0 ? s : t;
-    Dpoint2 x[2];
-    int n = geomIntersectEntities(a, b, &reference, x);
-    if (n < 1 || n > 2 || !contourPointOnEntity(b, x[0])) return {};
-    double d0 = geomDistance(s, x[0]), d1 = geomDistance(t, x[0]);
-    if (side == 0 ? d0 > d1 : d1 > d0) return {};
-    double length = side == 0 ? d0 : d1;
-    // A chord of no length would cut nothing off.
-    if (length <= 1e-6) return {};
-    // The hit lies on B, so it is no nearer the end than B's box is: a length that says otherwise
-    // (or is not a number) leaves the order of the search to decide.
-    return {1.0, length >= distanceToBox(reference, onBox) ? 1.0 : 0.0, x[0], length};
+    return std::bit_cast<std::uint64_t>(p.x) == std::bit_cast<std::uint64_t>(q.x) &&
+           std::bit_cast<std::uint64_t>(p.y) == std::bit_cast<std::uint64_t>(q.y);
 }
 
-void takeFacts(chordNode& info, runTable<1, recordFacts, std::size_t{1} << 14>& table)
+// The chords from both ends of a (from[0] the start s, from[1] the end t), taken as infinite, to
+// its first hit on b: none from an end unless the hit lies on b, nearer that end than the other,
+// and not at it. The intersection does not depend on the end, which only picks the nearer of two
+// points, so it is found once for both.
+pairHits extendTo(const profileEntity& a, const profileEntity& b, const geomBox& onBox, const Dpoint2& s,
+                  const Dpoint2& t)
 {
+    pairHits found;
+    Dpoint2 points[2];
+    const int count = geomIntersectEntities(a, b, nullptr, points);
+    if (count < 1 || count > 2) return found;
+    Dpoint2 onPoint;
+    bool tested = false, on = false;
+    for (int side = 0; side < 2; ++side) {
+        const Dpoint2 reference = side == 0 ? s : t;
+        Dpoint2 x[2];
+        geomPickIntersection(count, points, &reference, x);
+        // Both ends pick the same point unless there are two.
+        if (!tested || !sameBits(onPoint, x[0])) {
+            onPoint = x[0];
+            on = contourPointOnEntity(b, x[0]);
+            tested = true;
+        }
+        if (!on) continue;
+        double d0 = geomDistance(s, x[0]), d1 = geomDistance(t, x[0]);
+        if (side == 0 ? d0 > d1 : d1 > d0) continue;
+        double length = side == 0 ? d0 : d1;
+        // A chord of no length would cut nothing off.
+        if (length <= 1e-6) continue;
+        // The hit lies on B, so it is no nearer the end than B's box is: a length that says
+        // otherwise (or is not a number) leaves the order of the search to decide.
+        found.from[side] = {1.0, length >= distanceToBox(reference, onBox) ? 1.0 : 0.0, x[0], length};
+    }
+    return found;
+}
+
+void takeFacts(chordNode& info, chordScratch& scratch)
+{
+    runTable<1, recordFacts, std::size_t{1} << 14>& table = scratch.facts;
     const profileEntity& e = *info.node->entity();
     recordFacts& f = info.facts;
-    // A line's facts cost less than a look-up; an arc's ends and box take its angles' directions.
+    // Every record is looked up for its number; an arc's ends and box take its angles' directions.
     auto take = [&] {
         f.start = geomEntityStart(e);
         f.end = geomEntityEnd(e);
@@ -371,16 +451,15 @@ void takeFacts(chordNode& info, runTable<1, recordFacts, std::size_t{1} << 14>& 
             f.has = 0.0;
         }
     };
-    if (e.kind == entityLine) {
-        take();
-        return;
-    }
     const recordBits* const key[1] = {&info.bits};
     if (const recordFacts* known = table.find(key)) {
         f = *known;
         return;
     }
     take();
+    // A record the table cannot keep would take a new number at each search.
+    f.number = table.full() ? numberedRecords : scratch.number();
+    f.numbered = f.number < numberedRecords ? 1.0 : 0.0;
     table.store(key, f);
 }
 
@@ -415,6 +494,9 @@ bool chordCrosses(const profileEntity& chord, std::span<const chordNode> nodes)
 
 int splitAtShortestChord(contourList& contour, contourList& first, contourList& second, chordScratch& scratch)
 {
+    // A line's chords go to the entities that are not its neighbours around the ring: of three
+    // entities or fewer there is none. Such pieces are common, the slivers that splits cut off.
+    if (contour.count() < 4) return 0;
     // The list keeps its slots from search to search: each is written whole, not cleared first.
     std::vector<chordNode>& kept = scratch.nodes;
     std::size_t taken = 0;
@@ -424,7 +506,7 @@ int splitAtShortestChord(contourList& contour, contourList& first, contourList& 
         info.node = n;
         info.record = *n->entity();
         takeBits(*n->entity(), info.bits);
-        takeFacts(info, scratch.facts);
+        takeFacts(info, scratch);
     }
     scratch.taken = taken;
     const std::span<const chordNode> nodes(kept.data(), taken);
@@ -438,54 +520,65 @@ int splitAtShortestChord(contourList& contour, contourList& first, contourList& 
         const chordNode& line = nodes[i];
         const Dpoint2 s = line.facts.start, t = line.facts.end;
         const double dx = t.x - s.x, dy = t.y - s.y, run = std::sqrt(dx * dx + dy * dy);
-        const bool straight = line.node->entity()->kind == entityLine && run > geomCoincidence;
+        const double straight = line.node->entity()->kind == entityLine && run > geomCoincidence ? 1.0 : 0.0;
         // The line of A taken as infinite, on a copy so that the record itself stays bounded; made
         // for the first pair the table does not know.
         std::optional<profileEntity> a;
+        // A line whose every point lies clear of B's box on one side meets no point of B, from
+        // either end: the margin is far above the rounding of its points and far below the box's
+        // slacks. Tested before the table, whose look-up costs more than the test.
+        const double margin = 1e-7 * run;
+        auto clear = [&](const geomBox& onBox) {
+            bool above = true, below = true;
+            for (int k = 0; k < 4; ++k) {
+                const double cx = k & 1 ? onBox.xmax : onBox.xmin, cy = k & 2 ? onBox.ymax : onBox.ymin;
+                const double turn = dx * (cy - s.y) - dy * (cx - s.x);
+                above = above && turn > margin;
+                below = below && turn < -margin;
+            }
+            return above || below;
+        };
         // Both ends' outcomes, found only when the table does not know the pair: they depend on
         // the two records alone.
         auto outcomes = [&](const chordNode& other) {
             pairHits found;
             const geomBox& onBox = other.facts.onBox;
-            // A line whose every point lies clear of B's box on one side meets no point of B,
-            // from either end: the margin is far above the rounding of its points and far below
-            // the box's slacks.
-            if (straight) {
-                const double margin = 1e-7 * run;
-                bool above = true, below = true;
-                for (int k = 0; k < 4; ++k) {
-                    const double cx = k & 1 ? onBox.xmax : onBox.xmin, cy = k & 2 ? onBox.ymax : onBox.ymin;
-                    const double turn = dx * (cy - s.y) - dy * (cx - s.x);
-                    above = above && turn > margin;
-                    below = below && turn < -margin;
-                }
-                if (above || below) return found;
-            }
             if (geomPointsCollinear(s, t, other.facts.start) && geomPointsCollinear(s, t, other.facts.end))
                 return found;
             if (!a) {
                 a.emplace(*line.node->entity());
                 a->unbounded = 1;
             }
-            found.from[0] = extendTo(*a, *other.node->entity(), onBox, 0, s, t);
-            found.from[1] = extendTo(*a, *other.node->entity(), onBox, 1, s, t);
-            return found;
+            return extendTo(*a, *other.node->entity(), onBox, s, t);
         };
         pairHits found;
         auto take = [&](int j, int side, const chordHit& h) {
             if (!(h.chord > 0.5)) return;
-            candidates.push_back({i, j, side, side == 0 ? s : t, h.hit, h.length, false});
+            candidates.push_back({i, j, side, side == 0 ? s : t, h.hit, h.length, 0.0});
             if (!(h.fromBox > 0.5)) ordered = false;
         };
+        std::uint8_t* const row = scratch.row(line.facts.number);
+        const double* const states = scratch.states;
         auto visit = [&](int j) {
             const chordNode& other = nodes[j];
             if (!(other.facts.has > 0.5)) return;
+            // Its state is read as a real, and so are the truth values: the fuzz build traces every
+            // comparison of integers, once for each pair of each piece.
+            std::uint8_t* const tested = row && other.facts.numbered > 0.5 ? row + other.facts.number : nullptr;
+            const double state = states[tested ? *tested : pairUntested];
+            if (state == states[pairGivesNothing]) return;
+            if (state == states[pairUntested] && straight > 0.5 && clear(other.facts.onBox)) {
+                if (tested) *tested = pairGivesNothing;
+                return;
+            }
             // The line's record is taken unbounded, the same for every piece it is in.
             const recordBits* const key[2] = {&line.bits, &other.bits};
-            const pairHits* known = scratch.hits.find(key);
+            const pairHits* known = tested && state == states[pairUntested] ? nullptr : scratch.hits.find(key);
             if (!known) {
                 found = outcomes(other);
-                scratch.hits.store(key, found);
+                const bool chord = found.from[0].chord > 0.5 || found.from[1].chord > 0.5;
+                if (!tested || chord) scratch.hits.store(key, found);
+                if (tested) *tested = chord ? pairGivesChord : pairGivesNothing;
                 known = &found;
             }
             take(j, 0, known->from[0]);
@@ -517,13 +610,13 @@ int splitAtShortestChord(contourList& contour, contourList& first, contourList& 
         for (;;) {
             chordCandidate* shortest = nullptr;
             for (chordCandidate& c : candidates)
-                if (!c.refused && (!shortest || c.length < shortest->length)) shortest = &c;
+                if (c.refused < 0.5 && (!shortest || c.length < shortest->length)) shortest = &c;
             if (!shortest) break;
             if (accepted(*shortest)) {
                 best = shortest;
                 break;
             }
-            shortest->refused = true;
+            shortest->refused = 1.0;
         }
     } else {
         // In the search's order: a chord no shorter than the best so far is passed over, and so

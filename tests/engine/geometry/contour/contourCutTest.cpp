@@ -126,6 +126,20 @@ TEST(contourSplitAtShortestExtension, LShapeTakesTheFirstOfTwoEqualChords)
     EXPECT_EQ(convex.count(), 4);
 }
 
+TEST(contourSplitAtShortestExtension, ADartOfFourSidesSplitsAtItsInnerCorner)
+{
+    // The fewest sides a split can have: a side into the dart's inner corner (2,1) runs on to the
+    // middle of the far side and cuts off a triangle of area 1; the halves hold the four sides,
+    // the far one in two, and the chord both ways.
+    contourList dart = contourTest::polygon({{0, 0}, {2, 1}, {4, 0}, {2, 3}});
+    contourList first, second;
+    ASSERT_EQ(dart.splitAtShortestExtension(first, second), 1);
+    EXPECT_EQ(first.count() + second.count(), 7);
+    EXPECT_NEAR(std::fmin(contourTest::area(first), contourTest::area(second)), 1.0, 1e-12);
+    contourList triangle = contourTest::polygon({{0, 0}, {2, 1}, {1, 2}});
+    EXPECT_EQ(triangle.splitAtShortestExtension(first, second), 0);
+}
+
 TEST(contourSplitAtShortestExtension, AChordMeetsAnArcFarFromItsEnds)
 {
     // A slot rises from the floor under a half disc (centre (5,2), radius 5): the shortest chord
@@ -154,6 +168,34 @@ TEST(contourSplitAtShortestExtension, AnArcExtendsAlongItsCircle)
     ASSERT_EQ(shape.splitAtShortestExtension(first, second), 1);
     const double small = std::fmin(contourTest::area(first), contourTest::area(second));
     EXPECT_NEAR(small, 5.0 - std::sqrt(21.0), 1e-9);
+}
+
+TEST(contourSplitAtShortestExtension, EachEndOfALineTakesTheNearerOfTwoPointsOnACircle)
+{
+    // More than half a disc (centre (0.75,0), radius 2) cut off by the line x = 0.5, with a notch
+    // in that flat side. The arc's record is marked unbounded, so the line of the notch's top side
+    // meets its whole circle, once on either side of the centre, which the side straddles. Its
+    // start takes the point behind it, on the circle's missing part and not on the arc; its end
+    // takes the one ahead, on the arc at 0.75 + sqrt(3.96). That chord is the shortest that
+    // passes, shorter than the one from the bottom side, which lies nearer the centre.
+    const double a = std::acos(-0.125) * 180 / std::acos(-1.0);
+    profileEntity arc = engineTest::arc(0.75, 0, 2, -a, 2 * a);
+    arc.unbounded = 1;
+    contourList shape;
+    shape.appendCopy(arc);
+    const Dpoint2 p[] = {geomEntityEnd(arc), {0.5, 0.2}, {1, 0.2}, {1, -0.1}, {0.5, -0.1}, geomEntityStart(arc)};
+    for (int i = 0; i + 1 < 6; ++i) shape.appendCopy(line(p[i].x, p[i].y, p[i + 1].x, p[i + 1].y));
+    contourList first, second;
+    ASSERT_EQ(shape.splitAtShortestExtension(first, second), 1);
+    const Dpoint2 hit{0.75 + std::sqrt(3.96), 0.2};
+    bool found = false;
+    for (const contourList* half : {&first, &second})
+        for (const contourNode* n = half->head(); n; n = n->next()) {
+            const Dpoint2 s = geomEntityStart(*n->entity()), t = geomEntityEnd(*n->entity());
+            found = found || (std::fabs(s.x - 1) < 1e-9 && std::fabs(s.y - 0.2) < 1e-9 &&
+                              std::fabs(t.x - hit.x) < 1e-9 && std::fabs(t.y - hit.y) < 1e-9);
+        }
+    EXPECT_TRUE(found) << "no chord from (1,0.2) to the arc";
 }
 
 TEST(contourSplitAtShortestExtension, AnArcWhoseSweepIsNotANumberLeavesTheSearchOrder)
