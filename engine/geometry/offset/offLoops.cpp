@@ -24,6 +24,9 @@ namespace {
 // graze the source next to its tangent point.
 constexpr double tinyProbeRatio = 0.000501;
 constexpr double tinyProbeDegrees = 0.1;
+// A probe circle passes over an entity whose line or circle it misses by more than this: ten times
+// the kernels' touch window, and far above the rounding of either test.
+constexpr double probeMissMargin = 1e-4;
 
 // A loop's list: its capacity by the sizing rule for the count it was cut with, its page the
 // segments it keeps.
@@ -285,6 +288,7 @@ bool probeKeepsDistance(const profileEntityList& source, const offSegment& probe
     if (closed && probe.entity.kind == entityLine)
         tiny = geomDistance(offSegmentStart(probe), offSegmentEnd(probe)) / d < tinyProbeRatio;
     const double slack = geomArcRadiusSlack;
+    const bool finiteProbe = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(d);
     for (int visited = 0, j = first; visited < m; ++visited, j = j + 1 == m ? 0 : j + 1) {
         // geomBoxesMeet, on the boxes in place.
         if (std::size_t(j) < boxes.size()) {
@@ -292,6 +296,8 @@ bool probeKeepsDistance(const profileEntityList& source, const offSegment& probe
             if (lo.x > box.hi.x + slack || lo.y > box.hi.y + slack || box.lo.x - slack > hi.x ||
                 box.lo.y - slack > hi.y)
                 continue;
+            // Most entities that the box test leaves are still clear of the circle.
+            if (finiteProbe && offProbeMissesEntity(box, p, d)) continue;
         }
         Dpoint2 q[2];
         int count = geomIntersectCircleEntity(p, d, *source.at(j), nullptr, q);
@@ -487,8 +493,40 @@ offBoxList offSourceBoxes(const profileEntityList& source)
             geomEntityStartPoint(e, box.start);
             geomEntityEndPoint(e, box.end);
         }
+        if (e.kind == entityLine && !e.unbounded) {
+            const Dpoint2 s = e.lineStart(), t = e.lineEnd();
+            const double dx = t.x - s.x, dy = t.y - s.y, length = std::sqrt(dx * dx + dy * dy);
+            // The kernel takes a line within 1e-6 of upright as upright, and a shorter one as
+            // level: such lines keep the full test.
+            box.clearLine = std::isfinite(length) && std::isfinite(s.x) && std::isfinite(s.y) &&
+                            length > geomArcRadiusSlack && (dx == 0.0 || std::fabs(dx) > geomArcRadiusSlack);
+            if (box.clearLine) {
+                box.normal = {-dy / length, dx / length};
+                box.origin = s;
+            }
+        } else if (e.kind == entityArc || e.kind == entityCircle) {
+            box.centre = e.centre();
+            box.radius = e.radius();
+            box.clearCircle = std::isfinite(box.centre.x) && std::isfinite(box.centre.y) && std::isfinite(box.radius);
+        }
     }
     return boxes;
+}
+
+bool offProbeMissesEntity(const offBox& box, const Dpoint2& p, double d)
+{
+    if (box.clearLine) {
+        const double across = box.normal.x * (p.x - box.origin.x) + box.normal.y * (p.y - box.origin.y);
+        return std::fabs(across) > d + probeMissMargin;
+    }
+    if (box.clearCircle) {
+        // The terms of the kernel's circle count on the same distance: one of them below minus
+        // the margin leaves the other two above it, which the count answers with none. Circles
+        // the strict kernel takes for one are never so far apart.
+        const double c = geomDistance(p, box.centre), r = box.radius;
+        return std::min({c + d - r, r + c - d, d + r - c}) < -probeMissMargin;
+    }
+    return false;
 }
 
 int offPieceKeepsDistance(const profileEntityList& source, const offSegmentList& piece, int tag, double d,

@@ -9,13 +9,21 @@
 
 namespace zorafit {
 
-// A source entity's box, and for a line or an arc its ends (hasEnds).
+// A source entity's box, and for a line or an arc its ends (hasEnds). For a probe circle that
+// lies clear of the entity's line or circle: a line's unit normal and its offset along it
+// (clearLine), or the circle (clearCircle).
 struct offBox {
     Dpoint2 lo;
     Dpoint2 hi;
     Dpoint2 start;
     Dpoint2 end;
     bool hasEnds = false;
+    bool clearLine = false;
+    bool clearCircle = false;
+    Dpoint2 normal;
+    Dpoint2 origin;
+    Dpoint2 centre;
+    double radius = 0.0;
 };
 using offBoxList = std::vector<offBox>;
 
@@ -27,6 +35,9 @@ int offFindCrossing(const offSegmentList& chain, int a, int closed, int& k, Dpoi
 
 // The box of each source entity, by index.
 offBoxList offSourceBoxes(const profileEntityList& source);
+// True when the circle of radius d about p misses the entity's whole line or circle, so that no
+// intersection of the two exists; false when that is not sure.
+bool offProbeMissesEntity(const offBox& box, const Dpoint2& p, double d);
 int offPieceKeepsDistance(const profileEntityList& source, const offSegmentList& piece, int tag, double d,
                           const offBoxList& boxes, int closed);
 int offPieceClearOfEnds(const profileEntityList& source, const offSegmentList& piece, double d);
