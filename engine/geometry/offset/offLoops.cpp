@@ -149,6 +149,7 @@ struct chainStore {
     std::vector<offSegment> segments;
     chainQueue queue;
     std::vector<int> order;
+    std::vector<int> kept; // the positions a finished piece keeps
     crossingBoxes index;
 };
 
@@ -433,22 +434,27 @@ int offFindCrossing(const offSegmentList& chain, int a, int closed, int& k, Dpoi
     return findCrossing(view, index, a, closed, offCurrentFlags().primsMayIntersect, k, point);
 }
 
-int offBuildChainPieces(std::unique_ptr<offSegmentList> chain, int, offLinkList& pieces)
+namespace {
+
+// Cuts the chain into pieces and hands each to take as it is finished, in the order of the queue:
+// take(queued, tag, size, segments), the first chain queued as 0, size the count its list is made
+// for, segments a view of its segments in their order that holds until take returns.
+template <class Take> void cutChain(const offSegmentList& chain, Take take)
 {
-    if (!chain || chain->count == 0) return 1;
     chainStore& cs = currentChainStore();
     std::vector<offSegment>& store = cs.segments;
     store.clear();
     chainQueue& queue = cs.queue;
     queue.count = 0;
     std::vector<int>& first = queue.add(0, 0).order;
-    for (int i = 0; i < chain->count; ++i) {
-        store.push_back(*chain->at(i));
+    for (int i = 0; i < chain.count; ++i) {
+        store.push_back(*chain.at(i));
         first.push_back(i);
     }
     const int intersecting = offCurrentFlags().primsMayIntersect;
     crossingBoxes& index = cs.index;
     std::vector<int>& order = cs.order;
+    std::vector<int>& kept = cs.kept;
     for (std::size_t qi = 0; qi < queue.count; ++qi) {
         int tag = queue.slots[qi].tag;
         // The slot takes the last order's room for its next use.
@@ -468,16 +474,35 @@ int offBuildChainPieces(std::unique_ptr<offSegmentList> chain, int, offLinkList&
                         : 0;
             if (cutsLeft-- <= 0 || !splitAtFirstCrossing(order, position, closed, intersecting, queue, index)) break;
         }
-        // The first chain keeps its own list; each loop gets one of the size it was cut with.
-        std::unique_ptr<offSegmentList> list = qi == 0 ? std::move(chain) : listFor(queue.slots[qi].size, index.count);
-        list->count = 0;
+        kept.clear();
         for (std::size_t p = 0; p < order.size(); ++p)
-            if (!index.boxes[p].gone) list->append(store[std::size_t(order[p])]);
+            if (!index.boxes[p].gone) kept.push_back(order[p]);
+        take(qi, tag, queue.slots[qi].size, chainView{store.data(), kept.data(), static_cast<int>(kept.size())});
+    }
+}
+
+// A piece's own list, seen as the cut hands it over.
+std::unique_ptr<offSegmentList> pieceList(std::unique_ptr<offSegmentList>& chain, std::size_t queued, int size,
+                                          const chainView& segments)
+{
+    // The first chain keeps its own list; each loop gets one of the size it was cut with.
+    std::unique_ptr<offSegmentList> list = queued == 0 ? std::move(chain) : listFor(size, segments.count);
+    list->count = 0;
+    for (int i = 0; i < segments.count; ++i) list->append(segments.at(i));
+    return list;
+}
+
+} // namespace
+
+int offBuildChainPieces(std::unique_ptr<offSegmentList> chain, int, offLinkList& pieces)
+{
+    if (!chain || chain->count == 0) return 1;
+    cutChain(*chain, [&](std::size_t queued, int tag, int size, const chainView& segments) {
         offLinkRecord record;
         record.tag = tag;
-        record.segments = std::move(list);
+        record.segments = pieceList(chain, queued, size, segments);
         pieces.append(std::move(record));
-    }
+    });
     return 1;
 }
 
@@ -529,36 +554,46 @@ bool offProbeMissesEntity(const offBox& box, const Dpoint2& p, double d)
     return false;
 }
 
-int offPieceKeepsDistance(const profileEntityList& source, const offSegmentList& piece, int tag, double d,
-                          const offBoxList& boxes, int closed)
+namespace {
+
+// A piece in its own list, seen by position.
+struct listView {
+    const offSegmentList& list;
+    int count;
+    const offSegment& at(int position) const { return *list.at(position); }
+};
+
+template <class Piece>
+int keepsDistance(const profileEntityList& source, const Piece& piece, int tag, double d, const offBoxList& boxes,
+                  int closed)
 {
     if (closed) {
         const offSegment* probe = nullptr;
         bool corner = false;
         for (int i = piece.count - 1; i >= 0 && !probe; --i) {
-            const offSegment& s = *piece.at(i);
+            const offSegment& s = piece.at(i);
             if (s.state == offStateKept && s.origin == offOriginEntity) probe = &s;
         }
         for (int i = piece.count - 1; i >= 0 && !probe; --i) {
-            const offSegment& s = *piece.at(i);
+            const offSegment& s = piece.at(i);
             if (s.state == offStateKept && s.origin == offOriginJoin) probe = &s, corner = true;
         }
         if (!probe) return 0;
         return probeKeepsDistance(source, *probe, corner, tag, d, boxes, closed) ? 1 : 0;
     }
     for (int i = 0; i < piece.count; ++i) {
-        const offSegment& s = *piece.at(i);
+        const offSegment& s = piece.at(i);
         if (s.state != offStateKept || s.origin != offOriginEntity) continue;
         if (!probeKeepsDistance(source, s, false, tag, d, boxes, closed)) return 0;
     }
     return 1;
 }
 
-int offPieceEnclosesArea(const offSegmentList& piece)
+template <class Piece> int enclosesArea(const Piece& piece)
 {
     double area = 0.0, length = 0.0;
     for (int i = 0; i < piece.count; ++i) {
-        const offSegment& s = *piece.at(i);
+        const offSegment& s = piece.at(i);
         if (s.state != offStateKept) continue;
         area += geomEntityArea(s.entity);
         length += geomEntityLength(s.entity);
@@ -566,14 +601,14 @@ int offPieceEnclosesArea(const offSegmentList& piece)
     return 2.0 * std::fabs(area) < geomCoincidence * length ? 0 : 1;
 }
 
-int offPieceClearOfEnds(const profileEntityList& source, const offSegmentList& piece, double d)
+template <class Piece> int clearOfEnds(const profileEntityList& source, const Piece& piece, double d)
 {
     if (source.count == 0) return 1;
     Dpoint2 s, e;
     geomEntityStartPoint(*source.at(0), s);
     geomEntityEndPoint(*source.at(source.count - 1), e);
     for (int i = 0; i < piece.count; ++i) {
-        const offSegment& seg = *piece.at(i);
+        const offSegment& seg = piece.at(i);
         if (seg.state != offStateKept || seg.origin != offOriginEntity) continue;
         for (const Dpoint2& end : {s, e}) {
             if (!geomBoxesMeet(seg.boxMin, seg.boxMax, {end.x - d, end.y - d}, {end.x + d, end.y + d})) continue;
@@ -582,6 +617,40 @@ int offPieceClearOfEnds(const profileEntityList& source, const offSegmentList& p
             if (geomDistance(nearest, end) < d - geomCoincidence) return 0;
         }
     }
+    return 1;
+}
+
+} // namespace
+
+int offPieceKeepsDistance(const profileEntityList& source, const offSegmentList& piece, int tag, double d,
+                          const offBoxList& boxes, int closed)
+{
+    return keepsDistance(source, listView{piece, piece.count}, tag, d, boxes, closed);
+}
+
+int offPieceEnclosesArea(const offSegmentList& piece) { return enclosesArea(listView{piece, piece.count}); }
+
+int offPieceClearOfEnds(const profileEntityList& source, const offSegmentList& piece, double d)
+{
+    return clearOfEnds(source, listView{piece, piece.count}, d);
+}
+
+int offBuildKeptPieces(std::unique_ptr<offSegmentList> chain, const profileEntityList& source, double d,
+                       const offBoxList& boxes, int closed, offLinkList& pieces)
+{
+    if (!chain || chain->count == 0) return 1;
+    cutChain(*chain, [&](std::size_t queued, int tag, int size, const chainView& segments) {
+        offLinkRecord record;
+        record.tag = tag;
+        record.keep = keepsDistance(source, segments, tag, d, boxes, closed);
+        if (record.keep && !closed) record.keep = clearOfEnds(source, segments, d);
+        if (record.keep && closed) record.keep = enclosesArea(segments);
+        if (record.keep) {
+            record.segments = pieceList(chain, queued, size, segments);
+            offMarkFirstEntityPiece(record);
+        }
+        pieces.append(std::move(record));
+    });
     return 1;
 }
 

@@ -45,6 +45,11 @@ int offPieceClearOfEnds(const profileEntityList& source, const offSegmentList& p
 // is below the coincidence, as for the sliver left between two crossings of nearly tangent
 // offsets. 1 otherwise.
 int offPieceEnclosesArea(const offSegmentList& piece);
+// offBuildChainPieces with each piece's keep test as offOffsetProfile makes it (the distance, then
+// the ends of an open profile or the area of a closed one, then the first entity marked): a piece
+// not kept is appended without segments, as no later step reads them. Returns 1.
+int offBuildKeptPieces(std::unique_ptr<offSegmentList> chain, const profileEntityList& source, double d,
+                       const offBoxList& boxes, int closed, offLinkList& pieces);
 int offMarkFirstEntityPiece(offLinkRecord& record);
 void offRotateSegmentList(std::unique_ptr<offSegmentList>& list, int first);
 

@@ -438,17 +438,11 @@ int offOffsetProfile(const profileEntityList& source, double d, offSide side, in
         return 1;
     }
     auto pieces = offLinkListNew();
-    offBuildChainPieces(std::move(chain), closed, *pieces);
-    auto boxes = offSourceBoxes(source);
+    // Each piece is tested as it is cut: most loops are dropped, and those get no list.
+    offBuildKeptPieces(std::move(chain), source, d, offSourceBoxes(source), closed, *pieces);
     for (int i = 0; i < pieces->count; ++i) {
         offLinkRecord& piece = *pieces->at(i);
-        piece.keep = offPieceKeepsDistance(source, *piece.segments, piece.tag, d, boxes, closed);
-        if (piece.keep && !closed) piece.keep = offPieceClearOfEnds(source, *piece.segments, d);
-        if (piece.keep && closed) piece.keep = offPieceEnclosesArea(*piece.segments);
-        if (piece.keep) offMarkFirstEntityPiece(piece);
-    }
-    for (int i = 0; i < pieces->count; ++i) {
-        offLinkRecord& piece = *pieces->at(i);
+        if (!piece.segments) continue;
         offMergeHeadArcs(*piece.segments);
         offAssemblePiece(piece, *results, closed, side, cornerType);
         piece.segments.reset();

@@ -1,11 +1,19 @@
 #include "engine/geometry/offset/offLoops.h"
 
 #include "engine/geometry/primitives/geomIntersect.h"
+#include "engine/geometry/offset/offChain.h"
+#include "engine/geometry/offset/offProfile.h"
+#include "tests/engine/geometry/offset/offsetFixtures.h"
 #include "tests/engine/support/entityBuilders.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <map>
 #include <random>
+#include <sstream>
+#include <string>
 
 using namespace zorafit;
 
@@ -109,4 +117,139 @@ TEST(offProbeMissesEntity, AgreesWithTheKernelNearTouching)
         ASSERT_EQ(count, 0) << "entity " << i << " passed over where the kernel finds " << count;
     }
     EXPECT_GT(passed, 2000) << "the test passes over the far entities";
+}
+
+namespace {
+
+// The raw chain as offOffsetProfile hands it to the cut.
+std::unique_ptr<offSegmentList> rawChain(const profileEntityList& source, double d, offSide side, int closed)
+{
+    auto chain = offBuildOffsetChain(source, d, side, closed, offCornerType::round);
+    if (chain && chain->count > 1) offStartAtLowestPoint(*chain);
+    return chain;
+}
+
+bool sameSegment(const offSegment& a, const offSegment& b)
+{
+    return a.entity.kind == b.entity.kind &&
+           std::memcmp(a.entity.geometry, b.entity.geometry, sizeof a.entity.geometry) == 0 && a.state == b.state &&
+           a.origin == b.origin && a.sourceIndex == b.sourceIndex && a.nextIndex == b.nextIndex &&
+           std::memcmp(&a.point, &b.point, sizeof a.point) == 0;
+}
+
+} // namespace
+
+// The cut with its keep tests made piece by piece keeps, marks and orders exactly what the cut
+// followed by the separate tests does; a piece dropped has no segments.
+TEST(offBuildKeptPieces, KeepsWhatTheSeparateTestsKeep)
+{
+    std::vector<std::unique_ptr<profileEntityList>> sources;
+    sources.push_back(
+        offsetTest::polygon({{0, 0}, {3, 0}, {3, 2}, {1.6, 2}, {1.6, 0.5}, {1.4, 0.5}, {1.4, 2}, {0, 2}}));
+    sources.push_back(offsetTest::polygon(
+        {{0, 0}, {2, 0}, {2, 0.8}, {3, 0.8}, {3, 0}, {5, 0}, {5, 2}, {3, 2}, {3, 1.2}, {2, 1.2}, {2, 2}, {0, 2}}));
+    // Seeded stars, and outlines through random points that cross themselves, with arcs: their
+    // offsets loop many times.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int k = 0; k < 24; ++k) {
+        auto list = std::make_unique<profileEntityList>(50, 40000);
+        const int n = 6 + (k % 12) * 3;
+        std::vector<Dpoint2> p;
+        for (int i = 0; i < n; ++i) {
+            const double a = 6.283185307179586 * i / n, r = 1.0 + 3.0 * unit(random);
+            if (k < 12) p.push_back({r * std::cos(a), r * std::sin(a)});
+            else p.push_back({8.0 * unit(random), 8.0 * unit(random)});
+        }
+        for (int i = 0; i < n; ++i) {
+            const Dpoint2 &a = p[std::size_t(i)], &b = p[std::size_t((i + 1) % n)];
+            if (i % 3 == 1) {
+                // An arc through both ends, bulging by up to a half turn.
+                const double sweep = 180.0 * unit(random) - 90.0, half = sweep * 0.008726646259971648;
+                const double chord = geomDistance(a, b), radius = chord / (2.0 * std::sin(std::fabs(half)));
+                const Dpoint2 m{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
+                const double h = radius * std::cos(half) * (sweep > 0 ? 1.0 : -1.0);
+                const Dpoint2 c{m.x - h * (b.y - a.y) / chord, m.y + h * (b.x - a.x) / chord};
+                list->append(engineTest::arc(c.x, c.y, radius, geomLineAngle(c, a), sweep));
+            } else {
+                list->append(engineTest::line(a.x, a.y, b.x, b.y));
+            }
+        }
+        sources.push_back(std::move(list));
+    }
+    // Short outlines on a coarse grid: open ones whose offsets pass close by their ends.
+    for (int k = 0; k < 200; ++k) {
+        auto list = std::make_unique<profileEntityList>(50, 40000);
+        auto grid = [&] { return std::round(30.0 * unit(random)) / 10.0; };
+        Dpoint2 a{grid(), grid()};
+        for (int i = 0; i < 3 + k % 4; ++i) {
+            const Dpoint2 b{grid(), grid()};
+            list->append(engineTest::line(a.x, a.y, b.x, b.y));
+            a = b;
+        }
+        sources.push_back(std::move(list));
+    }
+    // Outlines whose offsets cross where they nearly touch, leaving slivers, each at its own
+    // distance besides the others.
+    std::map<std::size_t, double> ownDistance;
+    for (const char* name : {"near-tangent-arcs.txt", "near-tangent-line.txt", "near-tangent-circles-loop.txt"}) {
+        std::ifstream in(std::string(TARNEX_TEST_DATA) + "/engine-geometry/" + name);
+        auto list = std::make_unique<profileEntityList>(50, 40000);
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream fields(line);
+            std::string tag;
+            int kind = 0;
+            if (fields >> tag && tag == "case") {
+                fields >> kind >> ownDistance[sources.size()];
+                continue;
+            }
+            if (tag != "src" || !(fields >> kind)) continue;
+            profileEntity e;
+            e.kind = static_cast<std::uint8_t>(kind);
+            for (double& g : e.geometry) fields >> g;
+            list->append(e);
+        }
+        ASSERT_GT(list->count, 10) << name;
+        sources.push_back(std::move(list));
+    }
+    int kept = 0, dropped = 0;
+    for (std::size_t k = 0; k < sources.size(); ++k)
+        for (int closed : {1, 0})
+            for (offSide side : {offSide::left, offSide::right})
+                for (double d : {0.1, 0.3, 0.7, ownDistance.count(k) ? ownDistance[k] : 1.0}) {
+                    SCOPED_TRACE(testing::Message() << "outline " << k << " closed " << closed << " d " << d);
+                    const profileEntityList& source = *sources[k];
+                    const offBoxList boxes = offSourceBoxes(source);
+                    auto cut = offLinkListNew();
+                    offBuildChainPieces(rawChain(source, d, side, closed), closed, *cut);
+                    for (int i = 0; i < cut->count; ++i) {
+                        offLinkRecord& piece = *cut->at(i);
+                        piece.keep = offPieceKeepsDistance(source, *piece.segments, piece.tag, d, boxes, closed);
+                        if (piece.keep && !closed) piece.keep = offPieceClearOfEnds(source, *piece.segments, d);
+                        if (piece.keep && closed) piece.keep = offPieceEnclosesArea(*piece.segments);
+                        if (piece.keep) offMarkFirstEntityPiece(piece);
+                    }
+                    auto tested = offLinkListNew();
+                    offBuildKeptPieces(rawChain(source, d, side, closed), source, d, boxes, closed, *tested);
+                    ASSERT_EQ(tested->count, cut->count);
+                    for (int i = 0; i < cut->count; ++i) {
+                        const offLinkRecord &a = *cut->at(i), &b = *tested->at(i);
+                        EXPECT_EQ(b.tag, a.tag);
+                        EXPECT_EQ(b.firstEntity, a.firstEntity);
+                        ASSERT_EQ(b.keep, a.keep) << "piece " << i;
+                        if (!a.keep) {
+                            EXPECT_FALSE(b.segments);
+                            ++dropped;
+                            continue;
+                        }
+                        ++kept;
+                        ASSERT_TRUE(b.segments);
+                        ASSERT_EQ(b.segments->count, a.segments->count);
+                        for (int j = 0; j < a.segments->count; ++j)
+                            EXPECT_TRUE(sameSegment(*b.segments->at(j), *a.segments->at(j)))
+                                << "piece " << i << " segment " << j;
+                    }
+                }
+    EXPECT_GT(kept, 100);
+    EXPECT_GT(dropped, 100) << "the outlines loop";
 }
