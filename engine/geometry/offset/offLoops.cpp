@@ -167,6 +167,70 @@ bool boxesMeet(const crossingBox& a, const crossingBox& b)
 int findCrossing(const chainView& chain, const crossingBoxes& index, int a, int closed, int intersecting, int& k,
                  Dpoint2& point);
 
+// The line or circle a segment lies on, for the test that two segments whose boxes meet are still
+// too far apart to meet.
+struct carrier {
+    int kind = 0;                                  // 0 none (no test), 1 a line, 2 a circle
+    double ox = 0.0, oy = 0.0, nx = 0.0, ny = 0.0; // a line's start and unit normal
+    double cx = 0.0, cy = 0.0, r = 0.0;
+    double size = 0.0; // a line's length or a circle's radius
+};
+
+carrier carrierOf(const offSegment& s)
+{
+    carrier c;
+    const profileEntity& e = s.entity;
+    if (s.state != offStateKept || e.unbounded) return c;
+    if (e.kind == entityLine) {
+        const Dpoint2 a = e.lineStart(), b = e.lineEnd();
+        const double dx = b.x - a.x, dy = b.y - a.y, length = std::sqrt(dx * dx + dy * dy);
+        if (!(length > geomArcRadiusSlack) || !std::isfinite(length) || !std::isfinite(a.x) || !std::isfinite(a.y))
+            return c;
+        c = {1, a.x, a.y, -dy / length, dx / length, 0.0, 0.0, 0.0, length};
+    } else if (e.kind == entityArc || e.kind == entityCircle) {
+        const Dpoint2 m = e.centre();
+        const double r = e.radius();
+        if (!std::isfinite(m.x) || !std::isfinite(m.y) || !std::isfinite(r)) return c;
+        c = {2, 0.0, 0.0, 0.0, 0.0, m.x, m.y, r, r};
+    }
+    return c;
+}
+
+// True when the carrier misses the box by more than the margin: the box wholly on one side of the
+// line, or wholly outside or inside the circle. Not-a-number compares false and leaves the test.
+bool carrierMisses(const carrier& c, const crossingBox& b, double margin)
+{
+    const double xs[4] = {b.lox, b.hix, b.hix, b.lox}, ys[4] = {b.loy, b.loy, b.hiy, b.hiy};
+    if (c.kind == 1) {
+        int above = 0, below = 0;
+        for (int i = 0; i < 4; ++i) {
+            const double h = c.nx * (xs[i] - c.ox) + c.ny * (ys[i] - c.oy);
+            above += h > margin;
+            below += h < -margin;
+        }
+        return above == 4 || below == 4;
+    }
+    if (c.kind == 2) {
+        const double qx = std::clamp(c.cx, b.lox, b.hix) - c.cx, qy = std::clamp(c.cy, b.loy, b.hiy) - c.cy;
+        if (std::sqrt(qx * qx + qy * qy) > c.r + margin) return true;
+        double farthest = 0.0;
+        for (int i = 0; i < 4; ++i)
+            farthest = std::max(farthest, std::sqrt((xs[i] - c.cx) * (xs[i] - c.cx) + (ys[i] - c.cy) * (ys[i] - c.cy)));
+        return farthest < c.r - margin;
+    }
+    return false;
+}
+
+// Whether two segments surely do not meet: one's line or circle misses the other's box. Every
+// point the pair tests report lies on both within their touch windows, which the margin exceeds
+// (a millimetre's thousandth, and the parametric and angular slack over the sizes).
+bool segmentsApart(const carrier& a, const crossingBox& boxA, const carrier& b, const crossingBox& boxB)
+{
+    if (a.kind == 0 || b.kind == 0) return false;
+    const double margin = 1e-3 + 1e-5 * (a.size + b.size);
+    return carrierMisses(a, boxB, margin) || carrierMisses(b, boxA, margin);
+}
+
 // Cuts the chain at its first crossing from position on: the chain keeps its outer part and the
 // loop goes to the queue. Positions count segments gone too; a cut drops every collapsed segment
 // from the chain and its loop.
@@ -354,6 +418,9 @@ int findCrossing(const chainView& chain, const crossingBoxes& index, int a, int 
     Dpoint2 aStart, aEnd;
     bool haveEnds = false;
     const crossingBox& ba = index.boxes[std::size_t(a)];
+    const int after = index.next(a);
+    carrier ca;
+    bool haveCarrier = false;
     for (int kk = a + 1; kk < n; ++kk) {
         if (kk % kCrossingBlock == 0) {
             while (kk < n && !boxesMeet(ba, index.blocks[std::size_t(kk / kCrossingBlock)])) kk += kCrossingBlock;
@@ -361,6 +428,14 @@ int findCrossing(const chainView& chain, const crossingBoxes& index, int a, int 
         }
         if (!boxesMeet(ba, index.boxes[std::size_t(kk)])) continue;
         const offSegment& sk = chain.at(kk);
+        // Of the pairs whose boxes meet, those apart are the most; a neighbour shares an end.
+        if (kk != after) {
+            if (!haveCarrier) {
+                ca = carrierOf(sa);
+                haveCarrier = true;
+            }
+            if (segmentsApart(ca, ba, carrierOf(sk), index.boxes[std::size_t(kk)])) continue;
+        }
         Dpoint2 p[2];
         int count = 0, stretch = 0;
         offEntityPairMeet(sa.entity, sk.entity, p, count, stretch);
@@ -379,7 +454,7 @@ int findCrossing(const chainView& chain, const crossingBoxes& index, int a, int 
             aEnd = offSegmentEnd(sa);
             haveEnds = true;
         }
-        bool neighbours = index.next(a) == kk;
+        bool neighbours = after == kk;
         bool closingPair = a == index.first && kk == index.last;
         Dpoint2 kStart = offSegmentStart(sk), kEnd = offSegmentEnd(sk);
         auto endOfBoth = [&](const Dpoint2& q) {
@@ -419,6 +494,11 @@ int findCrossing(const chainView& chain, const crossingBoxes& index, int a, int 
 }
 
 } // namespace
+
+bool offSegmentsApart(const offSegment& a, const offSegment& b)
+{
+    return segmentsApart(carrierOf(a), boxOf(a), carrierOf(b), boxOf(b));
+}
 
 int offFindCrossing(const offSegmentList& chain, int a, int closed, int& k, Dpoint2& point)
 {

@@ -30,6 +30,9 @@ using offBoxList = std::vector<offBox>;
 // Cuts the chain into pieces, each appended to pieces with its tag. Returns 1.
 int offBuildChainPieces(std::unique_ptr<offSegmentList> chain, int closed, offLinkList& pieces);
 int offChainIsClosed(const offSegmentList& chain, int& closed);
+// True when the two kept segments surely do not meet, by their boxes (as last updated) and the
+// lines or circles they lie on; false when that is not sure.
+bool offSegmentsApart(const offSegment& a, const offSegment& b);
 // The first later segment k that crosses segment a, and the crossing point; 0 when none.
 int offFindCrossing(const offSegmentList& chain, int a, int closed, int& k, Dpoint2& point);
 

@@ -1,5 +1,6 @@
 #include "engine/geometry/offset/offLoops.h"
 
+#include "engine/geometry/primitives/geomEntityEdit.h"
 #include "engine/geometry/primitives/geomIntersect.h"
 #include "engine/geometry/offset/offChain.h"
 #include "engine/geometry/offset/offProfile.h"
@@ -252,4 +253,93 @@ TEST(offBuildKeptPieces, KeepsWhatTheSeparateTestsKeep)
                 }
     EXPECT_GT(kept, 100);
     EXPECT_GT(dropped, 100) << "the outlines loop";
+}
+
+namespace {
+
+offSegment keptSegment(const profileEntity& e)
+{
+    offSegment s;
+    s.entity = e;
+    offSegmentUpdateBox(s);
+    return s;
+}
+
+// Whatever the crossing search would take from the pair: its meeting points, or the crossings
+// of nearly tangent entities.
+int meetingCount(const offSegment& a, const offSegment& b)
+{
+    Dpoint2 p[2], q[2];
+    int count = 0, stretch = 0;
+    offEntityPairMeet(a.entity, b.entity, p, count, stretch);
+    return count + geomNearTangentCrossings(a.entity, b.entity, q);
+}
+
+} // namespace
+
+// Two segments are taken as apart, and never tested, only where the pair tests find no point.
+TEST(offSegmentsApart, OnlyPairsThatDoNotMeet)
+{
+    const struct {
+        const char* what;
+        profileEntity a, b;
+        bool apart;
+    } cases[] = {
+        {"lines side by side", engineTest::line(0, 0, 4, 4), engineTest::line(3, 0, 4, 1), true},
+        {"lines crossing", engineTest::line(0, 0, 4, 4), engineTest::line(0, 4, 4, 0), false},
+        {"lines meeting at an end", engineTest::line(0, 0, 4, 4), engineTest::line(4, 4, 6, 0), false},
+        {"a line clear of a box it does not reach", engineTest::line(0, 0, 4, 4), engineTest::line(2, 1.9, 5, 0), true},
+        {"parallel lines, each through the other's box", engineTest::line(0, 0, 4, 4), engineTest::line(1, 2, 2, 3),
+         false},
+        {"an arc inside a circle's box", engineTest::arc(0, 0, 5, 0, 90), engineTest::arc(1, 1, 0.5, 0, 180), true},
+        {"an arc around a box inside it", engineTest::arc(0, 0, 5, 0, 180), engineTest::line(0, 1, 1, 1), true},
+        {"an arc and a line clear of it", engineTest::arc(0, 0, 1, 0, 90), engineTest::line(0.8, 0.8, 2, 2), true},
+        {"an arc and a line across it", engineTest::arc(0, 0, 1, 0, 90), engineTest::line(0.5, 0.5, 2, 2), false},
+        {"an arc and a line that touches it", engineTest::arc(0, 0, 1, 0, 90), engineTest::line(-1, 1, 2, 1), false},
+        {"arcs on tangent circles", engineTest::arc(0, 0, 1, -45, 90), engineTest::arc(2, 0, 1, 135, 90), false},
+        {"arcs on circles just apart", engineTest::arc(0, 0, 1, -45, 90), engineTest::arc(2.0005, 0, 1, 135, 90),
+         false},
+        {"arcs on circles well apart", engineTest::arc(0, 0, 1, -45, 90), engineTest::arc(2.1, 0, 1, 135, 90), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const offSegment a = keptSegment(c.a), b = keptSegment(c.b);
+        EXPECT_EQ(offSegmentsApart(a, b), c.apart);
+        EXPECT_EQ(offSegmentsApart(b, a), c.apart);
+        if (c.apart) {
+            EXPECT_EQ(meetingCount(a, b), 0);
+        }
+    }
+}
+
+// Over seeded random lines and arcs placed to touch or nearly touch, some on large circles, every
+// pair taken as apart is one the pair tests find no point of.
+TEST(offSegmentsApart, AgreesWithThePairTestsNearTouching)
+{
+    std::mt19937 random(9);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    auto entity = [&](const Dpoint2& near) {
+        if (unit(random) < 0.4) {
+            const double a = 6.283185307179586 * unit(random), l = 0.01 + 20.0 * unit(random), t = unit(random);
+            const Dpoint2 s{near.x - t * l * std::cos(a), near.y - t * l * std::sin(a)};
+            return engineTest::line(s.x, s.y, s.x + l * std::cos(a), s.y + l * std::sin(a));
+        }
+        const double r = unit(random) < 0.2 ? 500.0 + 3000.0 * unit(random) : 0.01 + 10.0 * unit(random);
+        const double at = 360.0 * unit(random), sweep = (unit(random) < 0.5 ? -1.0 : 1.0) * 180.0 * unit(random);
+        const double rad = at * 0.017453292519943295;
+        const Dpoint2 c{near.x - r * std::cos(rad), near.y - r * std::sin(rad)};
+        return engineTest::arc(c.x, c.y, r, at - sweep * unit(random), sweep);
+    };
+    int apart = 0;
+    for (int i = 0; i < 40000; ++i) {
+        const Dpoint2 p{10.0 * unit(random), 10.0 * unit(random)};
+        const double gap = i % 2 ? 2e-3 * unit(random) : 3.0 * unit(random);
+        const double g = 6.283185307179586 * unit(random);
+        const offSegment a = keptSegment(entity(p)),
+                         b = keptSegment(entity({p.x + gap * std::cos(g), p.y + gap * std::sin(g)}));
+        if (!offSegmentsApart(a, b)) continue;
+        ++apart;
+        ASSERT_EQ(meetingCount(a, b), 0) << "pair " << i;
+    }
+    EXPECT_GT(apart, 4000);
 }
