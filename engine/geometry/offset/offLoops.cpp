@@ -221,6 +221,58 @@ bool carrierMisses(const carrier& c, const crossingBox& b, double margin)
     return false;
 }
 
+// Two circles, or a line and a circle, this far inside their two-point case are beyond every
+// touch window of the pair tests and of the nearly tangent crossings (1e-5 and 1e-6).
+constexpr double clearCrossing = 1e-4;
+
+// Whether two kept segments surely meet at most once: their circles, or line and circle, cross
+// clearly at two points, and one of the two lies off one segment's box, so that the pair test
+// keeps at most the other and finds no nearly tangent crossing. The margin is that of
+// segmentsApart.
+bool meetAtMostOnce(const offSegment& a, const offSegment& b)
+{
+    if (a.state != offStateKept || b.state != offStateKept || a.entity.unbounded || b.entity.unbounded) return false;
+    const profileEntity &ea = a.entity, &eb = b.entity;
+    Dpoint2 x[2];
+    double size = 0.0;
+    if (ea.kind == entityArc && eb.kind == entityArc) {
+        const Dpoint2 c1 = ea.centre(), c2 = eb.centre();
+        const double r1 = ea.radius(), r2 = eb.radius(), d = geomDistance(c1, c2);
+        if (!(d > clearCrossing) || !(std::min({d + r1 - r2, r2 + d - r1, r1 + r2 - d}) > clearCrossing)) return false;
+        const double along = (d * d + r1 * r1 - r2 * r2) / (2.0 * d);
+        const double half = std::sqrt(std::max(0.0, (r1 - along) * (r1 + along)));
+        const double ux = (c2.x - c1.x) / d, uy = (c2.y - c1.y) / d;
+        const Dpoint2 foot{c1.x + along * ux, c1.y + along * uy};
+        x[0] = {foot.x - half * uy, foot.y + half * ux};
+        x[1] = {foot.x + half * uy, foot.y - half * ux};
+        size = r1 + r2;
+    } else if ((ea.kind == entityLine && eb.kind == entityArc) || (ea.kind == entityArc && eb.kind == entityLine)) {
+        const profileEntity& line = ea.kind == entityLine ? ea : eb;
+        const profileEntity& arc = ea.kind == entityLine ? eb : ea;
+        const Dpoint2 s = line.lineStart(), t = line.lineEnd(), c = arc.centre();
+        const double dx = t.x - s.x, dy = t.y - s.y, length = std::sqrt(dx * dx + dy * dy), r = arc.radius();
+        // The kernel takes a line within 1e-6 of upright as upright: such a line keeps the pair test.
+        if (!(length > geomArcRadiusSlack) || !(dx == 0.0 || std::fabs(dx) > geomArcRadiusSlack)) return false;
+        const double ux = dx / length, uy = dy / length;
+        const double along = (c.x - s.x) * ux + (c.y - s.y) * uy;
+        const double across = std::fabs((c.x - s.x) * uy - (c.y - s.y) * ux);
+        if (!(r - across > clearCrossing)) return false;
+        const double half = std::sqrt((r - across) * (r + across));
+        const Dpoint2 foot{s.x + along * ux, s.y + along * uy};
+        x[0] = {foot.x + half * ux, foot.y + half * uy};
+        x[1] = {foot.x - half * ux, foot.y - half * uy};
+        size = length + r;
+    } else {
+        return false;
+    }
+    const double margin = 1e-3 + 1e-5 * size;
+    auto off = [&](const Dpoint2& p, const offSegment& on) {
+        return p.x < on.boxMin.x - margin || p.x > on.boxMax.x + margin || p.y < on.boxMin.y - margin ||
+               p.y > on.boxMax.y + margin;
+    };
+    return off(x[0], a) || off(x[0], b) || off(x[1], a) || off(x[1], b);
+}
+
 // Whether two segments surely do not meet: one's line or circle misses the other's box. Every
 // point the pair tests report lies on both within their touch windows, which the margin exceeds
 // (a millimetre's thousandth, and the parametric and angular slack over the sizes).
@@ -435,6 +487,9 @@ int findCrossing(const chainView& chain, const crossingBoxes& index, int a, int 
                 haveCarrier = true;
             }
             if (segmentsApart(ca, ba, carrierOf(sk), index.boxes[std::size_t(kk)])) continue;
+        } else if (!intersecting && meetAtMostOnce(sa, sk)) {
+            // Neighbours count only where they meet twice.
+            continue;
         }
         Dpoint2 p[2];
         int count = 0, stretch = 0;
@@ -499,6 +554,8 @@ bool offSegmentsApart(const offSegment& a, const offSegment& b)
 {
     return segmentsApart(carrierOf(a), boxOf(a), carrierOf(b), boxOf(b));
 }
+
+bool offSegmentsMeetAtMostOnce(const offSegment& a, const offSegment& b) { return meetAtMostOnce(a, b); }
 
 int offFindCrossing(const offSegmentList& chain, int a, int closed, int& k, Dpoint2& point)
 {

@@ -33,6 +33,9 @@ int offChainIsClosed(const offSegmentList& chain, int& closed);
 // True when the two kept segments surely do not meet, by their boxes (as last updated) and the
 // lines or circles they lie on; false when that is not sure.
 bool offSegmentsApart(const offSegment& a, const offSegment& b);
+// True when the two kept segments surely meet at most once (their boxes as last updated); false
+// when that is not sure.
+bool offSegmentsMeetAtMostOnce(const offSegment& a, const offSegment& b);
 // The first later segment k that crosses segment a, and the crossing point; 0 when none.
 int offFindCrossing(const offSegmentList& chain, int a, int closed, int& k, Dpoint2& point);
 

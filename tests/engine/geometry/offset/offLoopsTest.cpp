@@ -343,3 +343,86 @@ TEST(offSegmentsApart, AgreesWithThePairTestsNearTouching)
     }
     EXPECT_GT(apart, 4000);
 }
+
+namespace {
+
+// The meeting points of the pair test and the nearly tangent crossings, as the crossing search
+// would take them: the search counts neighbours only where one of them gives two.
+int mostMeetings(const offSegment& a, const offSegment& b)
+{
+    Dpoint2 p[2], q[2];
+    int count = 0, stretch = 0;
+    offEntityPairMeet(a.entity, b.entity, p, count, stretch);
+    return std::max(count, geomNearTangentCrossings(a.entity, b.entity, q));
+}
+
+} // namespace
+
+// Neighbours are taken as meeting at most once only where the pair tests find no second point.
+TEST(offSegmentsMeetAtMostOnce, OnlyWhereThePairTestsFindOnePoint)
+{
+    const struct {
+        const char* what;
+        profileEntity a, b;
+        bool once;
+    } cases[] = {
+        {"a line into an arc that turns away", engineTest::line(-2, 1, 0, 1), engineTest::arc(0, 0, 1, 90, -60), false},
+        {"a line into an arc crossing it short of its other end", engineTest::line(-2, 0.5, 2, 0.5),
+         engineTest::arc(0, 0, 1, 30, 30), true},
+        {"a line and an arc that reaches back across it", engineTest::line(-2, 0.5, 0.866025403784, 0.5),
+         engineTest::arc(0, 0, 1, 30, 150), false},
+        {"arcs on circles crossing, the other crossing off both", engineTest::arc(0, 0, 1, 0, 60),
+         engineTest::arc(1, 0, 1, 120, 30), true},
+        {"arcs on circles crossing twice within both", engineTest::arc(0, 0, 1, -70, 140),
+         engineTest::arc(1, 0, 1, 110, 140), false},
+        {"arcs on tangent circles", engineTest::arc(0, 0, 1, -45, 45), engineTest::arc(2, 0, 1, 180, 45), false},
+        {"a line and a tangent arc", engineTest::line(-2, 1, 0, 1), engineTest::arc(0, 0, 1, 90, -90), false},
+        {"two lines", engineTest::line(0, 0, 1, 0), engineTest::line(1, 0, 1, 1), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const offSegment a = keptSegment(c.a), b = keptSegment(c.b);
+        EXPECT_EQ(offSegmentsMeetAtMostOnce(a, b), c.once);
+        EXPECT_EQ(offSegmentsMeetAtMostOnce(b, a), c.once);
+        if (c.once) {
+            EXPECT_LE(mostMeetings(a, b), 1);
+        }
+    }
+}
+
+// Over seeded random neighbours, a line or an arc from where the other ends, some on large
+// circles and some nearly tangent: every pair taken as meeting at most once does so.
+TEST(offSegmentsMeetAtMostOnce, AgreesWithThePairTestsOnNeighbours)
+{
+    std::mt19937 random(13);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    auto from = [&](const Dpoint2& s, double heading) {
+        if (unit(random) < 0.35) {
+            const double l = 0.01 + 20.0 * unit(random), a = heading * 0.017453292519943295;
+            return engineTest::line(s.x, s.y, s.x + l * std::cos(a), s.y + l * std::sin(a));
+        }
+        const double r = unit(random) < 0.2 ? 500.0 + 3000.0 * unit(random) : 0.01 + 10.0 * unit(random);
+        const double sweep = (unit(random) < 0.5 ? -1.0 : 1.0) * 359.0 * unit(random);
+        // The centre off the start, square to the heading on the side the arc turns to.
+        const double toCentre = (heading + (sweep > 0 ? 90.0 : -90.0)) * 0.017453292519943295;
+        const Dpoint2 c{s.x + r * std::cos(toCentre), s.y + r * std::sin(toCentre)};
+        return engineTest::arc(c.x, c.y, r, geomLineAngle(c, s), sweep);
+    };
+    int once = 0;
+    for (int i = 0; i < 40000; ++i) {
+        const Dpoint2 s{10.0 * unit(random), 10.0 * unit(random)};
+        const profileEntity first = from(s, 360.0 * unit(random));
+        Dpoint2 end;
+        geomEntityEndPoint(first, end);
+        // The next one heads off anywhere, or nearly along the first one's end.
+        Dpoint2 t0;
+        geomEntityStartPoint(first, t0);
+        double heading = 360.0 * unit(random);
+        if (i % 3 == 0 && first.kind == entityLine) heading = geomLineAngle(t0, end) + 1e-3 * (unit(random) - 0.5);
+        const offSegment a = keptSegment(first), b = keptSegment(from(end, heading));
+        if (!offSegmentsMeetAtMostOnce(a, b)) continue;
+        ++once;
+        ASSERT_LE(mostMeetings(a, b), 1) << "pair " << i;
+    }
+    EXPECT_GT(once, 4000);
+}
