@@ -225,6 +225,19 @@ bool carrierMisses(const carrier& c, const crossingBox& b, double margin)
 // touch window of the pair tests and of the nearly tangent crossings (1e-5 and 1e-6).
 constexpr double clearCrossing = 1e-4;
 
+// Whether an end of line b lies off line a by more than the margin of segmentsApart, beyond the
+// coincidence within which the pair test takes b to lie on a's line.
+bool lineClearOf(const profileEntity& a, const profileEntity& b)
+{
+    const Dpoint2 s = a.lineStart(), t = a.lineEnd(), p = b.lineStart(), q = b.lineEnd();
+    const double dx = t.x - s.x, dy = t.y - s.y, length = std::sqrt(dx * dx + dy * dy);
+    // The kernel takes a line within 1e-6 of upright as upright: such a line keeps the pair test.
+    if (!(length > geomArcRadiusSlack) || !(dx == 0.0 || std::fabs(dx) > geomArcRadiusSlack)) return false;
+    const double margin = 1e-3 + 1e-5 * (length + geomDistance(p, q));
+    auto across = [&](const Dpoint2& e) { return std::fabs((e.x - s.x) * dy - (e.y - s.y) * dx) / length; };
+    return across(p) > margin || across(q) > margin;
+}
+
 // Whether two kept segments surely meet at most once: their circles, or line and circle, cross
 // clearly at two points, and one of the two lies off one segment's box, so that the pair test
 // keeps at most the other and finds no nearly tangent crossing. The margin is that of
@@ -262,6 +275,9 @@ bool meetAtMostOnce(const offSegment& a, const offSegment& b)
         x[0] = {foot.x + half * ux, foot.y + half * uy};
         x[1] = {foot.x - half * ux, foot.y - half * uy};
         size = length + r;
+    } else if (ea.kind == entityLine && eb.kind == entityLine) {
+        // Two lines meet twice only along a common stretch, when each lies on the other's line.
+        return lineClearOf(ea, eb) && lineClearOf(eb, ea);
     } else {
         return false;
     }

@@ -377,7 +377,11 @@ TEST(offSegmentsMeetAtMostOnce, OnlyWhereThePairTestsFindOnePoint)
          engineTest::arc(1, 0, 1, 110, 140), false},
         {"arcs on tangent circles", engineTest::arc(0, 0, 1, -45, 45), engineTest::arc(2, 0, 1, 180, 45), false},
         {"a line and a tangent arc", engineTest::line(-2, 1, 0, 1), engineTest::arc(0, 0, 1, 90, -90), false},
-        {"two lines", engineTest::line(0, 0, 1, 0), engineTest::line(1, 0, 1, 1), false},
+        {"two lines at a corner", engineTest::line(0, 0, 1, 0), engineTest::line(1, 0, 1, 1), true},
+        {"two lines on one line", engineTest::line(0, 0, 1, 0), engineTest::line(1, 0, 2, 0), false},
+        {"two lines that fold back", engineTest::line(0, 0, 1, 0), engineTest::line(1, 0, 0.5, 0), false},
+        {"two lines at a corner within the margin", engineTest::line(0, 0, 1, 0), engineTest::line(1, 0, 2, 0.0005),
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -418,7 +422,8 @@ TEST(offSegmentsMeetAtMostOnce, AgreesWithThePairTestsOnNeighbours)
         Dpoint2 t0;
         geomEntityStartPoint(first, t0);
         double heading = 360.0 * unit(random);
-        if (i % 3 == 0 && first.kind == entityLine) heading = geomLineAngle(t0, end) + 1e-3 * (unit(random) - 0.5);
+        if (i % 3 == 0 && first.kind == entityLine)
+            heading = geomLineAngle(t0, end) + (i % 2 ? 180.0 : 0.0) + 1e-3 * (unit(random) - 0.5);
         const offSegment a = keptSegment(first), b = keptSegment(from(end, heading));
         if (!offSegmentsMeetAtMostOnce(a, b)) continue;
         ++once;
