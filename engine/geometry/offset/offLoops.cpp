@@ -224,6 +224,11 @@ bool carrierMisses(const carrier& c, const crossingBox& b, double margin)
 // Two circles, or a line and a circle, this far inside their two-point case are beyond every
 // touch window of the pair tests and of the nearly tangent crossings (1e-5 and 1e-6).
 constexpr double clearCrossing = 1e-4;
+// Two circles this close to touching are within the pair tests' touch window (1e-5), a line
+// within a tenth of it of touching a circle within theirs (1e-6); nearly tangent crossings closer
+// together than this lie within their window (1e-4).
+constexpr double sureTouch = 5e-6;
+constexpr double sureSpread = 5e-5;
 
 // Whether an end of line b lies off line a by more than the margin of segmentsApart, beyond the
 // coincidence within which the pair test takes b to lie on a's line.
@@ -251,9 +256,15 @@ bool meetAtMostOnce(const offSegment& a, const offSegment& b)
     if (ea.kind == entityArc && eb.kind == entityArc) {
         const Dpoint2 c1 = ea.centre(), c2 = eb.centre();
         const double r1 = ea.radius(), r2 = eb.radius(), d = geomDistance(c1, c2);
-        if (!(d > clearCrossing) || !(std::min({d + r1 - r2, r2 + d - r1, r1 + r2 - d}) > clearCrossing)) return false;
+        if (!(d > clearCrossing) || !(r1 > clearCrossing) || !(r2 > clearCrossing)) return false;
         const double along = (d * d + r1 * r1 - r2 * r2) / (2.0 * d);
         const double half = std::sqrt(std::max(0.0, (r1 - along) * (r1 + along)));
+        if (std::min({std::fabs(d + r1 - r2), std::fabs(r2 + d - r1), std::fabs(r1 + r2 - d)}) < sureTouch) {
+            // Circles that surely touch: the pair test keeps the one touching point at most, and
+            // the nearly tangent crossings are closer together than their window.
+            return 2.0 * half + 1e-7 * (r1 + r2) < sureSpread;
+        }
+        if (!(std::min({d + r1 - r2, r2 + d - r1, r1 + r2 - d}) > clearCrossing)) return false;
         const double ux = (c2.x - c1.x) / d, uy = (c2.y - c1.y) / d;
         const Dpoint2 foot{c1.x + along * ux, c1.y + along * uy};
         x[0] = {foot.x - half * uy, foot.y + half * ux};
@@ -269,7 +280,13 @@ bool meetAtMostOnce(const offSegment& a, const offSegment& b)
         const double ux = dx / length, uy = dy / length;
         const double along = (c.x - s.x) * ux + (c.y - s.y) * uy;
         const double across = std::fabs((c.x - s.x) * uy - (c.y - s.y) * ux);
-        if (!(r - across > clearCrossing)) return false;
+        const double g = r - across;
+        if (g < sureTouch / 10.0) {
+            // A line that surely touches the circle at most: the pair test keeps one point at
+            // most, and the nearly tangent crossings are none or closer together than their window.
+            return g < -1e-9 || 2.0 * std::sqrt((2.0 * r - g) * std::max(g, 0.0)) + 1e-6 * (1.0 + r) < sureSpread;
+        }
+        if (!(g > clearCrossing)) return false;
         const double half = std::sqrt((r - across) * (r + across));
         const Dpoint2 foot{s.x + along * ux, s.y + along * uy};
         x[0] = {foot.x + half * ux, foot.y + half * uy};

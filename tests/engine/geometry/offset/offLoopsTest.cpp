@@ -366,7 +366,9 @@ TEST(offSegmentsMeetAtMostOnce, OnlyWhereThePairTestsFindOnePoint)
         profileEntity a, b;
         bool once;
     } cases[] = {
-        {"a line into an arc that turns away", engineTest::line(-2, 1, 0, 1), engineTest::arc(0, 0, 1, 90, -60), false},
+        {"a line into an arc that turns away", engineTest::line(-2, 1, 0, 1), engineTest::arc(0, 0, 1, 90, -60), true},
+        {"a line into an arc on a circle it nearly touches", engineTest::line(-2, 1 - 1e-7, 0, 1 - 1e-7),
+         engineTest::arc(0, 0, 1, 90.00000573, -60), false},
         {"a line into an arc crossing it short of its other end", engineTest::line(-2, 0.5, 2, 0.5),
          engineTest::arc(0, 0, 1, 30, 30), true},
         {"a line and an arc that reaches back across it", engineTest::line(-2, 0.5, 0.866025403784, 0.5),
@@ -375,8 +377,10 @@ TEST(offSegmentsMeetAtMostOnce, OnlyWhereThePairTestsFindOnePoint)
          engineTest::arc(1, 0, 1, 120, 30), true},
         {"arcs on circles crossing twice within both", engineTest::arc(0, 0, 1, -70, 140),
          engineTest::arc(1, 0, 1, 110, 140), false},
-        {"arcs on tangent circles", engineTest::arc(0, 0, 1, -45, 45), engineTest::arc(2, 0, 1, 180, 45), false},
-        {"a line and a tangent arc", engineTest::line(-2, 1, 0, 1), engineTest::arc(0, 0, 1, 90, -90), false},
+        {"arcs on tangent circles", engineTest::arc(0, 0, 1, -45, 45), engineTest::arc(2, 0, 1, 180, 45), true},
+        {"arcs on circles that nearly touch", engineTest::arc(0, 0, 1, -45, 45),
+         engineTest::arc(2 - 1e-6, 0, 1, 180, 45), false},
+        {"a line and a tangent arc", engineTest::line(-2, 1, 0, 1), engineTest::arc(0, 0, 1, 90, -90), true},
         {"two lines at a corner", engineTest::line(0, 0, 1, 0), engineTest::line(1, 0, 1, 1), true},
         {"two lines on one line", engineTest::line(0, 0, 1, 0), engineTest::line(1, 0, 2, 0), false},
         {"two lines that fold back", engineTest::line(0, 0, 1, 0), engineTest::line(1, 0, 0.5, 0), false},
@@ -424,6 +428,10 @@ TEST(offSegmentsMeetAtMostOnce, AgreesWithThePairTestsOnNeighbours)
         double heading = 360.0 * unit(random);
         if (i % 3 == 0 && first.kind == entityLine)
             heading = geomLineAngle(t0, end) + (i % 2 ? 180.0 : 0.0) + 1e-3 * (unit(random) - 0.5);
+        // Or along an arc's end, as a tangent round corner leaves it.
+        if (i % 3 == 0 && first.kind == entityArc)
+            heading = geomLineAngle(first.centre(), end) + (first.sweep() > 0 ? 90.0 : -90.0) +
+                      (i % 2 ? 1e-4 * (unit(random) - 0.5) : 0.0);
         const offSegment a = keptSegment(first), b = keptSegment(from(end, heading));
         if (!offSegmentsMeetAtMostOnce(a, b)) continue;
         ++once;
