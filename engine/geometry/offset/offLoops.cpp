@@ -24,6 +24,9 @@ namespace {
 // graze the source next to its tangent point.
 constexpr double tinyProbeRatio = 0.000501;
 constexpr double tinyProbeDegrees = 0.1;
+// A probe circle passes over an entity whose line or circle it misses by more than this: ten times
+// the kernels' touch window, and far above the rounding of either test.
+constexpr double probeMissMargin = 1e-4;
 
 // A loop's list: its capacity by the sizing rule for the count it was cut with, its page the
 // segments it keeps.
@@ -146,6 +149,7 @@ struct chainStore {
     std::vector<offSegment> segments;
     chainQueue queue;
     std::vector<int> order;
+    std::vector<int> kept; // the positions a finished piece keeps
     crossingBoxes index;
 };
 
@@ -162,6 +166,155 @@ bool boxesMeet(const crossingBox& a, const crossingBox& b)
 
 int findCrossing(const chainView& chain, const crossingBoxes& index, int a, int closed, int intersecting, int& k,
                  Dpoint2& point);
+
+// The line or circle a segment lies on, for the test that two segments whose boxes meet are still
+// too far apart to meet.
+struct carrier {
+    int kind = 0;                                  // 0 none (no test), 1 a line, 2 a circle
+    double ox = 0.0, oy = 0.0, nx = 0.0, ny = 0.0; // a line's start and unit normal
+    double cx = 0.0, cy = 0.0, r = 0.0;
+    double size = 0.0; // a line's length or a circle's radius
+};
+
+carrier carrierOf(const offSegment& s)
+{
+    carrier c;
+    const profileEntity& e = s.entity;
+    if (s.state != offStateKept || e.unbounded) return c;
+    if (e.kind == entityLine) {
+        const Dpoint2 a = e.lineStart(), b = e.lineEnd();
+        const double dx = b.x - a.x, dy = b.y - a.y, length = std::sqrt(dx * dx + dy * dy);
+        if (!(length > geomArcRadiusSlack) || !std::isfinite(length) || !std::isfinite(a.x) || !std::isfinite(a.y))
+            return c;
+        c = {1, a.x, a.y, -dy / length, dx / length, 0.0, 0.0, 0.0, length};
+    } else if (e.kind == entityArc || e.kind == entityCircle) {
+        const Dpoint2 m = e.centre();
+        const double r = e.radius();
+        if (!std::isfinite(m.x) || !std::isfinite(m.y) || !std::isfinite(r)) return c;
+        c = {2, 0.0, 0.0, 0.0, 0.0, m.x, m.y, r, r};
+    }
+    return c;
+}
+
+// True when the carrier misses the box by more than the margin: the box wholly on one side of the
+// line, or wholly outside or inside the circle. Not-a-number compares false and leaves the test.
+bool carrierMisses(const carrier& c, const crossingBox& b, double margin)
+{
+    const double xs[4] = {b.lox, b.hix, b.hix, b.lox}, ys[4] = {b.loy, b.loy, b.hiy, b.hiy};
+    if (c.kind == 1) {
+        int above = 0, below = 0;
+        for (int i = 0; i < 4; ++i) {
+            const double h = c.nx * (xs[i] - c.ox) + c.ny * (ys[i] - c.oy);
+            above += h > margin;
+            below += h < -margin;
+        }
+        return above == 4 || below == 4;
+    }
+    if (c.kind == 2) {
+        const double qx = std::clamp(c.cx, b.lox, b.hix) - c.cx, qy = std::clamp(c.cy, b.loy, b.hiy) - c.cy;
+        if (std::sqrt(qx * qx + qy * qy) > c.r + margin) return true;
+        double farthest = 0.0;
+        for (int i = 0; i < 4; ++i)
+            farthest = std::max(farthest, std::sqrt((xs[i] - c.cx) * (xs[i] - c.cx) + (ys[i] - c.cy) * (ys[i] - c.cy)));
+        return farthest < c.r - margin;
+    }
+    return false;
+}
+
+// Two circles, or a line and a circle, this far inside their two-point case are beyond every
+// touch window of the pair tests and of the nearly tangent crossings (1e-5 and 1e-6).
+constexpr double clearCrossing = 1e-4;
+// Two circles this close to touching are within the pair tests' touch window (1e-5), a line
+// within a tenth of it of touching a circle within theirs (1e-6); nearly tangent crossings closer
+// together than this lie within their window (1e-4).
+constexpr double sureTouch = 5e-6;
+constexpr double sureSpread = 5e-5;
+
+// Whether an end of line b lies off line a by more than the margin of segmentsApart, beyond the
+// coincidence within which the pair test takes b to lie on a's line.
+bool lineClearOf(const profileEntity& a, const profileEntity& b)
+{
+    const Dpoint2 s = a.lineStart(), t = a.lineEnd(), p = b.lineStart(), q = b.lineEnd();
+    const double dx = t.x - s.x, dy = t.y - s.y, length = std::sqrt(dx * dx + dy * dy);
+    // The kernel takes a line within 1e-6 of upright as upright: such a line keeps the pair test.
+    if (!(length > geomArcRadiusSlack) || !(dx == 0.0 || std::fabs(dx) > geomArcRadiusSlack)) return false;
+    const double margin = 1e-3 + 1e-5 * (length + geomDistance(p, q));
+    auto across = [&](const Dpoint2& e) { return std::fabs((e.x - s.x) * dy - (e.y - s.y) * dx) / length; };
+    return across(p) > margin || across(q) > margin;
+}
+
+// Whether two kept segments surely meet at most once: their circles, or line and circle, cross
+// clearly at two points, and one of the two lies off one segment's box, so that the pair test
+// keeps at most the other and finds no nearly tangent crossing. The margin is that of
+// segmentsApart.
+bool meetAtMostOnce(const offSegment& a, const offSegment& b)
+{
+    if (a.state != offStateKept || b.state != offStateKept || a.entity.unbounded || b.entity.unbounded) return false;
+    const profileEntity &ea = a.entity, &eb = b.entity;
+    Dpoint2 x[2];
+    double size = 0.0;
+    if (ea.kind == entityArc && eb.kind == entityArc) {
+        const Dpoint2 c1 = ea.centre(), c2 = eb.centre();
+        const double r1 = ea.radius(), r2 = eb.radius(), d = geomDistance(c1, c2);
+        if (!(d > clearCrossing) || !(r1 > clearCrossing) || !(r2 > clearCrossing)) return false;
+        const double along = (d * d + r1 * r1 - r2 * r2) / (2.0 * d);
+        const double half = std::sqrt(std::max(0.0, (r1 - along) * (r1 + along)));
+        if (std::min({std::fabs(d + r1 - r2), std::fabs(r2 + d - r1), std::fabs(r1 + r2 - d)}) < sureTouch) {
+            // Circles that surely touch: the pair test keeps the one touching point at most, and
+            // the nearly tangent crossings are closer together than their window.
+            return 2.0 * half + 1e-7 * (r1 + r2) < sureSpread;
+        }
+        if (!(std::min({d + r1 - r2, r2 + d - r1, r1 + r2 - d}) > clearCrossing)) return false;
+        const double ux = (c2.x - c1.x) / d, uy = (c2.y - c1.y) / d;
+        const Dpoint2 foot{c1.x + along * ux, c1.y + along * uy};
+        x[0] = {foot.x - half * uy, foot.y + half * ux};
+        x[1] = {foot.x + half * uy, foot.y - half * ux};
+        size = r1 + r2;
+    } else if ((ea.kind == entityLine && eb.kind == entityArc) || (ea.kind == entityArc && eb.kind == entityLine)) {
+        const profileEntity& line = ea.kind == entityLine ? ea : eb;
+        const profileEntity& arc = ea.kind == entityLine ? eb : ea;
+        const Dpoint2 s = line.lineStart(), t = line.lineEnd(), c = arc.centre();
+        const double dx = t.x - s.x, dy = t.y - s.y, length = std::sqrt(dx * dx + dy * dy), r = arc.radius();
+        // The kernel takes a line within 1e-6 of upright as upright: such a line keeps the pair test.
+        if (!(length > geomArcRadiusSlack) || !(dx == 0.0 || std::fabs(dx) > geomArcRadiusSlack)) return false;
+        const double ux = dx / length, uy = dy / length;
+        const double along = (c.x - s.x) * ux + (c.y - s.y) * uy;
+        const double across = std::fabs((c.x - s.x) * uy - (c.y - s.y) * ux);
+        const double g = r - across;
+        if (g < sureTouch / 10.0) {
+            // A line that surely touches the circle at most: the pair test keeps one point at
+            // most, and the nearly tangent crossings are none or closer together than their window.
+            return g < -1e-9 || 2.0 * std::sqrt((2.0 * r - g) * std::max(g, 0.0)) + 1e-6 * (1.0 + r) < sureSpread;
+        }
+        if (!(g > clearCrossing)) return false;
+        const double half = std::sqrt((r - across) * (r + across));
+        const Dpoint2 foot{s.x + along * ux, s.y + along * uy};
+        x[0] = {foot.x + half * ux, foot.y + half * uy};
+        x[1] = {foot.x - half * ux, foot.y - half * uy};
+        size = length + r;
+    } else if (ea.kind == entityLine && eb.kind == entityLine) {
+        // Two lines meet twice only along a common stretch, when each lies on the other's line.
+        return lineClearOf(ea, eb) && lineClearOf(eb, ea);
+    } else {
+        return false;
+    }
+    const double margin = 1e-3 + 1e-5 * size;
+    auto off = [&](const Dpoint2& p, const offSegment& on) {
+        return p.x < on.boxMin.x - margin || p.x > on.boxMax.x + margin || p.y < on.boxMin.y - margin ||
+               p.y > on.boxMax.y + margin;
+    };
+    return off(x[0], a) || off(x[0], b) || off(x[1], a) || off(x[1], b);
+}
+
+// Whether two segments surely do not meet: one's line or circle misses the other's box. Every
+// point the pair tests report lies on both within their touch windows, which the margin exceeds
+// (a millimetre's thousandth, and the parametric and angular slack over the sizes).
+bool segmentsApart(const carrier& a, const crossingBox& boxA, const carrier& b, const crossingBox& boxB)
+{
+    if (a.kind == 0 || b.kind == 0) return false;
+    const double margin = 1e-3 + 1e-5 * (a.size + b.size);
+    return carrierMisses(a, boxB, margin) || carrierMisses(b, boxA, margin);
+}
 
 // Cuts the chain at its first crossing from position on: the chain keeps its outer part and the
 // loop goes to the queue. Positions count segments gone too; a cut drops every collapsed segment
@@ -285,6 +438,7 @@ bool probeKeepsDistance(const profileEntityList& source, const offSegment& probe
     if (closed && probe.entity.kind == entityLine)
         tiny = geomDistance(offSegmentStart(probe), offSegmentEnd(probe)) / d < tinyProbeRatio;
     const double slack = geomArcRadiusSlack;
+    const bool finiteProbe = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(d);
     for (int visited = 0, j = first; visited < m; ++visited, j = j + 1 == m ? 0 : j + 1) {
         // geomBoxesMeet, on the boxes in place.
         if (std::size_t(j) < boxes.size()) {
@@ -292,6 +446,8 @@ bool probeKeepsDistance(const profileEntityList& source, const offSegment& probe
             if (lo.x > box.hi.x + slack || lo.y > box.hi.y + slack || box.lo.x - slack > hi.x ||
                 box.lo.y - slack > hi.y)
                 continue;
+            // Most entities that the box test leaves are still clear of the circle.
+            if (finiteProbe && offProbeMissesEntity(box, p, d)) continue;
         }
         Dpoint2 q[2];
         int count = geomIntersectCircleEntity(p, d, *source.at(j), nullptr, q);
@@ -347,6 +503,9 @@ int findCrossing(const chainView& chain, const crossingBoxes& index, int a, int 
     Dpoint2 aStart, aEnd;
     bool haveEnds = false;
     const crossingBox& ba = index.boxes[std::size_t(a)];
+    const int after = index.next(a);
+    carrier ca;
+    bool haveCarrier = false;
     for (int kk = a + 1; kk < n; ++kk) {
         if (kk % kCrossingBlock == 0) {
             while (kk < n && !boxesMeet(ba, index.blocks[std::size_t(kk / kCrossingBlock)])) kk += kCrossingBlock;
@@ -354,6 +513,17 @@ int findCrossing(const chainView& chain, const crossingBoxes& index, int a, int 
         }
         if (!boxesMeet(ba, index.boxes[std::size_t(kk)])) continue;
         const offSegment& sk = chain.at(kk);
+        // Of the pairs whose boxes meet, those apart are the most; a neighbour shares an end.
+        if (kk != after) {
+            if (!haveCarrier) {
+                ca = carrierOf(sa);
+                haveCarrier = true;
+            }
+            if (segmentsApart(ca, ba, carrierOf(sk), index.boxes[std::size_t(kk)])) continue;
+        } else if (!intersecting && meetAtMostOnce(sa, sk)) {
+            // Neighbours count only where they meet twice.
+            continue;
+        }
         Dpoint2 p[2];
         int count = 0, stretch = 0;
         offEntityPairMeet(sa.entity, sk.entity, p, count, stretch);
@@ -372,7 +542,7 @@ int findCrossing(const chainView& chain, const crossingBoxes& index, int a, int 
             aEnd = offSegmentEnd(sa);
             haveEnds = true;
         }
-        bool neighbours = index.next(a) == kk;
+        bool neighbours = after == kk;
         bool closingPair = a == index.first && kk == index.last;
         Dpoint2 kStart = offSegmentStart(sk), kEnd = offSegmentEnd(sk);
         auto endOfBoth = [&](const Dpoint2& q) {
@@ -413,6 +583,13 @@ int findCrossing(const chainView& chain, const crossingBoxes& index, int a, int 
 
 } // namespace
 
+bool offSegmentsApart(const offSegment& a, const offSegment& b)
+{
+    return segmentsApart(carrierOf(a), boxOf(a), carrierOf(b), boxOf(b));
+}
+
+bool offSegmentsMeetAtMostOnce(const offSegment& a, const offSegment& b) { return meetAtMostOnce(a, b); }
+
 int offFindCrossing(const offSegmentList& chain, int a, int closed, int& k, Dpoint2& point)
 {
     std::vector<offSegment> segments;
@@ -427,22 +604,27 @@ int offFindCrossing(const offSegmentList& chain, int a, int closed, int& k, Dpoi
     return findCrossing(view, index, a, closed, offCurrentFlags().primsMayIntersect, k, point);
 }
 
-int offBuildChainPieces(std::unique_ptr<offSegmentList> chain, int, offLinkList& pieces)
+namespace {
+
+// Cuts the chain into pieces and hands each to take as it is finished, in the order of the queue:
+// take(queued, tag, size, segments), the first chain queued as 0, size the count its list is made
+// for, segments a view of its segments in their order that holds until take returns.
+template <class Take> void cutChain(const offSegmentList& chain, Take take)
 {
-    if (!chain || chain->count == 0) return 1;
     chainStore& cs = currentChainStore();
     std::vector<offSegment>& store = cs.segments;
     store.clear();
     chainQueue& queue = cs.queue;
     queue.count = 0;
     std::vector<int>& first = queue.add(0, 0).order;
-    for (int i = 0; i < chain->count; ++i) {
-        store.push_back(*chain->at(i));
+    for (int i = 0; i < chain.count; ++i) {
+        store.push_back(*chain.at(i));
         first.push_back(i);
     }
     const int intersecting = offCurrentFlags().primsMayIntersect;
     crossingBoxes& index = cs.index;
     std::vector<int>& order = cs.order;
+    std::vector<int>& kept = cs.kept;
     for (std::size_t qi = 0; qi < queue.count; ++qi) {
         int tag = queue.slots[qi].tag;
         // The slot takes the last order's room for its next use.
@@ -462,16 +644,35 @@ int offBuildChainPieces(std::unique_ptr<offSegmentList> chain, int, offLinkList&
                         : 0;
             if (cutsLeft-- <= 0 || !splitAtFirstCrossing(order, position, closed, intersecting, queue, index)) break;
         }
-        // The first chain keeps its own list; each loop gets one of the size it was cut with.
-        std::unique_ptr<offSegmentList> list = qi == 0 ? std::move(chain) : listFor(queue.slots[qi].size, index.count);
-        list->count = 0;
+        kept.clear();
         for (std::size_t p = 0; p < order.size(); ++p)
-            if (!index.boxes[p].gone) list->append(store[std::size_t(order[p])]);
+            if (!index.boxes[p].gone) kept.push_back(order[p]);
+        take(qi, tag, queue.slots[qi].size, chainView{store.data(), kept.data(), static_cast<int>(kept.size())});
+    }
+}
+
+// A piece's own list, seen as the cut hands it over.
+std::unique_ptr<offSegmentList> pieceList(std::unique_ptr<offSegmentList>& chain, std::size_t queued, int size,
+                                          const chainView& segments)
+{
+    // The first chain keeps its own list; each loop gets one of the size it was cut with.
+    std::unique_ptr<offSegmentList> list = queued == 0 ? std::move(chain) : listFor(size, segments.count);
+    list->count = 0;
+    for (int i = 0; i < segments.count; ++i) list->append(segments.at(i));
+    return list;
+}
+
+} // namespace
+
+int offBuildChainPieces(std::unique_ptr<offSegmentList> chain, int, offLinkList& pieces)
+{
+    if (!chain || chain->count == 0) return 1;
+    cutChain(*chain, [&](std::size_t queued, int tag, int size, const chainView& segments) {
         offLinkRecord record;
         record.tag = tag;
-        record.segments = std::move(list);
+        record.segments = pieceList(chain, queued, size, segments);
         pieces.append(std::move(record));
-    }
+    });
     return 1;
 }
 
@@ -487,40 +688,82 @@ offBoxList offSourceBoxes(const profileEntityList& source)
             geomEntityStartPoint(e, box.start);
             geomEntityEndPoint(e, box.end);
         }
+        if (e.kind == entityLine && !e.unbounded) {
+            const Dpoint2 s = e.lineStart(), t = e.lineEnd();
+            const double dx = t.x - s.x, dy = t.y - s.y, length = std::sqrt(dx * dx + dy * dy);
+            // The kernel takes a line within 1e-6 of upright as upright, and a shorter one as
+            // level: such lines keep the full test.
+            box.clearLine = std::isfinite(length) && std::isfinite(s.x) && std::isfinite(s.y) &&
+                            length > geomArcRadiusSlack && (dx == 0.0 || std::fabs(dx) > geomArcRadiusSlack);
+            if (box.clearLine) {
+                box.normal = {-dy / length, dx / length};
+                box.origin = s;
+            }
+        } else if (e.kind == entityArc || e.kind == entityCircle) {
+            box.centre = e.centre();
+            box.radius = e.radius();
+            box.clearCircle = std::isfinite(box.centre.x) && std::isfinite(box.centre.y) && std::isfinite(box.radius);
+        }
     }
     return boxes;
 }
 
-int offPieceKeepsDistance(const profileEntityList& source, const offSegmentList& piece, int tag, double d,
-                          const offBoxList& boxes, int closed)
+bool offProbeMissesEntity(const offBox& box, const Dpoint2& p, double d)
+{
+    if (box.clearLine) {
+        const double across = box.normal.x * (p.x - box.origin.x) + box.normal.y * (p.y - box.origin.y);
+        return std::fabs(across) > d + probeMissMargin;
+    }
+    if (box.clearCircle) {
+        // The terms of the kernel's circle count on the same distance: one of them below minus
+        // the margin leaves the other two above it, which the count answers with none. Circles
+        // the strict kernel takes for one are never so far apart.
+        const double c = geomDistance(p, box.centre), r = box.radius;
+        return std::min({c + d - r, r + c - d, d + r - c}) < -probeMissMargin;
+    }
+    return false;
+}
+
+namespace {
+
+// A piece in its own list, seen by position.
+struct listView {
+    const offSegmentList& list;
+    int count;
+    const offSegment& at(int position) const { return *list.at(position); }
+};
+
+template <class Piece>
+int keepsDistance(const profileEntityList& source, const Piece& piece, int tag, double d, const offBoxList& boxes,
+                  int closed)
 {
     if (closed) {
         const offSegment* probe = nullptr;
         bool corner = false;
         for (int i = piece.count - 1; i >= 0 && !probe; --i) {
-            const offSegment& s = *piece.at(i);
+            const offSegment& s = piece.at(i);
             if (s.state == offStateKept && s.origin == offOriginEntity) probe = &s;
         }
         for (int i = piece.count - 1; i >= 0 && !probe; --i) {
-            const offSegment& s = *piece.at(i);
+            const offSegment& s = piece.at(i);
             if (s.state == offStateKept && s.origin == offOriginJoin) probe = &s, corner = true;
         }
         if (!probe) return 0;
         return probeKeepsDistance(source, *probe, corner, tag, d, boxes, closed) ? 1 : 0;
     }
     for (int i = 0; i < piece.count; ++i) {
-        const offSegment& s = *piece.at(i);
+        const offSegment& s = piece.at(i);
         if (s.state != offStateKept || s.origin != offOriginEntity) continue;
         if (!probeKeepsDistance(source, s, false, tag, d, boxes, closed)) return 0;
     }
     return 1;
 }
 
-int offPieceEnclosesArea(const offSegmentList& piece)
+template <class Piece> int enclosesArea(const Piece& piece)
 {
     double area = 0.0, length = 0.0;
     for (int i = 0; i < piece.count; ++i) {
-        const offSegment& s = *piece.at(i);
+        const offSegment& s = piece.at(i);
         if (s.state != offStateKept) continue;
         area += geomEntityArea(s.entity);
         length += geomEntityLength(s.entity);
@@ -528,14 +771,14 @@ int offPieceEnclosesArea(const offSegmentList& piece)
     return 2.0 * std::fabs(area) < geomCoincidence * length ? 0 : 1;
 }
 
-int offPieceClearOfEnds(const profileEntityList& source, const offSegmentList& piece, double d)
+template <class Piece> int clearOfEnds(const profileEntityList& source, const Piece& piece, double d)
 {
     if (source.count == 0) return 1;
     Dpoint2 s, e;
     geomEntityStartPoint(*source.at(0), s);
     geomEntityEndPoint(*source.at(source.count - 1), e);
     for (int i = 0; i < piece.count; ++i) {
-        const offSegment& seg = *piece.at(i);
+        const offSegment& seg = piece.at(i);
         if (seg.state != offStateKept || seg.origin != offOriginEntity) continue;
         for (const Dpoint2& end : {s, e}) {
             if (!geomBoxesMeet(seg.boxMin, seg.boxMax, {end.x - d, end.y - d}, {end.x + d, end.y + d})) continue;
@@ -544,6 +787,40 @@ int offPieceClearOfEnds(const profileEntityList& source, const offSegmentList& p
             if (geomDistance(nearest, end) < d - geomCoincidence) return 0;
         }
     }
+    return 1;
+}
+
+} // namespace
+
+int offPieceKeepsDistance(const profileEntityList& source, const offSegmentList& piece, int tag, double d,
+                          const offBoxList& boxes, int closed)
+{
+    return keepsDistance(source, listView{piece, piece.count}, tag, d, boxes, closed);
+}
+
+int offPieceEnclosesArea(const offSegmentList& piece) { return enclosesArea(listView{piece, piece.count}); }
+
+int offPieceClearOfEnds(const profileEntityList& source, const offSegmentList& piece, double d)
+{
+    return clearOfEnds(source, listView{piece, piece.count}, d);
+}
+
+int offBuildKeptPieces(std::unique_ptr<offSegmentList> chain, const profileEntityList& source, double d,
+                       const offBoxList& boxes, int closed, offLinkList& pieces)
+{
+    if (!chain || chain->count == 0) return 1;
+    cutChain(*chain, [&](std::size_t queued, int tag, int size, const chainView& segments) {
+        offLinkRecord record;
+        record.tag = tag;
+        record.keep = keepsDistance(source, segments, tag, d, boxes, closed);
+        if (record.keep && !closed) record.keep = clearOfEnds(source, segments, d);
+        if (record.keep && closed) record.keep = enclosesArea(segments);
+        if (record.keep) {
+            record.segments = pieceList(chain, queued, size, segments);
+            offMarkFirstEntityPiece(record);
+        }
+        pieces.append(std::move(record));
+    });
     return 1;
 }
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace zorafit {
@@ -35,6 +36,31 @@ struct offAssemblyBuffers {
 };
 
 offAssemblyBuffers& assemblyBuffers() { return nestCurrentEngine().layerState<offAssemblyBuffers>(); }
+
+// The boxes of the source last offset, kept per engine: a profile is mostly offset to both sides
+// one after the other, and the second call finds its boxes taken.
+struct offSourceBoxCache {
+    std::vector<profileEntity> source; // the fields the boxes are taken from
+    offBoxList boxes;
+};
+
+// The source's boxes, taken again only when an entity's kind, bound or geometry differs from the
+// source they were taken for, bit for bit.
+const offBoxList& sourceBoxes(const profileEntityList& source)
+{
+    offSourceBoxCache& cache = nestCurrentEngine().layerState<offSourceBoxCache>();
+    bool same = cache.source.size() == static_cast<std::size_t>(source.count);
+    for (int i = 0; i < source.count && same; ++i) {
+        const profileEntity &e = *source.at(i), &kept = cache.source[static_cast<std::size_t>(i)];
+        same = e.kind == kept.kind && e.unbounded == kept.unbounded &&
+               std::memcmp(e.geometry, kept.geometry, sizeof e.geometry) == 0;
+    }
+    if (same) return cache.boxes;
+    cache.source.clear();
+    for (int i = 0; i < source.count; ++i) cache.source.push_back(*source.at(i));
+    cache.boxes = offSourceBoxes(source);
+    return cache.boxes;
+}
 
 std::unique_ptr<profileEntityList> entityListFor(int n)
 {
@@ -438,17 +464,11 @@ int offOffsetProfile(const profileEntityList& source, double d, offSide side, in
         return 1;
     }
     auto pieces = offLinkListNew();
-    offBuildChainPieces(std::move(chain), closed, *pieces);
-    auto boxes = offSourceBoxes(source);
+    // Each piece is tested as it is cut: most loops are dropped, and those get no list.
+    offBuildKeptPieces(std::move(chain), source, d, sourceBoxes(source), closed, *pieces);
     for (int i = 0; i < pieces->count; ++i) {
         offLinkRecord& piece = *pieces->at(i);
-        piece.keep = offPieceKeepsDistance(source, *piece.segments, piece.tag, d, boxes, closed);
-        if (piece.keep && !closed) piece.keep = offPieceClearOfEnds(source, *piece.segments, d);
-        if (piece.keep && closed) piece.keep = offPieceEnclosesArea(*piece.segments);
-        if (piece.keep) offMarkFirstEntityPiece(piece);
-    }
-    for (int i = 0; i < pieces->count; ++i) {
-        offLinkRecord& piece = *pieces->at(i);
+        if (!piece.segments) continue;
         offMergeHeadArcs(*piece.segments);
         offAssemblePiece(piece, *results, closed, side, cornerType);
         piece.segments.reset();

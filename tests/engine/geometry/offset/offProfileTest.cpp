@@ -389,3 +389,14 @@ TEST(offOffsetProfile, AnOffsetIsTheSameWhateverWasOffsetBefore)
         EXPECT_EQ(write(*offset(*r.source, r.d, r.side, r.loops, r.type)), first[i]) << "case " << i;
     }
 }
+
+TEST(offOffsetProfile, TheSourceBoxesOfAnEarlierOffsetAreNotTaken)
+{
+    // A U shape whose slot closes when it grows by 0.3, and the same shape far off: offset
+    // after it, the U still sees its own entities when it tests its loop, and drops it.
+    auto u = polygon({{0, 0}, {3, 0}, {3, 2}, {1.6, 2}, {1.6, 0.5}, {1.4, 0.5}, {1.4, 2}, {0, 2}});
+    auto far = polygon({{100, 0}, {103, 0}, {103, 2}, {101.6, 2}, {101.6, 0.5}, {101.4, 0.5}, {101.4, 2}, {100, 2}});
+    for (offSide side : {offSide::left, offSide::right}) offset(*far, 0.3, side, 1, offCornerType::round);
+    auto r = offset(*u, 0.3, offSide::right, 1, offCornerType::round);
+    EXPECT_EQ(r->count, 1);
+}
