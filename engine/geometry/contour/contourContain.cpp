@@ -5,11 +5,13 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/geometry/contour/contourSplit.h"
 #include "engine/geometry/contour/contourUtil.h"
 #include "engine/geometry/primitives/geomExtents.h"
 #include "engine/geometry/primitives/geomIntersect.h"
+#include "engine/geometry/primitives/geomOnEntity.h"
 #include "engine/geometry/primitives/geomPoint.h"
 #include "engine/geometry/primitives/geomTolerance.h"
 
@@ -304,6 +306,92 @@ int contourInsideTest::pointInsideKept(const Dpoint2& point, int& code) const
     return inside;
 }
 
+namespace {
+
+// A point test's ray with its frame taken once: its crossings with each side are those
+// geomIntersectEntities gives for the ray's line and the bounded side, by the very same steps,
+// without the ray's angle and directions taken again for every side it is tested against.
+struct rayFrame {
+    geomSegmentFrame s;
+    // The direction across the ray, for the foot of a circle's centre on it.
+    geomDirection across;
+    explicit rayFrame(const profileEntity& ray) : s(ray.lineStart(), ray.lineEnd()), across(s.angle + 90.0) {}
+};
+
+// Two lines through p1 and p2 along u1 and u2, as geomIntersectSegments crosses them.
+int linesAlong(const Dpoint2& p1, const geomDirection& u1, const Dpoint2& p2, const geomDirection& u2, Dpoint2* out)
+{
+    const double u1x = u1.c, u1y = u1.s, u2x = u2.c, u2y = u2.s;
+    if (std::fabs(u1x * u2y - u2x * u1y) < geomParallelSine) return 0;
+    if (geomPointsEqual(p1, p2)) {
+        out[0] = p1;
+        return 1;
+    }
+    double vx = p2.x - p1.x, vy = p2.y - p1.y;
+    double t = (u2x * vy - u2y * vx) / (u2x * u1y - u2y * u1x);
+    out[0] = {p1.x + t * u1x, p1.y + t * u1y};
+    return 1;
+}
+
+// The ray's line and a circle, as the segment and circle tests cross them.
+int rayCircle(const rayFrame& ray, const Dpoint2& c, double r, Dpoint2* out)
+{
+    const geomSegmentFrame& s = ray.s;
+    Dpoint2 f[1];
+    linesAlong(s.a, s.u, c, ray.across, f);
+    double h = geomDistance(c, f[0]);
+    if (h - r > geomCoincidence) return 0;
+    double g = r - h;
+    double half = g > 0.0 ? std::sqrt((2.0 * r - g) * g) : 0.0;
+    out[0] = {f[0].x + half * s.u.c, f[0].y + half * s.u.s};
+    out[1] = {f[0].x - half * s.u.c, f[0].y - half * s.u.s};
+    if (g < geomCoincidence) {
+        geomMidPoint(out[0], out[1], out[0]);
+        return 1;
+    }
+    return 2;
+}
+
+// geomIntersectEntities of the ray and a bounded side, with no reference point.
+int rayCrossings(const rayFrame& ray, const profileEntity& e, Dpoint2* out)
+{
+    const geomSegmentFrame& s = ray.s;
+    Dpoint2 x[2];
+    int n = 0;
+    switch (e.kind) {
+    case entityLine: {
+        const Dpoint2 b1 = e.lineStart(), b2 = e.lineEnd();
+        const geomSegmentFrame b(b1, b2);
+        n = linesAlong(s.a, s.u, b1, b.u, x);
+        if (!n) n = geomSegmentsSharedEnd(s.a, s.b, b1, b2, x[0]) != 0 ? 1 : 0;
+        if (n && (!geomPointOnSegment(s, x[0]) || !geomPointOnSegment(b, x[0]))) n = 0;
+        break;
+    }
+    case entityCircle: {
+        Dpoint2 candidates[2];
+        const int found = rayCircle(ray, e.centre(), e.radius(), candidates);
+        for (int i = 0; i < found; ++i)
+            if (geomPointOnSegment(s, candidates[i])) x[n++] = candidates[i];
+        break;
+    }
+    case entityArc: {
+        const geomArc arc = geomArcOf(e);
+        Dpoint2 candidates[2];
+        const int found = rayCircle(ray, arc.c, arc.r, candidates);
+        if (found == 0) break;
+        const geomArcRange range(arc.c, arc.r, arc.start, arc.sweep);
+        for (int i = 0; i < found; ++i)
+            if (geomPointOnSegment(s, candidates[i]) && range.on(candidates[i])) x[n++] = candidates[i];
+        break;
+    }
+    default:
+        return 0;
+    }
+    return geomPickIntersection(n, x, nullptr, out);
+}
+
+} // namespace
+
 int contourInsideTest::pointInsideOnce(const Dpoint2& point, int& code) const
 {
     code = contourInsideByRay;
@@ -350,6 +438,7 @@ int contourInsideTest::pointInsideOnce(const Dpoint2& point, int& code) const
     // counts below are reals for the reason the sides' tests are.
     profileEntity* const rays = rays_;
     double made[2] = {0.0, 0.0};
+    std::optional<rayFrame> frames[2];
     int inside = 0;
     std::vector<Dpoint2>& counted = counted_;
     counted.clear();
@@ -366,6 +455,7 @@ int contourInsideTest::pointInsideOnce(const Dpoint2& point, int& code) const
         const double y = up ? shifted : point.y;
         if (made[up] == 0.0) {
             rays[up] = contourLine({point.x, y}, {xend, y});
+            frames[up].emplace(rays[up]);
             made[up] = 1.0;
         }
         geomBox rayBox{point.x, y, xend, y};
@@ -373,7 +463,7 @@ int contourInsideTest::pointInsideOnce(const Dpoint2& point, int& code) const
         double h = 0.0;
         if (static_cast<double>(geomBoxContainmentFine(rayBox, box)) > 0.0) {
             Dpoint2 x[2];
-            h = geomIntersectEntities(rays[up], e, nullptr, x);
+            h = rayCrossings(*frames[up], e, x);
             if (h < 0.0 || h > 2.0) h = 0.0;
             // A ray touching an arc at its top or bottom counts twice, leaving the parity alone.
             if (h == 1.0 && (std::fabs(x[0].y - box.ymax) <= d.touch || std::fabs(x[0].y - box.ymin) <= d.touch)) {

@@ -196,6 +196,41 @@ TEST(contourPointInside, ACrossingNextToAVertexOfTwoArcsCountsOnce)
     EXPECT_EQ(contourPointInside({0, -1}, dent, code), 1);
 }
 
+TEST(contourInsideTest, RaysAcrossLinesAndArcsOfBothSenses)
+{
+    // A slab with a pointed left end, a round right end and a round bite out of its top: every
+    // ray from a point left of the round end meets its circle twice, once on the arc; from a point
+    // left of the bite, its circle twice and both on the arc. A grid of points across it, each
+    // answered as the shape says, leaving out those within 0.02 of a side.
+    contourList slab;
+    slab.appendCopy(line(0, 0, 10, 0));
+    slab.appendCopy(arc(10, 5, 5, -90, 180));
+    slab.appendCopy(line(10, 10, 6, 10));
+    slab.appendCopy(arc(4, 10, 2, 0, -180));
+    slab.appendCopy(line(2, 10, 0, 10));
+    slab.appendCopy(line(0, 10, -5, 5));
+    slab.appendCopy(line(-5, 5, 0, 0));
+    auto shape = [](double x, double y) {
+        if (y <= 0 || y >= 10 || x <= std::fabs(y - 5) - 5) return false;
+        if (x > 10 && (x - 10) * (x - 10) + (y - 5) * (y - 5) >= 25) return false;
+        return (x - 4) * (x - 4) + (y - 10) * (y - 10) > 4;
+    };
+    const contourInsideTest test(slab);
+    int tested = 0;
+    for (double x = -6.03; x < 16.5; x += 0.37)
+        for (double y = -1.01; y < 11.5; y += 0.29) {
+            const bool inside = shape(x, y);
+            bool near = false;
+            for (const Dpoint2 d : {Dpoint2{0.02, 0}, Dpoint2{-0.02, 0}, Dpoint2{0, 0.02}, Dpoint2{0, -0.02}})
+                near = near || shape(x + d.x, y + d.y) != inside;
+            if (near) continue;
+            int code = -1;
+            EXPECT_EQ(test.pointInside({x, y}, code) != 0, inside) << x << " " << y;
+            ++tested;
+        }
+    EXPECT_GT(tested, 1000);
+}
+
 TEST(contourEntityCrosses, AwayFromItsOwnEnds)
 {
     contourList square = contourTest::rectangle(0, 0, 2, 2);
