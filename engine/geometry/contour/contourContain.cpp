@@ -352,42 +352,49 @@ int rayCircle(const rayFrame& ray, const Dpoint2& c, double r, Dpoint2* out)
     return 2;
 }
 
-// geomIntersectEntities of the ray and a bounded side, with no reference point.
+// geomIntersectEntities of the ray and a bounded side, with no reference point: it keeps at most
+// two points and no reference picks among them, so the crossings are put in out as found. The
+// tests' answers are read as reals, for the reason the sides' tests are.
 int rayCrossings(const rayFrame& ray, const profileEntity& e, Dpoint2* out)
 {
     const geomSegmentFrame& s = ray.s;
-    Dpoint2 x[2];
     int n = 0;
     switch (e.kind) {
     case entityLine: {
         const Dpoint2 b1 = e.lineStart(), b2 = e.lineEnd();
         const geomSegmentFrame b(b1, b2);
-        n = linesAlong(s.a, s.u, b1, b.u, x);
-        if (!n) n = geomSegmentsSharedEnd(s.a, s.b, b1, b2, x[0]) != 0 ? 1 : 0;
-        if (n && (!geomPointOnSegment(s, x[0]) || !geomPointOnSegment(b, x[0]))) n = 0;
+        Dpoint2 x[1];
+        double found = static_cast<double>(linesAlong(s.a, s.u, b1, b.u, x));
+        if (found == 0.0) found = static_cast<double>(geomSegmentsSharedEnd(s.a, s.b, b1, b2, x[0])) != 0.0 ? 1.0 : 0.0;
+        if (found != 0.0 && static_cast<double>(geomPointOnSegment(s, x[0])) != 0.0 &&
+            static_cast<double>(geomPointOnSegment(b, x[0])) != 0.0)
+            out[n++] = x[0];
         break;
     }
     case entityCircle: {
         Dpoint2 candidates[2];
-        const int found = rayCircle(ray, e.centre(), e.radius(), candidates);
-        for (int i = 0; i < found; ++i)
-            if (geomPointOnSegment(s, candidates[i])) x[n++] = candidates[i];
+        const double found = static_cast<double>(rayCircle(ray, e.centre(), e.radius(), candidates));
+        if (found > 0.0 && static_cast<double>(geomPointOnSegment(s, candidates[0])) != 0.0) out[n++] = candidates[0];
+        if (found > 1.0 && static_cast<double>(geomPointOnSegment(s, candidates[1])) != 0.0) out[n++] = candidates[1];
         break;
     }
     case entityArc: {
         const geomArc arc = geomArcOf(e);
         Dpoint2 candidates[2];
-        const int found = rayCircle(ray, arc.c, arc.r, candidates);
-        if (found == 0) break;
+        const double found = static_cast<double>(rayCircle(ray, arc.c, arc.r, candidates));
+        if (found == 0.0) break;
         const geomArcRange range(arc.c, arc.r, arc.start, arc.sweep);
-        for (int i = 0; i < found; ++i)
-            if (geomPointOnSegment(s, candidates[i]) && range.on(candidates[i])) x[n++] = candidates[i];
+        auto on = [&](const Dpoint2& p) {
+            return static_cast<double>(geomPointOnSegment(s, p)) != 0.0 && static_cast<double>(range.on(p)) != 0.0;
+        };
+        if (on(candidates[0])) out[n++] = candidates[0];
+        if (found > 1.0 && on(candidates[1])) out[n++] = candidates[1];
         break;
     }
     default:
-        return 0;
+        break;
     }
-    return geomPickIntersection(n, x, nullptr, out);
+    return n;
 }
 
 } // namespace
