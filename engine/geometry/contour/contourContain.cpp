@@ -126,6 +126,9 @@ contourInsideTest::contourInsideTest(const contourList& contour, bool keepAnswer
         d.end = geomEntityEnd(*d.bounded);
         const bool line = e->kind == entityLine, arc = e->kind == entityArc, circle = e->kind == entityCircle;
         d.on = contourPointOnEntityTest(e->kind);
+        d.arc = arc ? 1.0 : 0.0;
+        d.radius = arc ? e->radius() : 0.0;
+        d.centre = arc ? e->centre() : Dpoint2{0.0, 0.0};
         d.vertex = line || arc ? d.start : Dpoint2{nothing, nothing};
         d.low = -everywhere;
         d.high = d.right = everywhere;
@@ -425,6 +428,7 @@ int contourInsideTest::pointInsideOnce(const Dpoint2& point, int& code) const
     for (const side* const* at = first; at != onLast; ++at) {
         const side& d = **at;
         if (!inBand(d) || bx < d.xlo || bx > d.xhi) continue;
+        if (d.arc > 0.0 && !(std::fabs(d.radius - geomDistance(d.centre, point)) < geomArcRadiusSlack)) continue;
         if (static_cast<double>(d.on(*d.entity, point)) != 0.0) {
             code = contourInsideOnEntity;
             return 1;

@@ -73,6 +73,10 @@ private:
         // How near its box's top or bottom a ray touches an arc: below 0 for another side.
         double touch;
         contourOnTest on;
+        // An arc's circle, for the radius test its on-entity test takes first (arc is 1 for an
+        // arc): a point off the circle is passed over without the call.
+        double arc, radius;
+        Dpoint2 centre;
         mutable geomBox box;
         mutable double boxed = 0.0;
     };

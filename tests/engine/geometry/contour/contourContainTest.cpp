@@ -74,8 +74,14 @@ TEST(contourInsideTest, PointsAtTheReachOfEachSidesTests)
     // A side that is not a number beside a square.
     contourList withNaN = contourTest::rectangle(0, 0, 10, 10);
     withNaN.appendCopy(line(std::nan(""), 0, 20, 20));
+    // A half disc, with a point over its top off the circle by half the arcs' radius slack.
+    contourList dome;
+    dome.appendCopy(line(-1, 0, 1, 0));
+    dome.appendCopy(arc(0, 0, 1, 0, 180));
     const double huge = 1e300;
     const pointCase cases[] = {
+        {"over an arc within its radius slack", &dome, {0, 1 + 5e-6}, 1, contourInsideOnEntity},
+        {"over an arc past its radius slack", &dome, {0, 1 + 2e-5}, 0, contourInsideByRay},
         {"on a flat side 4 past its end", &flat, {14, 2e-6}, 1, contourInsideOnEntity},
         {"under a flat side", &flat, {5, 1e-3}, 1, contourInsideByRay},
         {"on an arc past its end", &crown, {r * std::cos(pastEnd), r * std::sin(pastEnd)}, 1, contourInsideOnEntity},
