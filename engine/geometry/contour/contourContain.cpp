@@ -9,6 +9,7 @@
 
 #include "engine/geometry/contour/contourSplit.h"
 #include "engine/geometry/contour/contourUtil.h"
+#include "engine/geometry/primitives/geomArcBuild.h"
 #include "engine/geometry/primitives/geomExtents.h"
 #include "engine/geometry/primitives/geomIntersect.h"
 #include "engine/geometry/primitives/geomOnEntity.h"
@@ -533,8 +534,9 @@ int contourInsideTest::entityInside(const profileEntity& e) const
     remembered_ = 1.0;
     if (!lastEndInside_) return 0;
     Dpoint2 middle;
+    // An arc's middle is contourEntityMidPoint's, from the ends already taken.
     if (line) geomMidPoint(start, lastEnd_, middle);
-    else contourEntityMidPoint(e, middle);
+    else geomBisectorPoint(start, lastEnd_, e.centre(), e.sweep(), middle);
     return pointInside(middle, code) ? 1 : 0;
 }
 
