@@ -244,15 +244,33 @@ void offStartAtLowestPoint(offSegmentList& chain)
     auto appendKept = [&](const offSegment& s) {
         if (s.state == offStateKept) ordered.push_back(s);
     };
-    if (split) {
-        ordered.push_back(piece(pieces[1]));
-        ordered.push_back(piece(pieces[2]));
-    } else {
-        ordered.push_back(low);
+    if (!split || lowest > 0) {
+        // Only the segments before the lowest go through the buffer: the rest move down in place,
+        // each to a position at or before its own once it has been read (a split's two pieces
+        // take the first two, at or before the lowest).
+        for (int i = 0; i < lowest; ++i) appendKept(*chain.at(i));
+        int w = 0;
+        if (split) {
+            chain.setAt(w++, piece(pieces[1]));
+            chain.setAt(w++, piece(pieces[2]));
+        } else {
+            chain.setAt(w++, low);
+        }
+        for (int i = lowest + 1; i < chain.count; ++i) {
+            const offSegment& s = *chain.at(i);
+            if (s.state != offStateKept) continue;
+            if (w != i) chain.setAt(w, s);
+            ++w;
+        }
+        for (const offSegment& s : ordered) chain.setAt(w++, s);
+        if (split) chain.setAt(w++, piece(pieces[0]));
+        chain.count = w;
+        return;
     }
+    ordered.push_back(piece(pieces[1]));
+    ordered.push_back(piece(pieces[2]));
     for (int i = lowest + 1; i < chain.count; ++i) appendKept(*chain.at(i));
-    for (int i = 0; i < lowest; ++i) appendKept(*chain.at(i));
-    if (split) ordered.push_back(piece(pieces[0]));
+    ordered.push_back(piece(pieces[0]));
     for (std::size_t i = 0; i < ordered.size(); ++i) chain.setAt(static_cast<int>(i), ordered[i]);
     chain.count = static_cast<int>(ordered.size());
 }
