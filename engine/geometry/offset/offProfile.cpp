@@ -249,21 +249,27 @@ void offStartAtLowestPoint(offSegmentList& chain)
         // each to a position at or before its own once it has been read (a split's two pieces
         // take the first two, at or before the lowest).
         for (int i = 0; i < lowest; ++i) appendKept(*chain.at(i));
+        // Into a slot already made the segment is copied once; setAt copies it into its argument
+        // first, and each copy is a checked block move in the sanitizer build.
+        auto put = [&](int at, const offSegment& segment) {
+            if (offSegment* slot = chain.at(at)) *slot = segment;
+            else chain.setAt(at, segment);
+        };
         int w = 0;
         if (split) {
-            chain.setAt(w++, piece(pieces[1]));
-            chain.setAt(w++, piece(pieces[2]));
+            put(w++, piece(pieces[1]));
+            put(w++, piece(pieces[2]));
         } else {
-            chain.setAt(w++, low);
+            put(w++, low);
         }
         for (int i = lowest + 1; i < chain.count; ++i) {
             const offSegment& s = *chain.at(i);
             if (s.state != offStateKept) continue;
-            if (w != i) chain.setAt(w, s);
+            if (w != i) put(w, s);
             ++w;
         }
-        for (const offSegment& s : ordered) chain.setAt(w++, s);
-        if (split) chain.setAt(w++, piece(pieces[0]));
+        for (const offSegment& s : ordered) put(w++, s);
+        if (split) put(w++, piece(pieces[0]));
         chain.count = w;
         return;
     }
