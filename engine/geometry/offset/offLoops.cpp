@@ -658,7 +658,13 @@ std::unique_ptr<offSegmentList> pieceList(std::unique_ptr<offSegmentList>& chain
     // The first chain keeps its own list; each loop gets one of the size it was cut with.
     std::unique_ptr<offSegmentList> list = queued == 0 ? std::move(chain) : listFor(size, segments.count);
     list->count = 0;
-    for (int i = 0; i < segments.count; ++i) list->append(segments.at(i));
+    // Each segment copied once into its slot, where append copies it into its argument first.
+    for (int i = 0; i < segments.count; ++i) {
+        offSegment* slot = list->itemAt(list->count);
+        if (!slot) continue;
+        *slot = segments.at(i);
+        ++list->count;
+    }
     return list;
 }
 

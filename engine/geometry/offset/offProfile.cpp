@@ -244,15 +244,39 @@ void offStartAtLowestPoint(offSegmentList& chain)
     auto appendKept = [&](const offSegment& s) {
         if (s.state == offStateKept) ordered.push_back(s);
     };
-    if (split) {
-        ordered.push_back(piece(pieces[1]));
-        ordered.push_back(piece(pieces[2]));
-    } else {
-        ordered.push_back(low);
+    if (!split || lowest > 0) {
+        // Only the segments before the lowest go through the buffer: the rest move down in place,
+        // each to a position at or before its own once it has been read (a split's two pieces
+        // take the first two, at or before the lowest).
+        for (int i = 0; i < lowest; ++i) appendKept(*chain.at(i));
+        // Into a slot already made the segment is copied once; setAt copies it into its argument
+        // first, and each copy is a checked block move in the sanitizer build.
+        auto put = [&](int at, const offSegment& segment) {
+            if (offSegment* slot = chain.at(at)) *slot = segment;
+            else chain.setAt(at, segment);
+        };
+        int w = 0;
+        if (split) {
+            put(w++, piece(pieces[1]));
+            put(w++, piece(pieces[2]));
+        } else {
+            put(w++, low);
+        }
+        for (int i = lowest + 1; i < chain.count; ++i) {
+            const offSegment& s = *chain.at(i);
+            if (s.state != offStateKept) continue;
+            if (w != i) put(w, s);
+            ++w;
+        }
+        for (const offSegment& s : ordered) put(w++, s);
+        if (split) put(w++, piece(pieces[0]));
+        chain.count = w;
+        return;
     }
+    ordered.push_back(piece(pieces[1]));
+    ordered.push_back(piece(pieces[2]));
     for (int i = lowest + 1; i < chain.count; ++i) appendKept(*chain.at(i));
-    for (int i = 0; i < lowest; ++i) appendKept(*chain.at(i));
-    if (split) ordered.push_back(piece(pieces[0]));
+    ordered.push_back(piece(pieces[0]));
     for (std::size_t i = 0; i < ordered.size(); ++i) chain.setAt(static_cast<int>(i), ordered[i]);
     chain.count = static_cast<int>(ordered.size());
 }

@@ -97,7 +97,12 @@ void offSegmentUpdateBox(offSegment& segment)
 
 int offSegmentAppend(const offSegment& segment, offSegmentList& list)
 {
-    if (segment.state == offStateKept) list.append(segment);
+    if (segment.state != offStateKept) return 1;
+    // One copy into the slot, where append copies the segment into its argument first.
+    if (offSegment* slot = list.itemAt(list.count)) {
+        *slot = segment;
+        ++list.count;
+    }
     return 1;
 }
 

@@ -400,3 +400,81 @@ TEST(offOffsetProfile, TheSourceBoxesOfAnEarlierOffsetAreNotTaken)
     auto r = offset(*u, 0.3, offSide::right, 1, offCornerType::round);
     EXPECT_EQ(r->count, 1);
 }
+
+namespace {
+
+// The chain of the entities from first on, with a collapsed point after the point-th of them.
+offSegmentList chainFrom(const std::vector<profileEntity>& entities, int first, int point)
+{
+    const int n = static_cast<int>(entities.size());
+    offSegmentList chain(4, 100);
+    for (int k = 0; k < n; ++k) {
+        offSegment s;
+        s.entity = entities[std::size_t((first + k) % n)];
+        chain.append(s);
+        if (k == point) {
+            offSegment gone;
+            gone.state = offStatePoint;
+            gone.point = {7, 7};
+            chain.append(gone);
+        }
+    }
+    return chain;
+}
+
+void expectSameEntity(const profileEntity& a, const profileEntity& b, const std::string& where)
+{
+    EXPECT_EQ(a.kind, b.kind) << where;
+    for (int g = 0; g < 5; ++g) EXPECT_EQ(a.geometry[g], b.geometry[g]) << where;
+}
+
+} // namespace
+
+// A bottom arc is split in three at its lowest point: wherever the chain starts and wherever its
+// collapsed points lie, the turn gives the same segments in the same order, the arc's lower
+// pieces first and its rest last.
+TEST(offStartAtLowestPoint, SplitsABottomArcWhereverTheChainStarts)
+{
+    const std::vector<profileEntity> entities = {engineTest::arc(5, 5, 5, 180, 180), engineTest::line(10, 5, 10, 10),
+                                                 engineTest::line(10, 10, 0, 10), engineTest::line(0, 10, 0, 5)};
+    const int n = static_cast<int>(entities.size());
+    std::vector<profileEntity> want;
+    for (int first = 0; first < n; ++first)
+        for (int point = -1; point < n; ++point) {
+            offSegmentList chain = chainFrom(entities, first, point);
+            offStartAtLowestPoint(chain);
+            const std::string where = std::to_string(first) + " " + std::to_string(point);
+            ASSERT_EQ(chain.count, n + 2) << where;
+            EXPECT_NEAR(offSegmentStart(*chain.at(0)).y, 0.0, 1e-9) << where;
+            for (int i = 2; i < n + 1; ++i) expectSameEntity(chain.at(i)->entity, entities[std::size_t(i - 1)], where);
+            if (want.empty())
+                for (int i = 0; i < chain.count; ++i) want.push_back(chain.at(i)->entity);
+            for (int i = 0; i < chain.count; ++i) {
+                EXPECT_EQ(chain.at(i)->state, offStateKept) << where;
+                expectSameEntity(chain.at(i)->entity, want[std::size_t(i)], where);
+            }
+        }
+}
+
+// Lines are not split: the chain starts with the last segment that reaches the lowest height,
+// keeps its order after it and loses its collapsed points.
+TEST(offStartAtLowestPoint, StartsWithTheLastLowestLine)
+{
+    const std::vector<profileEntity> entities = {engineTest::line(0, 3, 2, 1), engineTest::line(2, 1, 6, 0),
+                                                 engineTest::line(6, 0, 8, 4), engineTest::line(8, 4, 3, 6),
+                                                 engineTest::line(3, 6, 0, 3)};
+    const int n = static_cast<int>(entities.size());
+    for (int first = 0; first < n; ++first)
+        for (int point = -1; point < n; ++point) {
+            offSegmentList chain = chainFrom(entities, first, point);
+            offStartAtLowestPoint(chain);
+            const std::string where = std::to_string(first) + " " + std::to_string(point);
+            ASSERT_EQ(chain.count, n) << where;
+            // Of the two lines through (6, 0), the one later in this chain comes first.
+            const int lowest = first == 2 ? 1 : 2;
+            for (int i = 0; i < n; ++i) {
+                EXPECT_EQ(chain.at(i)->state, offStateKept) << where;
+                expectSameEntity(chain.at(i)->entity, entities[std::size_t((lowest + i) % n)], where);
+            }
+        }
+}
