@@ -496,18 +496,43 @@ int contourSplitCopyAtCrossings(const contourList& a, const contourList& b, int&
 
 contourBoxes::contourBoxes(const contourList& contour) { contourExtents(contour, box, boxes); }
 
-int contourSplitEachAtCrossings(const contourList& a, const contourList& b, int& overlap, int least, contourList& outA,
-                                contourList& outB, const contourBoxes* boxesA)
+namespace {
+
+// What both split copies of a pair start from: B's search, A's box and boxes, whether B holds A's
+// records, and the table of the crossings found.
+struct pairStart {
+    splitScratch& scratch;
+    crossingSearch search;
+    geomBox boxA;
+    const std::vector<geomBox>& boxesOfA;
+    bool twins;
+    crossingMemo memo;
+    const crossingMemo* known() const { return memo.usable() ? &memo : nullptr; }
+};
+
+// Nothing when the contours' boxes give no search.
+std::optional<pairStart> startPair(const contourList& a, const contourList& b, const contourBoxes* boxesA)
 {
     splitScratch& scratch = scratchOfThisThread();
     geomBox boxA;
-    const std::optional<crossingSearch> search = searchFor(a, b, scratch, &boxA, boxesA);
-    if (!search) return 0;
-    const std::vector<geomBox>& boxesOfA = boxesA ? boxesA->boxes : scratch.boxesA;
+    std::optional<crossingSearch> search = searchFor(a, b, scratch, &boxA, boxesA);
+    if (!search) return std::nullopt;
     const bool twins = contourSameRecords(a, b) != 0;
-    const crossingMemo memo(scratch, a, b, twins);
-    const crossingMemo* kept = memo.usable() ? &memo : nullptr;
-    const int counter = splitCopy(a, boxesOfA, *search, overlap, least, outA, scratch, kept);
+    return pairStart{scratch, std::move(*search),
+                     boxA,    boxesA ? boxesA->boxes : scratch.boxesA,
+                     twins,   crossingMemo(scratch, a, b, twins)};
+}
+
+} // namespace
+
+int contourSplitEachAtCrossings(const contourList& a, const contourList& b, int& overlap, int least, contourList& outA,
+                                contourList& outB, const contourBoxes* boxesA)
+{
+    const std::optional<pairStart> start = startPair(a, b, boxesA);
+    if (!start) return 0;
+    const auto& [scratch, search, boxA, boxesOfA, twins, memo] = *start;
+    const crossingMemo* kept = start->known();
+    const int counter = splitCopy(a, boxesOfA, search, overlap, least, outA, scratch, kept);
     if (counter < least) return counter;
     // B of A's records is split at A as A was at B, with the same boxes, pairs and points, so its
     // split copy is a copy of A's.
@@ -519,7 +544,7 @@ int contourSplitEachAtCrossings(const contourList& a, const contourList& b, int&
     // copy is made split, as its in-place split would leave it, without copying the entities
     // that are then replaced by their pieces.
     const crossingSearch searchA(a, boxA, boxesOfA, scratch.reachA);
-    if (boxesMeet(search->boxB, boxA)) splitCopy(b, scratch.boxesB, searchA, overlap, 0, outB, scratch, kept, true);
+    if (boxesMeet(search.boxB, boxA)) splitCopy(b, scratch.boxesB, searchA, overlap, 0, outB, scratch, kept, true);
     else outB = b.copy();
     return counter;
 }
@@ -528,16 +553,12 @@ int contourSplitEachKeeping(const contourList& a, const contourList& b, int& ove
                             contourList& outB, contourPieceRule& rule, bool& kept, const contourBoxes* boxesA)
 {
     kept = false;
-    splitScratch& scratch = scratchOfThisThread();
-    geomBox boxA;
-    const std::optional<crossingSearch> search = searchFor(a, b, scratch, &boxA, boxesA);
-    if (!search) return 0;
-    const std::vector<geomBox>& boxesOfA = boxesA ? boxesA->boxes : scratch.boxesA;
-    const bool twins = contourSameRecords(a, b) != 0;
-    const crossingMemo memo(scratch, a, b, twins);
-    const crossingMemo* known = memo.usable() ? &memo : nullptr;
+    const std::optional<pairStart> start = startPair(a, b, boxesA);
+    if (!start) return 0;
+    const auto& [scratch, search, boxA, boxesOfA, twins, memo] = *start;
+    const crossingMemo* known = start->known();
     const int counter =
-        gatherSplit(a, boxesOfA, *search, overlap, scratch.points, scratch.all, scratch.ends, known, false);
+        gatherSplit(a, boxesOfA, search, overlap, scratch.points, scratch.all, scratch.ends, known, false);
     if (counter < least) return counter;
     if (twins && !overlap && rule.byTwins()) {
         // B's split would gather the same points and make the same pieces: each piece is made
@@ -574,7 +595,7 @@ int contourSplitEachKeeping(const contourList& a, const contourList& b, int& ove
     }
     // B's points, as its split copy would gather them.
     const crossingSearch searchA(a, boxA, boxesOfA, scratch.reachA);
-    if (!boxesMeet(search->boxB, boxA)) {
+    if (!boxesMeet(search.boxB, boxA)) {
         buildSplit(a, scratch.all, scratch.ends, outA);
         outB = b.copy();
         return counter;
