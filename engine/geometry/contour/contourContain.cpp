@@ -322,27 +322,12 @@ struct rayFrame {
     explicit rayFrame(const profileEntity& ray) : s(ray.lineStart(), ray.lineEnd()), across(s.angle + 90.0) {}
 };
 
-// Two lines through p1 and p2 along u1 and u2, as geomIntersectSegments crosses them.
-int linesAlong(const Dpoint2& p1, const geomDirection& u1, const Dpoint2& p2, const geomDirection& u2, Dpoint2* out)
-{
-    const double u1x = u1.c, u1y = u1.s, u2x = u2.c, u2y = u2.s;
-    if (std::fabs(u1x * u2y - u2x * u1y) < geomParallelSine) return 0;
-    if (geomPointsEqual(p1, p2)) {
-        out[0] = p1;
-        return 1;
-    }
-    double vx = p2.x - p1.x, vy = p2.y - p1.y;
-    double t = (u2x * vy - u2y * vx) / (u2x * u1y - u2y * u1x);
-    out[0] = {p1.x + t * u1x, p1.y + t * u1y};
-    return 1;
-}
-
 // The ray's line and a circle, as the segment and circle tests cross them.
 int rayCircle(const rayFrame& ray, const Dpoint2& c, double r, Dpoint2* out)
 {
     const geomSegmentFrame& s = ray.s;
     Dpoint2 f[1];
-    linesAlong(s.a, s.u, c, ray.across, f);
+    geomLinesAlong(s.a, s.u, c, ray.across, f);
     double h = geomDistance(c, f[0]);
     if (h - r > geomCoincidence) return 0;
     double g = r - h;
@@ -368,7 +353,7 @@ int rayCrossings(const rayFrame& ray, const profileEntity& e, Dpoint2* out)
         const Dpoint2 b1 = e.lineStart(), b2 = e.lineEnd();
         const geomSegmentFrame b(b1, b2);
         Dpoint2 x[1];
-        double found = static_cast<double>(linesAlong(s.a, s.u, b1, b.u, x));
+        double found = static_cast<double>(geomLinesAlong(s.a, s.u, b1, b.u, x));
         if (found == 0.0) found = static_cast<double>(geomSegmentsSharedEnd(s.a, s.b, b1, b2, x[0])) != 0.0 ? 1.0 : 0.0;
         if (found != 0.0 && static_cast<double>(geomPointOnSegment(s, x[0])) != 0.0 &&
             static_cast<double>(geomPointOnSegment(b, x[0])) != 0.0)

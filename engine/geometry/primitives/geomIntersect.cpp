@@ -19,22 +19,6 @@ geomArcRange rangeOf(const geomArc& arc) { return {arc.c, arc.r, arc.start, arc.
 
 int onArc(const geomArc& arc, const Dpoint2& p) { return rangeOf(arc).on(p); }
 
-// Two lines through p1 and p2 along the directions u1 and u2 (taken from their angles once for
-// the parallel test and the crossing: the test is that of geomDirectionsParallel on the same values).
-int linesAlong(const Dpoint2& p1, const geomDirection& u1, const Dpoint2& p2, const geomDirection& u2, Dpoint2* out)
-{
-    const double u1x = u1.c, u1y = u1.s, u2x = u2.c, u2y = u2.s;
-    if (std::fabs(u1x * u2y - u2x * u1y) < geomParallelSine) return 0;
-    if (geomPointsEqual(p1, p2)) {
-        out[0] = p1;
-        return 1;
-    }
-    double vx = p2.x - p1.x, vy = p2.y - p1.y;
-    double t = (u2x * vy - u2y * vx) / (u2x * u1y - u2y * u1x);
-    out[0] = {p1.x + t * u1x, p1.y + t * u1y};
-    return 1;
-}
-
 void pointsAlong(const Dpoint2& m, double d, const geomDirection& u, Dpoint2* out)
 {
     out[0] = {m.x + d * u.c, m.y + d * u.s};
@@ -45,7 +29,7 @@ void pointsAlong(const Dpoint2& m, double d, const geomDirection& u, Dpoint2* ou
 int lineCircleAlong(const Dpoint2& p, double a, const geomDirection& u, const Dpoint2& c, double r, Dpoint2* out)
 {
     Dpoint2 f[1];
-    linesAlong(p, u, c, geomDirection(a + 90.0), f);
+    geomLinesAlong(p, u, c, geomDirection(a + 90.0), f);
     double h = geomDistance(c, f[0]);
     if (h - r > geomCoincidence) return 0;
     double g = r - h;
@@ -201,14 +185,14 @@ int arcOverlap(const geomArc& arc1, const geomArc& arc2, Dpoint2* out, pointTest
 
 int geomIntersectLines(const Dpoint2& p1, double a1, const Dpoint2& p2, double a2, Dpoint2* out)
 {
-    return linesAlong(p1, geomDirection(a1), p2, geomDirection(a2), out);
+    return geomLinesAlong(p1, geomDirection(a1), p2, geomDirection(a2), out);
 }
 
 int geomIntersectLineSegment(const Dpoint2& p, double a, const Dpoint2& s1, const Dpoint2& s2, Dpoint2* out)
 {
     const geomSegmentFrame s(s1, s2);
     Dpoint2 x[1];
-    if (!linesAlong(p, geomDirection(a), s1, s.u, x) || !geomPointOnSegment(s, x[0])) return 0;
+    if (!geomLinesAlong(p, geomDirection(a), s1, s.u, x) || !geomPointOnSegment(s, x[0])) return 0;
     out[0] = x[0];
     return 1;
 }
@@ -233,7 +217,7 @@ int geomIntersectRaySegment(const Dpoint2& p, double a, const Dpoint2& s1, const
 {
     const geomSegmentFrame s(s1, s2);
     Dpoint2 x[1];
-    if (!linesAlong(p, geomDirection(a), s1, s.u, x) || !geomPointOnRay(p, a, x[0]) || !geomPointOnSegment(s, x[0]))
+    if (!geomLinesAlong(p, geomDirection(a), s1, s.u, x) || !geomPointOnRay(p, a, x[0]) || !geomPointOnSegment(s, x[0]))
         return 0;
     out[0] = x[0];
     return 1;
@@ -243,7 +227,7 @@ int geomIntersectSegments(const Dpoint2& a1, const Dpoint2& a2, const Dpoint2& b
 {
     const geomSegmentFrame a(a1, a2), b(b1, b2);
     Dpoint2 x[1];
-    int found = linesAlong(a1, a.u, b1, b.u, x);
+    int found = geomLinesAlong(a1, a.u, b1, b.u, x);
     if (!found) found = geomSegmentsSharedEnd(a1, a2, b1, b2, x[0]) != 0 ? 1 : 0;
     if (!found || !geomPointOnSegment(a, x[0]) || !geomPointOnSegment(b, x[0])) return 0;
     out[0] = x[0];

@@ -4,6 +4,11 @@
 // of one circle have in common. Counting routines write their points into the caller's array of
 // two from the front and return how many they wrote; none writes more than two.
 
+#include <cmath>
+
+#include "engine/geometry/primitives/geomAngle.h"
+#include "engine/geometry/primitives/geomPoint.h"
+#include "engine/geometry/primitives/geomTolerance.h"
 #include "engine/geometry/primitives/profileEntity.h"
 
 namespace zorafit {
@@ -23,6 +28,25 @@ inline constexpr int geomOverlapFound = -2;
 inline constexpr int geomOverlapNone = 1;
 // The strict circle/arc kernel's answer for an arc lying on the circle: no single point exists.
 inline constexpr int geomSameCircle = 3;
+
+// Two lines through p1 and p2 along the directions u1 and u2, taken from their angles once by the
+// caller (the parallel test is that of geomDirectionsParallel on the same values): the crossing
+// every line, ray and segment kernel below takes. Inline: the inside test's rays call it for every
+// side they pass.
+inline int geomLinesAlong(const Dpoint2& p1, const geomDirection& u1, const Dpoint2& p2, const geomDirection& u2,
+                          Dpoint2* out)
+{
+    const double u1x = u1.c, u1y = u1.s, u2x = u2.c, u2y = u2.s;
+    if (std::fabs(u1x * u2y - u2x * u1y) < geomParallelSine) return 0;
+    if (geomPointsEqual(p1, p2)) {
+        out[0] = p1;
+        return 1;
+    }
+    double vx = p2.x - p1.x, vy = p2.y - p1.y;
+    double t = (u2x * vy - u2y * vx) / (u2x * u1y - u2y * u1x);
+    out[0] = {p1.x + t * u1x, p1.y + t * u1y};
+    return 1;
+}
 
 // Kernels of two objects. Lines and rays are a point and a direction angle.
 int geomIntersectLines(const Dpoint2& p1, double a1, const Dpoint2& p2, double a2, Dpoint2* out);
