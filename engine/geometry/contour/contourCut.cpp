@@ -680,25 +680,13 @@ int contourList::splitAtShortestExtension(contourList& first, contourList& secon
 
 namespace {
 
-// Whether two records are the same in every field, to the bit.
-bool sameRecord(const profileEntity& a, const profileEntity& b)
-{
-    auto same = [](double x, double y) { return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y); };
-    return a.twistFlag == b.twistFlag && a.dwellFlag == b.dwellFlag && a.kind == b.kind && a.unbounded == b.unbounded &&
-           same(a.cpgSecond, b.cpgSecond) && same(a.cpgFirst, b.cpgFirst) && same(a.geometry[0], b.geometry[0]) &&
-           same(a.geometry[1], b.geometry[1]) && same(a.geometry[2], b.geometry[2]) &&
-           same(a.geometry[3], b.geometry[3]) && same(a.geometry[4], b.geometry[4]) && same(a.dwellX, b.dwellX) &&
-           same(a.dwellY, b.dwellY) && same(a.twistX, b.twistX) && same(a.twistY, b.twistY) &&
-           same(a.twistValue, b.twistValue) && same(a.dwellValue, b.dwellValue);
-}
-
 // Whether the list holds the records the last search found, in its order from the same head.
 bool sameAsSearched(const contourList& list, std::span<const chordNode> searched)
 {
     if (list.count() != static_cast<int>(searched.size())) return false;
     const chordNode* at = searched.data();
     for (const contourNode* n = list.head(); n; n = n->next(), ++at)
-        if (!n->entity() || !sameRecord(*n->entity(), at->record)) return false;
+        if (!n->entity() || !contourSameRecord(*n->entity(), at->record)) return false;
     return true;
 }
 
