@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/geometry/contour/contourNodeSlab.h"
 #include "engine/geometry/primitives/geomVector2.h"
 #include "engine/geometry/primitives/nestPartProfile.h"
 
@@ -21,7 +22,7 @@ int contourPointsNear(const Dpoint2& p, const Dpoint2& q, double tol);
 
 class contourList;
 
-class contourNode {
+class contourNode final {
 public:
     // The record lives in the node itself: a contour's copies and splits make one heap block an
     // entity, not two. A record handed in is copied into the node and freed.
@@ -34,6 +35,9 @@ public:
     contourNode& operator=(const contourNode&) = delete;
     // Frees the chain behind the node one node at a time, so no recursion follows its length.
     ~contourNode();
+    // Nodes come many to a heap block (contourNodeSlab.h).
+    static void* operator new(std::size_t size) { return contourNodeAllocate(size); }
+    static void operator delete(void* node) noexcept { contourNodeFree(node); }
 
     static std::unique_ptr<contourNode> make(std::unique_ptr<profileEntity> entity);
     static std::unique_ptr<contourNode> make(const profileEntity& record);
