@@ -796,6 +796,18 @@ template <class Piece> int clearOfEnds(const profileEntityList& source, const Pi
     return 1;
 }
 
+// The keep test of a piece: the distance, then the ends of an open profile or the area of a
+// closed one.
+template <class Piece>
+int keepsPiece(const profileEntityList& source, const Piece& piece, int tag, double d, const offBoxList& boxes,
+               int closed)
+{
+    int keep = keepsDistance(source, piece, tag, d, boxes, closed);
+    if (keep && !closed) keep = clearOfEnds(source, piece, d);
+    if (keep && closed) keep = enclosesArea(piece);
+    return keep;
+}
+
 } // namespace
 
 int offPieceKeepsDistance(const profileEntityList& source, const offSegmentList& piece, int tag, double d,
@@ -818,14 +830,36 @@ int offBuildKeptPieces(std::unique_ptr<offSegmentList> chain, const profileEntit
     cutChain(*chain, [&](std::size_t queued, int tag, int size, const chainView& segments) {
         offLinkRecord record;
         record.tag = tag;
-        record.keep = keepsDistance(source, segments, tag, d, boxes, closed);
-        if (record.keep && !closed) record.keep = clearOfEnds(source, segments, d);
-        if (record.keep && closed) record.keep = enclosesArea(segments);
+        record.keep = keepsPiece(source, segments, tag, d, boxes, closed);
         if (record.keep) {
             record.segments = pieceList(chain, queued, size, segments);
             offMarkFirstEntityPiece(record);
         }
         pieces.append(std::move(record));
+    });
+    return 1;
+}
+
+int offCutKeptPieces(const offSegmentList& chain, const profileEntityList& source, double d, const offBoxList& boxes,
+                     int closed, std::vector<offSegment>& buffer, offKeptPieceSink& sink)
+{
+    if (chain.count == 0) return 1;
+    cutChain(chain, [&](std::size_t, int tag, int, const chainView& segments) {
+        if (!keepsPiece(source, segments, tag, d, boxes, closed)) return;
+        // The piece is copied once, already turned as offMarkFirstEntityPiece turns its list.
+        const int n = segments.count;
+        int first = 0, firstEntity = 0;
+        for (int i = 0; i < n && !firstEntity; ++i) {
+            const offSegment& s = segments.at(i);
+            if (s.state == offStateKept && s.origin == offOriginEntity && s.sourceIndex == 0) {
+                first = i;
+                firstEntity = 1;
+            }
+        }
+        buffer.clear();
+        for (int i = first; i < n; ++i) buffer.push_back(segments.at(i));
+        for (int i = 0; i < first; ++i) buffer.push_back(segments.at(i));
+        sink.take(buffer, firstEntity);
     });
     return 1;
 }

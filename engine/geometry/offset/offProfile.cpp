@@ -281,15 +281,24 @@ void offStartAtLowestPoint(offSegmentList& chain)
     chain.count = static_cast<int>(ordered.size());
 }
 
+namespace {
+
+// Two head arcs of one corner join become the first: true when b, the second, is to go.
+bool mergeHeadPair(int count, offSegment& a, const offSegment& b)
+{
+    if (count < 3) return false;
+    if (a.origin != offOriginJoin || b.origin != offOriginJoin) return false;
+    if (!geomSamePerAxis(a.entity.centre(), b.entity.centre(), geomCoincidence)) return false;
+    if (!(std::fabs(a.entity.radius() - b.entity.radius()) < geomRangeSlack)) return false;
+    a.entity.setSweep(a.entity.sweep() + b.entity.sweep());
+    return true;
+}
+
+} // namespace
+
 void offMergeHeadArcs(offSegmentList& chain)
 {
-    if (chain.count < 3) return;
-    offSegment& a = *chain.at(0);
-    const offSegment& b = *chain.at(1);
-    if (a.origin != offOriginJoin || b.origin != offOriginJoin) return;
-    if (!geomSamePerAxis(a.entity.centre(), b.entity.centre(), geomCoincidence)) return;
-    if (!(std::fabs(a.entity.radius() - b.entity.radius()) < geomRangeSlack)) return;
-    a.entity.setSweep(a.entity.sweep() + b.entity.sweep());
+    if (chain.count < 3 || !mergeHeadPair(chain.count, *chain.at(0), *chain.at(1))) return;
     for (int i = 1; i + 1 < chain.count; ++i) *chain.at(i) = *chain.at(i + 1);
     --chain.count;
 }
@@ -365,22 +374,17 @@ bool cornerIsDuplicate(const offSegment* lines, int lineCount, offCornerType cor
     return false;
 }
 
-} // namespace
-
-int offAssemblePiece(offLinkRecord& record, offLinkList& results, int closed, offSide side, offCornerType cornerType)
+// offAssemblePiece on the piece's segments, which the corner walk changes in place.
+int assembleSegments(std::vector<offSegment>& segs, int firstEntity, offLinkList& results, int closed, offSide side,
+                     offCornerType cornerType)
 {
-    if (!record.keep || !record.segments || record.segments->count == 0) return 0;
-    const offSegmentList& piece = *record.segments;
-    int n = piece.count;
+    const int n = static_cast<int>(segs.size());
+    if (n == 0) return 0;
     auto e = entityListFor(3 * n);
     // A piece adds at most two mitre lines a segment, so a list that holds 2n serves again.
     std::unique_ptr<profileEntityList>& added = assemblyBuffers().added;
     if (!added || added->capacity() < 2 * n) added = entityListFor(2 * n);
     added->count = 0;
-    // The walk changes neighbours in place, so it works on a copy of the piece.
-    std::vector<offSegment>& segs = assemblyBuffers().segments;
-    segs.clear();
-    for (int i = 0; i < n; ++i) segs.push_back(*piece.at(i));
     const offFlags& flags = offCurrentFlags();
     double length = 0.0;
     for (int i = 0; i < n; ++i) {
@@ -445,10 +449,44 @@ int offAssemblePiece(offLinkRecord& record, offLinkList& results, int closed, of
     if (length < geomRangeSlack) return 0;
     mergeSlivers(*e, closed);
     offLinkRecord result;
-    result.firstEntity = record.firstEntity;
+    result.firstEntity = firstEntity;
     result.entities = std::move(e);
     results.append(std::move(result));
     return 1;
+}
+
+// Each kept piece is assembled as the cut hands it over, in the order of the pieces: the head
+// arcs merged and the corners walked in the cut's own copy of it.
+class assemblySink final : public offKeptPieceSink {
+public:
+    assemblySink(offLinkList& results, int closed, offSide side, offCornerType cornerType)
+        : results_(results), closed_(closed), side_(side), cornerType_(cornerType)
+    {}
+    void take(std::vector<offSegment>& segments, int firstEntity) override
+    {
+        if (segments.size() >= 3 && mergeHeadPair(static_cast<int>(segments.size()), segments[0], segments[1]))
+            segments.erase(segments.begin() + 1);
+        assembleSegments(segments, firstEntity, results_, closed_, side_, cornerType_);
+    }
+
+private:
+    offLinkList& results_;
+    int closed_;
+    offSide side_;
+    offCornerType cornerType_;
+};
+
+} // namespace
+
+int offAssemblePiece(offLinkRecord& record, offLinkList& results, int closed, offSide side, offCornerType cornerType)
+{
+    if (!record.keep || !record.segments || record.segments->count == 0) return 0;
+    const offSegmentList& piece = *record.segments;
+    // The walk changes neighbours in place, so it works on a copy of the piece.
+    std::vector<offSegment>& segs = assemblyBuffers().segments;
+    segs.clear();
+    for (int i = 0; i < piece.count; ++i) segs.push_back(*piece.at(i));
+    return assembleSegments(segs, record.firstEntity, results, closed, side, cornerType);
 }
 
 int offOffsetProfile(const profileEntityList& source, double d, offSide side, int closed, int removeLoops,
@@ -487,16 +525,10 @@ int offOffsetProfile(const profileEntityList& source, double d, offSide side, in
         offAssemblePiece(record, *results, closed, side, cornerType);
         return 1;
     }
-    auto pieces = offLinkListNew();
-    // Each piece is tested as it is cut: most loops are dropped, and those get no list.
-    offBuildKeptPieces(std::move(chain), source, d, sourceBoxes(source), closed, *pieces);
-    for (int i = 0; i < pieces->count; ++i) {
-        offLinkRecord& piece = *pieces->at(i);
-        if (!piece.segments) continue;
-        offMergeHeadArcs(*piece.segments);
-        offAssemblePiece(piece, *results, closed, side, cornerType);
-        piece.segments.reset();
-    }
+    // Each piece is tested as it is cut: most loops are dropped, and a kept one is assembled from
+    // the cut's copy, without a list of its own or a list of the pieces.
+    assemblySink sink(*results, closed, side, cornerType);
+    offCutKeptPieces(*chain, source, d, sourceBoxes(source), closed, assemblyBuffers().segments, sink);
     return 1;
 }
 

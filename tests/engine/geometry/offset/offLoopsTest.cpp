@@ -140,8 +140,26 @@ bool sameSegment(const offSegment& a, const offSegment& b)
 
 } // namespace
 
+namespace {
+
+// The kept pieces as the cut hands them to a sink, with their first-entity marks.
+struct keptPieceRecorder final : offKeptPieceSink {
+    std::vector<std::vector<offSegment>> pieces;
+    std::vector<int> marks;
+    void take(std::vector<offSegment>& segments, int firstEntity) override
+    {
+        pieces.push_back(segments);
+        marks.push_back(firstEntity);
+        // The receiver may change the buffer: the next piece is copied afresh.
+        segments.assign(3, offSegment{});
+    }
+};
+
+} // namespace
+
 // The cut with its keep tests made piece by piece keeps, marks and orders exactly what the cut
-// followed by the separate tests does; a piece dropped has no segments.
+// followed by the separate tests does; a piece dropped has no segments. A sink gets the same kept
+// pieces, turned and marked alike, in the same order.
 TEST(offBuildKeptPieces, KeepsWhatTheSeparateTestsKeep)
 {
     std::vector<std::unique_ptr<profileEntityList>> sources;
@@ -233,6 +251,23 @@ TEST(offBuildKeptPieces, KeepsWhatTheSeparateTestsKeep)
                     auto tested = offLinkListNew();
                     offBuildKeptPieces(rawChain(source, d, side, closed), source, d, boxes, closed, *tested);
                     ASSERT_EQ(tested->count, cut->count);
+                    keptPieceRecorder sunk;
+                    std::vector<offSegment> buffer;
+                    offCutKeptPieces(*rawChain(source, d, side, closed), source, d, boxes, closed, buffer, sunk);
+                    std::size_t next = 0;
+                    for (int i = 0; i < tested->count; ++i) {
+                        const offLinkRecord& b = *tested->at(i);
+                        if (!b.keep) continue;
+                        ASSERT_LT(next, sunk.pieces.size()) << "piece " << i;
+                        const std::vector<offSegment>& s = sunk.pieces[next];
+                        EXPECT_EQ(sunk.marks[next], b.firstEntity) << "piece " << i;
+                        ++next;
+                        ASSERT_EQ(static_cast<int>(s.size()), b.segments->count) << "piece " << i;
+                        for (int j = 0; j < b.segments->count; ++j)
+                            EXPECT_TRUE(sameSegment(s[std::size_t(j)], *b.segments->at(j)))
+                                << "sunk piece " << i << " segment " << j;
+                    }
+                    EXPECT_EQ(next, sunk.pieces.size());
                     for (int i = 0; i < cut->count; ++i) {
                         const offLinkRecord &a = *cut->at(i), &b = *tested->at(i);
                         EXPECT_EQ(b.tag, a.tag);
