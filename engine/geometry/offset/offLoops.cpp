@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -617,10 +618,15 @@ template <class Take> void cutChain(const offSegmentList& chain, Take take)
     chainQueue& queue = cs.queue;
     queue.count = 0;
     std::vector<int>& first = queue.add(0, 0).order;
-    for (int i = 0; i < chain.count; ++i) {
-        store.push_back(*chain.at(i));
-        first.push_back(i);
+    // A page's segments lie side by side: each page goes over in one block move.
+    for (int i = 0; i < chain.count;) {
+        const offSegment* page = chain.at(i);
+        const int run = std::min(chain.count - i, chain.pageSize() - i % chain.pageSize());
+        store.insert(store.end(), page, page + run);
+        i += run;
     }
+    first.resize(std::size_t(chain.count));
+    std::iota(first.begin(), first.end(), 0);
     const int intersecting = offCurrentFlags().primsMayIntersect;
     crossingBoxes& index = cs.index;
     std::vector<int>& order = cs.order;

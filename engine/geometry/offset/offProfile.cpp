@@ -69,6 +69,16 @@ std::unique_ptr<profileEntityList> entityListFor(int n)
     return std::make_unique<profileEntityList>(page, capacity);
 }
 
+// append with one copy, into the slot: append copies the entity into its argument and again
+// into setAt's, and each copy is a checked block move in the sanitizer build.
+void appendEntity(profileEntityList& list, const profileEntity& e)
+{
+    if (profileEntity* slot = list.itemAt(list.count)) {
+        *slot = e;
+        ++list.count;
+    }
+}
+
 bool sameCircleArcs(const profileEntity& a, const profileEntity& b)
 {
     return a.kind == entityArc && b.kind == entityArc && geomSamePerAxis(a.centre(), b.centre(), geomCoincidence) &&
@@ -138,7 +148,7 @@ void mergeSlivers(profileEntityList& list, int closed)
         return;
     }
     list.count = 0;
-    for (const profileEntity& e : out) list.append(e);
+    for (const profileEntity& e : out) appendEntity(list, e);
 }
 
 } // namespace
@@ -404,15 +414,15 @@ int assembleSegments(std::vector<offSegment>& segs, int firstEntity, offLinkList
             }
         }
         if (made == 0) {
-            e->append(cur.entity);
+            appendEntity(*e, cur.entity);
             continue;
         }
         if (!flags.mitreRounding || cornerType == offCornerType::chamfer) {
-            for (int k = 0; k < made; ++k) e->append(joins[k].entity);
+            for (int k = 0; k < made; ++k) appendEntity(*e, joins[k].entity);
             continue;
         }
         if (cornerIsDuplicate(joins, made, cornerType, results, *added)) {
-            e->append(cur.entity);
+            appendEntity(*e, cur.entity);
             continue;
         }
         // The mitre rounded: an arc touching both mitre lines at their middles.
@@ -433,17 +443,17 @@ int assembleSegments(std::vector<offSegment>& segs, int firstEntity, offLinkList
             geomEntityMoveEndPoint(prev.entity, 2, m0);
             if (e->count > 0) *e->at(e->count - 1) = prev.entity;
         } else {
-            e->append(joins[0].entity);
-            added->append(joins[0].entity);
+            appendEntity(*e, joins[0].entity);
+            appendEntity(*added, joins[0].entity);
         }
-        e->append(r.entity);
+        appendEntity(*e, r.entity);
         if (next.entity.kind == entityLine) {
             geomEntityMoveEndPoint(next.entity, 1, rEnd);
             // The first segment was already taken into the result.
             if (i + 1 == n && closed && e->count > 0) *e->at(0) = next.entity;
         } else {
-            e->append(joins[1].entity);
-            added->append(joins[1].entity);
+            appendEntity(*e, joins[1].entity);
+            appendEntity(*added, joins[1].entity);
         }
     }
     if (length < geomRangeSlack) return 0;
