@@ -62,6 +62,23 @@ const offBoxList& sourceBoxes(const profileEntityList& source)
     return cache.boxes;
 }
 
+// The list the raw chain is built in, kept per engine with the pages it has made: a chain's page
+// is made and cleared for each offset otherwise, and it is the largest block an offset takes.
+struct offChainBuffer {
+    std::unique_ptr<offSegmentList> chain;
+};
+
+// The kept list, made again only for a capacity of its own, so that it refuses what the chain's
+// own list would refuse.
+offSegmentList& keptChain(const profileEntityList& source)
+{
+    std::unique_ptr<offSegmentList>& chain = nestCurrentEngine().layerState<offChainBuffer>().chain;
+    const int capacity = std::max(offChainCapacity(source), 0);
+    if (!chain || chain->capacity() != capacity)
+        chain = offSegmentListNew(std::clamp(capacity, 1, offSegmentPageLimit), capacity);
+    return *chain;
+}
+
 std::unique_ptr<profileEntityList> entityListFor(int n)
 {
     int page = 0, capacity = 0;
@@ -519,26 +536,27 @@ int offOffsetProfile(const profileEntityList& source, double d, offSide side, in
         d = -d;
         side = offOtherSide(side);
     }
-    auto chain = offBuildOffsetChain(source, d, side, closed, removeLoops ? offCornerType::round : cornerType);
-    if (!chain) return 1;
+    offSegmentList& chain = keptChain(source);
+    if (!offBuildOffsetChainInto(chain, source, d, side, closed, removeLoops ? offCornerType::round : cornerType))
+        return 1;
     // Finding the lowest point boxes every segment of the chain it turns.
-    if (chain->count > 1) {
-        offStartAtLowestPoint(*chain);
+    if (chain.count > 1) {
+        offStartAtLowestPoint(chain);
     } else {
-        for (int i = 0; i < chain->count; ++i) offSegmentUpdateBox(*chain->at(i));
+        for (int i = 0; i < chain.count; ++i) offSegmentUpdateBox(*chain.at(i));
     }
-    if (!removeLoops || chain->count == 1) {
-        offLinkRecord record;
-        record.keep = 1;
-        record.segments = std::move(chain);
-        offMergeHeadArcs(*record.segments);
-        offAssemblePiece(record, *results, closed, side, cornerType);
+    assemblySink sink(*results, closed, side, cornerType);
+    std::vector<offSegment>& segments = assemblyBuffers().segments;
+    if (!removeLoops || chain.count == 1) {
+        // The whole chain is the one piece, with no first entity marked.
+        segments.clear();
+        for (int i = 0; i < chain.count; ++i) segments.push_back(*chain.at(i));
+        sink.take(segments, 0);
         return 1;
     }
     // Each piece is tested as it is cut: most loops are dropped, and a kept one is assembled from
     // the cut's copy, without a list of its own or a list of the pieces.
-    assemblySink sink(*results, closed, side, cornerType);
-    offCutKeptPieces(*chain, source, d, sourceBoxes(source), closed, assemblyBuffers().segments, sink);
+    offCutKeptPieces(chain, source, d, sourceBoxes(source), closed, segments, sink);
     return 1;
 }
 
