@@ -1,5 +1,7 @@
 #include "engine/geometry/offset/offProfile.h"
 
+#include "engine/base/nestError.h"
+
 #include "engine/geometry/primitives/geomIntersect.h"
 #include "engine/geometry/primitives/geomPoint.h"
 #include "engine/geometry/offset/offChain.h"
@@ -471,6 +473,26 @@ TEST(offOffsetProfile, LoopRemovalGivesWhatItsStepsGive)
                     }
     EXPECT_GT(compared, 300);
     EXPECT_GT(merged, 10) << "pieces that start with two arcs of one corner";
+}
+
+// A chain is refused past the capacity its source gives it, whatever list an earlier offset
+// built its chain in: a triangle in a list of three chamfers each corner into more segments than
+// its chain's nine slots.
+TEST(offOffsetProfile, AChainPastItsCapacityIsRefusedWhateverWasOffsetBefore)
+{
+    profileEntityList small(3, 3);
+    small.append(engineTest::line(0, 0, 1, 0));
+    small.append(engineTest::line(1, 0, 0, 1));
+    small.append(engineTest::line(0, 1, 0, 0));
+    auto large = polygon({{0, 0}, {1, 0}, {0, 1}});
+    std::unique_ptr<offLinkList> results;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        EXPECT_THROW(offOffsetProfile(small, 0.1, offSide::right, 1, 0, offCornerType::chamfer, results), nestErrorGen);
+        EXPECT_EQ(offOffsetProfile(*large, 0.1, offSide::right, 1, 0, offCornerType::chamfer, results), 1);
+        ASSERT_EQ(results->count, 1);
+        EXPECT_EQ(results->at(0)->entities->count, 12);
+    }
 }
 
 TEST(offOffsetProfile, TheSourceBoxesOfAnEarlierOffsetAreNotTaken)
