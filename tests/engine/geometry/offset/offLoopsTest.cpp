@@ -6,6 +6,7 @@
 #include "engine/geometry/offset/offProfile.h"
 #include "tests/engine/geometry/offset/offsetFixtures.h"
 #include "tests/engine/support/entityBuilders.h"
+#include "tests/support/randomOutlines.h"
 
 #include <gtest/gtest.h>
 
@@ -288,6 +289,43 @@ TEST(offBuildKeptPieces, KeepsWhatTheSeparateTestsKeep)
                 }
     EXPECT_GT(kept, 100);
     EXPECT_GT(dropped, 100) << "the outlines loop";
+}
+
+// The cut reads its chain page by page: a chain held in pages of a few segments is cut into the
+// same pieces as the same chain in one page.
+TEST(offBuildKeptPieces, CutsAChainInSmallPagesAsInOne)
+{
+    std::mt19937 random(17);
+    int pieces = 0;
+    for (int k = 0; k < 12; ++k) {
+        auto source = offsetTest::randomOutline(random, 10 + 6 * k, 0.4);
+        const offBoxList boxes = offSourceBoxes(*source);
+        for (int closed : {1, 0})
+            for (offSide side : {offSide::left, offSide::right}) {
+                SCOPED_TRACE(testing::Message() << "outline " << k << " closed " << closed);
+                auto whole = rawChain(*source, 0.4, side, closed);
+                if (!whole) continue;
+                for (int page : {1, 3, 7}) {
+                    auto paged = std::make_unique<offSegmentList>(page, whole->capacity());
+                    for (int i = 0; i < whole->count; ++i) paged->append(*whole->at(i));
+                    auto a = offLinkListNew(), b = offLinkListNew();
+                    offBuildKeptPieces(rawChain(*source, 0.4, side, closed), *source, 0.4, boxes, closed, *a);
+                    offBuildKeptPieces(std::move(paged), *source, 0.4, boxes, closed, *b);
+                    ASSERT_EQ(b->count, a->count) << "page " << page;
+                    for (int i = 0; i < a->count; ++i) {
+                        const offLinkRecord &x = *a->at(i), &y = *b->at(i);
+                        ASSERT_EQ(y.keep, x.keep) << "page " << page << " piece " << i;
+                        if (!x.keep) continue;
+                        ++pieces;
+                        ASSERT_EQ(y.segments->count, x.segments->count) << "page " << page << " piece " << i;
+                        for (int j = 0; j < x.segments->count; ++j)
+                            EXPECT_TRUE(sameSegment(*y.segments->at(j), *x.segments->at(j)))
+                                << "page " << page << " piece " << i << " segment " << j;
+                    }
+                }
+            }
+    }
+    EXPECT_GT(pieces, 50);
 }
 
 namespace {
