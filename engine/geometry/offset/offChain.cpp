@@ -196,22 +196,34 @@ int offCornerJoin(offSegment& prev, offSegment& next, const Dpoint2& corner, off
     }
 }
 
+int offChainCapacity(const profileEntityList& source) { return 3 * source.capacity(); }
+
 std::unique_ptr<offSegmentList> offBuildOffsetChain(const profileEntityList& source, double d, offSide side, int closed,
                                                     offCornerType joinType)
 {
     int n = source.count;
     if (n <= 0) return nullptr;
     // A chain holds each entity's offset and, mostly, one join at each corner.
-    auto chain = offSegmentListNew(std::max(source.pageSize(), offSegmentPageFor(2 * n + 2)), 3 * source.capacity());
+    auto chain = offSegmentListNew(std::max(source.pageSize(), offSegmentPageFor(2 * n + 2)), offChainCapacity(source));
+    if (!offBuildOffsetChainInto(*chain, source, d, side, closed, joinType)) return nullptr;
+    return chain;
+}
+
+bool offBuildOffsetChainInto(offSegmentList& chain, const profileEntityList& source, double d, offSide side, int closed,
+                             offCornerType joinType)
+{
+    chain.count = 0;
+    int n = source.count;
+    if (n <= 0) return false;
     offSegment cur, next, firstPoint;
     bool haveFirstPoint = false;
     offSegment joins[3];
     for (int i = 0; i < n; ++i) {
         if (i == 0) {
-            if (!offOffsetEntity(*source.at(0), d, side, cur)) return nullptr;
+            if (!offOffsetEntity(*source.at(0), d, side, cur)) return false;
             if (n == 1) {
-                offSegmentAppend(cur, *chain);
-                return chain;
+                offSegmentAppend(cur, chain);
+                return true;
             }
             if (cur.state == offStatePoint) {
                 firstPoint = cur;
@@ -230,25 +242,25 @@ std::unique_ptr<offSegmentList> offBuildOffsetChain(const profileEntityList& sou
         offSegment* closingTarget = nullptr;
         if (closing) {
             if (!closed) {
-                offSegmentAppend(cur, *chain);
-                return chain;
+                offSegmentAppend(cur, chain);
+                return true;
             }
-            if (chain->count == 0 && !haveFirstPoint) return nullptr;
-            closingTarget = haveFirstPoint ? &firstPoint : chain->at(0);
+            if (chain.count == 0 && !haveFirstPoint) return false;
+            closingTarget = haveFirstPoint ? &firstPoint : chain.at(0);
             next = *closingTarget;
         } else {
-            if (!offOffsetEntity(*source.at(i + 1), d, side, next)) return nullptr;
+            if (!offOffsetEntity(*source.at(i + 1), d, side, next)) return false;
             next.sourceIndex = i + 1;
         }
         int nextIndex = closing ? 0 : i + 1;
         auto appendJoin = [&](offSegment& join) {
             join.sourceIndex = i;
             join.nextIndex = nextIndex;
-            offSegmentAppend(join, *chain);
+            offSegmentAppend(join, chain);
         };
         if (cur.state == offStatePoint || next.state == offStatePoint) {
             int made = offCornerRound(cur, next, corner, side, joins[0]);
-            offSegmentAppend(cur, *chain);
+            offSegmentAppend(cur, chain);
             if (made) appendJoin(joins[0]);
         } else {
             Dpoint2 meet[2];
@@ -265,11 +277,11 @@ std::unique_ptr<offSegmentList> offBuildOffsetChain(const profileEntityList& sou
                 offSortPointsAlongEntity(cur.entity, meet, count, 2, 1, x);
                 moveEnd(cur, 2, x);
                 moveEnd(next, 1, x);
-                offSegmentAppend(cur, *chain);
+                offSegmentAppend(cur, chain);
             } else {
                 int made = 0;
                 int ok = offCornerJoin(cur, next, corner, side, joinType, joins, made);
-                offSegmentAppend(cur, *chain);
+                offSegmentAppend(cur, chain);
                 if (ok)
                     for (int k = 0; k < made; ++k) appendJoin(joins[k]);
             }
@@ -278,7 +290,7 @@ std::unique_ptr<offSegmentList> offBuildOffsetChain(const profileEntityList& sou
         // chain as a point, which every later step passes over.
         if (closingTarget) *closingTarget = next;
     }
-    return chain;
+    return true;
 }
 
 } // namespace zorafit

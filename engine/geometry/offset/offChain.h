@@ -11,6 +11,13 @@ namespace zorafit {
 // Null when an entity cannot be offset (a vanishing circle) or a closed profile leaves nothing.
 std::unique_ptr<offSegmentList> offBuildOffsetChain(const profileEntityList& source, double d, offSide side, int closed,
                                                     offCornerType joinType);
+// offBuildOffsetChain into a list of the caller's, emptied first: false where that gives null. The
+// list's pages are its own; with the capacity of offChainCapacity it refuses what the new list
+// would refuse.
+bool offBuildOffsetChainInto(offSegmentList& chain, const profileEntityList& source, double d, offSide side, int closed,
+                             offCornerType joinType);
+// The capacity of offBuildOffsetChain's list for the source.
+int offChainCapacity(const profileEntityList& source);
 
 // Up to three join segments into joins, their number into count; 0 when no join can be made.
 int offCornerJoin(offSegment& prev, offSegment& next, const Dpoint2& corner, offSide side, offCornerType type,

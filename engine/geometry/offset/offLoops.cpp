@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -617,10 +618,15 @@ template <class Take> void cutChain(const offSegmentList& chain, Take take)
     chainQueue& queue = cs.queue;
     queue.count = 0;
     std::vector<int>& first = queue.add(0, 0).order;
-    for (int i = 0; i < chain.count; ++i) {
-        store.push_back(*chain.at(i));
-        first.push_back(i);
+    // A page's segments lie side by side: each page goes over in one block move.
+    for (int i = 0; i < chain.count;) {
+        const offSegment* page = chain.at(i);
+        const int run = std::min(chain.count - i, chain.pageSize() - i % chain.pageSize());
+        store.insert(store.end(), page, page + run);
+        i += run;
     }
+    first.resize(std::size_t(chain.count));
+    std::iota(first.begin(), first.end(), 0);
     const int intersecting = offCurrentFlags().primsMayIntersect;
     crossingBoxes& index = cs.index;
     std::vector<int>& order = cs.order;
@@ -796,6 +802,18 @@ template <class Piece> int clearOfEnds(const profileEntityList& source, const Pi
     return 1;
 }
 
+// The keep test of a piece: the distance, then the ends of an open profile or the area of a
+// closed one.
+template <class Piece>
+int keepsPiece(const profileEntityList& source, const Piece& piece, int tag, double d, const offBoxList& boxes,
+               int closed)
+{
+    int keep = keepsDistance(source, piece, tag, d, boxes, closed);
+    if (keep && !closed) keep = clearOfEnds(source, piece, d);
+    if (keep && closed) keep = enclosesArea(piece);
+    return keep;
+}
+
 } // namespace
 
 int offPieceKeepsDistance(const profileEntityList& source, const offSegmentList& piece, int tag, double d,
@@ -818,14 +836,36 @@ int offBuildKeptPieces(std::unique_ptr<offSegmentList> chain, const profileEntit
     cutChain(*chain, [&](std::size_t queued, int tag, int size, const chainView& segments) {
         offLinkRecord record;
         record.tag = tag;
-        record.keep = keepsDistance(source, segments, tag, d, boxes, closed);
-        if (record.keep && !closed) record.keep = clearOfEnds(source, segments, d);
-        if (record.keep && closed) record.keep = enclosesArea(segments);
+        record.keep = keepsPiece(source, segments, tag, d, boxes, closed);
         if (record.keep) {
             record.segments = pieceList(chain, queued, size, segments);
             offMarkFirstEntityPiece(record);
         }
         pieces.append(std::move(record));
+    });
+    return 1;
+}
+
+int offCutKeptPieces(const offSegmentList& chain, const profileEntityList& source, double d, const offBoxList& boxes,
+                     int closed, std::vector<offSegment>& buffer, offKeptPieceSink& sink)
+{
+    if (chain.count == 0) return 1;
+    cutChain(chain, [&](std::size_t, int tag, int, const chainView& segments) {
+        if (!keepsPiece(source, segments, tag, d, boxes, closed)) return;
+        // The piece is copied once, already turned as offMarkFirstEntityPiece turns its list.
+        const int n = segments.count;
+        int first = 0, firstEntity = 0;
+        for (int i = 0; i < n && !firstEntity; ++i) {
+            const offSegment& s = segments.at(i);
+            if (s.state == offStateKept && s.origin == offOriginEntity && s.sourceIndex == 0) {
+                first = i;
+                firstEntity = 1;
+            }
+        }
+        buffer.clear();
+        for (int i = first; i < n; ++i) buffer.push_back(segments.at(i));
+        for (int i = 0; i < first; ++i) buffer.push_back(segments.at(i));
+        sink.take(buffer, firstEntity);
     });
     return 1;
 }

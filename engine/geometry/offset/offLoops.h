@@ -56,6 +56,18 @@ int offPieceEnclosesArea(const offSegmentList& piece);
 // not kept is appended without segments, as no later step reads them. Returns 1.
 int offBuildKeptPieces(std::unique_ptr<offSegmentList> chain, const profileEntityList& source, double d,
                        const offBoxList& boxes, int closed, offLinkList& pieces);
+// Receives each kept piece as the cut finishes it.
+class offKeptPieceSink {
+public:
+    virtual ~offKeptPieceSink() = default;
+    // The piece's segments, turned to start at its first entity piece when it holds one
+    // (firstEntity 1), in the buffer handed to the cut: the receiver may change them.
+    virtual void take(std::vector<offSegment>& segments, int firstEntity) = 0;
+};
+// What offBuildKeptPieces and offMarkFirstEntityPiece give, each kept piece handed to the sink in
+// their order without a list of its own. Returns 1.
+int offCutKeptPieces(const offSegmentList& chain, const profileEntityList& source, double d, const offBoxList& boxes,
+                     int closed, std::vector<offSegment>& buffer, offKeptPieceSink& sink);
 int offMarkFirstEntityPiece(offLinkRecord& record);
 void offRotateSegmentList(std::unique_ptr<offSegmentList>& list, int first);
 

@@ -62,11 +62,38 @@ const offBoxList& sourceBoxes(const profileEntityList& source)
     return cache.boxes;
 }
 
+// The list the raw chain is built in, kept per engine with the pages it has made: a chain's page
+// is made and cleared for each offset otherwise, and it is the largest block an offset takes.
+struct offChainBuffer {
+    std::unique_ptr<offSegmentList> chain;
+};
+
+// The kept list, made again only for a capacity of its own, so that it refuses what the chain's
+// own list would refuse.
+offSegmentList& keptChain(const profileEntityList& source)
+{
+    std::unique_ptr<offSegmentList>& chain = nestCurrentEngine().layerState<offChainBuffer>().chain;
+    const int capacity = std::max(offChainCapacity(source), 0);
+    if (!chain || chain->capacity() != capacity)
+        chain = offSegmentListNew(std::clamp(capacity, 1, offSegmentPageLimit), capacity);
+    return *chain;
+}
+
 std::unique_ptr<profileEntityList> entityListFor(int n)
 {
     int page = 0, capacity = 0;
     nestPagedSizeForCount(n, page, capacity);
     return std::make_unique<profileEntityList>(page, capacity);
+}
+
+// append with one copy, into the slot: append copies the entity into its argument and again
+// into setAt's, and each copy is a checked block move in the sanitizer build.
+void appendEntity(profileEntityList& list, const profileEntity& e)
+{
+    if (profileEntity* slot = list.itemAt(list.count)) {
+        *slot = e;
+        ++list.count;
+    }
 }
 
 bool sameCircleArcs(const profileEntity& a, const profileEntity& b)
@@ -138,7 +165,7 @@ void mergeSlivers(profileEntityList& list, int closed)
         return;
     }
     list.count = 0;
-    for (const profileEntity& e : out) list.append(e);
+    for (const profileEntity& e : out) appendEntity(list, e);
 }
 
 } // namespace
@@ -281,15 +308,24 @@ void offStartAtLowestPoint(offSegmentList& chain)
     chain.count = static_cast<int>(ordered.size());
 }
 
+namespace {
+
+// Two head arcs of one corner join become the first: true when b, the second, is to go.
+bool mergeHeadPair(int count, offSegment& a, const offSegment& b)
+{
+    if (count < 3) return false;
+    if (a.origin != offOriginJoin || b.origin != offOriginJoin) return false;
+    if (!geomSamePerAxis(a.entity.centre(), b.entity.centre(), geomCoincidence)) return false;
+    if (!(std::fabs(a.entity.radius() - b.entity.radius()) < geomRangeSlack)) return false;
+    a.entity.setSweep(a.entity.sweep() + b.entity.sweep());
+    return true;
+}
+
+} // namespace
+
 void offMergeHeadArcs(offSegmentList& chain)
 {
-    if (chain.count < 3) return;
-    offSegment& a = *chain.at(0);
-    const offSegment& b = *chain.at(1);
-    if (a.origin != offOriginJoin || b.origin != offOriginJoin) return;
-    if (!geomSamePerAxis(a.entity.centre(), b.entity.centre(), geomCoincidence)) return;
-    if (!(std::fabs(a.entity.radius() - b.entity.radius()) < geomRangeSlack)) return;
-    a.entity.setSweep(a.entity.sweep() + b.entity.sweep());
+    if (chain.count < 3 || !mergeHeadPair(chain.count, *chain.at(0), *chain.at(1))) return;
     for (int i = 1; i + 1 < chain.count; ++i) *chain.at(i) = *chain.at(i + 1);
     --chain.count;
 }
@@ -365,22 +401,17 @@ bool cornerIsDuplicate(const offSegment* lines, int lineCount, offCornerType cor
     return false;
 }
 
-} // namespace
-
-int offAssemblePiece(offLinkRecord& record, offLinkList& results, int closed, offSide side, offCornerType cornerType)
+// offAssemblePiece on the piece's segments, which the corner walk changes in place.
+int assembleSegments(std::vector<offSegment>& segs, int firstEntity, offLinkList& results, int closed, offSide side,
+                     offCornerType cornerType)
 {
-    if (!record.keep || !record.segments || record.segments->count == 0) return 0;
-    const offSegmentList& piece = *record.segments;
-    int n = piece.count;
+    const int n = static_cast<int>(segs.size());
+    if (n == 0) return 0;
     auto e = entityListFor(3 * n);
     // A piece adds at most two mitre lines a segment, so a list that holds 2n serves again.
     std::unique_ptr<profileEntityList>& added = assemblyBuffers().added;
     if (!added || added->capacity() < 2 * n) added = entityListFor(2 * n);
     added->count = 0;
-    // The walk changes neighbours in place, so it works on a copy of the piece.
-    std::vector<offSegment>& segs = assemblyBuffers().segments;
-    segs.clear();
-    for (int i = 0; i < n; ++i) segs.push_back(*piece.at(i));
     const offFlags& flags = offCurrentFlags();
     double length = 0.0;
     for (int i = 0; i < n; ++i) {
@@ -400,15 +431,15 @@ int offAssemblePiece(offLinkRecord& record, offLinkList& results, int closed, of
             }
         }
         if (made == 0) {
-            e->append(cur.entity);
+            appendEntity(*e, cur.entity);
             continue;
         }
         if (!flags.mitreRounding || cornerType == offCornerType::chamfer) {
-            for (int k = 0; k < made; ++k) e->append(joins[k].entity);
+            for (int k = 0; k < made; ++k) appendEntity(*e, joins[k].entity);
             continue;
         }
         if (cornerIsDuplicate(joins, made, cornerType, results, *added)) {
-            e->append(cur.entity);
+            appendEntity(*e, cur.entity);
             continue;
         }
         // The mitre rounded: an arc touching both mitre lines at their middles.
@@ -429,26 +460,60 @@ int offAssemblePiece(offLinkRecord& record, offLinkList& results, int closed, of
             geomEntityMoveEndPoint(prev.entity, 2, m0);
             if (e->count > 0) *e->at(e->count - 1) = prev.entity;
         } else {
-            e->append(joins[0].entity);
-            added->append(joins[0].entity);
+            appendEntity(*e, joins[0].entity);
+            appendEntity(*added, joins[0].entity);
         }
-        e->append(r.entity);
+        appendEntity(*e, r.entity);
         if (next.entity.kind == entityLine) {
             geomEntityMoveEndPoint(next.entity, 1, rEnd);
             // The first segment was already taken into the result.
             if (i + 1 == n && closed && e->count > 0) *e->at(0) = next.entity;
         } else {
-            e->append(joins[1].entity);
-            added->append(joins[1].entity);
+            appendEntity(*e, joins[1].entity);
+            appendEntity(*added, joins[1].entity);
         }
     }
     if (length < geomRangeSlack) return 0;
     mergeSlivers(*e, closed);
     offLinkRecord result;
-    result.firstEntity = record.firstEntity;
+    result.firstEntity = firstEntity;
     result.entities = std::move(e);
     results.append(std::move(result));
     return 1;
+}
+
+// Each kept piece is assembled as the cut hands it over, in the order of the pieces: the head
+// arcs merged and the corners walked in the cut's own copy of it.
+class assemblySink final : public offKeptPieceSink {
+public:
+    assemblySink(offLinkList& results, int closed, offSide side, offCornerType cornerType)
+        : results_(results), closed_(closed), side_(side), cornerType_(cornerType)
+    {}
+    void take(std::vector<offSegment>& segments, int firstEntity) override
+    {
+        if (segments.size() >= 3 && mergeHeadPair(static_cast<int>(segments.size()), segments[0], segments[1]))
+            segments.erase(segments.begin() + 1);
+        assembleSegments(segments, firstEntity, results_, closed_, side_, cornerType_);
+    }
+
+private:
+    offLinkList& results_;
+    int closed_;
+    offSide side_;
+    offCornerType cornerType_;
+};
+
+} // namespace
+
+int offAssemblePiece(offLinkRecord& record, offLinkList& results, int closed, offSide side, offCornerType cornerType)
+{
+    if (!record.keep || !record.segments || record.segments->count == 0) return 0;
+    const offSegmentList& piece = *record.segments;
+    // The walk changes neighbours in place, so it works on a copy of the piece.
+    std::vector<offSegment>& segs = assemblyBuffers().segments;
+    segs.clear();
+    for (int i = 0; i < piece.count; ++i) segs.push_back(*piece.at(i));
+    return assembleSegments(segs, record.firstEntity, results, closed, side, cornerType);
 }
 
 int offOffsetProfile(const profileEntityList& source, double d, offSide side, int closed, int removeLoops,
@@ -471,32 +536,27 @@ int offOffsetProfile(const profileEntityList& source, double d, offSide side, in
         d = -d;
         side = offOtherSide(side);
     }
-    auto chain = offBuildOffsetChain(source, d, side, closed, removeLoops ? offCornerType::round : cornerType);
-    if (!chain) return 1;
+    offSegmentList& chain = keptChain(source);
+    if (!offBuildOffsetChainInto(chain, source, d, side, closed, removeLoops ? offCornerType::round : cornerType))
+        return 1;
     // Finding the lowest point boxes every segment of the chain it turns.
-    if (chain->count > 1) {
-        offStartAtLowestPoint(*chain);
+    if (chain.count > 1) {
+        offStartAtLowestPoint(chain);
     } else {
-        for (int i = 0; i < chain->count; ++i) offSegmentUpdateBox(*chain->at(i));
+        for (int i = 0; i < chain.count; ++i) offSegmentUpdateBox(*chain.at(i));
     }
-    if (!removeLoops || chain->count == 1) {
-        offLinkRecord record;
-        record.keep = 1;
-        record.segments = std::move(chain);
-        offMergeHeadArcs(*record.segments);
-        offAssemblePiece(record, *results, closed, side, cornerType);
+    assemblySink sink(*results, closed, side, cornerType);
+    std::vector<offSegment>& segments = assemblyBuffers().segments;
+    if (!removeLoops || chain.count == 1) {
+        // The whole chain is the one piece, with no first entity marked.
+        segments.clear();
+        for (int i = 0; i < chain.count; ++i) segments.push_back(*chain.at(i));
+        sink.take(segments, 0);
         return 1;
     }
-    auto pieces = offLinkListNew();
-    // Each piece is tested as it is cut: most loops are dropped, and those get no list.
-    offBuildKeptPieces(std::move(chain), source, d, sourceBoxes(source), closed, *pieces);
-    for (int i = 0; i < pieces->count; ++i) {
-        offLinkRecord& piece = *pieces->at(i);
-        if (!piece.segments) continue;
-        offMergeHeadArcs(*piece.segments);
-        offAssemblePiece(piece, *results, closed, side, cornerType);
-        piece.segments.reset();
-    }
+    // Each piece is tested as it is cut: most loops are dropped, and a kept one is assembled from
+    // the cut's copy, without a list of its own or a list of the pieces.
+    offCutKeptPieces(chain, source, d, sourceBoxes(source), closed, segments, sink);
     return 1;
 }
 

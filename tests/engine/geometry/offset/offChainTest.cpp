@@ -1,10 +1,14 @@
 #include "engine/geometry/offset/offChain.h"
 
 #include "tests/engine/geometry/offset/offsetFixtures.h"
+#include "tests/support/randomOutlines.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <numbers>
+#include <random>
+#include <vector>
 
 using namespace zorafit;
 using namespace offsetTest;
@@ -61,6 +65,49 @@ TEST(offBuildOffsetChain, CircleAloneAndVanishing)
     ASSERT_TRUE(chain);
     EXPECT_EQ(chain->count, 1);
     EXPECT_FALSE(offBuildOffsetChain(*one, 1, offSide::left, 1, offCornerType::round));
+}
+
+// Built into one list after another, in its pages as the last chain left them, a chain is the
+// one a new list gets, and a chain that cannot be made is refused alike.
+TEST(offBuildOffsetChainInto, GivesTheChainOfANewList)
+{
+    std::mt19937 random(3);
+    std::vector<std::unique_ptr<profileEntityList>> sources;
+    sources.push_back(unitSquare());
+    sources.push_back(engineTest::entities({engineTest::circle(0, 0, 1)}));
+    for (int k = 0; k < 8; ++k) sources.push_back(randomOutline(random, 6 + 5 * k, 0.4));
+    sources.push_back(unitSquare());
+    offSegmentList reused(7, offChainCapacity(*sources.front()));
+    int built = 0, refused = 0;
+    for (const auto& source : sources)
+        for (int closed : {1, 0})
+            for (offSide side : {offSide::left, offSide::right})
+                for (offCornerType type : {offCornerType::round, offCornerType::mitre, offCornerType::chamfer})
+                    for (double d : {0.05, 0.5, 1.0}) {
+                        SCOPED_TRACE(testing::Message() << "count " << source->count << " closed " << closed << " d "
+                                                        << d << " corner " << int(type));
+                        auto fresh = offBuildOffsetChain(*source, d, side, closed, type);
+                        const bool made = offBuildOffsetChainInto(reused, *source, d, side, closed, type);
+                        ASSERT_EQ(made, fresh != nullptr);
+                        if (!made) {
+                            ++refused;
+                            continue;
+                        }
+                        ++built;
+                        ASSERT_EQ(reused.count, fresh->count);
+                        for (int i = 0; i < fresh->count; ++i) {
+                            const offSegment &a = *reused.at(i), &b = *fresh->at(i);
+                            EXPECT_EQ(a.entity.kind, b.entity.kind) << i;
+                            EXPECT_EQ(std::memcmp(a.entity.geometry, b.entity.geometry, sizeof a.entity.geometry), 0)
+                                << i;
+                            EXPECT_EQ(a.state, b.state) << i;
+                            EXPECT_EQ(a.origin, b.origin) << i;
+                            EXPECT_EQ(a.sourceIndex, b.sourceIndex) << i;
+                            EXPECT_EQ(a.nextIndex, b.nextIndex) << i;
+                        }
+                    }
+    EXPECT_GT(built, 300);
+    EXPECT_GT(refused, 0) << "the circle vanishes";
 }
 
 TEST(offCornerRound, SmallGapsAreBridgedOrClosed)

@@ -6,6 +6,7 @@
 #include "engine/geometry/offset/offProfile.h"
 #include "tests/engine/geometry/offset/offsetFixtures.h"
 #include "tests/engine/support/entityBuilders.h"
+#include "tests/support/randomOutlines.h"
 
 #include <gtest/gtest.h>
 
@@ -140,8 +141,26 @@ bool sameSegment(const offSegment& a, const offSegment& b)
 
 } // namespace
 
+namespace {
+
+// The kept pieces as the cut hands them to a sink, with their first-entity marks.
+struct keptPieceRecorder final : offKeptPieceSink {
+    std::vector<std::vector<offSegment>> pieces;
+    std::vector<int> marks;
+    void take(std::vector<offSegment>& segments, int firstEntity) override
+    {
+        pieces.push_back(segments);
+        marks.push_back(firstEntity);
+        // The receiver may change the buffer: the next piece is copied afresh.
+        segments.assign(3, offSegment{});
+    }
+};
+
+} // namespace
+
 // The cut with its keep tests made piece by piece keeps, marks and orders exactly what the cut
-// followed by the separate tests does; a piece dropped has no segments.
+// followed by the separate tests does; a piece dropped has no segments. A sink gets the same kept
+// pieces, turned and marked alike, in the same order.
 TEST(offBuildKeptPieces, KeepsWhatTheSeparateTestsKeep)
 {
     std::vector<std::unique_ptr<profileEntityList>> sources;
@@ -233,6 +252,23 @@ TEST(offBuildKeptPieces, KeepsWhatTheSeparateTestsKeep)
                     auto tested = offLinkListNew();
                     offBuildKeptPieces(rawChain(source, d, side, closed), source, d, boxes, closed, *tested);
                     ASSERT_EQ(tested->count, cut->count);
+                    keptPieceRecorder sunk;
+                    std::vector<offSegment> buffer;
+                    offCutKeptPieces(*rawChain(source, d, side, closed), source, d, boxes, closed, buffer, sunk);
+                    std::size_t next = 0;
+                    for (int i = 0; i < tested->count; ++i) {
+                        const offLinkRecord& b = *tested->at(i);
+                        if (!b.keep) continue;
+                        ASSERT_LT(next, sunk.pieces.size()) << "piece " << i;
+                        const std::vector<offSegment>& s = sunk.pieces[next];
+                        EXPECT_EQ(sunk.marks[next], b.firstEntity) << "piece " << i;
+                        ++next;
+                        ASSERT_EQ(static_cast<int>(s.size()), b.segments->count) << "piece " << i;
+                        for (int j = 0; j < b.segments->count; ++j)
+                            EXPECT_TRUE(sameSegment(s[std::size_t(j)], *b.segments->at(j)))
+                                << "sunk piece " << i << " segment " << j;
+                    }
+                    EXPECT_EQ(next, sunk.pieces.size());
                     for (int i = 0; i < cut->count; ++i) {
                         const offLinkRecord &a = *cut->at(i), &b = *tested->at(i);
                         EXPECT_EQ(b.tag, a.tag);
@@ -253,6 +289,43 @@ TEST(offBuildKeptPieces, KeepsWhatTheSeparateTestsKeep)
                 }
     EXPECT_GT(kept, 100);
     EXPECT_GT(dropped, 100) << "the outlines loop";
+}
+
+// The cut reads its chain page by page: a chain held in pages of a few segments is cut into the
+// same pieces as the same chain in one page.
+TEST(offBuildKeptPieces, CutsAChainInSmallPagesAsInOne)
+{
+    std::mt19937 random(17);
+    int pieces = 0;
+    for (int k = 0; k < 12; ++k) {
+        auto source = offsetTest::randomOutline(random, 10 + 6 * k, 0.4);
+        const offBoxList boxes = offSourceBoxes(*source);
+        for (int closed : {1, 0})
+            for (offSide side : {offSide::left, offSide::right}) {
+                SCOPED_TRACE(testing::Message() << "outline " << k << " closed " << closed);
+                auto whole = rawChain(*source, 0.4, side, closed);
+                if (!whole) continue;
+                for (int page : {1, 3, 7}) {
+                    auto paged = std::make_unique<offSegmentList>(page, whole->capacity());
+                    for (int i = 0; i < whole->count; ++i) paged->append(*whole->at(i));
+                    auto a = offLinkListNew(), b = offLinkListNew();
+                    offBuildKeptPieces(rawChain(*source, 0.4, side, closed), *source, 0.4, boxes, closed, *a);
+                    offBuildKeptPieces(std::move(paged), *source, 0.4, boxes, closed, *b);
+                    ASSERT_EQ(b->count, a->count) << "page " << page;
+                    for (int i = 0; i < a->count; ++i) {
+                        const offLinkRecord &x = *a->at(i), &y = *b->at(i);
+                        ASSERT_EQ(y.keep, x.keep) << "page " << page << " piece " << i;
+                        if (!x.keep) continue;
+                        ++pieces;
+                        ASSERT_EQ(y.segments->count, x.segments->count) << "page " << page << " piece " << i;
+                        for (int j = 0; j < x.segments->count; ++j)
+                            EXPECT_TRUE(sameSegment(*y.segments->at(j), *x.segments->at(j)))
+                                << "page " << page << " piece " << i << " segment " << j;
+                    }
+                }
+            }
+    }
+    EXPECT_GT(pieces, 50);
 }
 
 namespace {

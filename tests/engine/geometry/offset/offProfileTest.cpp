@@ -1,7 +1,13 @@
 #include "engine/geometry/offset/offProfile.h"
 
+#include "engine/base/nestError.h"
+
 #include "engine/geometry/primitives/geomIntersect.h"
+#include "engine/geometry/primitives/geomPoint.h"
+#include "engine/geometry/offset/offChain.h"
+#include "engine/geometry/offset/offLoops.h"
 #include "tests/engine/geometry/offset/offsetFixtures.h"
+#include "tests/engine/support/entityBuilders.h"
 #include "tests/support/randomOutlines.h"
 
 #include <gtest/gtest.h>
@@ -387,6 +393,105 @@ TEST(offOffsetProfile, AnOffsetIsTheSameWhateverWasOffsetBefore)
     for (std::size_t i = rows.size(); i-- > 0;) {
         const row& r = rows[i];
         EXPECT_EQ(write(*offset(*r.source, r.d, r.side, r.loops, r.type)), first[i]) << "case " << i;
+    }
+}
+
+// With loop removal the offset assembles each kept piece as it is cut: it gives what its steps
+// give one after the other (the chain turned, the kept pieces cut and marked, each piece's head
+// arcs merged, then each assembled), corner type by corner type.
+TEST(offOffsetProfile, LoopRemovalGivesWhatItsStepsGive)
+{
+    std::mt19937 random(11);
+    std::vector<std::unique_ptr<profileEntityList>> sources;
+    sources.push_back(polygon({{0, 0}, {3, 0}, {3, 2}, {1.6, 2}, {1.6, 0.5}, {1.4, 0.5}, {1.4, 2}, {0, 2}}));
+    for (int k = 0; k < 16; ++k) sources.push_back(randomOutline(random, 8 + 4 * k, 0.4));
+    // Polygons with a corner at the bottom whose first edge, at the top, is a small arc bulging
+    // either way: one way it collapses on the outer side, so the piece keeps no first entity and
+    // starts with the bottom corner's arc split in two.
+    for (int k : {6, 8, 10})
+        for (double sweep : {160.0, -160.0}) {
+            auto list = std::make_unique<profileEntityList>(50, 40000);
+            auto vertex = [&](int i) {
+                const double a = pi / 2 + 2 * pi * i / k;
+                return Dpoint2{std::cos(a), std::sin(a)};
+            };
+            for (int i = 0; i < k; ++i) {
+                const Dpoint2 a = vertex(i), b = vertex(i + 1);
+                if (i > 0) {
+                    list->append(engineTest::line(a.x, a.y, b.x, b.y));
+                    continue;
+                }
+                const double half = sweep * pi / 360, chord = geomDistance(a, b);
+                const double radius = chord / (2 * std::sin(std::fabs(half)));
+                const Dpoint2 m{(a.x + b.x) / 2, (a.y + b.y) / 2};
+                const double h = radius * std::cos(half) * (sweep > 0 ? 1 : -1);
+                const Dpoint2 c{m.x - h * (b.y - a.y) / chord, m.y + h * (b.x - a.x) / chord};
+                list->append(engineTest::arc(c.x, c.y, radius, geomLineAngle(c, a), sweep));
+            }
+            sources.push_back(std::move(list));
+        }
+    auto write = [](const offLinkList& results) {
+        std::ostringstream out;
+        out << std::hexfloat;
+        for (int i = 0; i < results.count; ++i) {
+            const offLinkRecord& r = *results.at(i);
+            out << "result " << r.firstEntity << "\n";
+            for (int j = 0; r.entities && j < r.entities->count; ++j) {
+                const profileEntity& e = *r.entities->at(j);
+                out << int(e.kind);
+                for (double g : e.geometry) out << " " << g;
+                out << "\n";
+            }
+        }
+        return out.str();
+    };
+    int compared = 0, merged = 0;
+    for (std::size_t k = 0; k < sources.size(); ++k)
+        for (int closed : {1, 0})
+            for (offSide side : {offSide::left, offSide::right})
+                for (offCornerType type : {offCornerType::round, offCornerType::mitre, offCornerType::chamfer})
+                    for (double d : {0.1, 0.4, 0.7}) {
+                        SCOPED_TRACE(testing::Message() << "outline " << k << " closed " << closed << " d " << d
+                                                        << " corner " << int(type));
+                        const profileEntityList& source = *sources[k];
+                        auto chain = offBuildOffsetChain(source, d, side, closed, offCornerType::round);
+                        if (!chain || chain->count < 2) continue;
+                        offStartAtLowestPoint(*chain);
+                        auto pieces = offLinkListNew();
+                        offBuildKeptPieces(std::move(chain), source, d, offSourceBoxes(source), closed, *pieces);
+                        auto stepped = offLinkListNew();
+                        for (int i = 0; i < pieces->count; ++i) {
+                            offLinkRecord& piece = *pieces->at(i);
+                            if (!piece.segments) continue;
+                            const int before = piece.segments->count;
+                            offMergeHeadArcs(*piece.segments);
+                            merged += piece.segments->count < before;
+                            offAssemblePiece(piece, *stepped, closed, side, type);
+                        }
+                        EXPECT_EQ(write(*offset(source, d, side, 1, type, closed)), write(*stepped));
+                        ++compared;
+                    }
+    EXPECT_GT(compared, 300);
+    EXPECT_GT(merged, 10) << "pieces that start with two arcs of one corner";
+}
+
+// A chain is refused past the capacity its source gives it, whatever list an earlier offset
+// built its chain in: a triangle in a list of three chamfers each corner into more segments than
+// its chain's nine slots.
+TEST(offOffsetProfile, AChainPastItsCapacityIsRefusedWhateverWasOffsetBefore)
+{
+    profileEntityList small(3, 3);
+    small.append(engineTest::line(0, 0, 1, 0));
+    small.append(engineTest::line(1, 0, 0, 1));
+    small.append(engineTest::line(0, 1, 0, 0));
+    auto large = polygon({{0, 0}, {1, 0}, {0, 1}});
+    std::unique_ptr<offLinkList> results;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        EXPECT_THROW(offOffsetProfile(small, 0.1, offSide::right, 1, 0, offCornerType::chamfer, results), nestErrorGen);
+        EXPECT_EQ(offOffsetProfile(*large, 0.1, offSide::right, 1, 0, offCornerType::chamfer, results), 1);
+        ASSERT_EQ(results->count, 1);
+        EXPECT_EQ(results->at(0)->entities->count, 12);
     }
 }
 
