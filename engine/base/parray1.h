@@ -5,6 +5,7 @@
 // checked, negative ones included. A fixed array refuses an index at or past its capacity through
 // its error callback (code 2); an array whose capacity is only a buffer size grows instead.
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstddef>
@@ -204,6 +205,10 @@ public:
     {
         if (!admit(index)) return nullptr;
         int page = index / layout_.pageSize;
+        // The table's first slots at once: grown from one slot it took a heap block for each of
+        // its first doublings, more than most arrays take for their pages.
+        if (pages_.empty() && pagesMade_ <= page)
+            pages_.reserve(static_cast<std::size_t>(std::max(page + 1, std::min(layout_.pageSlots, firstSlots))));
         while (pagesMade_ <= page) {
             pages_.push_back(std::make_unique<T[]>(static_cast<std::size_t>(layout_.pageSize)));
             ++pagesMade_;
@@ -240,6 +245,7 @@ private:
         return true;
     }
 
+    static constexpr int firstSlots = 8;
     parray1Layout layout_;
     parray1ErrorFn error_;
     int pagesMade_ = 0;
