@@ -417,6 +417,7 @@ int contourInsideTest::pointInsideOnce(const Dpoint2& point, int& code) const
         if (d.arc > 0.0 && !(std::fabs(d.radius - geomDistance(d.centre, point)) < geomArcRadiusSlack)) continue;
         if (static_cast<double>(d.on(*d.entity, point)) != 0.0) {
             code = contourInsideOnEntity;
+            lastOn_ = &d;
             return 1;
         }
     }
@@ -485,6 +486,40 @@ int contourInsideTest::pointInsideOnce(const Dpoint2& point, int& code) const
     return inside;
 }
 
+bool contourInsideTest::onSide(const side& d, const Dpoint2& point) const
+{
+    // The sides after the first circle are never tested for a point on them. A side whose band
+    // holds the point's y is in the point's list: one of the whole plane is in every list, and a
+    // banded one in those of the bands from its least y to its greatest, which hold the point's
+    // (the table's band grows with y). A point of values too large or not numbers visits every
+    // side, its place taken as not a number, as in pointInsideOnce.
+    if (circle_ > 0.0 && &d > &sides_[firstCircle_]) return false;
+    const bool every = !tame(point);
+    const double nothing = std::numeric_limits<double>::quiet_NaN();
+    const double bx = every ? nothing : point.x, by = every ? nothing : point.y;
+    if (by < d.ylo || by > d.yhi || bx < d.xlo || bx > d.xhi) return false;
+    if (d.arc > 0.0 && !(std::fabs(d.radius - geomDistance(d.centre, point)) < geomArcRadiusSlack)) return false;
+    return static_cast<double>(d.on(*d.entity, point)) != 0.0;
+}
+
+int contourInsideTest::insideOrOn(const Dpoint2& point) const
+{
+    // A point on a side the loop tests is inside whatever the loop meets first: the vertex test
+    // and the test of points on sides both answer 1.
+    // A contour of few sides runs its loop for less than a side that misses costs.
+    const side* const near = sides_.size() < fewSides ? nullptr : lastOn_;
+    if (near) {
+        if (onSide(*near, point)) return 1;
+        const side* const next = near + 1;
+        if (next != sides_.data() + sides_.size() && onSide(*next, point)) {
+            lastOn_ = next;
+            return 1;
+        }
+    }
+    int code = 0;
+    return pointInside(point, code);
+}
+
 namespace {
 
 // Each kind as a real for the entity test's branches (the fuzz build traces each comparison of
@@ -513,16 +548,16 @@ int contourInsideTest::entityInside(const profileEntity& e) const
     const bool known =
         remembered_ > 0.0 && ((std::bit_cast<std::uint64_t>(start.x) ^ std::bit_cast<std::uint64_t>(lastEnd_.x)) |
                               (std::bit_cast<std::uint64_t>(start.y) ^ std::bit_cast<std::uint64_t>(lastEnd_.y))) == 0;
-    if (!(known ? lastEndInside_ : pointInside(start, code))) return 0;
+    if (!(known ? lastEndInside_ : insideOrOn(start))) return 0;
     lastEnd_ = line ? e.lineEnd() : geomEntityEnd(e);
-    lastEndInside_ = pointInside(lastEnd_, code);
+    lastEndInside_ = insideOrOn(lastEnd_);
     remembered_ = 1.0;
     if (!lastEndInside_) return 0;
     Dpoint2 middle;
     // An arc's middle is contourEntityMidPoint's, from the ends already taken.
     if (line) geomMidPoint(start, lastEnd_, middle);
     else geomBisectorPoint(start, lastEnd_, e.centre(), e.sweep(), middle);
-    return pointInside(middle, code) ? 1 : 0;
+    return insideOrOn(middle) ? 1 : 0;
 }
 
 int contourEntityCrosses(const profileEntity& entity, const contourList& contour)

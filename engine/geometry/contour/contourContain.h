@@ -83,6 +83,12 @@ private:
     static const geomBox& sideBox(const side& d);
     int pointInsideOnce(const Dpoint2& point, int& code) const;
     int pointInsideKept(const Dpoint2& point, int& code) const;
+    // Whether the point test would find the point on the side, by the very test its loop makes:
+    // the side is in the point's list of the table whenever that test can hold.
+    bool onSide(const side& d, const Dpoint2& point) const;
+    // pointInside's answer, without the code; the last side a point was found on, and the one
+    // after it, are tried first.
+    int insideOrOn(const Dpoint2& point) const;
     // The band of the table that holds y, for y in [bandFrom_, bandTo_].
     int bandOf(double y) const;
     std::vector<side> sides_;
@@ -111,6 +117,11 @@ private:
     mutable profileEntity rays_[2];
     // The last end point an entity test tested, and its answer; the flags, as reals.
     mutable Dpoint2 lastEnd_;
+    // The last side a point test found a point on: the points of a chain's pieces (its ends where
+    // it was split, its middles where it lies along the contour) most often lie on the side the
+    // one before lay on, or the next.
+    mutable const side* lastOn_ = nullptr;
+    static constexpr std::size_t fewSides = 16;
     mutable int lastEndInside_ = 0;
     mutable double remembered_ = 0.0;
     double keepAnswers_ = 0.0;

@@ -290,6 +290,44 @@ TEST(contourInsideTest, EntitiesOfEachKindByTheirEndsAndMiddle)
     }
 }
 
+TEST(contourInsideTest, ChainsAskedInTurnAnswerAsAFreshTest)
+{
+    // A rectangle of many sides with a circle among them: the sides before the circle and the
+    // circle itself are tested for a point on them, the circle then decides alone. One test is
+    // asked about a chain of entities in turn, each answered as a fresh test answers it: along
+    // sides next to each other, along the circle, then along a side after it (which the circle
+    // decides, whatever side was found last), and just off a side found last.
+    contourList ring;
+    for (int i = 0; i < 10; ++i) ring.appendCopy(line(i, 0, i + 1, 0));
+    ring.appendCopy(circle(5, 5, 1));
+    ring.appendCopy(line(10, 0, 10, 10));
+    for (int i = 0; i < 5; ++i) ring.appendCopy(line(10 - 2 * i, 10, 8 - 2 * i, 10));
+    ring.appendCopy(line(0, 10, 0, 0));
+    struct entityCase {
+        const char* name;
+        profileEntity e;
+        int inside;
+    };
+    const entityCase chain[] = {
+        {"along the bottom", line(2.2, 0, 2.8, 0), 1},
+        {"on to the next side of the bottom", line(2.8, 0, 3.5, 0), 1},
+        {"along the circle", arc(5, 5, 1, 0, 90), 1},
+        {"along the right side, after the circle", line(10, 2, 10, 8), 0},
+        {"along the bottom again", line(5.2, 0, 5.8, 0), 1},
+        {"just under the bottom", line(5.2, -1e-3, 5.8, -1e-3), 0},
+        {"back on the circle", arc(5, 5, 1, 90, 90), 1},
+        {"inside the circle", line(5, 5, 5.5, 5), 1},
+        {"along the top, after the circle", line(7, 10, 3, 10), 0},
+    };
+    for (bool keep : {false, true}) {
+        const contourInsideTest test(ring, keep);
+        for (const entityCase& c : chain) {
+            EXPECT_EQ(test.entityInside(c.e), c.inside) << c.name << (keep ? " kept" : "");
+            EXPECT_EQ(contourEntityInside(c.e, ring, 0), c.inside) << c.name;
+        }
+    }
+}
+
 TEST(contourRemoveCoincident, SharedSideAndApartBoxes)
 {
     contourList a = contourTest::rectangle(0, 0, 1, 1);
