@@ -349,6 +349,8 @@ struct crossingSearch {
             std::size_t k = 0;
             for (const contourNode* t = b.head(); t; t = t->next(), ++k) counter += gather(*t->entity(), k);
         }
+        // Most entities meet nothing: their own ends are not taken.
+        if (points.empty()) return counter;
         if (points.size() >= 2) contourSortPointsAlongEntity(s, points.data(), static_cast<int>(points.size()));
         if (s.kind != entityCircle) {
             Dpoint2 start = geomEntityStart(s), end = geomEntityEnd(s);
