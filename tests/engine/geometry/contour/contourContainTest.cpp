@@ -263,16 +263,22 @@ TEST(contourEntityInside, TheCrossingTestOfModeOne)
     EXPECT_EQ(contourInsideContour(contourTest::rectangle(1, 0.5, 12, 1.5), notched, 1), 0);
 }
 
+namespace {
+
+// An entity and whether the inside test takes it as inside.
+struct entityCase {
+    const char* name;
+    profileEntity e;
+    int inside;
+};
+
+} // namespace
+
 TEST(contourInsideTest, EntitiesOfEachKindByTheirEndsAndMiddle)
 {
     contourList square = contourTest::rectangle(0, 0, 10, 10);
     profileEntity unknown = line(2, 2, 3, 3);
     unknown.kind = 0;
-    struct entityCase {
-        const char* name;
-        profileEntity e;
-        int inside;
-    };
     const entityCase cases[] = {
         {"a line inside", line(2, 2, 8, 3), 1},
         {"a line ending outside", line(2, 2, 12, 3), 0},
@@ -303,11 +309,6 @@ TEST(contourInsideTest, ChainsAskedInTurnAnswerAsAFreshTest)
     ring.appendCopy(line(10, 0, 10, 10));
     for (int i = 0; i < 5; ++i) ring.appendCopy(line(10 - 2 * i, 10, 8 - 2 * i, 10));
     ring.appendCopy(line(0, 10, 0, 0));
-    struct entityCase {
-        const char* name;
-        profileEntity e;
-        int inside;
-    };
     const entityCase chain[] = {
         {"along the bottom", line(2.2, 0, 2.8, 0), 1},
         {"on to the next side of the bottom", line(2.8, 0, 3.5, 0), 1},

@@ -68,6 +68,24 @@ std::unique_ptr<profileEntityList> readOutline(const std::string& name, double& 
     }
     return list;
 }
+
+// Every result's first entity and its entities' kinds and geometry, as exact reals.
+std::string writeResults(const offLinkList& results)
+{
+    std::ostringstream out;
+    out << std::hexfloat;
+    for (int i = 0; i < results.count; ++i) {
+        const offLinkRecord& r = *results.at(i);
+        out << "result " << r.firstEntity << "\n";
+        for (int j = 0; r.entities && j < r.entities->count; ++j) {
+            const profileEntity& e = *r.entities->at(j);
+            out << int(e.kind);
+            for (double g : e.geometry) out << " " << g;
+            out << "\n";
+        }
+    }
+    return out.str();
+}
 } // namespace
 
 TEST(offOffsetProfile, DistancesNearZeroCopyTheProfile)
@@ -373,26 +391,11 @@ TEST(offOffsetProfile, AnOffsetIsTheSameWhateverWasOffsetBefore)
         for (offSide side : {offSide::left, offSide::right})
             rows.push_back({randomOutline(random, 40, 0.4), 0.7, side, 1, type});
     rows.push_back({unitSquare(), 1, offSide::right, 1, offCornerType::mitre});
-    auto write = [](const offLinkList& results) {
-        std::ostringstream out;
-        out << std::hexfloat;
-        for (int i = 0; i < results.count; ++i) {
-            const offLinkRecord& r = *results.at(i);
-            out << "result " << r.firstEntity << "\n";
-            for (int j = 0; r.entities && j < r.entities->count; ++j) {
-                const profileEntity& e = *r.entities->at(j);
-                out << int(e.kind);
-                for (double g : e.geometry) out << " " << g;
-                out << "\n";
-            }
-        }
-        return out.str();
-    };
     std::vector<std::string> first;
-    for (const row& r : rows) first.push_back(write(*offset(*r.source, r.d, r.side, r.loops, r.type)));
+    for (const row& r : rows) first.push_back(writeResults(*offset(*r.source, r.d, r.side, r.loops, r.type)));
     for (std::size_t i = rows.size(); i-- > 0;) {
         const row& r = rows[i];
-        EXPECT_EQ(write(*offset(*r.source, r.d, r.side, r.loops, r.type)), first[i]) << "case " << i;
+        EXPECT_EQ(writeResults(*offset(*r.source, r.d, r.side, r.loops, r.type)), first[i]) << "case " << i;
     }
 }
 
@@ -430,21 +433,6 @@ TEST(offOffsetProfile, LoopRemovalGivesWhatItsStepsGive)
             }
             sources.push_back(std::move(list));
         }
-    auto write = [](const offLinkList& results) {
-        std::ostringstream out;
-        out << std::hexfloat;
-        for (int i = 0; i < results.count; ++i) {
-            const offLinkRecord& r = *results.at(i);
-            out << "result " << r.firstEntity << "\n";
-            for (int j = 0; r.entities && j < r.entities->count; ++j) {
-                const profileEntity& e = *r.entities->at(j);
-                out << int(e.kind);
-                for (double g : e.geometry) out << " " << g;
-                out << "\n";
-            }
-        }
-        return out.str();
-    };
     int compared = 0, merged = 0;
     for (std::size_t k = 0; k < sources.size(); ++k)
         for (int closed : {1, 0})
@@ -468,7 +456,7 @@ TEST(offOffsetProfile, LoopRemovalGivesWhatItsStepsGive)
                             merged += piece.segments->count < before;
                             offAssemblePiece(piece, *stepped, closed, side, type);
                         }
-                        EXPECT_EQ(write(*offset(source, d, side, 1, type, closed)), write(*stepped));
+                        EXPECT_EQ(writeResults(*offset(source, d, side, 1, type, closed)), writeResults(*stepped));
                         ++compared;
                     }
     EXPECT_GT(compared, 300);
