@@ -413,9 +413,7 @@ int contourInsideTest::pointInsideOnce(const Dpoint2& point, int& code) const
     const side* const* const onLast = listed_.data() + bounds_[lists + 1 + list];
     for (const side* const* at = first; at != onLast; ++at) {
         const side& d = **at;
-        if (!inBand(d) || bx < d.xlo || bx > d.xhi) continue;
-        if (d.arc > 0.0 && !(std::fabs(d.radius - geomDistance(d.centre, point)) < geomArcRadiusSlack)) continue;
-        if (static_cast<double>(d.on(*d.entity, point)) != 0.0) {
+        if (holds(d, bx, by, point)) {
             code = contourInsideOnEntity;
             lastOn_ = &d;
             return 1;
@@ -496,7 +494,11 @@ bool contourInsideTest::onSide(const side& d, const Dpoint2& point) const
     if (circle_ > 0.0 && &d > &sides_[firstCircle_]) return false;
     const bool every = !tame(point);
     const double nothing = std::numeric_limits<double>::quiet_NaN();
-    const double bx = every ? nothing : point.x, by = every ? nothing : point.y;
+    return holds(d, every ? nothing : point.x, every ? nothing : point.y, point);
+}
+
+bool contourInsideTest::holds(const side& d, double bx, double by, const Dpoint2& point)
+{
     if (by < d.ylo || by > d.yhi || bx < d.xlo || bx > d.xhi) return false;
     if (d.arc > 0.0 && !(std::fabs(d.radius - geomDistance(d.centre, point)) < geomArcRadiusSlack)) return false;
     return static_cast<double>(d.on(*d.entity, point)) != 0.0;

@@ -86,6 +86,9 @@ private:
     // Whether the point test would find the point on the side, by the very test its loop makes:
     // the side is in the point's list of the table whenever that test can hold.
     bool onSide(const side& d, const Dpoint2& point) const;
+    // The point on the side, by the side's band, box and on-entity test; bx and by are the point's
+    // place in the band tests (not numbers for a point that visits every side).
+    static bool holds(const side& d, double bx, double by, const Dpoint2& point);
     // pointInside's answer, without the code; the last side a point was found on, and the one
     // after it, are tried first.
     int insideOrOn(const Dpoint2& point) const;
