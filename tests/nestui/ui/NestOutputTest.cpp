@@ -32,8 +32,10 @@ protected:
     {
         fs::create_directories(dir / "bin");
         const fs::path script = dir / "bin" / name;
-        std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '"
-                              << (dir / (name + ".args")).string() << "'\n";
+        // Written aside and renamed, so a test that waits for the file never reads it half written.
+        const std::string args = (dir / (name + ".args")).string();
+        std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" << args << ".part'\nmv '"
+                              << args << ".part' '" << args << "'\n";
         fs::permissions(script, fs::perms::owner_all);
         const std::string path = (dir / "bin").string() + ":" + std::getenv("PATH");
         setenv("PATH", path.c_str(), 1);
