@@ -36,8 +36,8 @@ function(tarnex_apply_flags target)
     target_compile_options(${target} PRIVATE -fno-math-errno)
     # The geometry kernel decides on reals, which the coverage never traces; the integers it
     # compares are its own counts of crossings, entity kinds and places in its lists, none a
-    # value of the input that a mutation could copy in. Traced, those comparisons were a sixth of
-    # a geometry target's time. Its branches are still counted, and every library that reads a
+    # value of the input that a mutation could copy in. Traced, those comparisons took an eighth
+    # of the sweep target's time. Its branches are still counted, and every library that reads a
     # file keeps its comparisons traced.
     if(target MATCHES "^engine_geometry_")
       target_compile_options(${target} PRIVATE -fno-sanitize-coverage=trace-cmp)

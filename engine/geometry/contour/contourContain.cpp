@@ -524,8 +524,8 @@ int contourInsideTest::insideOrOn(const Dpoint2& point) const
 
 namespace {
 
-// Each kind as a real for the entity test's branches (the fuzz build traces each comparison of
-// integers): 1 a line, 2 an arc, 3 a circle, 0 another.
+// Each kind as a real for the entity test's branches, for the reason the sides' tests are reals:
+// 1 a line, 2 an arc, 3 a circle, 0 another.
 constexpr std::array<double, 256> kindClasses = [] {
     std::array<double, 256> k{};
     k[entityLine] = 1.0;
@@ -608,8 +608,8 @@ namespace {
 
 // Whether entities can be equal: equal lines have their first points (or the first and the last)
 // within geomCoincidence in x, equal arcs and circles their centres; the first slot holds both.
-// eLine is 1 when e is a line, taken once for all the f it meets as a real: the fuzz build traces
-// each comparison of integers.
+// eLine is 1 when e is a line, taken once for all the f it meets as a real (for the reason the
+// inside test's are).
 bool mayBeEqual(const profileEntity& e, double eLine, const profileEntity& f)
 {
     return std::fabs(e.geometry[0] - f.geometry[0]) < geomCoincidence ||
@@ -635,8 +635,7 @@ int contourRemoveCoincident(contourList& a, const contourList& b, std::vector<co
     };
     if (&a == &b) boxOfB();
     // B's records are taken once, not through its nodes for every entity of A (each node's record
-    // behind a test of a truth value, which the fuzz build traces), unless A is B and loses nodes
-    // on the way.
+    // behind a test of a truth value), unless A is B and loses nodes on the way.
     std::vector<const profileEntity*> entitiesOfB;
     if (&a != &b) {
         entitiesOfB.reserve(static_cast<std::size_t>(b.count()));

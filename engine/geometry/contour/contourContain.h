@@ -52,8 +52,8 @@ public:
     const geomBox& reach() const;
 
 private:
-    // Every test of a side the loops make is a comparison of reals: the fuzz build traces each
-    // comparison of integers and truth values, which would cost more than the test.
+    // Every test of a side the loops make is a comparison of reals, written so when the fuzz build
+    // traced the kernel's comparisons of integers and truth values (each cost more than the test).
     struct side {
         // The entity, and the same as bounded: itself, or a copy with the unbounded byte cleared.
         const profileEntity* entity;

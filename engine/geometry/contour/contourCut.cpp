@@ -150,7 +150,7 @@ struct recordBits {
 
 void takeBits(const profileEntity& e, recordBits& r)
 {
-    // Written out word by word: the fuzz build traces every turn of a loop.
+    // Written out word by word, from when the fuzz build traced every turn of a loop.
     r.words[0] = std::uint64_t{e.kind} | std::uint64_t{e.unbounded} << 8;
     r.words[1] = std::bit_cast<std::uint64_t>(e.geometry[0]);
     r.words[2] = std::bit_cast<std::uint64_t>(e.geometry[1]);
@@ -278,8 +278,8 @@ private:
     std::uint32_t stamp_ = 0;
 };
 
-// The truth values the search's loops test are held as reals (1 or 0): the fuzz build traces
-// every comparison of integers and truth values, and none of reals.
+// The truth values the search's loops test are held as reals (1 or 0), as the inside test's
+// are: written so when the fuzz build traced every comparison of integers and truth values.
 
 // The records a run numbers, each with a row of the table of pairs tested.
 constexpr std::uint32_t numberedRecords = 1024;
@@ -350,7 +350,7 @@ struct chordScratch {
     std::vector<std::uint8_t> tested;
     std::uint32_t numbered = 0;
     // Each state of a pair as a real, read from memory: a state compared as it is, or as a real
-    // the compiler knows, is a comparison of integers that the fuzz build traces.
+    // the compiler knows, is a comparison of integers (once traced by the fuzz build).
     double states[3] = {0.0, 1.0, 2.0};
     // How many of the nodes the last search took.
     std::size_t taken = 0;
@@ -562,8 +562,7 @@ int splitAtShortestChord(contourList& contour, contourList& first, contourList& 
         auto visit = [&](int j) {
             const chordNode& other = nodes[j];
             if (!(other.facts.has > 0.5)) return;
-            // Its state is read as a real, and so are the truth values: the fuzz build traces every
-            // comparison of integers, once for each pair of each piece.
+            // Its state is read as a real, and so are the truth values, as the search's are.
             std::uint8_t* const tested = row && other.facts.numbered > 0.5 ? row + other.facts.number : nullptr;
             const double state = states[tested ? *tested : pairUntested];
             if (state == states[pairGivesNothing]) return;

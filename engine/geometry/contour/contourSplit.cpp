@@ -289,7 +289,7 @@ struct memoUse {
 
 // B made ready for the splits: its box and each entity's reach (its box, taken by the caller in
 // boxesB, or the whole plane where it is unbounded), taken once for all the entities of A, so
-// that the loop over B compares reals alone (the fuzz build traces each comparison of integers).
+// that the loop over B compares reals alone (as the inside test's loops do).
 struct crossingSearch {
     crossingSearch(const contourList& b, const geomBox& boxB, const std::vector<geomBox>& boxesB,
                    std::vector<geomBox>& reachB)

@@ -57,9 +57,8 @@ extern thread_local constinit geomDirectionSlot geomDirectionSlots[1 << geomDire
 // Sets the slot to the angle's cosine and sine.
 void geomDirectionFill(geomDirectionSlot& slot, double degrees);
 
-// The fuzz build's coverage traces every integer comparison as input guidance; the table's
-// hit test (its key against the angle's bits) says nothing of the geometry, and its trace cost
-// more than the look-up itself.
+// The table's hit test (its key against the angle's bits) says nothing of the geometry: the
+// fuzz build neither counts nor traces its branches, which cost more than the look-up itself.
 #if defined(__clang__)
 #define GEOM_DIRECTION_UNTRACED __attribute__((no_sanitize("coverage")))
 #else

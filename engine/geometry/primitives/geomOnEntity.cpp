@@ -170,8 +170,9 @@ bool directionByDivision(const Dpoint2& c, const Dpoint2& p, geomDirection& v)
 
 double crossOf(const geomDirection& a, const geomDirection& b) { return a.c * b.s - b.c * a.s; }
 
-// Each test below answers as a comparison of reals, taken straight into the caller's branch: the
-// fuzz build traces every comparison of integers and truth values, and these run for every point.
+// Each test below answers as a comparison of reals, taken straight into the caller's branch: they
+// run for every point, and were written so when the fuzz build traced the kernel's comparisons of
+// integers and truth values.
 
 // Strictly inside the open range from lo to hi; decided where both ends lie clear of v by the
 // margin.

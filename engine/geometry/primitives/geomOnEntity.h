@@ -57,7 +57,7 @@ private:
     Dpoint2 c_;
     double r_;
     double lo_ = 0.0, hi_ = 0.0;
-    // Reals where flags would do: the fuzz build traces every integer comparison, none of reals.
+    // Reals where flags would do, from when the fuzz build traced the kernel's integer comparisons.
     double whole_ = -1.0;        // the answer for every direction, or -1 when the direction decides
     mutable double taken_ = 0.0; // 1 once the directions are taken
     // Set at the first test that needs them (the sanitizer build pays for every zeroing).
