@@ -319,7 +319,7 @@ struct rayFrame {
     geomSegmentFrame s;
     // The direction across the ray, for the foot of a circle's centre on it.
     geomDirection across;
-    explicit rayFrame(const profileEntity& ray) : s(ray.lineStart(), ray.lineEnd()), across(s.angle + 90.0) {}
+    rayFrame(const Dpoint2& from, const Dpoint2& to) : s(from, to), across(s.angle + 90.0) {}
 };
 
 // The ray's line and a circle, as the segment and circle tests cross them.
@@ -343,15 +343,17 @@ int rayCircle(const rayFrame& ray, const Dpoint2& c, double r, Dpoint2* out)
 
 // geomIntersectEntities of the ray and a bounded side, with no reference point: it keeps at most
 // two points and no reference picks among them, so the crossings are put in out as found. The
-// tests' answers are read as reals, for the reason the sides' tests are.
-int rayCrossings(const rayFrame& ray, const profileEntity& e, Dpoint2* out)
+// tests' answers are read as reals, for the reason the sides' tests are. frameOf and rangeOf give
+// a line's segment frame and an arc's range, which the side keeps for every ray that reaches it.
+template <class FrameOf, class RangeOf>
+int rayCrossings(const rayFrame& ray, const profileEntity& e, FrameOf&& frameOf, RangeOf&& rangeOf, Dpoint2* out)
 {
     const geomSegmentFrame& s = ray.s;
     int n = 0;
     switch (e.kind) {
     case entityLine: {
         const Dpoint2 b1 = e.lineStart(), b2 = e.lineEnd();
-        const geomSegmentFrame b(b1, b2);
+        const geomSegmentFrame& b = frameOf();
         Dpoint2 x[1];
         double found = static_cast<double>(geomLinesAlong(s.a, s.u, b1, b.u, x));
         if (found == 0.0) found = static_cast<double>(geomSegmentsSharedEnd(s.a, s.b, b1, b2, x[0])) != 0.0 ? 1.0 : 0.0;
@@ -372,7 +374,7 @@ int rayCrossings(const rayFrame& ray, const profileEntity& e, Dpoint2* out)
         Dpoint2 candidates[2];
         const double found = static_cast<double>(rayCircle(ray, arc.c, arc.r, candidates));
         if (found == 0.0) break;
-        const geomArcRange range(arc.c, arc.r, arc.start, arc.sweep);
+        const geomArcRange& range = rangeOf();
         auto on = [&](const Dpoint2& p) {
             return static_cast<double>(geomPointOnSegment(s, p)) != 0.0 && static_cast<double>(range.on(p)) != 0.0;
         };
@@ -430,9 +432,9 @@ int contourInsideTest::pointInsideOnce(const Dpoint2& point, int& code) const
     double xend = xmax_ + 1.0;
     // A ray that would run through an end point is moved up a little past the point tolerance.
     double shifted = point.y + 1e-6 + 1e-7;
-    // The ray at the point's height and the shifted one, each made at its first use. The flags and
-    // counts below are reals for the reason the sides' tests are.
-    profileEntity* const rays = rays_;
+    // The ray at the point's height and the shifted one, each made at its first use, from its
+    // points alone: no line record is made for it. The flags and counts below are reals for the
+    // reason the sides' tests are.
     double made[2] = {0.0, 0.0};
     std::optional<rayFrame> frames[2];
     int inside = 0;
@@ -450,8 +452,7 @@ int contourInsideTest::pointInsideOnce(const Dpoint2& point, int& code) const
         const bool up = std::fabs(point.y - s.y) <= 1e-6 || std::fabs(point.y - t.y) <= 1e-6;
         const double y = up ? shifted : point.y;
         if (made[up] == 0.0) {
-            rays[up] = contourLine({point.x, y}, {xend, y});
-            frames[up].emplace(rays[up]);
+            frames[up].emplace(Dpoint2{point.x, y}, Dpoint2{xend, y});
             made[up] = 1.0;
         }
         geomBox rayBox{point.x, y, xend, y};
@@ -459,7 +460,18 @@ int contourInsideTest::pointInsideOnce(const Dpoint2& point, int& code) const
         double h = 0.0;
         if (static_cast<double>(geomBoxContainmentFine(rayBox, box)) > 0.0) {
             Dpoint2 x[2];
-            h = rayCrossings(*frames[up], e, x);
+            auto frameOf = [&]() -> const geomSegmentFrame& {
+                if (!d.frame) d.frame.emplace(e.lineStart(), e.lineEnd());
+                return *d.frame;
+            };
+            auto rangeOf = [&]() -> const geomArcRange& {
+                if (!d.range) {
+                    const geomArc arc = geomArcOf(e);
+                    d.range.emplace(arc.c, arc.r, arc.start, arc.sweep);
+                }
+                return *d.range;
+            };
+            h = rayCrossings(*frames[up], e, frameOf, rangeOf, x);
             if (h < 0.0 || h > 2.0) h = 0.0;
             // A ray touching an arc at its top or bottom counts twice, leaving the parity alone.
             if (h == 1.0 && (std::fabs(x[0].y - box.ymax) <= d.touch || std::fabs(x[0].y - box.ymin) <= d.touch)) {

@@ -6,10 +6,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/geometry/contour/contourList.h"
 #include "engine/geometry/contour/contourUtil.h"
+#include "engine/geometry/primitives/geomOnEntity.h"
 
 namespace zorafit {
 
@@ -79,6 +81,10 @@ private:
         Dpoint2 centre;
         mutable geomBox box;
         mutable double boxed = 0.0;
+        // A line's segment frame and an arc's range for the rays' crossings with it, made at the
+        // first ray that reaches the side rather than at every one.
+        mutable std::optional<geomSegmentFrame> frame;
+        mutable std::optional<geomArcRange> range;
     };
     static const geomBox& sideBox(const side& d);
     int pointInsideOnce(const Dpoint2& point, int& code) const;
@@ -116,8 +122,6 @@ private:
     // The crossings one point's ray has counted, kept between tests so that each test does not
     // make a list of its own.
     mutable std::vector<Dpoint2> counted_;
-    // A point test's two rays, kept so that each test does not make its records anew.
-    mutable profileEntity rays_[2];
     // The last end point an entity test tested, and its answer; the flags, as reals.
     mutable Dpoint2 lastEnd_;
     // The last side a point test found a point on: the points of a chain's pieces (its ends where

@@ -25,6 +25,7 @@ contourSortState contourSortStateOf(const profileEntity& e)
         s.centre = e.centre();
         s.sense = e.sweep() < 0.0 ? -1 : 1;
         s.reference = geomEntityStart(e);
+        s.extent = std::fabs(e.sweep());
     }
     return s;
 }
@@ -38,7 +39,9 @@ Dpoint2 unitFrom(const Dpoint2& c, const Dpoint2& p)
 }
 
 // The point's place along the entity: its distance from the start of a line, or its angle in
-// degrees from the start of an arc or circle, in [0, 360). Not a number sorts last.
+// degrees from the start of an arc or circle, in [0, 360). A point past an arc's end that lies
+// nearer its start is placed before the start, below 0: in [0, 360) it would sort after the end,
+// and the piece made up to it would run the long way round the circle. Not a number sorts last.
 double keyOf(const contourSortState& s, const Dpoint2& p)
 {
     double key = 0.0;
@@ -48,6 +51,7 @@ double keyOf(const contourSortState& s, const Dpoint2& p)
         key = geomDirectedAngleRad(unitFrom(s.centre, s.reference), unitFrom(s.centre, p), s.sense) * 180.0 / geomPi;
         key = std::fmod(key, 360.0);
         if (key < 0.0) key += 360.0;
+        if (s.kind == entityArc && key > s.extent && 360.0 - key < key - s.extent) key -= 360.0;
     }
     return std::isnan(key) ? std::numeric_limits<double>::infinity() : key;
 }
@@ -59,6 +63,13 @@ int contourComparePointsAlongEntity(const contourSortState& state, const Dpoint2
     if (state.kind != entityLine && state.kind != entityCircle && state.kind != entityArc) return 0;
     double ka = keyOf(state, a), kb = keyOf(state, b);
     return ka > kb ? 1 : (ka < kb ? -1 : 0);
+}
+
+int contourPointBeyondArc(const contourSortState& state, const Dpoint2& p)
+{
+    if (state.kind != entityArc) return 0;
+    const double key = keyOf(state, p);
+    return key < 0.0 ? -1 : (key > state.extent ? 1 : 0);
 }
 
 int contourSortPointsAlongEntity(const profileEntity& e, Dpoint2* points, int n)

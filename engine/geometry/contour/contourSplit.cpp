@@ -34,7 +34,18 @@ template <class Sink> bool splitEntityInto(const profileEntity& e, const Dpoint2
     if (!p || n <= 0) return false;
     if (e.kind != entityLine && e.kind != entityCircle && e.kind != entityArc) return false;
     Dpoint2 s = geomEntityStart(e), t = geomEntityEnd(e);
-    if (n == 1 && e.kind != entityCircle && (contourPointsEqual(p[0], s) || contourPointsEqual(p[0], t))) return false;
+    // A point the tolerances let lie on an arc just before its start or past its end splits
+    // nothing there, as a point at that end does: the piece up to it would otherwise run the long
+    // way round the circle.
+    int beforeStart = 0, pastEnd = 0;
+    if (e.kind == entityArc) {
+        const contourSortState along = contourSortStateOf(e);
+        beforeStart = contourPointBeyondArc(along, p[0]) < 0;
+        pastEnd = contourPointBeyondArc(along, p[n - 1]) > 0;
+    }
+    if (n == 1 && e.kind != entityCircle &&
+        (beforeStart || pastEnd || contourPointsEqual(p[0], s) || contourPointsEqual(p[0], t)))
+        return false;
     if (n == 2 && e.kind == entityArc &&
         ((contourPointsEqual(p[0], s) && contourPointsEqual(p[1], t)) ||
          (contourPointsEqual(p[0], t) && contourPointsEqual(p[1], s))))
@@ -46,8 +57,8 @@ template <class Sink> bool splitEntityInto(const profileEntity& e, const Dpoint2
     }
     int sense = e.kind == entityArc && e.sweep() < 0.0 ? -1 : 1;
     for (int i = 0; i <= n; ++i) {
-        if (i == 0 && contourPointsEqual(s, p[0])) continue;
-        if (i == n && contourPointsEqual(t, p[n - 1])) continue;
+        if (i == 0 && (beforeStart || contourPointsEqual(s, p[0]))) continue;
+        if (i == n && (pastEnd || contourPointsEqual(t, p[n - 1]))) continue;
         Dpoint2 a = i == 0 ? s : p[i - 1];
         Dpoint2 b = i == n ? t : p[i];
         if (e.kind == entityLine) {

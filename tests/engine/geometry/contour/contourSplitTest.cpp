@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
+#include "engine/geometry/contour/contourPieces.h"
 #include "engine/geometry/contour/contourUtil.h"
+#include "engine/geometry/primitives/geomTolerance.h"
 #include "tests/engine/geometry/contour/contourFixtures.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +65,45 @@ TEST(contourSplitEntity, ClockwiseArcPiecesKeepTheirSense)
     EXPECT_LT(out.entityAt(1)->sweep(), 0.0);
     EXPECT_NEAR(out.entityAt(0)->sweep() + out.entityAt(1)->sweep(), -270.0, 1e-9);
     EXPECT_TRUE(contourPointsEqual(geomEntityEnd(*out.entityAt(0)), geomEntityStart(*out.entityAt(1))));
+}
+
+// A point the tolerances let lie on an arc just outside one of its ends sorts next to that end and
+// splits nothing there: a piece up to it would run the long way round the circle, and a contour
+// holding such a piece meets every later cutter (the sweep test then ran without end).
+TEST(contourSplitEntity, PointsJustOutsideAnArcSplitNothingThere)
+{
+    const double tiny = 1e-4 * geomPi / 180.0; // a ten-thousandth of a degree: 1.7e-6 on the unit circle
+    const Dpoint2 beforeStart{std::cos(-tiny), std::sin(-tiny)}, pastEnd{-std::sin(tiny), std::cos(tiny)};
+    const Dpoint2 middle{std::sqrt(0.5), std::sqrt(0.5)};
+    struct outsideCase {
+        const char* name;
+        std::vector<Dpoint2> points;
+        int pieces;
+    };
+    const outsideCase cases[] = {
+        {"just before the start", {beforeStart}, 0},
+        {"just past the end", {pastEnd}, 0},
+        {"before the start and inside", {middle, beforeStart}, 2},
+        {"inside and past the end", {pastEnd, middle}, 2},
+        {"both outside and inside", {pastEnd, middle, beforeStart}, 2},
+    };
+    for (const outsideCase& c : cases) {
+        const profileEntity quarter = arc(0, 0, 1, 0, 90);
+        std::vector<Dpoint2> points = c.points;
+        contourSortPointsAlongEntity(quarter, points.data(), static_cast<int>(points.size()));
+        contourList out;
+        contourSplitEntity(quarter, points.data(), static_cast<int>(points.size()), out);
+        ASSERT_EQ(out.count(), c.pieces) << c.name;
+        double swept = 0.0;
+        for (const contourNode* n = out.head(); n; n = n->next()) {
+            EXPECT_GT(n->entity()->sweep(), 0.0) << c.name;
+            EXPECT_LT(n->entity()->sweep(), 90.001) << c.name;
+            swept += n->entity()->sweep();
+        }
+        if (c.pieces > 0) {
+            EXPECT_NEAR(swept, 90.0, 1e-3) << c.name;
+        }
+    }
 }
 
 TEST(contourEntityOverlap, CommonStretchesOnly)
