@@ -19,12 +19,15 @@ namespace zorafit {
 
 namespace {
 
-// Hands the arc piece from a to b to the sink unless its sweep is not above 1e-6 degrees.
+// Hands the arc piece from a to b to the sink unless its sweep is not above 1e-6 degrees, or above
+// most: a piece of an arc never sweeps more than the arc, and one that would (between two points at
+// one place, or in the wrong order by a rounding) runs the long way round the circle.
 template <class Sink>
-void arcPiece(Sink& sink, const Dpoint2& c, double r, int sense, const Dpoint2& a, const Dpoint2& b)
+void arcPiece(Sink& sink, const Dpoint2& c, double r, int sense, const Dpoint2& a, const Dpoint2& b,
+              double most = 360.0)
 {
     profileEntity e = contourArcBetween(c, r, sense, a, b);
-    if (std::fabs(e.sweep()) > 1e-6) sink(e);
+    if (std::fabs(e.sweep()) > 1e-6 && std::fabs(e.sweep()) <= most) sink(e);
 }
 
 // The pieces of the entity between the n points (sorted along it), each handed to the sink in
@@ -64,7 +67,7 @@ template <class Sink> bool splitEntityInto(const profileEntity& e, const Dpoint2
         if (e.kind == entityLine) {
             if (geomDistance(a, b) > 1e-6) sink(contourLine(a, b));
         } else {
-            arcPiece(sink, e.centre(), e.radius(), sense, a, b);
+            arcPiece(sink, e.centre(), e.radius(), sense, a, b, std::fabs(e.sweep()) + 1e-6);
         }
     }
     return true;

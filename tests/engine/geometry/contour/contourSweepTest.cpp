@@ -1,5 +1,11 @@
 #include "engine/geometry/contour/contourSweep.h"
 
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "fuzz/engine-geometry/contourPairInput.h"
 #include "tests/engine/geometry/contour/contourFixtures.h"
 
 #include <gtest/gtest.h>
@@ -98,4 +104,29 @@ TEST(contourSweepOverlap, ALeadingSideCutByAIsSweptOutsideIt)
     ASSERT_EQ(covered.count, 1);
     EXPECT_NEAR(contourTest::area(*covered.at(0)), 0.2 * 0.4, 1e-12);
     EXPECT_GT(bar.count(), 8) << "A was split where the moved side met it";
+}
+
+TEST(contourSweepOverlap, AStaysAsLargeAsItsCrossingsMakeIt)
+{
+    // A sliver of an arc of radius 620 and its chord, and a B of 46 records, as the fuzzer found
+    // them: A's arc is split where the moved entities cross it, at points the tolerances let lie
+    // just outside its ends. A piece made up to such a point once ran the long way round the circle, and
+    // every later moved entity crossed that circle: A grew to thousands of entities and the test
+    // ran for minutes. Each split now adds at most the crossings themselves.
+    std::ifstream in(std::string(TARNEX_TEST_DATA) + "/engine-geometry/sweep-arc-split-just-outside.bin",
+                     std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
+    std::optional<engineFuzz::contourPair> input = engineFuzz::readContourPair(bytes.data(), bytes.size());
+    ASSERT_TRUE(input);
+    ASSERT_EQ(input->a.count(), 2);
+    std::vector<contourList> regions;
+    int count = 0;
+    contourArray covered(10, 200);
+    contourSweepOverlap(input->a, input->b, input->d, count, regions, covered);
+    EXPECT_LT(input->a.count(), 200);
+    for (const contourNode* n = input->a.head(); n; n = n->next()) {
+        if (n->entity()->kind == entityArc) {
+            EXPECT_LT(std::fabs(n->entity()->sweep()), 180.0);
+        }
+    }
 }
