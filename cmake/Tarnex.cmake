@@ -34,7 +34,7 @@ function(tarnex_apply_flags target)
       # the kernel's small helpers (a point near a segment, a direction from the table, two boxes
       # apart) outgrow the inliner's threshold and stay calls, each holding its arguments in
       # AddressSanitizer's guarded stack slots. A higher threshold inlines about what the plain
-      # coverage build inlines (it has as many counters); every check stays.
+      # coverage build inlines (it has about as many counters); every check stays.
       target_compile_options(${target} PRIVATE "SHELL:-mllvm -inline-threshold=500")
     endif()
     # No code reads errno after a mathematical function, and without it clang takes a square root

@@ -40,7 +40,7 @@ template <class Sink> bool splitEntityInto(const profileEntity& e, const Dpoint2
     // A point the tolerances let lie on an arc just before its start or past its end splits
     // nothing there, as a point at that end does: the piece up to it would otherwise run the long
     // way round the circle.
-    int beforeStart = 0, pastEnd = 0;
+    bool beforeStart = false, pastEnd = false;
     if (e.kind == entityArc) {
         const contourSortState along = contourSortStateOf(e);
         beforeStart = contourPointBeyondArc(along, p[0]) < 0;
