@@ -4,6 +4,7 @@
 // thousandths) and a bulge (int8: the sweep of an arc to the next vertex, in degrees times 1.5,
 // 0 for a line); a chain runs through its vertices and closes back to the first.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +30,9 @@ inline outlineRecords readOutlineRecords(const uint8_t* data, size_t size, size_
         return v / 1000.0;
     };
     outlineRecords r;
+    const size_t records = size > from ? std::min((size - from) / 5, limit) : 0;
+    r.points.reserve(records);
+    r.bulges.reserve(records);
     for (size_t at = from; at + 5 <= size && r.points.size() < limit; at += 5) {
         r.points.push_back({coordinate(data + at), coordinate(data + at + 2)});
         r.bulges.push_back(static_cast<std::int8_t>(data[at + 4]) * 1.5);
@@ -41,6 +45,7 @@ inline std::vector<zorafit::profileEntity> outlineEntities(const outlineRecords&
 {
     using namespace zorafit;
     std::vector<profileEntity> out;
+    out.reserve(last > first ? last - first : 0);
     for (size_t i = first; i < last; ++i) {
         const Dpoint2& a = r.points[i];
         const Dpoint2& b = r.points[i + 1 < last ? i + 1 : first];

@@ -187,7 +187,7 @@ contourInsideTest::contourInsideTest(const contourList& contour, bool keepAnswer
     }
     const std::size_t n = sides_.size();
     // About two sides a band.
-    bands_ = static_cast<int>(std::clamp<std::size_t>(n / 2, 1, 32));
+    bands_ = static_cast<int>(std::clamp<std::size_t>(n / 2, 1, mostBands));
     if (from < to) {
         bandFrom_ = from;
         bandTo_ = to;
@@ -204,7 +204,7 @@ contourInsideTest::contourInsideTest(const contourList& contour, bool keepAnswer
         last = everyBand ? bands_ - 1 : bandOf(d.yhi);
         return everyBand;
     };
-    bounds_.assign(2 * lists + 1, 0);
+    std::fill_n(bounds_.begin(), 2 * lists + 1, 0u);
     std::uint32_t* const at = bounds_.data();
     for (const side& d : sides_) {
         int first = 0, last = 0;
@@ -438,7 +438,10 @@ int contourInsideTest::pointInsideOnce(const Dpoint2& point, int& code) const
     double made[2] = {0.0, 0.0};
     std::optional<rayFrame> frames[2];
     int inside = 0;
-    std::vector<Dpoint2>& counted = counted_;
+    // The crossings this point's ray has counted: one list for the thread, kept from test to test,
+    // since the booleans make inside tests by the thousand and each would grow a list of its own.
+    thread_local std::vector<Dpoint2> countedOnThread;
+    std::vector<Dpoint2>& counted = countedOnThread;
     counted.clear();
     for (const side* const* at = first; at != last; ++at) {
         const side& d = **at;
@@ -648,7 +651,11 @@ int contourRemoveCoincident(contourList& a, const contourList& b, std::vector<co
     if (&a == &b) boxOfB();
     // B's records are taken once, not through its nodes for every entity of A (each node's record
     // behind a test of a truth value), unless A is B and loses nodes on the way.
-    std::vector<const profileEntity*> entitiesOfB;
+    // The list is the thread's, kept from call to call: the booleans call this for every pair
+    // that shares a stretch.
+    thread_local std::vector<const profileEntity*> entitiesOnThread;
+    std::vector<const profileEntity*>& entitiesOfB = entitiesOnThread;
+    entitiesOfB.clear();
     if (&a != &b) {
         entitiesOfB.reserve(static_cast<std::size_t>(b.count()));
         for (const contourNode* m = b.head(); m; m = m->next()) entitiesOfB.push_back(m->entity());
@@ -675,6 +682,9 @@ int contourRemoveCoincident(contourList& a, const contourList& b, std::vector<co
         if (match) {
             const profileEntity& f = *match;
             if (meet(boxOfB(), geomEntityBox(e))) {
+                // Room for every entity of A at the first match, rather than a block at each doubling.
+                if (matches.size() == matches.capacity())
+                    matches.reserve(matches.size() + static_cast<std::size_t>(a.count()));
                 matches.push_back(&f);
                 ++count;
                 result = 1;

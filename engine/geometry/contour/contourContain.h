@@ -4,6 +4,7 @@
 // entities two contours have in common. Contours are taken as closed chains; the tests read them
 // and never change them.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -117,11 +118,11 @@ private:
     // to the first circle to listed_[bounds_[lists + 1 + k]], where lists is bands_ + 2.
     double bandFrom_ = 0.0, bandTo_ = 0.0, bandScale_ = 0.0;
     int bands_ = 1;
-    std::vector<std::uint32_t> bounds_;
+    // At most this many bands, so the lists' bounds are held in the test itself: the booleans make
+    // inside tests by the thousand, and a heap block each for the bounds cost more than the table.
+    static constexpr std::size_t mostBands = 32;
+    std::array<std::uint32_t, 2 * (mostBands + 2) + 1> bounds_{};
     std::vector<const side*> listed_;
-    // The crossings one point's ray has counted, kept between tests so that each test does not
-    // make a list of its own.
-    mutable std::vector<Dpoint2> counted_;
     // The last end point an entity test tested, and its answer; the flags, as reals.
     mutable Dpoint2 lastEnd_;
     // The last side a point test found a point on: the points of a chain's pieces (its ends where

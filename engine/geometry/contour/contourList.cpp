@@ -375,6 +375,7 @@ int extentsInPlace(const contourList& list, geomBox& box, std::vector<geomBox>* 
     // through the copy, which refuses it as before.
     geomBox out = box;
     int i = 0;
+    if (boxes) boxes->reserve(boxes->size() + static_cast<std::size_t>(list.count()));
     for (const contourNode* n = list.head(); n; n = n->next()) {
         const profileEntity* e = n->entity();
         if (!e) {

@@ -89,7 +89,7 @@ private:
 // booleans take the inside tests of A and B that the sweep has made, rather than each its own.
 int tryStrip(sweptContour& swept, const contourList& b, const contourInsideTest& insideB, const contourBoxes& boxesB,
              const profileEntity& home, const profileEntity& movedPiece, const Dpoint2& v, int& count,
-             std::vector<contourList>& regions, contourArray& covered)
+             std::vector<contourList>& regions, contourArray& covered, std::vector<contourList>& holes)
 {
     Dpoint2 pa = geomEntityStart(home), pb = geomEntityStart(movedPiece);
     Dpoint2 pc = geomEntityEnd(home), pe = geomEntityEnd(movedPiece);
@@ -129,7 +129,6 @@ int tryStrip(sweptContour& swept, const contourList& b, const contourInsideTest&
     const contourInsideTest insideStrip(strip);
     const contourInsideTest& insideA = swept.inside();
     contourList outer;
-    std::vector<contourList> holes;
     int holeCount = 0;
     if (!contourUnion(b, strip, outer, holes, holeCount, &insideB, &boxesB, &insideStrip)) return 0;
     if (!contourDifference(a, outer, regions, count, &insideA)) return 0;
@@ -152,6 +151,9 @@ int contourSweepOverlap(contourList& a, const contourList& b, double d, int& cou
     const contourInsideTest insideB(b, true);
     const contourBoxes boxesB(b);
     sweptContour swept(a, b);
+    // Each entity's work set and each strip's holes, emptied for the next rather than made again.
+    std::vector<profileEntity> movedPieces, homePieces;
+    std::vector<contourList> holes;
     for (const Dpoint2& v : moves) {
         for (const contourNode* n = b.head(); n; n = n->next()) {
             const profileEntity& e = *n->entity();
@@ -160,7 +162,8 @@ int contourSweepOverlap(contourList& a, const contourList& b, double d, int& cou
             if (insideB.entityCrosses(g) || insideB.entityInside(g)) continue;
             contourList pieces;
             int overlap = 0;
-            std::vector<profileEntity> movedPieces, homePieces;
+            movedPieces.clear();
+            homePieces.clear();
             a.rewind();
             if (contourSplitWithCutter(a, g, pieces, overlap) > 0) {
                 swept.changed();
@@ -175,7 +178,8 @@ int contourSweepOverlap(contourList& a, const contourList& b, double d, int& cou
                 homePieces.push_back(e);
             }
             for (std::size_t i = 0; i < movedPieces.size(); ++i)
-                if (tryStrip(swept, b, insideB, boxesB, homePieces[i], movedPieces[i], v, count, regions, covered))
+                if (tryStrip(swept, b, insideB, boxesB, homePieces[i], movedPieces[i], v, count, regions, covered,
+                             holes))
                     return 1;
         }
     }
