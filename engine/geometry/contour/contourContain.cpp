@@ -204,7 +204,6 @@ contourInsideTest::contourInsideTest(const contourList& contour, bool keepAnswer
         last = everyBand ? bands_ - 1 : bandOf(d.yhi);
         return everyBand;
     };
-    std::fill_n(bounds_.begin(), 2 * lists + 1, 0u);
     std::uint32_t* const at = bounds_.data();
     for (const side& d : sides_) {
         int first = 0, last = 0;
