@@ -5,10 +5,13 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 600
 
-.PHONY: deps demo test test-sanitize sanitize-tests fuzz-short fuzz-long build build-sanitize build-fuzz bench clean
+.PHONY: deps deps-long-runs demo test test-sanitize sanitize-tests fuzz-short fuzz-long build build-sanitize build-fuzz bench clean
 
 deps:
 	@bash tools/install-deps.sh
+
+deps-long-runs:
+	@bash tools/install-deps.sh long-runs
 
 # CI asks for line tables only (DEBUG_INFO=-g1): the compiler makes the same code whatever debug
 # information it writes, and full information costs a fifth of the plain build's compile time.
@@ -55,13 +58,23 @@ fuzz-short: build-sanitize
 # The long fuzz runs' build: the same sanitizers and checks as the sanitizer build (all but the
 # alignment and pointer wrap-around checks: cmake/Tarnex.cmake says why), but optimised, so that a
 # run reaches further in its time; only the fuzzers. CI's short run keeps the sanitizer build.
-$(FUZZ_BUILD)/build.ninja:
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# It is compiled from a record of its own fuzzers' runs: a first build of them records their runs
+# from the seeds (fuzz/take-profile.sh), and the compiler lays out and inlines the second by it.
+FUZZ_PROFILE_BUILD ?= $(FUZZ_BUILD)-profile
+FUZZ_CONFIGURE = CC=clang CXX=clang++ cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only" \
 	  -DTARNEX_SANITIZE=ON -DTARNEX_FUZZ=ON -DTARNEX_FUZZ_COVERAGE=ON -DTARNEX_BENCH=OFF -DTARNEX_HEADER_CHECK=OFF -DTARNEX_LIBRARY_PCH=ON \
 	  -DTARNEX_LIBRARY_UNITY=ON
 
-build-fuzz: deps $(FUZZ_BUILD)/build.ninja
+$(FUZZ_PROFILE_BUILD)/build.ninja:
+	$(FUZZ_CONFIGURE) -B $(FUZZ_PROFILE_BUILD) -DTARNEX_FUZZ_PROFILE_GENERATE=ON
+
+$(FUZZ_BUILD)/build.ninja:
+	$(FUZZ_CONFIGURE) -B $(FUZZ_BUILD) -DTARNEX_FUZZ_PROFILE=$(abspath $(FUZZ_PROFILE_BUILD))/fuzzers.profdata
+
+build-fuzz: deps-long-runs $(FUZZ_PROFILE_BUILD)/build.ninja $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_PROFILE_BUILD) -j $(JOBS) --target tarnex_fuzzers
+	bash fuzz/take-profile.sh $(FUZZ_PROFILE_BUILD) $(FUZZ_BUILD)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target tarnex_fuzzers
 
 fuzz-long: build-fuzz

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing and running need; each is listed once.
+# `install-deps.sh long-runs` adds what the long fuzz runs' build needs beside them.
 set -euo pipefail
 
 PACKAGES=(
@@ -26,6 +27,11 @@ PACKAGES=(
   xdg-utils desktop-file-utils adwaita-icon-theme shared-mime-info
   libnest2d-dev libpolyclipping-dev libnlopt-cxx-dev libboost-dev
 )
+
+# The long fuzz runs' build merges the record of its fuzzers' runs with llvm-profdata.
+if [ "${1:-}" = long-runs ]; then
+  PACKAGES+=(llvm)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
