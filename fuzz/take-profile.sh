@@ -12,6 +12,11 @@ record=$profile_build/fuzzers.profdata
 fuzzers=("$profile_build"/fuzzers/fuzz_*)
 [ -x "${fuzzers[0]}" ] || { echo "no fuzzers built in $profile_build" >&2; exit 1; }
 
+# A long runs' build configured before it was compiled from a record is told where the record is.
+if [ -f "$use_build/CMakeCache.txt" ] && ! grep -qxF "TARNEX_FUZZ_PROFILE:FILEPATH=$record" "$use_build/CMakeCache.txt"; then
+  cmake -B "$use_build" -DTARNEX_FUZZ_PROFILE="$record" > /dev/null
+fi
+
 stale=0
 for f in "${fuzzers[@]}"; do
   if [ "$f" -nt "$record" ]; then stale=1; fi
