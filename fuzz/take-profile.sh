@@ -36,7 +36,9 @@ if ! LLVM_PROFILE_FILE="$raw/%p.profraw" bash "$(dirname "$0")/run-fuzzers.sh" "
   > "$profile_build/profile-runs.log" 2>&1; then
   echo "a recorded run found something: see $profile_build/profile-runs.log" >&2
 fi
-"$merge" merge -o "$record.new" "$raw"/*.profraw
+records=("$raw"/*.profraw)
+[ -f "${records[0]}" ] || { echo "no fuzzer left a record of its run: see $profile_build/profile-runs.log" >&2; exit 1; }
+"$merge" merge -o "$record.new" "${records[@]}"
 rm -rf "$raw"
 if [ -f "$record" ] && cmp -s "$record" "$record.new"; then
   rm "$record.new"
