@@ -103,8 +103,7 @@ bool coincide(const Dpoint2& p, const Dpoint2& q)
 
 } // namespace
 
-contourInsideTest::contourInsideTest(const contourList& contour, bool keepAnswers)
-    : keepAnswers_(keepAnswers ? 1.0 : 0.0)
+contourInsideTest::contourInsideTest(const contourList& contour)
 {
     sides_.reserve(static_cast<std::size_t>(contour.count()));
     // Most entities are bounded already and are read in place; the others are copied, into a
@@ -269,48 +268,6 @@ int contourPointInside(const Dpoint2& point, const contourList& contour, int& co
 
 namespace {
 
-std::size_t answerSlot(std::uint64_t x, std::uint64_t y, std::size_t mask)
-{
-    const std::uint64_t h = (x ^ (y * 0x9E3779B97F4A7C15ULL)) * 0xC2B2AE3D27D4EB4FULL;
-    return static_cast<std::size_t>(h >> 40) & mask;
-}
-
-} // namespace
-
-void contourInsideTest::keepAnswer(const answer& a) const
-{
-    const std::size_t mask = answers_.size() - 1;
-    std::size_t at = answerSlot(a.x, a.y, mask);
-    while (answers_[at].inside >= 0.0) at = (at + 1) & mask;
-    answers_[at] = a;
-}
-
-int contourInsideTest::pointInsideKept(const Dpoint2& point, int& code) const
-{
-    if (answers_.empty()) answers_.resize(answerSlots);
-    const std::uint64_t x = std::bit_cast<std::uint64_t>(point.x), y = std::bit_cast<std::uint64_t>(point.y);
-    const std::size_t mask = answers_.size() - 1;
-    for (std::size_t at = answerSlot(x, y, mask); answers_[at].inside >= 0.0; at = (at + 1) & mask) {
-        const answer& slot = answers_[at];
-        if (((slot.x ^ x) | (slot.y ^ y)) == 0) {
-            code = slot.code;
-            return static_cast<int>(slot.inside);
-        }
-    }
-    const int inside = pointInsideOnce(point, code);
-    if (2 * (answered_ + 1) > answers_.size()) {
-        std::vector<answer> kept(2 * answers_.size());
-        kept.swap(answers_);
-        for (const answer& a : kept)
-            if (a.inside >= 0.0) keepAnswer(a);
-    }
-    keepAnswer({x, y, static_cast<double>(inside), code});
-    ++answered_;
-    return inside;
-}
-
-namespace {
-
 // A point test's ray with its frame taken once: its crossings with each side are those
 // geomIntersectEntities gives for the ray's line and the bounded side, by the very same steps,
 // without the ray's angle and directions taken again for every side it is tested against.
@@ -389,7 +346,7 @@ int rayCrossings(const rayFrame& ray, const profileEntity& e, FrameOf&& frameOf,
 
 } // namespace
 
-int contourInsideTest::pointInsideOnce(const Dpoint2& point, int& code) const
+int contourInsideTest::pointInside(const Dpoint2& point, int& code) const
 {
     code = contourInsideByRay;
     // A point of values too large or not numbers visits every side, its place in the band tests
@@ -504,7 +461,7 @@ bool contourInsideTest::onSide(const side& d, const Dpoint2& point) const
     // holds the point's y is in the point's list: one of the whole plane is in every list, and a
     // banded one in those of the bands from its least y to its greatest, which hold the point's
     // (the table's band grows with y). A point of values too large or not numbers visits every
-    // side, its place taken as not a number, as in pointInsideOnce.
+    // side, its place taken as not a number, as in pointInside.
     if (circle_ > 0.0 && &d > &sides_[firstCircle_]) return false;
     const bool every = !tame(point);
     const double nothing = std::numeric_limits<double>::quiet_NaN();

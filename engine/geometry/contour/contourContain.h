@@ -37,16 +37,11 @@ int contourPointInside(const Dpoint2& point, const contourList& contour, int& co
 // change while the test is in use.
 class contourInsideTest {
 public:
-    // keepAnswers: the test keeps the answers of the points it was asked about (see answers_),
-    // for a caller that asks about the same points again.
-    explicit contourInsideTest(const contourList& contour, bool keepAnswers = false);
+    explicit contourInsideTest(const contourList& contour);
     // Its sides point into its own copies of the contour's unbounded entities.
     contourInsideTest(const contourInsideTest&) = delete;
     contourInsideTest& operator=(const contourInsideTest&) = delete;
-    int pointInside(const Dpoint2& point, int& code) const
-    {
-        return keepAnswers_ > 0.0 ? pointInsideKept(point, code) : pointInsideOnce(point, code);
-    }
+    int pointInside(const Dpoint2& point, int& code) const;
     int entityCrosses(const profileEntity& e) const;
     int entityInside(const profileEntity& e) const;
     // A box holding every point any of the sides' on-entity tests takes (so every point where a
@@ -88,8 +83,6 @@ private:
         mutable std::optional<geomArcRange> range;
     };
     static const geomBox& sideBox(const side& d);
-    int pointInsideOnce(const Dpoint2& point, int& code) const;
-    int pointInsideKept(const Dpoint2& point, int& code) const;
     // Whether the point test would find the point on the side, by the very test its loop makes:
     // the side is in the point's list of the table whenever that test can hold.
     bool onSide(const side& d, const Dpoint2& point) const;
@@ -132,21 +125,6 @@ private:
     static constexpr std::size_t fewSides = 16;
     mutable int lastEndInside_ = 0;
     mutable double remembered_ = 0.0;
-    double keepAnswers_ = 0.0;
-    // The answers of every point asked where the caller asks for them, by the points' bits: the
-    // sweep test asks about the same points again and again (a strip's corners, the middle of a
-    // connector it shares with the strip before, the pieces of a home entity in each of the four
-    // moves), often long after the first time, each test there costing a ray through every side
-    // of the band. A table open by address, kept at most half full, doubled when it would fill.
-    struct answer {
-        std::uint64_t x = 0, y = 0;
-        double inside = -1.0;
-        int code = 0;
-    };
-    static constexpr std::size_t answerSlots = 64;
-    void keepAnswer(const answer& a) const;
-    mutable std::vector<answer> answers_;
-    mutable std::size_t answered_ = 0;
 };
 
 // 1 when the entity meets the contour away from its own end points (a circle anywhere).

@@ -146,9 +146,8 @@ int contourSweepOverlap(contourList& a, const contourList& b, double d, int& cou
 {
     if (a.empty() || b.empty()) return 0;
     const Dpoint2 moves[4] = {{d, 0.0}, {-d, 0.0}, {0.0, d}, {0.0, -d}};
-    // B never changes, so its inside test (which keeps its answers: the strips ask it about the
-    // same points again) and its boxes are made once.
-    const contourInsideTest insideB(b, true);
+    // B never changes, so its inside test and its boxes are made once.
+    const contourInsideTest insideB(b);
     const contourBoxes boxesB(b);
     sweptContour swept(a, b);
     // Each entity's work set and each strip's holes, emptied for the next rather than made again.

@@ -143,28 +143,6 @@ TEST(contourInsideTest, TheReachHoldsEveryPointTheSidesTake)
     }
 }
 
-TEST(contourInsideTest, KeptAnswersAreThoseOfEveryPointAskedAgain)
-{
-    // A notched rectangle with a round end: a grid of points on both sides of every side, many
-    // sharing one x or one y, asked about far more often than a small table would hold, then again
-    // in the other order.
-    contourList notched = contourTest::polygon({{0, 0}, {10, 0}, {10, 4}, {7, 4}, {7, 2}, {6, 2}, {6, 4}, {0, 4}});
-    *notched.entityAt(1) = arc(10, 2, 2, -90, 180);
-    const contourInsideTest once(notched), kept(notched, true);
-    std::vector<Dpoint2> points;
-    for (int i = -2; i <= 26; ++i)
-        for (int j = -2; j <= 10; ++j) points.push_back({0.5 * i, 0.5 * j});
-    for (int pass = 0; pass < 2; ++pass) {
-        for (std::size_t k = 0; k < points.size(); ++k) {
-            const Dpoint2 p = points[pass == 0 ? k : points.size() - 1 - k];
-            int codeOnce = -1, codeKept = -1;
-            const int inside = once.pointInside(p, codeOnce);
-            EXPECT_EQ(kept.pointInside(p, codeKept), inside) << p.x << " " << p.y << " pass " << pass;
-            EXPECT_EQ(codeKept, codeOnce) << p.x << " " << p.y << " pass " << pass;
-        }
-    }
-}
-
 TEST(contourPointInside, RayTangentToAnArcTopKeepsTheParity)
 {
     // A half disc over the x axis: the ray from (-2, 1) runs along its top.
@@ -320,12 +298,10 @@ TEST(contourInsideTest, ChainsAskedInTurnAnswerAsAFreshTest)
         {"inside the circle", line(5, 5, 5.5, 5), 1},
         {"along the top, after the circle", line(7, 10, 3, 10), 0},
     };
-    for (bool keep : {false, true}) {
-        const contourInsideTest test(ring, keep);
-        for (const entityCase& c : chain) {
-            EXPECT_EQ(test.entityInside(c.e), c.inside) << c.name << (keep ? " kept" : "");
-            EXPECT_EQ(contourEntityInside(c.e, ring, 0), c.inside) << c.name;
-        }
+    const contourInsideTest test(ring);
+    for (const entityCase& c : chain) {
+        EXPECT_EQ(test.entityInside(c.e), c.inside) << c.name;
+        EXPECT_EQ(contourEntityInside(c.e, ring, 0), c.inside) << c.name;
     }
 }
 
