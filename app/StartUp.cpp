@@ -5,6 +5,7 @@
 #include "nc/interpreter/plot/GlobalInterpreter.h"
 #include "part/ops/StrokeFont.h"
 #include "platform/Interaction.h"
+#include "platform/FileIO.h"
 #include "platform/Path.h"
 #include "platform/SettingsStore.h"
 #include "platform/StatusCodes.h"
@@ -129,6 +130,10 @@ int StartUp(program::CProgramObjects& objects, const CSettingsStore& store, cons
     CConfigData& config = objects.Config();
     config.ConfigFolder = settings.ConfigPath;
     config.ProgramFolder = dataFolder;
+    // Saves that were killed left their temporary files beside the settings and configurations.
+    const std::string settingsFile = store.UserFile().empty() ? CSettingsStore::DefaultUserFile() : store.UserFile();
+    RemoveSaveLeftovers(fs::path(settingsFile).parent_path().string());
+    RemoveSaveLeftovers(ToNative(settings.ConfigPath));
     const int status = config.Load(settings.LastConfig).status;
     if (status != kStatusSuccess)
         interaction.ShowMessage(CString(std::string(StringTableText(status))), MessageKind::warning);

@@ -72,6 +72,35 @@ TEST(StartUp, LoadsTheLastConfigurationFromTheConfiguredFolder)
     }
 }
 
+// A start removes what killed saves left beside the settings file and in the configuration folder,
+// and nothing else there.
+TEST(StartUp, RemovesTheLeftoversOfKilledSaves)
+{
+    tarnex::test::TempFolder dir("tarnex-start");
+    const fs::path configs = dir / "configs";
+    fs::create_directories(configs);
+    fs::copy_file(kData / "config" / "Sample.CFG", configs / "Sample.CFG");
+    const std::string userFile = (dir / "settings.ini").string();
+    CSettingsStore store(userFile, "");
+    const CString key(CLaserReg::kKey);
+    store.SetString(key, CString(u"Start X"), CString(u"0"));
+    store.SetString(key, CString(u"Last Config"), CString(u"Sample"));
+    store.SetString(key, CString(u"Config Path"), CString(configs.string()));
+    ASSERT_TRUE(store.Save());
+    store.Load();
+    const fs::path leftovers[] = {dir / ".settings.ini.tarnex-a1B2c3", configs / ".Sample.CFG.tarnex-x9Y8z7"};
+    for (const fs::path& p : leftovers)
+        std::ofstream(p) << "half";
+    std::ofstream(configs / ".Sample.CFG.keep") << "not ours";
+    tarnex::program::CProgramObjects objects;
+    tarnex::app::CDailyLog log(CString(dir.path().string()));
+    tarnex::app::CAutomationInteraction interaction(log);
+    EXPECT_EQ(tarnex::app::StartUp(objects, store, CString(kData.string()), interaction), tarnex::kStatusSuccess);
+    for (const fs::path& p : leftovers)
+        EXPECT_FALSE(fs::exists(p)) << p;
+    EXPECT_TRUE(fs::exists(configs / ".Sample.CFG.keep"));
+}
+
 // A first start (no settings record written, no "Last Config") asks nothing: the sample configuration is
 // copied beside the settings file and named. A later start copies nothing over the user's files.
 TEST(StartUp, AFirstStartCopiesTheSampleConfigurationWithoutAQuestion)

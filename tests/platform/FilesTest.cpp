@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tarnex;
 namespace fs = std::filesystem;
@@ -52,6 +56,84 @@ TEST_F(AtomicSave, ReplacesWholeOrLeavesTheOldFile)
         files += e.is_regular_file();
     EXPECT_EQ(files, 1);
     EXPECT_EQ(ReadFileBytes(P("nothing"), error), ReadResult::cannotOpen);
+}
+
+// What killed saves left behind: the next save of the same target and the start-up sweep of a
+// folder remove the files of the program's own pattern, and nothing else.
+TEST_F(AtomicSave, RemovesOnlyItsOwnLeftovers)
+{
+    auto make = [&](const std::string& name) { std::ofstream(dir / name) << "half"; };
+    make(".a.cfg.tarnex-Ab12Cd");  // a killed save of a.cfg
+    make(".b.cfg.tarnex-Zz99zz");  // a killed save of another target
+    make(".a.cfg.tmpAb12Cd");      // someone else's pattern
+    make("a.cfg.tarnex-Ab12Cd");   // not hidden: not ours
+    make(".a.cfg.tarnex-Ab12C");   // one character short
+    make(".a.cfg.tarnex-Ab12C!");  // not a character mkstemp makes
+    make(".xa.cfg.tarnex-Qq11qq"); // another target whose name ends in ours
+    // A save under way in another process holds its temporary file locked.
+    make(".a.cfg.tarnex-Busy00");
+    const int held = ::open(P(".a.cfg.tarnex-Busy00").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    ASSERT_TRUE(AtomicSaveFile(P("a.cfg"), "whole"));
+    auto present = [&](const std::string& name) { return fs::exists(dir / name); };
+    EXPECT_FALSE(present(".a.cfg.tarnex-Ab12Cd"));
+    EXPECT_TRUE(present(".b.cfg.tarnex-Zz99zz"));
+    EXPECT_TRUE(present(".a.cfg.tmpAb12Cd"));
+    EXPECT_TRUE(present("a.cfg.tarnex-Ab12Cd"));
+    EXPECT_TRUE(present(".a.cfg.tarnex-Ab12C"));
+    EXPECT_TRUE(present(".a.cfg.tarnex-Ab12C!"));
+    EXPECT_TRUE(present(".xa.cfg.tarnex-Qq11qq"));
+    EXPECT_TRUE(present(".a.cfg.tarnex-Busy00"));
+
+    // The folder sweep takes every target's leftovers, still not the one in use.
+    EXPECT_EQ(RemoveSaveLeftovers(dir.string()), 2);
+    EXPECT_FALSE(present(".b.cfg.tarnex-Zz99zz"));
+    EXPECT_FALSE(present(".xa.cfg.tarnex-Qq11qq"));
+    EXPECT_TRUE(present(".a.cfg.tarnex-Busy00"));
+    ::close(held);
+    EXPECT_EQ(RemoveSaveLeftovers(dir.string()), 1);
+    EXPECT_EQ(Slurp(P("a.cfg")), "whole");
+}
+
+TEST_F(AtomicSave, ThroughASymbolicLinkReplacesTheFileItNames)
+{
+    fs::create_directories(dir / "real");
+    std::ofstream(dir / "real" / "part.prt") << "old";
+    fs::create_symlink("real/part.prt", dir / "link.prt");
+    fs::create_symlink("link.prt", dir / "chain.prt");
+    ASSERT_TRUE(AtomicSaveFile(P("chain.prt"), "new"));
+    EXPECT_TRUE(fs::is_symlink(dir / "link.prt"));
+    EXPECT_TRUE(fs::is_symlink(dir / "chain.prt"));
+    EXPECT_EQ(Slurp(P("real/part.prt")), "new");
+    // A link to a file not made yet makes it.
+    fs::create_symlink("real/later.prt", dir / "later.prt");
+    ASSERT_TRUE(AtomicSaveFile(P("later.prt"), "made"));
+    EXPECT_TRUE(fs::is_symlink(dir / "later.prt"));
+    EXPECT_EQ(Slurp(P("real/later.prt")), "made");
+    EXPECT_TRUE(SameFile(P("later.prt"), P("real/../real/later.prt")));
+    EXPECT_FALSE(SameFile(P("later.prt"), P("real/part.prt")));
+    EXPECT_FALSE(SameFile(P("none.prt"), P("none.prt")));
+}
+
+TEST_F(AtomicSave, UnreadableFilesSayWhyAndAPipeDoesNotBlock)
+{
+    std::ofstream(dir / "empty.prt");
+    std::ofstream(dir / "full.prt") << "x";
+    fs::create_directories(dir / "folder.prt");
+    ASSERT_EQ(::mkfifo(P("pipe.prt").c_str(), 0600), 0);
+    EXPECT_EQ(UnreadableReason(P("none.prt")), "no such file");
+    EXPECT_EQ(UnreadableReason(P("empty.prt")), "the file is empty");
+    EXPECT_EQ(UnreadableReason(P("folder.prt")), "a folder, not a file");
+    EXPECT_EQ(UnreadableReason(P("pipe.prt")), "not a plain file");
+    EXPECT_EQ(UnreadableReason(P("full.prt")), "");
+    std::string bytes;
+    EXPECT_EQ(ReadFileBytes(P("pipe.prt"), bytes), ReadResult::cannotOpen);
+    if (::geteuid() != 0) {
+        fs::permissions(dir / "full.prt", fs::perms::none);
+        EXPECT_EQ(UnreadableReason(P("full.prt")), "no permission to read it");
+    }
 }
 
 TEST_F(PathLookup, FindsNamesFromFilesWithEitherSeparatorAndAnyCase)

@@ -17,9 +17,11 @@
 #include "part/ops/PartOpsServices.h"
 #include "platform/Numbers.h"
 #include "platform/StatusCodes.h"
+#include "tools/tarnex-tool/ToolFiles.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -114,11 +116,12 @@ int Report(std::vector<contourList>& regions, const contourList& a, const contou
                     -zorafit::contourSignedArea(regions[i]));
     if (svgPath.empty())
         return 0;
-    std::FILE* svg = std::fopen(svgPath.c_str(), "w");
-    if (!svg) {
-        std::fprintf(stderr, "%s: the drawing could not be written.\n", svgPath.c_str());
+    // Drawn in memory and saved whole: a failed write leaves the old drawing.
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* svg = open_memstream(&text, &size);
+    if (!svg)
         return 2;
-    }
     zorafit::geomBox box, other;
     zorafit::contourExtents(a, box);
     zorafit::contourExtents(b, other);
@@ -139,7 +142,9 @@ int Report(std::vector<contourList>& regions, const contourList& a, const contou
     std::snprintf(outline, sizeof outline, "fill:none;stroke:#08c;stroke-width:%.6f", stroke);
     SvgPath(svg, b, outline);
     std::fprintf(svg, "</svg>\n");
-    return std::fclose(svg) == 0 ? 0 : 2;
+    const bool written = std::fclose(svg) == 0 && WriteOutputFile(svgPath, std::string_view(text, size));
+    std::free(text);
+    return written ? 0 : 2;
 }
 
 } // namespace

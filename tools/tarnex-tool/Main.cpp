@@ -25,8 +25,10 @@
 #include "program/ProgramObjects.h"
 #include "tools/tarnex-tool/FileKinds.h"
 #include "tools/tarnex-tool/SettingsCommand.h"
+#include "tools/tarnex-tool/ToolFiles.h"
 
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -164,6 +166,8 @@ int ConvertJobFile(const std::string& in, const std::string& out)
 
 int main(int argc, char** argv)
 {
+    // Past a file-size limit a write fails and the save says so, instead of the signal ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     tarnex::program::CProgramObjects program;
     tarnex::tool::ReadShownSettings(program.Settings());
     // The services of the subsystems above the program-wide objects: lead files and processes.
@@ -179,6 +183,8 @@ int main(int argc, char** argv)
     tarnex::part::SetFontsFolder(CString(fonts && *fonts ? fonts : TARNEX_FONTS_DIR));
     if (argc < 2)
         return Usage();
+    if (!CheckCommandFiles(FilesOf(argc, argv)))
+        return 2;
     const std::string command = argv[1];
     if (command == "dump" && argc >= 4 && std::string(argv[2]) == "engine") {
         const int rc = EngineDumpCommand(argc, argv);

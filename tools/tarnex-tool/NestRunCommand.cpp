@@ -16,13 +16,13 @@
 #include "platform/Interaction.h"
 #include "platform/Transform2D.h"
 #include "program/ProgramObjects.h"
+#include "tools/tarnex-tool/ToolFiles.h"
 
 #include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <numbers>
 #include <string>
 
@@ -141,9 +141,7 @@ bool WriteOutlines(const CNest& nest, const std::string& path)
         out += JsonText(entry->Name) + ": " + std::to_string(entry->Quantity);
     }
     out += "}}\n";
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << out;
-    return bool(file);
+    return WriteOutputFile(path, out);
 }
 
 } // namespace
@@ -219,10 +217,8 @@ int NestRunCommand(int argc, char** argv, program::CProgramObjects& program)
         std::fprintf(stderr, "%s: the nested job could not be written.\n", argv[3]);
         return 2;
     }
-    if (!outlines.empty() && !WriteOutlines(nest, outlines)) {
-        std::fprintf(stderr, "%s: the outlines could not be written.\n", outlines.c_str());
+    if (!outlines.empty() && !WriteOutlines(nest, outlines))
         return 2;
-    }
     return 0;
 }
 

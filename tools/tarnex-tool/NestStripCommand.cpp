@@ -7,6 +7,7 @@
 // Nothing is placed here.
 #include "tools/esicup/esicupInstance.h"
 #include "tools/esicup/esicupStripRun.h"
+#include "tools/tarnex-tool/ToolFiles.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,7 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <numbers>
 #include <set>
 #include <string>
@@ -185,7 +186,7 @@ bool completeInStrip(const esicup::instance& instance, const stripRunResult& run
 
 bool writeSvg(const std::string& path, const esicup::instance& instance, const stripRunResult& run, double used)
 {
-    std::ofstream f(path);
+    std::ostringstream f;
     const double width = instance.stripHeight, scale = esicup::stripRunScale(instance);
     f << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " << used << " " << width << "\" width=\"" << 1000.0
@@ -200,12 +201,12 @@ bool writeSvg(const std::string& path, const esicup::instance& instance, const s
         f << "\"/>\n";
     }
     f << "</g>\n</svg>\n";
-    return static_cast<bool>(f);
+    return WriteOutputFile(path, f.str());
 }
 
 bool writePlacements(const std::string& path, const esicup::instance& instance, const stripRunResult& run)
 {
-    std::ofstream f(path);
+    std::ostringstream f;
     f.precision(17);
     const double scale = esicup::stripRunScale(instance);
     f << "{\"instance\": \"" << instance.name << "\", \"strip_width\": " << instance.stripHeight << ", \"items\": [";
@@ -216,7 +217,7 @@ bool writePlacements(const std::string& path, const esicup::instance& instance, 
           << ", \"y\": " << p.y / scale << "}";
     }
     f << "\n]}\n";
-    return static_cast<bool>(f);
+    return WriteOutputFile(path, f.str());
 }
 
 } // namespace
@@ -347,14 +348,10 @@ int NestStripCommand(int argc, char** argv)
     std::printf("instance = %s\nitems = %d\nmode = %s\nused length = %.6f\ndensity = %.4f\nseconds = %.3f\n",
                 instance.name.c_str(), instance.itemCount(), bestName.c_str(), used,
                 itemsArea / (instance.stripHeight * used), elapsed());
-    if (!writeSvg(svg, instance, best, used)) {
-        std::fprintf(stderr, "%s: cannot be written\n", svg.c_str());
+    if (!writeSvg(svg, instance, best, used))
         return 2;
-    }
-    if (!placementsPath.empty() && !writePlacements(placementsPath, instance, best)) {
-        std::fprintf(stderr, "%s: cannot be written\n", placementsPath.c_str());
+    if (!placementsPath.empty() && !writePlacements(placementsPath, instance, best))
         return 2;
-    }
     return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "nc/interpreter/plot/PlotParser.h"
 #include "platform/SettingsStore.h"
 #include "tools/tarnex-tool/FileKinds.h"
+#include "tools/tarnex-tool/ToolFiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,7 +94,10 @@ bool WriteSvg(const char* path, const tarnex::nc::CPlotDoc& doc)
     minY -= margin;
     maxX += margin;
     maxY += margin;
-    std::FILE* f = std::fopen(path, "w");
+    // Drawn in memory and saved whole: a failed write leaves the old drawing.
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* f = open_memstream(&text, &size);
     if (!f)
         return false;
     const double w = maxX - minX, h = maxY - minY;
@@ -136,7 +140,10 @@ bool WriteSvg(const char* path, const tarnex::nc::CPlotDoc& doc)
         std::fprintf(f, "</g>\n");
     }
     std::fprintf(f, "</svg>\n");
-    return std::fclose(f) == 0;
+    const bool drawn = std::fclose(f) == 0;
+    const bool written = drawn && WriteOutputFile(path, std::string_view(text, size));
+    std::free(text);
+    return written;
 }
 
 } // namespace
@@ -187,10 +194,15 @@ int PlotCommand(int argc, char** argv, program::CProgramObjects& program)
     int number = 0;
     for (const auto& sheet : doc.sheets)
         PrintSheet(++number, *sheet);
-    if (svg && !WriteSvg(svg, doc)) {
-        std::fprintf(stderr, "%s: the drawing could not be written.\n", svg);
+    // A program that stops with an error gets no drawing: the command failed.
+    if (status != tarnex::nc::kEndOfProgram) {
+        const char* line = parser.Line();
+        std::fprintf(stderr, "%s: %s\n  at: %s\n", argv[2], parser.GetStatusText(status).ToUtf8().c_str(),
+                     line ? line : "");
         return 2;
     }
+    if (svg && !WriteSvg(svg, doc))
+        return 2;
     // The first sheet as a drawing, as the plot window opens on it.
     if (dxf && !doc.sheets.empty()) {
         CPlotExportFile exporter;
@@ -203,12 +215,6 @@ int PlotCommand(int argc, char** argv, program::CProgramObjects& program)
     if (doc.cutShort)
         std::printf("The plot stopped at %d moves: its moves and run times are incomplete.\n",
                     tarnex::nc::kMaxPlottedMoves);
-    if (status != tarnex::nc::kEndOfProgram) {
-        const char* line = parser.Line();
-        std::fprintf(stderr, "%s: %s\n  at: %s\n", argv[2], parser.GetStatusText(status).ToUtf8().c_str(),
-                     line ? line : "");
-        return 2;
-    }
     return 0;
 }
 

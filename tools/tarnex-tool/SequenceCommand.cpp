@@ -14,10 +14,11 @@
 #include "platform/Path.h"
 #include "platform/StatusCodes.h"
 #include "program/ProgramObjects.h"
+#include "tools/tarnex-tool/ToolFiles.h"
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <string>
 
 using namespace tarnex;
@@ -44,9 +45,9 @@ bool EndsWithNoCase(const std::string& s, const char* tail)
 }
 
 // The cut order drawn for review: contours in grey, rapid moves in red with their numbers.
-void WriteSvg(const char* path, const CPart& part)
+bool WriteSvg(const char* path, const CPart& part)
 {
-    std::ofstream out(path);
+    std::ostringstream out;
     const double w = part.MaxX - part.MinX + 2, h = part.MaxY - part.MinY + 2;
     char buf[256];
     std::snprintf(buf, sizeof buf,
@@ -78,6 +79,7 @@ void WriteSvg(const char* path, const CPart& part)
         f->GetCutEndPoint(part.Services(), x, y, false);
     }
     out << "</g>\n</svg>\n";
+    return tarnex::tool::WriteOutputFile(path, out.str());
 }
 
 int SequencePartFile(const Options& o, const CSequencerSettings& settings, const part::CPartServices& services)
@@ -96,13 +98,11 @@ int SequencePartFile(const Options& o, const CSequencerSettings& settings, const
     std::printf("status = %d\nstrategy = %d\nsections = %d\nblocked rapids = %d\nrapid length = %.4f\n", status,
                 seq.LastStrategy(), seq.LastSections(), measure.CountBlockedRapids(true),
                 double(measure.TotalRapidLength()));
-    if (o.svg)
-        WriteSvg(o.svg, part);
     if (part.Save(CString(o.out)) != kStatusSuccess) {
         std::fprintf(stderr, "%s: the part file could not be written.\n", o.out);
         return 2;
     }
-    return 0;
+    return o.svg && !WriteSvg(o.svg, part) ? 2 : 0;
 }
 
 // How many placed parts contain the instance.
