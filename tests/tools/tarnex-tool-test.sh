@@ -62,5 +62,30 @@ grep -q '<svg' "$work/union.svg" || { echo "FAIL contours union: no drawing"; fa
 check "contours unknown operation" 1 "$tool" contours frobnicate "$part" "$part"
 check "contours missing file" 2 "$tool" contours intersect "$part" "$work/none.prt"
 
+# An output that is one of the inputs, by the same name or through a link, is refused and the input
+# stays as it was; so is an input the command cannot read, with the reason.
+nest="$work/n.nst"
+cp "$data/../../data/nests/sample.nst" "$nest"
+ln -s n.nst "$work/link.nst"
+cp "$data/nc/gap-full.cnc" "$work/c.cnc"
+cp "$data/../../data/drawings/flange-mm.dxf" "$work/f.dxf"
+sums=$(cd "$work" && md5sum n.nst c.cnc f.dxf)
+for args in "nc $nest $nest" "nc $nest $work/link.nst" "plot $work/c.cnc --svg $work/c.cnc" "import $work/f.dxf $work/./f.dxf"; do
+  # shellcheck disable=SC2086
+  check "output is input: $args" 2 "$tool" $args
+  result_is "output is input: $args" ': the output is the input .*; nothing was written\.$'
+done
+[ "$(cd "$work" && md5sum n.nst c.cnc f.dxf)" = "$sums" ] || { echo "FAIL output is input: an input changed"; fail=1; }
+mkdir "$work/folder.cnc"
+: >"$work/empty.cnc"
+check "plot a folder" 2 "$tool" plot "$work/folder.cnc"
+result_is "plot a folder" '/folder\.cnc: a folder, not a file\.$'
+check "plot an empty program" 2 "$tool" plot "$work/empty.cnc"
+result_is "plot an empty program" '/empty\.cnc: the file is empty\.$'
+# A program that stops with an error leaves no drawing.
+printf 'G20 G90\r\nG00 X1 Y1\r\nG77\r\nM30\r\n' >"$work/bad.cnc"
+check "plot a failing program" 2 "$tool" plot "$work/bad.cnc" --svg "$work/bad.svg"
+[ ! -e "$work/bad.svg" ] || { echo "FAIL plot a failing program: it left a drawing"; fail=1; }
+
 [ $fail -eq 0 ] && echo "tarnex-tool: 1 passed, 0 failed" || echo "tarnex-tool: 0 passed, 1 failed"
 exit $fail
