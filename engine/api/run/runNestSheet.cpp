@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "engine/api/run/runBestDirection.h"
 #include "engine/api/run/runCommonEdgeSheet.h"
@@ -121,9 +122,16 @@ void compareCornerTrial(runOrderState& run, const sheetRecord& sheet, nestPartLi
 std::vector<layoutRecord> runLayoutRecords(const nestSheetResult& result)
 {
     std::vector<layoutRecord> layout;
-    for (const partRunRecord& record : result.layout.parts)
+    for (const partRunRecord& record : result.layout.parts) {
+        int twin = 0;
+        if (record.positions)
+            for (int i = 0; i < record.positions->count; ++i)
+                if (const partPosnOnSheet* p = std::as_const(*record.positions).at(i);
+                    p && (p->mirror == 1 || p->mirror == 2))
+                    twin += p->copyCount;
         layout.push_back({std::string(record.type.name.data()), record.type.mirrorOption,
-                          std::string(record.type.parentName.data()), record.copyTotal});
+                          std::string(record.type.parentName.data()), record.copyTotal, twin});
+    }
     return layout;
 }
 

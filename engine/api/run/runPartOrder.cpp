@@ -157,9 +157,37 @@ int partSkipInPass(const nestPartList& list, const partToBeNested& part)
     return 0;
 }
 
-int layoutCopiesPossible(const nestPartList& list, const std::vector<layoutRecord>& layout)
+namespace {
+
+// The layout's records with each twin's copies taken out of its part's shared record into a record
+// of the twin's own, right after its part's, so that each is counted against its own quantities.
+// Mirrored copies of a part without a twin in the list (a cluster's mirrored elements) stay.
+std::vector<layoutRecord> splitTwinRecords(const nestPartList& list, const std::vector<layoutRecord>& layout)
+{
+    std::vector<layoutRecord> split;
+    for (const layoutRecord& record : layout) {
+        const partToBeNested* twin = record.twinCopies > 0 ? list.at(list.findExact(twinName(record.name))) : nullptr;
+        if (!twin || (twin->type.mirrorOption != 1 && twin->type.mirrorOption != 2)) {
+            split.push_back(record);
+            continue;
+        }
+        layoutRecord own = record;
+        own.mirrorOption = 0;
+        own.parentName = "noParent";
+        own.copies = record.copies - record.twinCopies;
+        own.twinCopies = 0;
+        if (own.copies > 0) split.push_back(own);
+        split.push_back({twinName(record.name), twin->type.mirrorOption, record.name, record.twinCopies, 0});
+    }
+    return split;
+}
+
+} // namespace
+
+int layoutCopiesPossible(const nestPartList& list, const std::vector<layoutRecord>& given)
 {
     if (runLayoutRepeatState().notRepeatable) return 0;
+    const std::vector<layoutRecord> layout = splitTwinRecords(list, given);
     int n = 1000000;
     bool first = true;
     bool found = false;
@@ -170,7 +198,9 @@ int layoutCopiesPossible(const nestPartList& list, const std::vector<layoutRecor
         carried = 0;
         if (r + 1 < layout.size()) {
             const layoutRecord& next = layout[r + 1];
-            if ((next.mirrorOption == 1 || next.mirrorOption == 2) && next.parentName == record.name) {
+            // A twin sharing its part's quantity counts the pair's copies against it; a half-count
+            // twin holds its own half, and each half is counted by itself.
+            if (next.mirrorOption == 1 && next.parentName == record.name) {
                 carried = c;
                 continue;
             }
@@ -195,8 +225,9 @@ int layoutCopiesPossible(const nestPartList& list, const std::vector<layoutRecor
     return found && n > 0 ? n : 0;
 }
 
-int layoutApplyCopies(nestPartList& list, const std::vector<layoutRecord>& layout, int n)
+int layoutApplyCopies(nestPartList& list, const std::vector<layoutRecord>& given, int n)
 {
+    const std::vector<layoutRecord> layout = splitTwinRecords(list, given);
     for (const layoutRecord& record : layout) {
         partToBeNested* part = list.at(findLayoutPart(list, record.name));
         // A cluster of itself is counted below, by its clusters on the sheet.
@@ -206,6 +237,9 @@ int layoutApplyCopies(nestPartList& list, const std::vector<layoutRecord>& layou
         const std::string name(part->nameView());
         if (part->type.mirrorOption == 1) {
             addCopiesByName(list, std::string(part->parentView()), a);
+        } else if (part->type.mirrorOption == 2) {
+            // A half-count twin keeps its own half; its part's total counts the pair's copies.
+            if (partToBeNested* parent = list.at(list.findNoCase(part->parentView()))) parent->totalNested += a;
         } else if (part->type.mirrorOption == 0 && part->halfCount == 0 && part->parentView() == "noParent") {
             addCopiesByName(list, twinName(name), a);
         }

@@ -12,12 +12,15 @@
 
 namespace zorafit {
 
-// One part type of a finished sheet and its copies on it.
+// One part type of a finished sheet and its copies on it. A part and its mirrored twin share one
+// record of the sheet, under the part's name; twinCopies of its copies are the twin's (placed
+// mirrored, 1 or 2).
 struct layoutRecord {
     std::string name;
     int mirrorOption = 0;
     std::string parentName;
     int copies = 0;
+    int twinCopies = 0;
 };
 
 // The run's per-part done mark: set once the part is finished for the run.

@@ -182,6 +182,8 @@ int placeFitType2BothMaps(placeCall& call)
     windowOf(edgeMap, edgeFirst, edgeLast);
     windowOf(plain, plainFirst, plainLast);
     beginRoutine(call);
+    // The plain map's searches start at its window's first row too, not at the map's.
+    for (placeEntry& e : *call.counterparts) e.startRow = static_cast<std::uint16_t>(std::max(plainFirst.row, 1));
     // Both maps' searches compare orientations in length units: the maps' cells are alike, but a
     // common-cut map and a part map of one orientation are not.
     worker.lengthUnitMode = 1;

@@ -13,7 +13,13 @@ point. Checked for every layout:
   outline, the defect distance from each defect and, with a local area, lies inside the area;
 - the reported copy count and part area are those of the copies placed;
 - the members of a group nested in whole groups alone stand in whole groups;
-and for the run: no part is placed more often than its quantity.
+and for the run: no part is placed more often than its quantity (a part with a mirrored twin
+counts the twin's mirrored copies with its own; of a part given half to its twin, each half at most
+half the quantity); where the engine tells its totals, each part's total is the copies placed, and
+where it was given sheets it did not use, every copy of each part is placed unless the engine found
+no room for the part on the last sheet it nested or named it in a warning, or groups or clusters
+nest the part alone. A mirrored copy is flipped in x before it is
+turned.
 The distances are held less 1e-4, as the engine counts a travel under 1e-4 as a touch.
 """
 
@@ -55,12 +61,20 @@ def allowed(angle, angles):
     return any(abs((angle - a + 180.0) % 360.0 - 180.0) < 1e-6 for a in angles)
 
 
+def base_part(name, parts):
+    """The part a copy belongs to: a twin's copies are reported under its part's name or its own."""
+    if name not in parts and name[:6].lower() == 'mirror' and name[6:] in parts:
+        return name[6:]
+    return name
+
+
 def check_run(run):
     name = run['run']
     gap, edge, defect = float(run['gap']), float(run['edge']), float(run['defect'])
     area = box(*run['local_area']) if run['local_area'] else None
     parts = {n: Polygon(p['boundary'], p['holes']) for n, p in run['parts'].items()}
     counts = collections.Counter()
+    mirrored_counts = collections.Counter()
     for k, layout in enumerate(run['layouts']):
         where = f'{name}, layout {k} ({layout["sheet"]})'
         length, width = float(layout['length']), float(layout['width'])
@@ -71,13 +85,14 @@ def check_run(run):
         placed = []
         placed_area = 0.0
         for c in layout['placed']:
-            part = c['part']
+            part = base_part(c['part'], run['parts'])
             spec = run['parts'][part]
-            if c['mirror'] != 0:
+            if c['mirror'] != 0 and spec.get('mirror', 0) not in (1, 2):
                 raise LayoutFault(f'{where}: {part} mirrored, which the run does not ask for')
             if not allowed(c['angle'], spec['angles']):
                 raise LayoutFault(f'{where}: {part} at {c["angle"]} degrees, which it does not allow ({spec["angles"]})')
-            shape = affinity.translate(affinity.rotate(parts[part], c['angle'], origin=(0, 0)), c['x'], c['y'])
+            drawn = affinity.scale(parts[part], -1, 1, origin=(0, 0)) if c['mirror'] != 0 else parts[part]
+            shape = affinity.translate(affinity.rotate(drawn, c['angle'], origin=(0, 0)), c['x'], c['y'])
             at = f'{part} at ({c["x"]}, {c["y"]}, {c["angle"]})'
             outside = shape.difference(outline)
             if not outside.is_empty and outside.area > 0.0:
@@ -112,7 +127,9 @@ def check_run(run):
             placed.append((part, shape))
             placed_area += parts[part].area
             counts[part] += int(layout['copies'])
-        on_sheet = collections.Counter(c['part'] for c in layout['placed'])
+            if c['mirror'] != 0:
+                mirrored_counts[part] += int(layout['copies'])
+        on_sheet = collections.Counter(base_part(c['part'], run['parts']) for c in layout['placed'])
         for group in run.get('whole_groups', []):
             whole = {on_sheet[m] / n for m, n in group.items()}
             if len(whole) > 1 or any(w != int(w) for w in whole):
@@ -125,22 +142,48 @@ def check_run(run):
     for part, n in counts.items():
         if n > run['parts'][part]['quantity']:
             raise LayoutFault(f'{name}: {part} placed {n} times, its quantity is {run["parts"][part]["quantity"]}')
-    return sum(len(l['placed']) for l in run['layouts'])
+    for part, spec in run['parts'].items():
+        q = spec['quantity']
+        if spec.get('mirror', 0) == 2 and q % 2 == 0:
+            plain, flipped = counts[part] - mirrored_counts[part], mirrored_counts[part]
+            if plain > q // 2 or flipped > q // 2:
+                raise LayoutFault(f'{name}: {part} placed {plain} times and mirrored {flipped} times, '
+                                  f'half of its quantity is {q // 2}')
+    totals = run.get('reported_totals', {})
+    for part, total in totals.items():
+        if total != counts[part]:
+            raise LayoutFault(f'{name}: {part} reported nested {total} times, placed {counts[part]} times')
+    sheets_used = sum(int(l['copies']) for l in run['layouts'])
+    if run.get('sheets', 0) > sheets_used:
+        # Sheets were left: a part short of its quantity must have found no room on the last sheet.
+        last = set(run['layouts'][-1].get('not_fitted', [])) if run['layouts'] else set()
+        last |= set(run.get('not_fitted', []))
+        last = {base_part(n, run['parts']) for n in last}
+        bounded = set(run.get('bounded', []))
+        for part, spec in run['parts'].items():
+            if counts[part] < spec['quantity'] and part not in last and part not in bounded:
+                raise LayoutFault(f'{name}: {part} placed {counts[part]} of {spec["quantity"]} times with '
+                                  f'{run["sheets"] - sheets_used} sheets left, and not reported as not fitting')
+    return len(run['layouts']), sum(len(l['placed']) for l in run['layouts'])
 
 
 def main(path):
-    runs = copies = 0
+    runs = layouts = copies = 0
     faults = []
     with open(path) as f:
         for line in f:
             if line.strip():
                 runs += 1
                 try:
-                    copies += check_run(json.loads(line))
+                    n, c = check_run(json.loads(line))
+                    layouts += n
+                    copies += c
                 except LayoutFault as fault:
                     faults.append(str(fault))
     for fault in faults:
         print(fault)
+    # One line for the scripts that add up several checks.
+    print(f'checked: {runs} runs, {layouts} layouts, {copies} copies, {len(faults)} failures')
     if runs == 0:
         sys.exit('no run to check')
     if faults:

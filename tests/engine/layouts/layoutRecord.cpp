@@ -81,7 +81,7 @@ void writeRun(const runLimits& limits, const std::map<std::string, partShape>& p
         writeOutlines(f, shape.holes);
         f << ", \"angles\": [";
         for (std::size_t i = 0; i < shape.angles.size(); ++i) f << (i ? ", " : "") << shape.angles[i];
-        f << "], \"quantity\": " << shape.quantity << "}";
+        f << "], \"quantity\": " << shape.quantity << ", \"mirror\": " << shape.mirror << "}";
     }
     f << "}, \"whole_groups\": [";
     for (std::size_t g = 0; g < limits.wholeGroups.size(); ++g) {
@@ -93,12 +93,36 @@ void writeRun(const runLimits& limits, const std::map<std::string, partShape>& p
         }
         f << "}";
     }
+    f << "], \"sheets\": " << limits.sheets << ", \"reported_totals\": {";
+    first = true;
+    for (const auto& [name, total] : limits.reportedTotals) {
+        f << (first ? "" : ", ") << quoted(name) << ": " << total;
+        first = false;
+    }
+    f << "}, \"bounded\": [";
+    first = true;
+    for (const std::string& name : limits.bounded) {
+        f << (first ? "" : ", ") << quoted(name);
+        first = false;
+    }
+    f << "], \"not_fitted\": [";
+    first = true;
+    for (const std::string& name : limits.notFitted) {
+        f << (first ? "" : ", ") << quoted(name);
+        first = false;
+    }
     f << "], \"layouts\": [";
     for (std::size_t k = 0; k < layouts.size(); ++k) {
         const layout& l = layouts[k];
         f << (k ? ", " : "") << "{\"sheet\": " << quoted(l.sheet) << ", \"length\": " << l.length
           << ", \"width\": " << l.width << ", \"copies\": " << l.copies << ", \"part_area\": " << l.partArea
-          << ", \"reported_count\": " << l.reportedCount << ", \"placed\": [";
+          << ", \"reported_count\": " << l.reportedCount << ", \"not_fitted\": [";
+        bool firstName = true;
+        for (const std::string& name : l.notFitted) {
+            f << (firstName ? "" : ", ") << quoted(name);
+            firstName = false;
+        }
+        f << "], \"placed\": [";
         for (std::size_t i = 0; i < l.placed.size(); ++i) {
             const placedCopy& c = l.placed[i];
             f << (i ? ", " : "") << "{\"part\": " << quoted(c.part) << ", \"angle\": " << c.angle << ", \"x\": " << c.x

@@ -5,6 +5,7 @@
 // distances the run's parameters imply, the parts as drawn and every placed copy.
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ struct partShape {
     std::vector<outline> holes;
     std::vector<double> angles; // the angles the part may take, degrees
     int quantity = 0;
+    int mirror = 0; // the mirror option the part was given: 1 a twin sharing its quantity, 2 half of it
 };
 
 struct placedCopy {
@@ -33,6 +35,7 @@ struct layout {
     double partArea = 0.0; // as the engine reports it
     int reportedCount = 0; // copies the engine reports on the sheet
     std::vector<placedCopy> placed;
+    std::set<std::string> notFitted; // the parts the engine found no room for on this sheet
 };
 
 // What the check holds a run's layouts to.
@@ -47,6 +50,13 @@ struct runLimits {
     // Groups of trial placement whose members are nested in them alone: each member's copies per
     // group. Every layout holds their members in whole groups.
     std::vector<std::map<std::string, int>> wholeGroups;
+    // The run as the engine tells it: the sheets it was given (0: not told), each part's nested
+    // total from its inquiries, and the parts it found no room for after its last layout or named in
+    // a warning.
+    int sheets = 0;
+    std::set<std::string> bounded; // parts nested only in groups or clusters, which bound their copies
+    std::map<std::string, int> reportedTotals;
+    std::set<std::string> notFitted;
 };
 
 // Reads the nested sheet in hand through the inquiries.

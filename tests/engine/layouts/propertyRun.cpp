@@ -4,8 +4,11 @@
 // several sheets, a sheet (a rectangle, a rectangle with a local area, or a drawn outline with
 // defects) and its options from the matrix: exact distance 0, 1 or 2, accurate nesting, part
 // distance type 0 or 1, island fill, part-in-part, a group, a cluster, the fit type and the
-// multiple corners.
-//   engine_property_run FIRST LAST [--off OPTION | --on OPTION]...
+// multiple corners. With --matrix a second stream of draws, apart from the first so that a seed's
+// parts and sheet stay as they were, adds the rest of the mode matrix: a part with a mirrored twin
+// (sharing its quantity, or holding half of it), parts cut on common edges, guillotine cuts and a
+// start corner other than the lower left.
+//   engine_property_run FIRST LAST [--matrix] [--off OPTION | --on OPTION]...
 // runs seeds FIRST to LAST and appends their runs to the file TARNEX_ENGINE_LAYOUTS names. An
 // option named by --off (exact, accurate, distance1, island, partinpart, group, cluster, corners,
 // localarea, defects: drawn sheets without defects) is never drawn; one named by --on (island,
@@ -18,6 +21,7 @@
 #include "tests/engine/support/runCallbacks.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +59,8 @@ struct order {
 order* current = nullptr;
 std::vector<engineLayouts::layout>* nested = nullptr;
 int fatal = 0;
+// The parts the engine found no room for on the sheet being nested (progress 16).
+std::set<std::string>* notFitted = nullptr;
 
 // The outline's points, arcs as chords within 1e-5.
 engineLayouts::outline pointsOf(const std::vector<edge>& edges)
@@ -121,8 +127,24 @@ std::vector<edge> polygonEdges(const std::vector<std::pair<double, double>>& poi
     return edges;
 }
 
+// The parts the engine's warnings name ("Part not considered for nesting").
+std::set<std::string>* warnedParts = nullptr;
+
+bool namesWord(const std::string& text, const std::string& word)
+{
+    auto inWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        const std::size_t end = at + word.size();
+        if ((at == 0 || !inWord(text[at - 1])) && (end == text.size() || !inWord(text[end]))) return true;
+    }
+    return false;
+}
+
 int onError(int, int severity, int, const char* text)
 {
+    if (warnedParts && current && text)
+        for (const auto& [name, part] : current->parts)
+            if (namesWord(text, name)) warnedParts->insert(name);
     if (severity >= 3) {
         std::fprintf(stderr, "property run: the engine reports: %s\n", text ? text : "");
         ++fatal;
@@ -130,11 +152,20 @@ int onError(int, int severity, int, const char* text)
     return 1;
 }
 
-int onProgress(int, const char*) { return 1; }
+int onProgress(int code, const char*)
+{
+    if (code == 16 && notFitted) {
+        char name[512] = "";
+        if (NInqPartNotNested(name) == NRESULT_DONE) notFitted->insert(name);
+    }
+    return 1;
+}
 
 int onPartGeometry(const char* name, nestErrorCB)
 {
-    const drawnPart& p = current->parts.at(name);
+    const auto found = current->parts.find(name);
+    if (found == current->parts.end()) return 0;
+    const drawnPart& p = found->second;
     NDwgGeomStart();
     NDwgProfsStart(0);
     NDwgClosedProfStart(1);
@@ -174,6 +205,10 @@ int onSheetGeometry(const char*, nestErrorCB)
 int onNestedSheet(int copies)
 {
     nested->push_back(engineLayouts::readNestedSheet(copies));
+    if (notFitted) {
+        nested->back().notFitted = *notFitted;
+        notFitted->clear();
+    }
     return 1;
 }
 
@@ -245,7 +280,7 @@ drawnPart randomFrame(std::mt19937& rng)
 
 struct options {
     int exact = 0, accurate = 0, distance1 = 0, island = 0, partInPart = 0, group = 0, cluster = 0, fitType = 2,
-        corners = 0, guillotine = 0, startCorner = 1,
+        corners = 0, guillotine = 0, startCorner = 1, mirror = 0, commonEdge = 0,
         sheetKind = 0; // sheet: 0 rectangle, 1 rectangle with a local area, 2 drawn with defects
     double clearance = 0.2, cutter = 0.1, collar = 0.5, resolution = 0.25, step = 90.0;
 };
@@ -255,13 +290,13 @@ std::string describe(const options& o)
     char text[256];
     std::snprintf(text, sizeof text,
                   "exact %d accurate %d distance1 %d island %d partinpart %d group %d cluster %d fit %d corners %d "
-                  "guillotine %d start corner %d sheet %d clearance %g cutter %g step %g",
+                  "guillotine %d start corner %d mirror %d common edge %d sheet %d clearance %g cutter %g step %g",
                   o.exact, o.accurate, o.distance1, o.island, o.partInPart, o.group, o.cluster, o.fitType, o.corners,
-                  o.guillotine, o.startCorner, o.sheetKind, o.clearance, o.cutter, o.step);
+                  o.guillotine, o.startCorner, o.mirror, o.commonEdge, o.sheetKind, o.clearance, o.cutter, o.step);
     return text;
 }
 
-bool runSeed(unsigned seed, const std::set<std::string>& off, const std::set<std::string>& on,
+bool runSeed(unsigned seed, bool matrix, const std::set<std::string>& off, const std::set<std::string>& on,
              const std::filesystem::path& folder)
 {
     std::mt19937 rng(seed);
@@ -291,6 +326,16 @@ bool runSeed(unsigned seed, const std::set<std::string>& off, const std::set<std
     o.step = std::vector<double>{90.0, 180.0, 45.0}[static_cast<std::size_t>(pick(3))];
     o.guillotine = on.count("guillotine") ? 1 : 0;
     if (on.count("startcorner")) o.startCorner = 2 + static_cast<int>(seed % 3);
+    if (matrix) {
+        // The rest of the matrix from a stream of its own, so that the draws above keep their values.
+        std::mt19937 more(seed * 2654435761u + 0x5bd1e995u);
+        std::uniform_real_distribution<double> share(0.0, 1.0);
+        auto draw = [&](int n) { return static_cast<int>(share(more) * n); };
+        if (!off.count("mirror")) o.mirror = std::vector<int>{0, 0, 1, 2}[static_cast<std::size_t>(draw(4))];
+        if (!off.count("commonedge")) o.commonEdge = draw(5) == 0;
+        if (!off.count("guillotine") && draw(6) == 0) o.guillotine = 1;
+        if (!off.count("startcorner") && !on.count("startcorner") && draw(3) == 0) o.startCorner = 2 + draw(3);
+    }
 
     order job;
     std::map<std::string, engineLayouts::partShape> shapes;
@@ -359,6 +404,9 @@ bool runSeed(unsigned seed, const std::set<std::string>& off, const std::set<std
     current = &job;
     std::vector<engineLayouts::layout> layouts;
     nested = &layouts;
+    std::set<std::string> unfitted, warned;
+    notFitted = &unfitted;
+    warnedParts = &warned;
     fatal = 0;
     std::filesystem::create_directories(folder);
     if (engineTest::openForRun(folder.c_str(), {onError, onProgress, onPartGeometry, onSheetGeometry, onNestedSheet,
@@ -377,20 +425,35 @@ bool runSeed(unsigned seed, const std::set<std::string>& off, const std::set<std
     if (o.guillotine) NSetGuillotineCut(1);
     NEndSetParam();
     NStartNewPartList();
-    for (const auto& [name, shape] : shapes)
-        NAddPartInfo(name.c_str(), shape.quantity, shape.quantity, 0, 0.0, 0.0, o.step, 'N', 0, o.fitType, 0, 0);
+    // The mirrored twin goes with the last part (the cluster's member when there is one, which a
+    // half-count part cannot be: the engine refuses that cluster), unless the group holds it: a
+    // group member nested in its groups alone has a twin nested on its own. Common edges go with
+    // the first part.
+    if (o.group && types == 2) o.mirror = 0;
+    const std::string mirrored = "p" + std::to_string(types - 1);
+    for (auto& [name, shape] : shapes) {
+        const int mirror = name == mirrored ? o.mirror : 0;
+        const int commonTool = o.commonEdge && name == "p0" ? 1 : 0;
+        shape.mirror = mirror;
+        NAddPartInfo(name.c_str(), shape.quantity, shape.quantity, 0, 0.0, 0.0, o.step, 'N', 0, o.fitType, commonTool,
+                     mirror);
+    }
     // A group of the first two parts, one copy of each per group copy, its copies taken from theirs.
     // Their copies stand in whole groups unless the cluster holds the second.
     if (o.group && !(o.cluster && types == 2)) limits.wholeGroups.push_back({{"p0", 1}, {"p1", 1}});
     if (o.group) {
+        // Nested in the group alone, the two parts' copies are bounded by the group's.
+        limits.bounded.insert({"p0", "p1"});
         NStartGroup("G", 1, 1, 0, 2);
         NAddGroupMember("p0", 1, -1);
         NAddGroupMember("p1", 1, -1);
         NEndGroup();
     }
     // A user cluster of two copies of the last part side by side, apart by more than the gap.
-    if (o.cluster) {
+    if (o.cluster && o.mirror != 2) {
         const std::string member = "p" + std::to_string(types - 1);
+        // The cluster keeps no element part of its own: the member is nested in whole clusters.
+        limits.bounded.insert(member);
         double x0 = 1e300, x1 = -1e300;
         for (const auto& p : shapes[member].boundary) x0 = std::min(x0, p.first), x1 = std::max(x1, p.first);
         NStartCluster("C", 4, 0, 0, 0);
@@ -407,7 +470,16 @@ bool runSeed(unsigned seed, const std::set<std::string>& off, const std::set<std
                   0);
     if (o.corners) NSetSheetApplyMultipleCorners("sheet", o.corners);
     const int result = NNestOrder();
+    // The run's own totals: what it says it nested of each part, twins under their part's name.
+    std::map<std::string, int> totals;
+    for (const auto& [name, shape] : shapes) {
+        int onLayout = 0, total = 0;
+        NInqPartNested(name.c_str(), &onLayout, &total);
+        totals[name] = total;
+    }
     NCloseZorafit();
+    notFitted = nullptr;
+    warnedParts = nullptr;
     if (result != 1 || fatal) {
         std::fprintf(stderr, "%s: the run failed (%d)\n", limits.name.c_str(), result);
         return false;
@@ -415,6 +487,10 @@ bool runSeed(unsigned seed, const std::set<std::string>& off, const std::set<std
     for (engineLayouts::layout& l : layouts) {
         if (o.sheetKind == 2) l.length = length, l.width = width;
     }
+    limits.sheets = 8;
+    limits.reportedTotals = totals;
+    limits.notFitted = unfitted;
+    limits.notFitted.insert(warned.begin(), warned.end());
     engineLayouts::writeRun(limits, shapes, layouts);
     return true;
 }
@@ -424,22 +500,25 @@ bool runSeed(unsigned seed, const std::set<std::string>& off, const std::set<std
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: engine_property_run FIRST LAST [--off OPTION]...\n");
+        std::fprintf(stderr, "usage: engine_property_run FIRST LAST [--matrix] [--off OPTION | --on OPTION]...\n");
         return 2;
     }
     const unsigned first = static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10));
     const unsigned last = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
     std::set<std::string> off, on;
-    for (int i = 3; i + 1 < argc; i += 2) {
-        if (std::string(argv[i]) == "--off") off.insert(argv[i + 1]);
-        if (std::string(argv[i]) == "--on") on.insert(argv[i + 1]);
+    bool matrix = false;
+    for (int i = 3; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--matrix") matrix = true;
+        else if (a == "--off" && i + 1 < argc) off.insert(argv[++i]);
+        else if (a == "--on" && i + 1 < argc) on.insert(argv[++i]);
     }
     const char* tmp = std::getenv("TMPDIR");
     const std::filesystem::path folder =
         std::filesystem::path(tmp && *tmp ? tmp : "/tmp") / ("tarnex-property-" + std::to_string(first));
     int failed = 0;
     for (unsigned seed = first; seed <= last; ++seed)
-        if (!runSeed(seed, off, on, folder)) ++failed;
+        if (!runSeed(seed, matrix, off, on, folder)) ++failed;
     std::filesystem::remove_all(folder);
     return failed ? 1 : 0;
 }

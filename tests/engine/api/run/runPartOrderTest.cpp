@@ -207,6 +207,46 @@ TEST_F(PartOrder, LayoutApplyCopiesCountsTwinsAndExtraCopies)
     EXPECT_EQ(named("Over").totalNested, 8);
 }
 
+// A sheet keeps a part and its twin in one record under the part's name, the twin's mirrored
+// copies counted in it: repeats count each against its own quantities.
+TEST_F(PartOrder, SharedRecordOfAPartAndItsTwinCountsEachHalf)
+{
+    struct row {
+        const char* what;
+        int mirror;             // the twin's option
+        int partLeft, twinLeft; // remaining before
+        int copies, twinCopies; // the shared record: all copies, the twin's among them
+        int possible;
+        int partAfter, twinAfter, partTotal; // after one more copy of the layout
+    };
+    const row rows[] = {
+        // Half count: 10 plain and 2 mirrored; the part's 10 left allow one more copy, though the
+        // twin's 26 would allow two of the whole record.
+        {"half count, the part bounds", 2, 10, 26, 12, 2, 1, 0, 24, 12},
+        {"half count, the twin bounds", 2, 30, 3, 12, 2, 1, 20, 1, 12},
+        // Sharing one quantity: the pair's copies are counted against it.
+        {"shared quantity", 1, 30, 30, 12, 2, 2, 18, 18, 12},
+    };
+    for (const row& r : rows) {
+        while (list.count() > 0) list.remove(list.at(0)->nameView());
+        partToBeNested parent = part("A", 0, 0.0, 30);
+        parent.stillToNest = r.partLeft;
+        parent.halfCount = r.mirror == 2 ? 1 : 0;
+        add(parent);
+        partToBeNested mirrored = twin("A", 30);
+        mirrored.type.mirrorOption = r.mirror;
+        mirrored.halfCount = parent.halfCount;
+        mirrored.stillToNest = r.twinLeft;
+        add(mirrored);
+        const std::vector<layoutRecord> layout = {{"A", 0, "noParent", r.copies, r.twinCopies}};
+        EXPECT_EQ(layoutCopiesPossible(list, layout), r.possible) << r.what;
+        layoutApplyCopies(list, layout, 1);
+        EXPECT_EQ(named("A").stillToNest, r.partAfter) << r.what;
+        EXPECT_EQ(named("MirrorA").stillToNest, r.twinAfter) << r.what;
+        EXPECT_EQ(named("A").totalNested, r.partTotal) << r.what;
+    }
+}
+
 TEST_F(PartOrder, CountRemainingLeavesOutGroupOnlyMembersAndFinishedParts)
 {
     add(part("A", 0, 0.0, 2));
