@@ -10,7 +10,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QVariant>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -30,6 +32,47 @@ QLineEdit* Edit(CDataExchange& dx, int id)
 }
 
 std::string EditText(QLineEdit* edit) { return edit->text().left(kMaxEditText).toStdString(); }
+
+// What a control showed at its last exchange (its text, list index or check state) and the
+// value that exchange showed or read.
+constexpr const char* kExchanged = "tarnexExchanged";
+
+QVariant ShownState(QWidget* control)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        return edit->text();
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        return combo->currentIndex();
+    if (auto* box = qobject_cast<QCheckBox*>(control))
+        return int(box->checkState());
+    return {};
+}
+
+void Remember(QWidget* control, const QVariant& state, const QVariant& value)
+{
+    control->setProperty(kExchanged, QVariantList{state, value});
+}
+void Remember(QWidget* control, const QVariant& value) { Remember(control, ShownState(control), value); }
+
+// The value of the last exchange while the control still shows what that exchange left there.
+std::optional<QVariant> Unchanged(QWidget* control, const QVariant& state)
+{
+    const QVariantList was = control->property(kExchanged).toList();
+    if (was.size() != 2 || was[0] != state)
+        return std::nullopt;
+    return was[1];
+}
+std::optional<QVariant> Unchanged(QWidget* control) { return Unchanged(control, ShownState(control)); }
+
+// A radio group is remembered by its first button as the index of the checked one.
+int CheckedIndex(const std::vector<QAbstractButton*>& group)
+{
+    int index = -1;
+    for (size_t i = 0; i < group.size(); ++i)
+        if (group[i]->isChecked())
+            index = int(i);
+    return index;
+}
 
 // %1 and %2 of the message replaced by the two texts.
 CString WithLimits(int messageId, const CString& low, const CString& high)
@@ -75,11 +118,20 @@ void CDataExchange::Fail()
 
 void CDataExchange::Message(const CString& text, MessageKind kind) { Host.Interaction().ShowMessage(text, kind); }
 
+void MarkExchanged(QWidget* control) { Remember(control, QVariant()); }
+
+bool ShowsExchangedValue(QWidget* control) { return Unchanged(control).has_value(); }
+
 void DDX_Text(CDataExchange& dx, int id, int& value)
 {
     QLineEdit* edit = Edit(dx, id);
     if (!dx.SaveAndValidate) {
         edit->setText(QString::fromStdString(FormatInt(value)));
+        Remember(edit, value);
+        return;
+    }
+    if (const auto was = Unchanged(edit)) {
+        value = was->toInt();
         return;
     }
     const std::string text = EditText(edit);
@@ -93,15 +145,18 @@ void DDX_Text(CDataExchange& dx, int id, int& value)
         dx.Fail();
     }
     value = int(v);
+    Remember(edit, value);
 }
 
 void DDX_Text(CDataExchange& dx, int id, CString& value)
 {
     QLineEdit* edit = Edit(dx, id);
-    if (dx.SaveAndValidate)
-        value = CString(edit->text().toStdU16String());
-    else
+    if (!dx.SaveAndValidate)
         edit->setText(QString::fromStdU16String(value.Str()));
+    else if (!Unchanged(edit))
+        value = CString(edit->text().toStdU16String());
+    // The text is the value: what it reads is what was shown.
+    Remember(edit, QVariant());
 }
 
 void DDX_Check(CDataExchange& dx, int id, int& value)
@@ -110,12 +165,17 @@ void DDX_Check(CDataExchange& dx, int id, int& value)
     if (!box)
         throw std::logic_error("control " + std::to_string(id) + " is not a check box");
     if (dx.SaveAndValidate) {
+        if (const auto was = Unchanged(box)) {
+            value = was->toInt();
+            return;
+        }
         value = box->checkState() == Qt::Checked ? 1 : box->checkState() == Qt::PartiallyChecked ? 2 : 0;
     } else {
         if (value == 2)
             box->setTristate(true);
         box->setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
     }
+    Remember(box, value);
 }
 
 void DDX_Radio(CDataExchange& dx, int id, int& value)
@@ -124,11 +184,16 @@ void DDX_Radio(CDataExchange& dx, int id, int& value)
     const std::vector<QAbstractButton*>* group = dx.Host.RadioGroup(id);
     if (!group)
         throw std::logic_error("control " + std::to_string(id) + " does not start a radio group");
+    QAbstractButton* first = group->empty() ? nullptr : group->front();
     if (dx.SaveAndValidate) {
-        value = -1;
-        for (size_t i = 0; i < group->size(); ++i)
-            if ((*group)[i]->isChecked())
-                value = int(i);
+        const int checked = CheckedIndex(*group);
+        if (const auto was = first ? Unchanged(first, checked) : std::nullopt) {
+            value = was->toInt();
+            return;
+        }
+        value = checked;
+        if (first)
+            Remember(first, checked, value);
         return;
     }
     for (size_t i = 0; i < group->size(); ++i) {
@@ -139,6 +204,8 @@ void DDX_Radio(CDataExchange& dx, int id, int& value)
         b->setChecked(int(i) == value);
         b->setAutoExclusive(exclusive);
     }
+    if (first)
+        Remember(first, CheckedIndex(*group), value);
 }
 
 void DDX_CBIndex(CDataExchange& dx, int id, int& value)
@@ -146,10 +213,16 @@ void DDX_CBIndex(CDataExchange& dx, int id, int& value)
     auto* combo = qobject_cast<QComboBox*>(dx.PrepareCtrl(id));
     if (!combo)
         throw std::logic_error("control " + std::to_string(id) + " is not a combo box");
-    if (dx.SaveAndValidate)
+    if (dx.SaveAndValidate) {
+        if (const auto was = Unchanged(combo)) {
+            value = was->toInt();
+            return;
+        }
         value = combo->currentIndex();
-    else
+    } else {
         combo->setCurrentIndex(value >= 0 && value < combo->count() ? value : -1);
+    }
+    Remember(combo, value);
 }
 
 void DDV_MinMaxInt(CDataExchange& dx, int value, int minimum, int maximum)
@@ -174,6 +247,11 @@ void DDX_TextDoubleFmt(CDataExchange& dx, int id, double& value, int decimals)
     QLineEdit* edit = Edit(dx, id);
     if (!dx.SaveAndValidate) {
         edit->setText(QString::fromStdString(FormatFixed(value, decimals)));
+        Remember(edit, value);
+        return;
+    }
+    if (const auto was = Unchanged(edit)) {
+        value = was->toDouble();
         return;
     }
     double v = 0;
@@ -182,6 +260,7 @@ void DDX_TextDoubleFmt(CDataExchange& dx, int id, double& value, int decimals)
         dx.Fail();
     }
     value = v;
+    Remember(edit, value);
 }
 
 void DDV_MinMaxFloatPretty(CDataExchange& dx, float value, float minimum, float maximum, int decimals)

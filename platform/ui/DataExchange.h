@@ -32,6 +32,13 @@ private:
     QWidget* last_ = nullptr;
 };
 
+// Whether the control still shows what its last exchange showed or read. Saving takes from a
+// control nobody changed since the value of that exchange, not its text again, so that a value
+// shown rounded, or one a list cannot show, is kept exactly as it was read.
+bool ShowsExchangedValue(QWidget* control);
+// Records what the control shows now as exchanged, for an exchange written by hand.
+void MarkExchanged(QWidget* control);
+
 // The standard exchanges. Texts are formatted and read in the C locale, whatever the user's.
 void DDX_Text(CDataExchange& dx, int id, int& value);
 void DDX_Text(CDataExchange& dx, int id, CString& value);

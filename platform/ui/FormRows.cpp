@@ -43,6 +43,13 @@ QLabel* RowLabel(CExchangeHost& host, const char* kind, int id)
 
 bool Checks(const CFormRow& row) { return row.Range != FormRange::None && row.IsShown() && row.IsEnabled(); }
 
+// Whether a saving exchange finds the row's control changed since it was last exchanged.
+bool Typed(CDataExchange& dx, const CFormRow& row)
+{
+    QWidget* control = dx.Host.Control(row.Id);
+    return dx.SaveAndValidate && control && !ShowsExchangedValue(control);
+}
+
 void ExchangeFloat(CDataExchange& dx, const CFormRow& row, bool metric)
 {
     const double factor = row.UnitFactor(metric);
@@ -52,6 +59,8 @@ void ExchangeFloat(CDataExchange& dx, const CFormRow& row, bool metric)
         shown = double(float(**f * factor));
     else
         shown = MemberAs<double>(row) * factor;
+    // A length nobody typed stays as it was read, not as it comes back from its display units.
+    const bool typed = Typed(dx, row);
     DDX_TextDoubleFmt(dx, row.Id, shown, decimals);
     if (!dx.SaveAndValidate)
         return;
@@ -62,6 +71,8 @@ void ExchangeFloat(CDataExchange& dx, const CFormRow& row, bool metric)
         else
             DDV_MinMaxFlt(dx, float(shown), low, high, decimals);
     }
+    if (!typed)
+        return;
     if (auto* f = std::get_if<float*>(&row.Member); f && *f)
         **f = float(shown / factor);
     else
@@ -73,6 +84,7 @@ void ExchangeInt(CDataExchange& dx, const CFormRow& row, bool metric)
     int& value = MemberAs<int>(row);
     const double factor = row.UnitFactor(metric);
     int shown = factor == 1.0 ? value : ToDisplayWhole(value, factor);
+    const bool typed = Typed(dx, row);
     DDX_Text(dx, row.Id, shown);
     if (!dx.SaveAndValidate)
         return;
@@ -81,7 +93,8 @@ void ExchangeInt(CDataExchange& dx, const CFormRow& row, bool metric)
         DDV_MinMaxInt(dx, shown, factor == 1.0 ? low : ToDisplayWhole(low, factor),
                       factor == 1.0 ? high : ToDisplayWhole(high, factor));
     }
-    value = factor == 1.0 ? shown : FromDisplayWhole(shown, factor);
+    if (typed)
+        value = factor == 1.0 ? shown : FromDisplayWhole(shown, factor);
 }
 
 } // namespace

@@ -12,6 +12,25 @@ namespace tarnex::process {
 namespace {
 bool IsRv10Style(int code) { return code == 3 || code == 12; }
 bool HasSingleFocus(const CProcPrmData& r) { return r.GetLibraryFamily() == 5 || r.GetLibraryFamily() == 6; }
+
+void StoreAll(const CProcPrmPages& p, CProcPrmData& r)
+{
+    p.Pierce.Store(r);
+    p.RapidPierce.Store(r);
+    if (IsRv10StyleCode(r.laserCode))
+        p.RampRv10.Store(r);
+    else
+        p.RampRv20.Store(r);
+    p.Cut.Store(r);
+    p.DynPower.Store(r);
+    if (HasSingleFocus(r))
+        p.FocusSingle.Store(r);
+    else
+        p.Focus.Store(r);
+    p.Fabric.Store(r);
+    p.Aux.Store(r);
+    p.Notes.Store(r);
+}
 } // namespace
 
 CProcPrmSheetModel::CProcPrmSheetModel(CProcPrmDocument& document, bool metric) : document_(document), metric_(metric)
@@ -19,6 +38,7 @@ CProcPrmSheetModel::CProcPrmSheetModel(CProcPrmDocument& document, bool metric) 
     const CPageUnits units = CPageUnits::Of(metric);
     Cut.Units = Pierce.Units = RapidPierce.Units = Focus.Units = FocusSingle.Units = Aux.Units = units;
     Fabric.Units = DynPower.Units = units;
+    untouched_ = live_;
 }
 
 const CProcPrmData& CProcPrmSheetModel::Record() const { return document_.Record(); }
@@ -37,6 +57,13 @@ void CProcPrmSheetModel::LoadPages()
     Fabric.Load(r);
     Aux.Load(r);
     Notes.Load(r);
+    untouched_ = live_;
+    // The repairs the loading says it makes are saved as changes.
+    if (!repaired.IsEmpty()) {
+        untouched_.Pierce.Frequency = r.pierceInitialFrequency;
+        untouched_.Pierce.Duty = r.pierceInitialDuty;
+    }
+    untouched_.Focus.Lens = untouched_.FocusSingle.Lens = r.focusLens;
     if (!repaired.IsEmpty())
         document_.Interaction().ShowMessage(repaired, MessageKind::information);
     // The lens rule stays, but the change is said and will be saved.
@@ -97,33 +124,40 @@ bool CProcPrmSheetModel::IsShown(ProcPage page) const
 void CProcPrmSheetModel::ActivatePage(ProcPage page)
 {
     active_ = page;
+    Convert(live_, page, true);
+    Convert(untouched_, page, false);
+}
+
+void CProcPrmSheetModel::Convert(CProcPrmPages& p, ProcPage page, bool live)
+{
     switch (page) {
     case ProcPage::Cut:
-        Cut.SetMetric(metric_);
-        Cut.UpdateDpcFeedrate(document_.Record());
+        p.Cut.SetMetric(metric_);
+        if (live)
+            p.Cut.UpdateDpcFeedrate(document_.Record());
         break;
     case ProcPage::Pierce:
-        Pierce.SetMetric(metric_);
+        p.Pierce.SetMetric(metric_);
         break;
     case ProcPage::RapidPierce:
-        RapidPierce.SetMetric(metric_);
-        RapidPierce.TakeGas(Pierce);
+        p.RapidPierce.SetMetric(metric_);
+        p.RapidPierce.TakeGas(p.Pierce);
         break;
     case ProcPage::Focus:
-        Focus.SetMetric(metric_);
+        p.Focus.SetMetric(metric_);
         break;
     case ProcPage::FocusSingle:
-        FocusSingle.SetMetric(metric_);
+        p.FocusSingle.SetMetric(metric_);
         break;
     case ProcPage::Aux:
-        Aux.SetMetric(metric_);
+        p.Aux.SetMetric(metric_);
         break;
     case ProcPage::Fabric:
-        Fabric.SetMetric(metric_);
+        p.Fabric.SetMetric(metric_);
         break;
     case ProcPage::DynPower:
-        DynPower.SetMetric(metric_);
-        DynPower.ShowFeedrate(Record());
+        p.DynPower.SetMetric(metric_);
+        p.DynPower.ShowFeedrate(Record());
         break;
     default:
         break;
@@ -176,21 +210,12 @@ CPageCheck CProcPrmSheetModel::StorePages()
     if (CPageCheck check = CheckPage(active_, true); !check.Passed())
         return check;
     CProcPrmData& r = document_.Record();
-    Pierce.Store(r);
-    RapidPierce.Store(r);
-    if (IsRv10StyleCode(r.laserCode))
-        RampRv10.Store(r);
-    else
-        RampRv20.Store(r);
-    Cut.Store(r);
-    DynPower.Store(r);
-    if (HasSingleFocus(r))
-        FocusSingle.Store(r);
-    else
-        Focus.Store(r);
-    Fabric.Store(r);
-    Aux.Store(r);
-    Notes.Store(r);
+    CProcPrmData edited(r), untouched(r);
+    StoreAll(live_, edited);
+    StoreAll(untouched_, untouched);
+    r.TakeChanged(untouched, edited);
+    // The record now holds what the pages show: the next store takes only later edits.
+    untouched_ = live_;
     return {};
 }
 

@@ -16,14 +16,8 @@ namespace tarnex::process {
 
 class CProcPrmDocument;
 
-// The pages of one open library: one object of every page, the set the record and the
-// configuration call for, the display units, and the checks the pages share. The record changes
-// only through StorePages (and the DPC feed the Cut page writes at once).
-class CProcPrmSheetModel {
-public:
-    // The pages start in the display units asked for; LoadPages fills them.
-    CProcPrmSheetModel(CProcPrmDocument& document, bool metric);
-
+// One object of every page of a library's sheet.
+struct CProcPrmPages {
     CCutPage Cut;
     CPiercePage Pierce;
     CRapidPiercePage RapidPierce;
@@ -35,6 +29,35 @@ public:
     CDynPowerPage DynPower;
     CRampRv10Page RampRv10;
     CRampRv20Page RampRv20;
+};
+
+// The pages of one open library: one object of every page, the set the record and the
+// configuration call for, the display units, and the checks the pages share. The record changes
+// only through StorePages (and the DPC feed the Cut page writes at once), and only in the values
+// an edit changed: a value nobody edited is saved as it was read, not as it comes back from its
+// display units or from a page's way of storing it.
+class CProcPrmSheetModel {
+    CProcPrmPages live_;
+    // The pages as they would stand had nobody edited them: loaded and converted with the others.
+    CProcPrmPages untouched_;
+
+public:
+    // The pages start in the display units asked for; LoadPages fills them.
+    CProcPrmSheetModel(CProcPrmDocument& document, bool metric);
+    CProcPrmSheetModel(const CProcPrmSheetModel&) = delete;
+    CProcPrmSheetModel& operator=(const CProcPrmSheetModel&) = delete;
+
+    CCutPage& Cut = live_.Cut;
+    CPiercePage& Pierce = live_.Pierce;
+    CRapidPiercePage& RapidPierce = live_.RapidPierce;
+    CFocusPage& Focus = live_.Focus;
+    CFocusSinglePage& FocusSingle = live_.FocusSingle;
+    CNotesPage& Notes = live_.Notes;
+    CAuxPage& Aux = live_.Aux;
+    CFabricPage& Fabric = live_.Fabric;
+    CDynPowerPage& DynPower = live_.DynPower;
+    CRampRv10Page& RampRv10 = live_.RampRv10;
+    CRampRv20Page& RampRv20 = live_.RampRv20;
 
     CProcPrmDocument& Document() { return document_; }
     const CProcPrmData& Record() const;
@@ -61,7 +84,8 @@ public:
     void SetMetric(bool metric);
     bool IsMetric() const { return metric_; }
 
-    // Validates the active page and copies every page back into the record, hidden pages too.
+    // Validates the active page and copies every page back into the record, hidden pages too:
+    // the values that differ from what the untouched pages would store.
     CPageCheck StorePages();
     // StorePages for a save or a print: a refusal is said as a warning, and false.
     bool StoreOrSay();
@@ -84,6 +108,9 @@ public:
 
 private:
     void ActivatePage(ProcPage page);
+    // The page's conversion to the display units and the rules that run when it becomes current;
+    // `live` for the pages the user edits, which alone write into the record.
+    void Convert(CProcPrmPages& pages, ProcPage page, bool live);
 
     CProcPrmDocument& document_;
     bool metric_;

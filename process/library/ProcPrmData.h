@@ -240,6 +240,8 @@ public:
     std::vector<uint8_t> ArchiveBytes() const;
     // Every field as a name and its value, in declaration order.
     std::vector<std::pair<std::string, std::string>> Listing() const;
+    // Takes from `after` every field in which it differs from `before`; the others stay.
+    void TakeChanged(const CProcPrmData& before, const CProcPrmData& after);
 
 private:
     void UpgradeMainForm(uint32_t version);

@@ -287,10 +287,6 @@ std::vector<CPageField> CProcPrmPageWidget::Fields()
         f.push_back({8291, CString(u"Use height-sensing system (HSS)"), &c.UseHss, 0, {}, [&cfg] {
                          return cfg.VeviduvoHead != 0;
                      }});
-        if (rv10)
-            f.push_back({8040, CString(u"Power burst length:"), &c.BurstLength, 0, [] { return CString(u"%"); }});
-        else
-            f.push_back({8040, CString(u"Power burst time:"), &c.BurstTime, 2, [] { return CString(u"sec."); }});
         f.push_back({8296, CString(cfg.Raruze ? u"Beam profile:" : u"Beam size:"), &c.BeamProfile, 0, {}, [&cfg] {
                          return cfg.IsRV40Control() || IsMachine(cfg.MachineType, MachineKind::RV50Prc) || cfg.Raruze;
                      }});
@@ -796,30 +792,35 @@ void CProcPrmPageWidget::ExchangeFocusList(tarnex::ui::CDataExchange& dx, const 
 {
     auto* combo = static_cast<QComboBox*>(dx.PrepareCtrl(field.Id));
     const bool single = kind_ == ProcPage::FocusSingle;
+    // A list left as it was shown keeps its value, also one the list does not hold.
+    if (dx.SaveAndValidate && tarnex::ui::ShowsExchangedValue(combo))
+        return;
     if (field.Id == kIdLens) {
         int& lens = single ? sheet_.FocusSingle.Lens : sheet_.Focus.Lens;
         if (dx.SaveAndValidate) {
             if (combo->currentIndex() >= 0)
                 lens = combo->currentData().toInt();
-            return;
+        } else {
+            const bool metric = single ? sheet_.FocusSingle.Units.IsMetric() : sheet_.Focus.Units.IsMetric();
+            combo->clear();
+            for (const auto& [text, index] : LensChoices(sheet_.Record(), metric))
+                combo->addItem(Q(text), index);
+            combo->setCurrentIndex(combo->findData(lens));
         }
-        const bool metric = single ? sheet_.FocusSingle.Units.IsMetric() : sheet_.Focus.Units.IsMetric();
-        combo->clear();
-        for (const auto& [text, index] : LensChoices(sheet_.Record(), metric))
-            combo->addItem(Q(text), index);
-        combo->setCurrentIndex(combo->findData(lens));
+        tarnex::ui::MarkExchanged(combo);
         return;
     }
     CString& nozzle = single ? sheet_.FocusSingle.Nozzle : sheet_.Focus.Nozzle;
     if (dx.SaveAndValidate) {
         nozzle = combo->currentIndex() < 0 ? CString() : CString(combo->currentText().toStdU16String());
-        return;
+    } else {
+        const CNozzleChoices choices = NozzleChoices(TheNozzleList().names, nozzle);
+        combo->clear();
+        for (const CString& name : choices.Names)
+            combo->addItem(Q(name));
+        combo->setCurrentIndex(choices.Selected);
     }
-    const CNozzleChoices choices = NozzleChoices(TheNozzleList().names, nozzle);
-    combo->clear();
-    for (const CString& name : choices.Names)
-        combo->addItem(Q(name));
-    combo->setCurrentIndex(choices.Selected);
+    tarnex::ui::MarkExchanged(combo);
 }
 
 void CProcPrmPageWidget::OnCheckClicked(int id)
@@ -982,10 +983,11 @@ void CProcPrmPageWidget::DoDataExchange(tarnex::ui::CDataExchange& dx)
             // The gas names carry their codes; no row chosen is no gas.
             auto* combo = static_cast<QComboBox*>(dx.PrepareCtrl(field.Id));
             int& gas = *std::get<int*>(field.Member);
-            if (dx.SaveAndValidate)
-                gas = combo->currentIndex() < 0 ? kGasUnset : combo->currentData().toInt();
-            else
+            if (!dx.SaveAndValidate)
                 combo->setCurrentIndex(combo->findData(gas));
+            else if (!tarnex::ui::ShowsExchangedValue(combo))
+                gas = combo->currentIndex() < 0 ? kGasUnset : combo->currentData().toInt();
+            tarnex::ui::MarkExchanged(combo);
             continue;
         }
         if (field.Id == kIdPierceMode) {

@@ -34,7 +34,8 @@ QPointer<CRV70ProcPrmFrame>& LastRv70()
 } // namespace
 
 CRV70ProcPrmView::CRV70ProcPrmView(CRV70ProcPrmDocument& document, bool inches, QWidget* parent)
-    : QWidget(parent), CExchangeHost(static_cast<QWidget&>(*this)), document_(document), form_(inches)
+    : QWidget(parent), CExchangeHost(static_cast<QWidget&>(*this)), document_(document), form_(inches),
+      untouched_(inches)
 {
     setObjectName(QStringLiteral("rv70Form"));
     auto* top = new QVBoxLayout(this);
@@ -223,6 +224,7 @@ void CRV70ProcPrmView::UpdateControls()
 void CRV70ProcPrmView::OnInitialUpdate()
 {
     form_.LoadFromRecord(document_.Record());
+    untouched_ = form_;
     converting_ = true;
     UpdateData(false);
     converting_ = false;
@@ -236,7 +238,12 @@ bool CRV70ProcPrmView::StoreValues()
 {
     if (!UpdateData(true))
         return false;
-    form_.StoreToRecord(document_.Record());
+    CProcPrmData& record = document_.Record();
+    CProcPrmData edited(record), untouched(record);
+    form_.StoreToRecord(edited);
+    untouched_.StoreToRecord(untouched);
+    record.TakeChanged(untouched, edited);
+    untouched_ = form_;
     return true;
 }
 
@@ -245,6 +252,7 @@ void CRV70ProcPrmView::SetInchUnits(bool inches)
     converting_ = true;
     UpdateData(true);
     form_.SetInchUnits(inches);
+    untouched_.SetInchUnits(inches);
     UpdateData(false);
     converting_ = false;
     SetUnitLabels();

@@ -28,6 +28,8 @@ private:
 
     CRV70ProcPrmDocument& document_;
     CRV70FormModel form_;
+    // The form as it would stand had nobody edited it: a store takes only what differs from it.
+    CRV70FormModel untouched_;
     bool converting_ = false;
 };
 

@@ -6,6 +6,9 @@
 #                                      ROAD_HOME=empty runs it in an empty home (a first start)
 #   count_colour FILE COLOUR [GEOMETRY]  how many pixels of FILE (of its part WxH+X+Y) have the
 #                                      colour, as ImageMagick names colours ("rgb(91,149,224)")
+#   count_near_colour FILE COLOUR [GEOMETRY] [PERCENT]
+#                                      how many pixels lie within PERCENT (25) of the colour in each
+#                                      channel: antialiased text and lines, whatever the fonts
 #   not_blank FILE                     fails for a missing picture and one of a few colours
 tarnex=${1:?name the program}
 roads=$(dirname "$tarnex")/tarnex-ui-roads
@@ -50,6 +53,15 @@ count_colour() {
   # (two swaps of black and white would cancel for either); the count is printed without exponent.
   convert "$file" "${part[@]}" -alpha off \( +clone -fill "$colour" -colorize 100 \) -compose difference -composite \
     -colorspace gray -threshold 0 -negate -precision 16 -format "%[fx:round(mean*w*h)]" info:
+}
+
+count_near_colour() {
+  local file=$1 colour=$2 percent=${4:-25}
+  local -a part=()
+  [ -n "${3:-}" ] && part=(-crop "$3" +repage)
+  # The largest of the three channel differences, white up to the distance and black beyond it.
+  convert "$file" "${part[@]}" -alpha off \( +clone -fill "$colour" -colorize 100 \) -compose difference -composite \
+    -separate -evaluate-sequence max -threshold "$percent%" -negate -precision 16 -format "%[fx:round(mean*w*h)]" info:
 }
 
 not_blank() {

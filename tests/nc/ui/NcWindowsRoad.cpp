@@ -28,6 +28,8 @@
 #include <QDir>
 #include <QFile>
 #include <QScreen>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 
 namespace tarnex::roads {
@@ -36,7 +38,22 @@ namespace {
 
 using namespace tarnex::nc::ui;
 
-std::string WriteCheck(QWidget* view, const QString& name, const QStringList& colours)
+// How many characters of the editor's text its own formats give the colour.
+int CharactersIn(const CColorNCView& view, const QColor& colour)
+{
+    int count = 0;
+    for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next())
+        for (const QTextLayout::FormatRange& range : block.layout()->formats())
+            if (range.format.foreground().color() == colour)
+                count += range.length;
+    return count;
+}
+
+// The view's place on the screen, and the colours it drew: "drawn" for lines and fills, judged
+// by their pure pixels, "text" for antialiased text, judged by the pixels near the colour, whose
+// number depends on the fonts installed.
+std::string WriteCheck(QWidget* view, const QString& name, const QStringList& colours,
+                       const QString& kind = QStringLiteral("drawn"))
 {
     const QPoint at = view->mapToGlobal(QPoint(0, 0));
     const QString folder = ShotFolder() + QStringLiteral("/nc");
@@ -45,7 +62,7 @@ std::string WriteCheck(QWidget* view, const QString& name, const QStringList& co
         return "the check file of " + name.toStdString() + " could not be written";
     QString text = QStringLiteral("view %1x%2+%3+%4\n").arg(view->width()).arg(view->height()).arg(at.x()).arg(at.y());
     for (const QString& c : colours)
-        text += QStringLiteral("drawn %1\n").arg(c);
+        text += QStringLiteral("%1 %2\n").arg(kind, c);
     file.write(text.toUtf8());
     return {};
 }
@@ -86,9 +103,12 @@ std::vector<CStep> NcWindowsRoad(app::CMainFrame& frame)
                               CColorNCView* view = editor();
                               if (!view || view->ColouredLines() == 0)
                                   return "the program is not coloured in the editor";
-                              return WriteCheck(
-                                  view->viewport(), QStringLiteral("nc-editor"),
-                                  {Rgb(frame.Objects().Settings().GetColor(u"NC File", u"NC File G Codes", 0))});
+                              const uint32_t gCodes =
+                                  frame.Objects().Settings().GetColor(u"NC File", u"NC File G Codes", 0);
+                              if (CharactersIn(*view, QColor(qRed(gCodes), qGreen(gCodes), qBlue(gCodes))) == 0)
+                                  return "the editor gave no G code its colour";
+                              return WriteCheck(view->viewport(), QStringLiteral("nc-editor"), {Rgb(gCodes)},
+                                                QStringLiteral("text"));
                           },
                           [editor] { return editor() != nullptr; }});
     steps.push_back(CStep{"nc-plot",

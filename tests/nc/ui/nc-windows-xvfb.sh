@@ -20,18 +20,24 @@ fail() {
 mkdir -p "$shots/nc"
 rm -f "$shots"/nc/*.png "$shots"/nc/*.check
 
-# The view's part of a picture holds at least 30 pixels of each colour its check file names.
+# The view's part of a picture holds at least 30 pixels of each colour its check file names:
+# pure pixels of the lines and fills it drew, pixels near the colour of its antialiased text (how
+# many of those keep the pure colour depends on the fonts installed).
 check_view() {
   local name=$1 picture=$shots/nc/$1.png check=$shots/nc/$1.check
   not_blank "$picture" || { fail "$name: no window in the picture"; return; }
   [ -s "$check" ] || { fail "$name: the road wrote no check file"; return; }
-  local view colour have
+  local view kind colour have
   view=$(awk '$1 == "view" { print $2 }' "$check")
-  for colour in $(awk '$1 == "drawn" { print $2 }' "$check"); do
-    have=$(count_colour "$picture" "$colour" "$view")
-    echo "$name: view $view holds $have pixels of $colour"
-    [ "$have" -ge 30 ] || fail "$name: the view holds $have pixels of $colour"
-  done
+  while read -r kind colour; do
+    case $kind in
+    drawn) have=$(count_colour "$picture" "$colour" "$view") ;;
+    text) have=$(count_near_colour "$picture" "$colour" "$view") ;;
+    *) continue ;;
+    esac
+    echo "$name: view $view holds $have pixels of $kind $colour"
+    [ "$have" -ge 30 ] || fail "$name: the view holds $have pixels of $kind $colour"
+  done <"$check"
 }
 
 printf 'G20 G90\r\nG00 X1 Y1\r\nG89 D1 Q1000 T1000\r\nG84\r\nG01 X5 Y1 F100\r\nG01 X5 Y4\r\nG01 X1 Y4\r\nG01 X1 Y1\r\nG00 X10 Y6\r\nM50\r\nG00 X2 Y2\r\nG84\r\nG01 X6 Y2\r\nG01 X6 Y6\r\nG00 X10 Y10\r\nM30\r\n' >"$work/job.cnc"

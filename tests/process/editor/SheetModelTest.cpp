@@ -256,6 +256,10 @@ TEST_F(SheetModel, AdaptivePulseIsRepairedOnLoading)
 
 TEST_F(SheetModel, PortTwoHasNoGas)
 {
+    setup = [](CProcPrmData& r) {
+        r.pierceGasPort = r.cutGasPort = 1;
+        r.pierceAssistGas = r.cutAssistGas = kGasOxygen;
+    };
     CProcPrmSheetModel& s = Open(14);
     s.Pierce.GasPort = 1;
     s.Cut.GasPort = 1;

@@ -41,6 +41,7 @@
 #include <QRadioButton>
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <sstream>
 
@@ -133,11 +134,17 @@ TEST_F(LibraryWindow, OpensOnThePagesItsCodeCallsFor)
     EXPECT_FALSE(frame->windowIcon().isNull());
     EXPECT_FALSE(frame->Document().IsModified());
 
-    // Each page as the user sees it, for looking at.
+    // Each page as the user sees it, for looking at; no page shows a control twice.
     const fs::path shots = fs::path(TARNEX_SCREENSHOT_DIR) / "process";
     fs::create_directories(shots);
     for (ProcPage page : frame->ShownPages()) {
         ASSERT_TRUE(frame->SelectPage(page));
+        std::map<QString, int> bound;
+        for (QWidget* w :
+             frame->PageWidget(page)->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^id\\d+$"))))
+            ++bound[w->objectName()];
+        for (const auto& [name, count] : bound)
+            EXPECT_EQ(count, 1) << name.toStdString() << " on page " << int(page);
         tarnex::uitest::WaitFor([] { return false; }, 20);
         const std::string name = "library-offscreen-" + std::to_string(int(page)) + ".png";
         EXPECT_TRUE(Main().grab().save(QString::fromStdString((shots / name).string())));
@@ -403,8 +410,9 @@ TEST_F(LibraryWindow, GasNamesChooseTheGas)
     const std::string dump = Dump(library);
     EXPECT_EQ(DumpValue(dump, "cutAssistGas"), "51");
     EXPECT_EQ(DumpValue(dump, "cutGasPort"), "2");
+    // The pierce gas nobody chose keeps the port the file gave it.
     EXPECT_EQ(DumpValue(dump, "pierceAssistGas"), "50");
-    EXPECT_EQ(DumpValue(dump, "pierceGasPort"), "1");
+    EXPECT_EQ(DumpValue(dump, "pierceGasPort"), "2");
 }
 
 // The library chooser lists the configuration's ".lib" files; OK waits for a row.
