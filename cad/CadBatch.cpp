@@ -87,9 +87,14 @@ std::vector<CadBatchResult> ConvertBatch(const std::vector<CString>& drawings, c
             tarnex::cad::DrawingKind(path, {}) == "IGES" ? drawing.ReadIges(path) : drawing.ReadDxfDwg(path, options);
         // A drawing that could not be read is reported in the reader's words, not as one without
         // entities.
-        if (read)
+        // A drawing that declares its unit is converted in it; the batch's unit is for the others.
+        if (read && drawing.UnitDeclared()) {
+            CadConvertSettings own = settings;
+            own.Units = drawing.Inch;
+            r.Status = drawing.ConvertToPart(path, r.Output, own, context);
+        } else if (read) {
             r.Status = drawing.ConvertToPart(path, r.Output, settings, context);
-        else
+        } else
             r.ReadMessage = read.detail.IsEmpty() ? CString(u"The drawing could not be read.") : read.detail;
         drawing.ClearLists();
         drawing.ResetExtents();

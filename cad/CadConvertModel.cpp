@@ -255,7 +255,8 @@ void CCadConvertModel::Commit()
         }
     }
     settings_.CadConversionType = Settings.ConvertTo;
-    settings_.CadUnits = Settings.Units;
+    if (!DrawingDeclaresUnit)
+        settings_.CadUnits = Settings.Units;
     settings_.CadEndpointTolerance = Settings.EndpointTol;
     settings_.CadOpenPaths = Settings.OpenPaths;
     settings_.CadRunFeatureAvoidance = Settings.FeatAvoid;

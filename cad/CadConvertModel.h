@@ -60,6 +60,8 @@ public:
 
     CadConvertSettings Settings;
     CString OutputName;
+    // The drawing declares its unit: OK leaves "CAD Units", which decides for drawings that do not.
+    bool DrawingDeclaresUnit = false;
     // The material item, -1 without process entries; the font item, 0 "Don't change font".
     int MaterialIndex = -1;
     int FontIndex = 0;

@@ -37,14 +37,14 @@ int CCadDocument::Load(const CString& path)
     if (!read) {
         drawing_.ClearLists();
         drawing_.ResetExtents();
-        // The reader's own words first; a DXF or DWG drawing then says it is no valid DXF file,
-        // unless the reader said just that or named the DWG drawing's remedy.
+        // The reader's own words first; a DXF drawing then says it is no valid DXF file, unless
+        // the reader said just that. A DWG drawing has the DWG reader's words alone.
         if (!read.detail.IsEmpty())
             loadMessages_.push_back(read.detail);
         if (IsIges())
             return read.status;
         const CString notDxf = TableText(kStatusNotDxf);
-        if (read.detail != notDxf && read.detail != CString::FromUtf8(kDwgStatus))
+        if (read.detail != notDxf && DrawingKind(path, {}) != "DWG")
             loadMessages_.push_back(notDxf);
         return kStatusNotDxf;
     }

@@ -152,10 +152,12 @@ void CCadFile::ParseUnfoldHeader()
             std::string w(word);
             for (char& c : w)
                 c = char(std::tolower(static_cast<unsigned char>(c)));
-            if (w == "inch")
-                Inch = 1;
-            else if (w == "mm")
-                Inch = 0;
+            if (w == "inch" || w == "mm") {
+                Inch = w == "inch" ? 1 : 0;
+                UnitRule = CadUnitRule::unfolder;
+                DeclaredUnit = CString(w == "inch" ? u"inches" : u"millimetres");
+                DeclaredBy = CString(u"Units=") + CString::FromUtf8(word);
+            }
         } else if (std::sscanf(text, "Name=%120[^\t\n]", name) == 1) {
             PartName = CString::FromUtf8(name);
         } else {
@@ -170,8 +172,32 @@ void CCadFile::FinishRead(const CString& path, const CadReadOptions& options)
     if (path.ToUtf8().find("KV_UNFOLD.DXF") != std::string::npos)
         ParseUnfoldHeader();
     ComputeExtents();
-    if (options.UnitsFromExtents)
+    // The extents guess the unit only of a drawing that does not say it.
+    if (options.UnitsFromExtents && !UnitDeclared()) {
         Inch = Size <= options.MaxTravelX ? 1 : 0;
+        UnitRule = CadUnitRule::extents;
+    }
+}
+
+CString CCadFile::UnitRuleText() const
+{
+    const CString unit(Inch ? u"inches" : u"millimetres");
+    switch (UnitRule) {
+    case CadUnitRule::declared:
+    case CadUnitRule::unfolder: {
+        CString text = CString(u"Declared by the drawing (") + DeclaredBy + CString(u"): ") + DeclaredUnit;
+        if (DeclaredUnit != unit)
+            text += CString(u", read in ") + unit;
+        return text;
+    }
+    case CadUnitRule::extents:
+        return CString(u"Not declared: ") + unit + CString(u" by the drawing's extents");
+    case CadUnitRule::chosen:
+        return CString(u"Chosen here: ") + unit;
+    case CadUnitRule::setting:
+        break;
+    }
+    return CString(u"Not declared: ") + unit + CString(u" by the CAD Units setting");
 }
 
 void CCadFile::MapLayers(const CadConvertSettings& settings)

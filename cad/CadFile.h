@@ -78,6 +78,8 @@ struct CadReadOptions {
     bool ConvertSplines = true;
     double FitAccuracy = 0.005;
     bool IncludePaperSpace = false;
+    // False when the caller says the unit: a DXF header's unit is then neither taken nor applied.
+    bool UseDeclaredUnit = true;
     bool UnitsFromExtents = false;
     double MaxTravelX = 0;
     // The most curves one drawing may give; the rest of a larger drawing is left out.
@@ -92,6 +94,12 @@ struct CadReadOptions {
 // `detail` and, where the reader knows it, where the drawing stopped.
 using CadReadResult = tarnex::CFileResult;
 
+// Which rule gave a drawing its unit: the drawing's own declaration (a DXF header's $INSUNITS or
+// $MEASUREMENT, an IGES file's units flag), the unfolder's header text, the drawing's extents
+// against the machine's travel, the "CAD Units" setting the document started with, or the user's
+// choice in the window.
+enum class CadUnitRule { setting, declared, unfolder, extents, chosen };
+
 // One imported drawing: its layers, curves and texts in drawing units, its extents and unit.
 class CCadFile : public CObject {
 public:
@@ -99,6 +107,10 @@ public:
     CBlockList<CEntityData> Entities; // held in blocks: a drawing has many
     CTypedPtrList<CTextEntity> Texts;
     int Inch = 1;
+    CadUnitRule UnitRule = CadUnitRule::setting;
+    // A declared unit in words, and where it was declared ("metres", "$INSUNITS 6"); its lengths
+    // were read into inches or millimetres.
+    CString DeclaredUnit, DeclaredBy;
     double MinX = 1e10, MaxX = -1e10, MinY = 1e10, MaxY = -1e10;
     double Width = 0, Height = 0, Size = 0;
     double Thickness = 0;
@@ -120,7 +132,7 @@ public:
     // A new selected entity on the layer, appended; its geometry is the caller's to set.
     CEntityData* AddEntity(CLayerItem* layer);
 
-    // DXF drawings; a DWG file is refused with its own status.
+    // DXF drawings, and DWG drawings through the DWG reader (cad/DwgReader.h).
     CadReadResult ReadDxfDwg(const CString& path, const CadReadOptions& options);
     CadReadResult ReadDxfBytes(const std::string& bytes, const CadReadOptions& options);
     CadReadResult ReadIges(const CString& path);
@@ -132,6 +144,11 @@ public:
     int ConvertToPart(const CString& drawingPath, const CString& outputPath, const CadConvertSettings& settings,
                       const CadConvertContext& context);
 
+    // Whether the drawing said its own unit; then "CAD Units" and the extents rule do not decide it.
+    bool UnitDeclared() const { return UnitRule == CadUnitRule::declared || UnitRule == CadUnitRule::unfolder; }
+    // The unit and the rule that chose it, as the windows show it.
+    CString UnitRuleText() const;
+
     // The entities (not the texts) for previews, at (p + offset) * scale.
     void DrawEntities(tarnex::draw::CDrawSurface& dc, double scale, double xOffset, double yOffset) const;
 
@@ -142,7 +159,8 @@ private:
 
 namespace tarnex::cad {
 // The status texts of the CAD readers.
-inline constexpr const char* kDwgStatus = "DWG drawings cannot be read. Save the drawing as DXF.";
+// DWG bytes handed to the DXF reader: a DWG drawing is read from its file, through the DWG reader.
+inline constexpr const char* kDwgStatus = "This is a DWG drawing, not DXF text: it is read from its file.";
 // "DXF", "DWG", "IGES" or empty, by the file's first bytes, else by its extension.
 std::string DrawingKind(const CString& path, std::string_view head);
 } // namespace tarnex::cad

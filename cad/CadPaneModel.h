@@ -33,7 +33,16 @@ public:
 
     // The unit radios: 0 metric, 1 English.
     int Units() const { return drawing_.Inch ? 1 : 0; }
-    void SetUnits(int units) { drawing_.Inch = units ? 1 : 0; }
+    // A unit the user picks is the user's, whatever the drawing declared.
+    void SetUnits(int units)
+    {
+        if ((units ? 1 : 0) == drawing_.Inch)
+            return;
+        drawing_.Inch = units ? 1 : 0;
+        drawing_.UnitRule = CadUnitRule::chosen;
+    }
+    // Under the radios: which rule gave the unit.
+    CString UnitRuleText() const { return drawing_.UnitRuleText(); }
 
     // "Thickness:" and its value, shown only for a drawing whose header gave one: "%.3f in." in
     // inch display, "%.2f mm" in metric.

@@ -1,4 +1,5 @@
 #include "cad/CadFile.h"
+#include "cad/DwgReader.h"
 #include "cad/DxfReader.h"
 #include "cad/TextStrokes.h"
 
@@ -26,8 +27,12 @@ CadReadResult CCadFile::ReadDxfDwg(const CString& path, const CadReadOptions& op
     std::string bytes;
     if (ReadFileBytes(ToNative(path), bytes) != ReadResult::ok)
         return Fail("File is not a valid DXF file.");
-    if (tarnex::cad::DrawingKind(path, std::string_view(bytes).substr(0, 32)) == "DWG")
-        return Fail(tarnex::cad::kDwgStatus);
+    if (tarnex::cad::DrawingKind(path, std::string_view(bytes).substr(0, 32)) == "DWG") {
+        // Read by LibreDWG into a DXF text, which is then read as any DXF file is.
+        std::string message;
+        if (!tarnex::cad::DwgToDxf(tarnex::cad::FindDwgReader(), ToNative(path), bytes, message))
+            return Fail(message);
+    }
     CadReadResult r = ReadDxfBytes(bytes, options);
     if (r)
         FinishRead(path, options);
@@ -37,12 +42,16 @@ CadReadResult CCadFile::ReadDxfDwg(const CString& path, const CadReadOptions& op
 CadReadResult CCadFile::ReadDxfBytes(const std::string& bytes, const CadReadOptions& options)
 {
     ResetExtents();
+    UnitRule = CadUnitRule::setting;
+    DeclaredUnit.Empty();
+    DeclaredBy.Empty();
     if (bytes.compare(0, 4, "AC10") == 0)
         return Fail(tarnex::cad::kDwgStatus);
     tarnex::cad::DxfReadSettings s;
     s.convertSplines = options.ConvertSplines;
     s.fitAccuracy = options.FitAccuracy;
     s.includePaperSpace = options.IncludePaperSpace;
+    s.useDeclaredUnit = options.UseDeclaredUnit;
     s.maxCurves = options.MaxCurves;
     s.maxVisits = options.MaxVisits;
     // A drawing has few layers and many curves: each name is converted and looked up once.
@@ -76,6 +85,12 @@ CadReadResult CCadFile::ReadDxfBytes(const std::string& bytes, const CadReadOpti
             stroker.Stroke(*t);
             Texts.AddTail(std::move(t));
         };
+    s.onUnit = [this](const tarnex::cad::DeclaredUnit& unit) {
+        Inch = unit.inch ? 1 : 0;
+        UnitRule = CadUnitRule::declared;
+        DeclaredUnit = CString::FromUtf8(unit.name);
+        DeclaredBy = CString::FromUtf8(unit.how);
+    };
     CadReadResult r = tarnex::cad::ReadDxf(bytes, s);
     if (!r)
         ClearLists();

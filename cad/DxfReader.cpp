@@ -1498,6 +1498,9 @@ private:
 struct DxfFile {
     GroupStore groups;
     std::string version;
+    int insUnits = -1, measurement = -1; // the header's unit variables, -1 when absent
+    std::optional<DeclaredUnit> unit;    // what they declare, once the header is read
+    Mat base;                            // the declared unit's scale, the map of every entity
     std::map<std::string, Block> blocks;
     std::map<std::string, std::string> styleFonts;
     std::vector<Entity> model, paper;
@@ -1537,7 +1540,7 @@ bool Parse(std::string_view bytes, DxfFile& file, std::string& error, CFileResul
             return;
         haveStreamed = false;
         if (int(streamed.Num(67)) != 1)
-            walker->Visit(streamed, Mat{}, nullptr);
+            walker->Visit(streamed, file.base, nullptr);
         else if (stream->includePaperSpace)
             file.paper.push_back(KeepInStore(streamed, file.groups));
         scratch.clear();
@@ -1547,7 +1550,11 @@ bool Parse(std::string_view bytes, DxfFile& file, std::string& error, CFileResul
     std::string section;
     // Which section is open, asked of every group: kept as flags rather than compared as text.
     bool inHeader = false, inTables = false, inBlocks = false;
-    bool atVersion = false; // the last header variable named is $ACADVER
+    // The header variable the next values belong to: only these three are read.
+    enum class HeaderVar { other, version, insUnits, measurement } at = HeaderVar::other;
+    auto headerInt = [](const DxfGroup& group) {
+        return group.numeric && group.number >= 0 && group.number <= 100 ? int(group.number) : -1;
+    };
     bool sawSection = false, sawEof = false;
     std::vector<Entity>* target = nullptr; // where the next entity goes
     Entity blockHead;                      // the BLOCK record being read
@@ -1579,9 +1586,16 @@ bool Parse(std::string_view bytes, DxfFile& file, std::string& error, CFileResul
         if (g.code != 0) {
             if (inHeader) {
                 if (g.code == 9)
-                    atVersion = g.text == "$ACADVER";
-                else if (atVersion && g.code == 1)
+                    at = g.text == "$ACADVER"       ? HeaderVar::version
+                         : g.text == "$INSUNITS"    ? HeaderVar::insUnits
+                         : g.text == "$MEASUREMENT" ? HeaderVar::measurement
+                                                    : HeaderVar::other;
+                else if (at == HeaderVar::version && g.code == 1)
                     file.version = std::string(Trim(g.text));
+                else if (at == HeaderVar::insUnits && g.code == 70)
+                    file.insUnits = headerInt(g);
+                else if (at == HeaderVar::measurement && g.code == 70)
+                    file.measurement = headerInt(g);
             } else if (inTables && inStyle) {
                 if (g.code == 2)
                     styleName = std::string(g.text);
@@ -1621,12 +1635,17 @@ bool Parse(std::string_view bytes, DxfFile& file, std::string& error, CFileResul
             if (streaming && !walker)
                 walker.emplace(*stream, file.blocks, file.version >= "AC1021", file.styleFonts);
             store = streaming ? &scratch : &file.groups;
-            // Only entities, blocks and the header's version are read; the rest is skipped.
-            tok.SetNumbersWanted(target || inBlocks);
+            // Only entities, blocks and the header's version and units are read; the rest is skipped.
+            tok.SetNumbersWanted(target || inBlocks || inHeader);
             continue;
         }
         if (v == "ENDSEC") {
             flushStreamed();
+            if (inHeader && (!stream || stream->useDeclaredUnit)) {
+                file.unit = DeclaredDxfUnit(file.insUnits, file.measurement);
+                if (file.unit)
+                    file.base = ScaleXYZ(file.unit->scale, file.unit->scale, file.unit->scale);
+            }
             section.clear();
             inHeader = inTables = inBlocks = false;
             polyline = nullptr;
@@ -1712,6 +1731,47 @@ bool Parse(std::string_view bytes, DxfFile& file, std::string& error, CFileResul
 
 } // namespace
 
+std::optional<DeclaredUnit> DeclaredDxfUnit(int insUnits, int measurement)
+{
+    struct Unit {
+        int code;
+        bool inch;
+        double scale;
+        const char* name;
+    };
+    // $INSUNITS: each length unit as inches or millimetres.
+    static constexpr Unit kUnits[] = {
+        {1, true, 1, "inches"},
+        {2, true, 12, "feet"},
+        {3, true, 63360, "miles"},
+        {4, false, 1, "millimetres"},
+        {5, false, 10, "centimetres"},
+        {6, false, 1000, "metres"},
+        {7, false, 1e6, "kilometres"},
+        {8, true, 1e-6, "microinches"},
+        {9, true, 1e-3, "mils"},
+        {10, true, 36, "yards"},
+        {11, false, 1e-7, "angstroms"},
+        {12, false, 1e-6, "nanometres"},
+        {13, false, 1e-3, "microns"},
+        {14, false, 100, "decimetres"},
+        {15, false, 1e4, "decametres"},
+        {16, false, 1e5, "hectometres"},
+        {17, false, 1e12, "gigametres"},
+        {21, true, 12 * 1.000002, "US survey feet"},
+        {22, true, 1.000002, "US survey inches"},
+        {23, true, 36 * 1.000002, "US survey yards"},
+        {24, true, 63360 * 1.000002, "US survey miles"},
+    };
+    for (const Unit& u : kUnits)
+        if (u.code == insUnits)
+            return DeclaredUnit{u.inch, u.scale, u.name, "$INSUNITS " + std::to_string(insUnits)};
+    if (measurement == 0 || measurement == 1)
+        return DeclaredUnit{measurement == 0, 1, measurement == 0 ? "inches" : "millimetres",
+                            "$MEASUREMENT " + std::to_string(measurement)};
+    return std::nullopt;
+}
+
 CFileResult ReadDxf(std::string_view bytes, const DxfReadSettings& settings)
 {
     CFileResult result;
@@ -1726,9 +1786,11 @@ CFileResult ReadDxf(std::string_view bytes, const DxfReadSettings& settings)
     // From R2007 (AC1021) the strings are UTF-8; before, 8-bit text of the drawing's code page.
     if (!walker)
         walker.emplace(settings, file.blocks, file.version >= "AC1021", file.styleFonts);
-    walker->Process(file.model, Mat{}, nullptr);
+    walker->Process(file.model, file.base, nullptr);
     if (settings.includePaperSpace)
-        walker->Process(file.paper, Mat{}, nullptr);
+        walker->Process(file.paper, file.base, nullptr);
+    if (file.unit && settings.onUnit)
+        settings.onUnit(*file.unit);
     result.status = kStatusSuccess;
     return result;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +74,20 @@ struct DxfCurve {
     const tarnex::curves::Curve* held = nullptr;
 };
 
+// The unit a drawing declares in its header: whether its lengths are read as inches or as
+// millimetres, and the factor that makes them so (1000 for a drawing in metres).
+struct DeclaredUnit {
+    bool inch = true;
+    double scale = 1;
+    std::string name; // the unit in words: "inches", "millimetres", "metres", ...
+    std::string how;  // the header variable that said so: "$INSUNITS 6", "$MEASUREMENT 1"
+};
+
+// The unit of a header: $INSUNITS when it names a length unit, else $MEASUREMENT (0 English,
+// 1 metric); none when neither says (-1 stands for an absent variable). Units beyond any sheet
+// (astronomical units, light years, parsecs) are taken as no unit.
+std::optional<DeclaredUnit> DeclaredDxfUnit(int insUnits, int measurement);
+
 // The DXF reader's options and its receivers; an absent receiver drops what it would get.
 struct DxfReadSettings {
     bool convertSplines = true;
@@ -80,11 +95,15 @@ struct DxfReadSettings {
     float gapLimit = 0.005f;
     double chordLimit = double(0.005f);
     bool includePaperSpace = false;
+    bool useDeclaredUnit = true;     // false: the numbers are taken as they stand, whatever the header says
     long long maxCurves = 2'000'000; // curves handed on at most, fitted pieces included
     long long maxVisits = 5'000'000; // entities and insert cells walked at most: the work a file may cause
     std::function<void(DxfCurve&&)> onCurve;
     // A single-line text, or one fragment of a multi-line text; `font` is the style's typeface.
     std::function<void(const CTextData&, const std::string& layer, const std::string& font)> onText;
+    // The unit the header declares, when it declares one; the curves and texts handed on are
+    // already in inches or millimetres by it.
+    std::function<void(const DeclaredUnit&)> onUnit;
 };
 
 // "File is not a valid DXF file."

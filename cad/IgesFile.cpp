@@ -309,6 +309,7 @@ CadReadResult CCadFile::ReadIges(const CString& path)
 CadReadResult CCadFile::ReadIgesText(const std::string& text)
 {
     ResetExtents();
+    UnitRule = CadUnitRule::setting;
     IgesRead read = Parse(text);
     CadReadResult result;
     if (read.status != kStatusSuccess) {
@@ -317,23 +318,27 @@ CadReadResult CCadFile::ReadIgesText(const std::string& text)
         return result;
     }
     double scale = 1;
+    const char16_t* unit = u"inches";
     switch (read.units) {
     case 2:
-        Inch = 0;
+        Inch = 0, unit = u"millimetres";
         break;
     case 4:
-        Inch = 1, scale = 12;
+        Inch = 1, scale = 12, unit = u"feet";
         break;
     case 6:
-        Inch = 0, scale = 1000;
+        Inch = 0, scale = 1000, unit = u"metres";
         break;
     case 10:
-        Inch = 0, scale = 10;
+        Inch = 0, scale = 10, unit = u"centimetres";
         break;
     default:
         Inch = 1;
         break;
     }
+    UnitRule = CadUnitRule::declared;
+    DeclaredUnit = CString(unit);
+    DeclaredBy = CString::Formatted(u"units flag %i", read.units);
     std::map<long, DirEntry*> bySequence;
     for (DirEntry& e : read.entries)
         bySequence[e.own] = &e;

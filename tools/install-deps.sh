@@ -28,6 +28,15 @@ PACKAGES=(
   libnest2d-dev libpolyclipping-dev libnlopt-cxx-dev libboost-dev
 )
 
+# DWG drawings are read by LibreDWG under Node.js. A machine that has Node.js and npm from
+# elsewhere keeps them (the nodejs of other sources conflicts with Debian's npm).
+if ! command -v node >/dev/null 2>&1 && ! command -v nodejs >/dev/null 2>&1; then
+  PACKAGES+=(nodejs)
+fi
+if ! command -v npm >/dev/null 2>&1; then
+  PACKAGES+=(npm)
+fi
+
 # The long fuzz runs' build merges the record of its fuzzers' runs with llvm-profdata.
 if [ "${1:-}" = long-runs ]; then
   PACKAGES+=(llvm)
@@ -56,6 +65,18 @@ if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   else
     $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8
   fi
+fi
+
+# The DWG reader: the npm package of cad/dwg/package-lock.json (its version and checksum) in the
+# build's dwg-reader folder, where the program looks for it; installed again when the lock changes.
+root="$(cd "$(dirname "$0")/.." && pwd)"
+reader="${TARNEX_DWG_READER:-$root/build/dwg-reader}"
+if ! cmp -s "$root/cad/dwg/package-lock.json" "$reader/package-lock.json" ||
+   [ ! -f "$reader/node_modules/@mlightcad/libredwg-web/package.json" ]; then
+  mkdir -p "$reader"
+  cp "$root/cad/dwg/package.json" "$root/cad/dwg/package-lock.json" "$reader/"
+  (cd "$reader" && npm ci --no-audit --no-fund --loglevel=error) ||
+    echo "the DWG reader could not be installed into $reader: DWG drawings will not be read"
 fi
 
 # LinuxCNC's stand-alone rs274 (Debian linuxcnc-uspace, unpacked, not installed) reads the

@@ -127,7 +127,8 @@ DxfItem DxfArcItem(double fromX, double fromY, double toX, double toY, double cx
     return it;
 }
 
-std::string DxfDrawingText(const std::vector<DxfItem>& items, const std::vector<DxfLayer>& layers, const DxfBox& box)
+std::string DxfDrawingText(const std::vector<DxfItem>& items, const std::vector<DxfLayer>& layers, const DxfBox& box,
+                           bool inch)
 {
     Writer w;
     // Handles of the fixed records.
@@ -149,7 +150,8 @@ std::string DxfDrawingText(const std::vector<DxfItem>& items, const std::vector<
     w.G(9, "$LIMMAX"), w.G(10, 12.0), w.G(20, 9.0);
     w.G(9, "$TDCREATE"), w.G(40, now);
     w.G(9, "$TDUPDATE"), w.G(40, now);
-    w.G(9, "$MEASUREMENT"), w.I(70, 0);
+    w.G(9, "$MEASUREMENT"), w.I(70, inch ? 0 : 1);
+    w.G(9, "$INSUNITS"), w.I(70, inch ? 1 : 4);
     const size_t handseedAt = w.Text().size();
     w.G(9, "$HANDSEED"), w.G(5, "FFFFFFFF");
     w.G(0, "ENDSEC");
@@ -312,7 +314,7 @@ std::string CExportFile::PartText(const CPart& part) const
         feature(*part.Outline);
     if (items.empty())
         box = {0, 0, 0, 0};
-    return tarnex::cad::DxfDrawingText(items, {kLayers, kLayers + (NestMode ? 1 : 3)}, box);
+    return tarnex::cad::DxfDrawingText(items, {kLayers, kLayers + (NestMode ? 1 : 3)}, box, Scale == 1.0);
 }
 
 int CExportFile::WriteFile(const CString& path, const CPart& part, int inch, std::string* error)

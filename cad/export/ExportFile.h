@@ -63,5 +63,7 @@ DxfItem DxfLineItem(double fromX, double fromY, double toX, double toY, double s
 DxfItem DxfArcItem(double fromX, double fromY, double toX, double toY, double cx, double cy, bool clockwise,
                    double scale, int layer);
 // The Release 13 drawing of `items` on `layers`: the box gives its extents and its active view.
-std::string DxfDrawingText(const std::vector<DxfItem>& items, const std::vector<DxfLayer>& layers, const DxfBox& box);
+// `inch` says the unit of the drawing's numbers in its header, so that a reader opens it in it.
+std::string DxfDrawingText(const std::vector<DxfItem>& items, const std::vector<DxfLayer>& layers, const DxfBox& box,
+                           bool inch = true);
 } // namespace tarnex::cad

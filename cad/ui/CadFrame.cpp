@@ -86,6 +86,7 @@ void CCadFrame::Convert()
     IInteraction& interaction = Host().Interaction();
     CCadConvertDlg dialog(services_.Config, services_.Settings, path, false, drawing.Inch, &drawing.Layers,
                           view_->Pane().ConversionHasText(), Host().Inches(), interaction, this);
+    dialog.ConvertModel().DrawingDeclaresUnit = drawing.UnitDeclared();
     if (dialog.DoModal() != tarnex::ui::kIdOk)
         return;
     const CadConvertSettings settings = dialog.Settings();

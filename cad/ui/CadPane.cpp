@@ -43,6 +43,10 @@ CCadDialog::CCadDialog(CCadPaneModel& model, bool inchDisplay, QWidget* parent)
     auto* metric = new QRadioButton(QStringLiteral("Metric"), units);
     unitColumn->addWidget(english);
     unitColumn->addWidget(metric);
+    unitRule_ = new QLabel(units);
+    unitRule_->setWordWrap(true);
+    unitRule_->setMaximumWidth(220);
+    unitColumn->addWidget(unitRule_);
     unitColumn->addStretch(1);
     // The unit radios count from "Metric": 0 millimetres, 1 inches.
     AddRadioGroup({{kMetric, metric}, {kEnglish, english}});
@@ -97,10 +101,12 @@ CCadDialog::CCadDialog(CCadPaneModel& model, bool inchDisplay, QWidget* parent)
     WatchChanges(kMetric, [this, store] {
         store();
         RefreshThickness();
+        unitRule_->setText(Q(model_.UnitRuleText()));
     });
     WatchChanges(kEnglish, [this, store] {
         store();
         RefreshThickness();
+        unitRule_->setText(Q(model_.UnitRuleText()));
     });
     for (int id : {int(kShowEndpoints), int(kShowText)})
         WatchChanges(id, [this, store] {
@@ -142,6 +148,7 @@ void CCadDialog::DoDataExchange(tarnex::ui::CDataExchange& dx)
         filling_ = false;
         model_.Load();
         RefreshThickness();
+        unitRule_->setText(Q(model_.UnitRuleText()));
     } else {
         for (int i = 0; i < layers_->count(); ++i)
             model_.SetLayerOn(i, layers_->item(i)->checkState() == Qt::Checked);

@@ -55,6 +55,7 @@ private:
     QListWidget* layers_ = nullptr;
     QLabel* thicknessLabel_ = nullptr;
     QLabel* thickness_ = nullptr;
+    QLabel* unitRule_ = nullptr; // which rule gave the drawing its unit
     bool filling_ = false;
 };
 

@@ -63,6 +63,8 @@ def bracket_blocks(path):
     # A bracket in inches whose hole pattern is a block placed twice, once mirrored, inside a
     # block of the outline.
     doc = ezdxf.new("R2018", setup=True)
+    doc.units = ezdxf.units.IN
+    doc.header["$MEASUREMENT"] = 0
     holes = doc.blocks.new("HOLES", base_point=(0, 0))
     holes.add_circle((0, 0), 0.25)
     holes.add_circle((1, 0), 0.25)

@@ -80,6 +80,55 @@ TEST(CadFile, UnitsFromExtentsCompareWithTheTravelLimit)
     }
 }
 
+// A drawing's own unit decides before "CAD Units" and the extents, and a unit other than inch or
+// millimetre is scaled into one of them; a drawing that declares none keeps the setting's.
+TEST(CadFile, TheDeclaredUnitDecidesAndScales)
+{
+    struct Case {
+        int insUnits, measurement; // -1: the variable is left out
+        bool useDeclared;
+        int inch;
+        double width;
+        CadUnitRule rule;
+    } cases[] = {
+        {4, 1, true, 0, 200, CadUnitRule::declared},    // millimetres, though the setting says inch
+        {1, 1, true, 1, 200, CadUnitRule::declared},    // inches beat a metric $MEASUREMENT
+        {6, 1, true, 0, 200000, CadUnitRule::declared}, // metres: 1000 mm each
+        {5, -1, true, 0, 2000, CadUnitRule::declared},  // centimetres
+        {2, -1, true, 1, 2400, CadUnitRule::declared},  // feet: 12 inches each
+        {0, 1, true, 0, 200, CadUnitRule::declared},    // unitless: $MEASUREMENT says metric
+        {0, 0, true, 1, 200, CadUnitRule::declared},    // unitless, English
+        {-1, -1, true, 1, 200, CadUnitRule::extents},   // nothing declared: the extents rule
+        {20, -1, true, 1, 200, CadUnitRule::extents},   // parsecs are no unit of a sheet
+        {6, 1, false, 1, 200, CadUnitRule::extents},    // the caller says the unit: taken as it stands
+    };
+    for (const Case& c : cases) {
+        Dxf d;
+        d.Begin("HEADER").G(9, "$ACADVER").G(1, "AC1015");
+        if (c.measurement >= 0)
+            d.G(9, "$MEASUREMENT").G(70, std::to_string(c.measurement));
+        if (c.insUnits >= 0)
+            d.G(9, "$INSUNITS").G(70, std::to_string(c.insUnits));
+        d.End().Begin("ENTITIES").G(0, "LINE").G(8, "0").G(10, 0.0).G(20, 0.0).G(11, 200.0).G(21, 0.0);
+        const std::string bytes = d.End().Eof().Ascii();
+        for (const std::string& form : {bytes, d.Binary()}) {
+            const CString path = WriteTemp("units.dxf", form);
+            CadReadOptions o;
+            o.UseDeclaredUnit = c.useDeclared;
+            // Without a declaration the extents say inch: the drawing is within the travel.
+            o.UnitsFromExtents = true;
+            o.MaxTravelX = 1e9;
+            CCadFile f;
+            f.Inch = 0;
+            ASSERT_TRUE(f.ReadDxfDwg(path, o));
+            EXPECT_EQ(f.Inch, c.inch) << c.insUnits << " " << c.measurement;
+            EXPECT_NEAR(f.Width, c.width, 1e-6 * c.width) << c.insUnits;
+            EXPECT_EQ(f.UnitRule, c.rule) << c.insUnits << " " << f.UnitRuleText().ToUtf8();
+            std::remove(ToNative(path).c_str());
+        }
+    }
+}
+
 TEST(CadFile, LayersKeepTheirCaseAndMapWithoutIt)
 {
     CCadFile f;

@@ -1,6 +1,7 @@
 #include "cad/CadBatch.h"
 #include "cad/CadDocument.h"
 #include "cad/CadImportModel.h"
+#include "cad/DwgReader.h"
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "part/PartServices.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +23,20 @@ using namespace tarnex::cad;
 using tarnex::JoinPath;
 
 namespace {
+
+// The DWG reader looked for in a folder without it, for as long as this lives; `message` is what
+// a DWG drawing then says.
+struct NoDwgReader {
+    std::string message;
+    NoDwgReader()
+    {
+        ::setenv("TARNEX_DWG_READER", "/nonexistent/dwg-reader", 1);
+        message = MissingDwgReader(FindDwgReader());
+    }
+    ~NoDwgReader() { ::unsetenv("TARNEX_DWG_READER"); }
+    NoDwgReader(const NoDwgReader&) = delete;
+    NoDwgReader& operator=(const NoDwgReader&) = delete;
+};
 
 const char* kCircleDxf = "0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n8\n0\n10\n1\n20\n1\n40\n1\n0\nENDSEC\n0\nEOF\n";
 
@@ -119,10 +135,10 @@ TEST_F(BatchFolder, AnUnreadableDrawingIsReportedInTheReadersWords)
     const std::vector<CString> files{Write("a.dwg", std::string("AC1018") + std::string(64, '\0')),
                                      Write("b.dxf", truncated), Write("c.dxf", kCircleDxf)};
     answers.answers = {true, true};
+    const NoDwgReader none;
     const std::vector<CadBatchResult> results = Run(files);
     ASSERT_EQ(answers.asked.size(), 2u);
-    EXPECT_EQ(answers.asked[0],
-              "DWG drawings cannot be read. Save the drawing as DXF. \r\n " + files[0].ToUtf8() + " not converted");
+    EXPECT_EQ(answers.asked[0], none.message + " \r\n " + files[0].ToUtf8() + " not converted");
     EXPECT_EQ(answers.asked[1].find("Cannot convert DXF file, no entities selected."), std::string::npos)
         << "a damaged drawing is no drawing without entities: " << answers.asked[1];
     EXPECT_NE(answers.asked[1].find(files[1].ToUtf8() + " not converted"), std::string::npos);
@@ -201,13 +217,17 @@ TEST(CadDocument, AFailedReadSaysWhyAndLeavesNothing)
     std::ofstream(dir / "bad.dxf") << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n";
     std::ofstream(dir / "old.dwg", std::ios::binary) << "AC1015" << std::string(32, '\0');
     std::ofstream(dir / "bad.igs") << "not an IGES file\n";
+    // Without the DWG reader a DWG drawing says what to install, once.
+    const NoDwgReader none;
+    EXPECT_NE(none.message.find("npm package @mlightcad/libredwg-web is not installed"), std::string::npos);
+    EXPECT_NE(none.message.find("tools/install-deps.sh"), std::string::npos);
     struct Case {
         int templateId;
         const char* file;
         int status;
         std::vector<std::string> messages;
     } cases[] = {
-        {kDwgTemplateId, "old.dwg", 130, {"DWG drawings cannot be read. Save the drawing as DXF."}},
+        {kDwgTemplateId, "old.dwg", 130, {none.message}},
         {kIgesTemplateId, "missing.igs", 207, {"Unable to Open the specified file, try again!"}},
     };
     for (const Case& c : cases) {

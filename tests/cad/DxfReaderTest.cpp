@@ -357,7 +357,7 @@ TEST(DxfRead, DamagedFilesGetAStatusAndMalformedEntitiesAreSkipped)
     } cases[] = {
         {"hello world\n", "Exception [invalid group code at line 1] reading file."},
         {good.substr(0, good.size() / 2), "Exception ["},
-        {"AC1027\0\0\0", "DWG drawings cannot be read. Save the drawing as DXF."},
+        {"AC1027\0\0\0", "This is a DWG drawing, not DXF text: it is read from its file."},
         {MirroredInserts(true).substr(0, 90), "Exception [unexpected end"},
         {"", "Exception [no DXF section"},
     };

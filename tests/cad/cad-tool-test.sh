@@ -1,6 +1,6 @@
 #!/bin/bash
-# The drawing commands of tarnex-tool on the sample drawings: every sample imports, damaged and
-# DWG copies get their status, and every shape becomes a part.
+# The drawing commands of tarnex-tool on the sample drawings: every sample imports in its own unit,
+# damaged and DWG copies get their status, and every shape becomes a part.
 set -u
 tool=$1
 drawings=$2
@@ -10,10 +10,8 @@ fail=0
 check() { if ! "$@"; then echo "FAILED: $*" >&2; fail=1; fi; }
 
 for f in "$drawings"/*.dxf "$drawings"/*.igs; do
-    units=inch
-    case "$f" in *-mm.*) units=mm ;; esac
     out="$work/$(basename "$f").prt"
-    check "$tool" import "$f" "$out" --units "$units"
+    check "$tool" import "$f" "$out"
     check test -s "$out"
     check "$tool" dump "$f" > "$work/dump.txt"
     grep -q "^kind = drawing" "$work/dump.txt" || { echo "FAILED: dump of $f" >&2; fail=1; }
@@ -24,18 +22,22 @@ done
 "$tool" dump "$work/flange.prt" > "$work/flange.txt"
 grep -q "^Size = 7.874" "$work/flange.txt" || { echo "FAILED: flange size"; grep Size "$work/flange.txt"; fail=1; }
 
-# Without --units the drawing's unit is the user's "CAD Units", as `tarnex-tool settings` shows it:
-# the 200 mm flange is 7.874 inches with 0 (metric) and 200 with 1 (inch).
+# Without --units a drawing that declares no unit takes the user's "CAD Units", as `tarnex-tool
+# settings` shows it: the R12 remnant, 48 units across, is 1.89 inches with 0 (metric) and 48 with
+# 1 (inch). The flange declares millimetres ($INSUNITS 4): 7.874 inches either way.
 mkdir -p "$work/home/tarnex"
 for units in 0 1; do
     printf '[Software\\Korvane Zarerazadudo\\Quillmark]\nStart X=4\nCAD Units=%s\n' "$units" > "$work/home/tarnex/settings.ini"
     XDG_CONFIG_HOME=$work/home "$tool" settings > "$work/settings.txt"
     check grep -qF "Quillmark\CAD Units = $units [user file]" "$work/settings.txt"
-    XDG_CONFIG_HOME=$work/home check "$tool" import "$drawings/flange-mm.dxf" "$work/units$units.prt" --layer NOTES=12
+    XDG_CONFIG_HOME=$work/home check "$tool" import "$drawings/remnant-in.dxf" "$work/units$units.prt"
     size=$(grep "^Size = " <("$tool" dump "$work/units$units.prt"))
-    want="Size = 7.874"
-    [ "$units" = 1 ] && want="Size = 200"
+    want="Size = 1.889"
+    [ "$units" = 1 ] && want="Size = 48"
     case "$size" in "$want"*) ;; *) echo "FAILED: CAD Units $units: $size, not $want"; fail=1 ;; esac
+    XDG_CONFIG_HOME=$work/home check "$tool" import "$drawings/flange-mm.dxf" "$work/flange$units.prt" --layer NOTES=12
+    size=$(grep "^Size = " <("$tool" dump "$work/flange$units.prt"))
+    case "$size" in "Size = 7.874"*) ;; *) echo "FAILED: CAD Units $units: the flange's $size"; fail=1 ;; esac
 done
 
 # A damaged copy and a drawing in DWG form: exit 2 and the status.
@@ -45,9 +47,9 @@ check test $? -eq 2
 check grep -q "Exception \[" "$work/err.txt"
 check test ! -e "$work/damaged.prt"
 printf 'AC1032\0\0\0\0' > "$work/drawing.dwg"
-"$tool" import "$work/drawing.dwg" "$work/dwg.prt" 2> "$work/err.txt"
+TARNEX_DWG_READER=$work/no-reader "$tool" import "$work/drawing.dwg" "$work/dwg.prt" 2> "$work/err.txt"
 check test $? -eq 2
-check grep -q "DWG drawings cannot be read. Save the drawing as DXF." "$work/err.txt"
+check grep -q "the npm package @mlightcad/libredwg-web is not installed in $work/no-reader: run tools/install-deps.sh" "$work/err.txt"
 # A drawing with nothing closed gives the conversion's status.
 "$tool" import "$drawings/flange-mm.dxf" "$work/none.prt" --default-process 12 2> "$work/err.txt"
 check test $? -eq 2

@@ -7,7 +7,9 @@
 // process entry) and change them for this run only; nothing is stored:
 //   --sheet                 a sheet file instead of a part
 //   --config FILE.CFG       the machine configuration (its process entries, part properties)
-//   --units inch|mm         the drawing's unit (default: "CAD Units")
+//   --units inch|mm         the unit of the drawing's numbers, whatever it declares (default: the
+//                           unit the drawing declares, else the configuration's extents rule when
+//                           it is on, else "CAD Units")
 //   --layer NAME=PROCESS    maps a layer to a process (0-11, 12 don't convert, 13 preprocessed)
 //   --default-process N     the process of every other layer
 //   --tolerance INCHES      the endpoint tolerance
@@ -74,6 +76,7 @@ bool DumpDrawing(program::CProgramObjects& program, const CString& path, Listing
         return false;
     }
     out["Inch"] = FormatInt(drawing.Inch);
+    out["Unit"] = drawing.UnitRuleText().ToUtf8();
     out["MinX"] = Num(drawing.MinX);
     out["MinY"] = Num(drawing.MinY);
     out["MaxX"] = Num(drawing.MaxX);
@@ -188,6 +191,7 @@ int ImportCommand(int argc, char** argv, program::CProgramObjects& program)
             }
             inch = value == "inch" ? 1 : 0;
             unitsGiven = true;
+            options.UseDeclaredUnit = false; // the drawing's numbers are in the unit given
         } else if (key == "--paper-space") {
             int32_t on = 0;
             if (!ParseFlag(value.c_str(), on))

@@ -1,4 +1,5 @@
 #include "cad/CadSelection.h"
+#include "cad/DwgReader.h"
 #include "cad/ui/CadConvertDlg.h"
 #include "cad/ui/CadImpSel.h"
 #include "cad/ui/ShapeEdit.h"
@@ -302,14 +303,24 @@ TEST_F(CadWindows, ADwgDrawingSaysWhatToDoAndOpensNothing)
 {
     const fs::path dwg = dir / "old.dwg";
     std::ofstream(dwg) << "AC1015" << std::string(200, '\0');
+    // Without the DWG reader, the message names what to install.
+    ::setenv("TARNEX_DWG_READER", (dir / "no-reader").c_str(), 1);
     EXPECT_EQ(Open(dwg), nullptr);
-    EXPECT_TRUE(AnyMessageHolds("DWG drawings cannot be read. Save the drawing as DXF."));
+    ::unsetenv("TARNEX_DWG_READER");
+    EXPECT_TRUE(AnyMessageHolds("the npm package @mlightcad/libredwg-web is not installed"));
     // A truncated DXF says so in the reader's words, then that it is no valid DXF file.
     const fs::path cut = dir / "cut.dxf";
     std::ofstream(cut) << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n";
     EXPECT_EQ(Open(cut), nullptr);
     EXPECT_TRUE(AnyMessageHolds("File is not a valid DXF file."));
     EXPECT_TRUE(DrawingWindows().isEmpty());
+    // With it, a DWG drawing opens as its DXF twin does: one circle.
+    const fs::path circle = fs::path(TARNEX_TEST_DATA) / ".." / ".." / ".." / "shared" / "dwg" / "circle_2007.dwg";
+    if (fs::exists(circle) && tarnex::cad::MissingDwgReader(tarnex::cad::FindDwgReader()).empty()) {
+        auto* frame = Open(circle);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->CadDocument().Drawing().Entities.GetCount(), 1);
+    }
 }
 
 TEST_F(CadWindows, TheShapeLibraryWritesTheRectangleAndItOpens)
