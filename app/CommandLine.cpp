@@ -2,6 +2,7 @@
 
 #include "app/Automation.h"
 #include "app/AutomationMethods.h"
+#include "platform/ManPage.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,30 +13,6 @@
 namespace tarnex::app {
 
 namespace {
-
-constexpr std::string_view kIndent = "       ";
-
-// Words wrapped to 79 columns under the manual page's indent.
-void AppendWrapped(std::string& out, std::string_view text, std::string_view indent = kIndent)
-{
-    std::string line(indent);
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find(' ', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        const std::string_view word = text.substr(start, end - start);
-        if (line.size() > indent.size() && line.size() + 1 + word.size() > 79) {
-            out += line + "\n";
-            line = std::string(indent);
-        }
-        if (line.size() > indent.size())
-            line += ' ';
-        line += word;
-        start = end + 1;
-    }
-    out += line + "\n";
-}
 
 std::string Placeholder(std::string_view name)
 {
@@ -70,32 +47,23 @@ std::string_view CodeMeaning(int code)
     return {};
 }
 
-void AppendCode(std::string& out, std::string_view code, std::string_view meaning)
+void AppendFiles(CManPage& page)
 {
-    std::string line(kIndent);
-    line += code;
-    line.resize(std::max(line.size() + 1, kIndent.size() + 7), ' ');
-    line += meaning;
-    out += line + "\n";
-}
-
-void AppendFiles(std::string& out)
-{
-    out += "FILES\n";
-    AppendWrapped(out, "$XDG_CONFIG_HOME/tarnex/settings.ini: the settings; \"Config Path\" names the "
-                       "configuration folder (empty: the program's data folder's \"config\") and \"Last "
-                       "Config\" the configuration loaded at start. They are never written.");
-    AppendWrapped(out, "CONFIG-PATH/NAME.CFG: the machine configurations.");
-    AppendWrapped(out, "$XDG_DOCUMENTS_DIR/Logs/OndrelYYYYMMDD.txt: the daily log, written only when the "
-                       "\"Logs\" folder exists; the program never makes it.");
+    page.Section("FILES");
+    page.Item("$XDG_CONFIG_HOME/tarnex/settings.ini",
+              "the settings; \"Config Path\" names the configuration folder (empty: the program's data folder's "
+              "\"config\") and \"Last Config\" the configuration loaded at start. The automation calls never "
+              "write them.");
+    page.Item("CONFIG-PATH/NAME.CFG", "the machine configurations.");
+    page.Item("$XDG_DOCUMENTS_DIR/Logs/OndrelYYYYMMDD.txt",
+              "the daily log, written only when the \"Logs\" folder exists; the program never makes it.");
 }
 
 // The end of every page: the command line's own exit status, then FILES.
-void AppendUsageCodeAndFiles(std::string& out)
+void AppendUsageCodeAndFiles(CManPage& page)
 {
-    AppendCode(out, std::to_string(kExitUsage), "the command line was wrong");
-    out += "\n";
-    AppendFiles(out);
+    page.Item(std::to_string(kExitUsage), "the command line was wrong");
+    AppendFiles(page);
 }
 
 bool ParseInt(const std::string& text, int32_t& value)
@@ -105,66 +73,83 @@ bool ParseInt(const std::string& text, int32_t& value)
     return ec == std::errc() && ptr == end && !text.empty();
 }
 
+CManPage CommandPage(const MethodSpec& method)
+{
+    CManPage page("tarnex " + CommandName(method), std::string(method.summary));
+    page.Section("SYNOPSIS");
+    page.Line(Synopsis(method));
+    page.Section("DESCRIPTION");
+    page.Paragraph(std::string(method.description));
+    page.Paragraph("The command makes the automation call " + std::string(method.name) +
+                   " of the D-Bus service in this process; the daily log records it.");
+    for (const ArgumentSpec& a : method.arguments)
+        page.Item(Placeholder(a.name) + (a.type == ValueType::integer ? " (a whole number)" : ""),
+                  std::string(a.meaning));
+    page.Section("EXIT STATUS");
+    if (method.result == ValueType::text) {
+        page.Item("0", "the text was printed");
+    } else {
+        page.Paragraph("The call's result is printed and is the exit status:");
+        for (int code : method.codes)
+            page.Item(std::to_string(code), std::string(CodeMeaning(code)));
+        page.Item(std::to_string(kExitLargeCode), "a result above 124 was printed");
+    }
+    AppendUsageCodeAndFiles(page);
+    return page;
+}
+
+CManPage ProgramPage()
+{
+    CManPage page("tarnex", "the desktop program for sheet-metal laser cutting, and its automation calls");
+    page.Section("SYNOPSIS");
+    page.Line("tarnex [FILE...]");
+    page.Line("tarnex --embedding");
+    page.Line("tarnex COMMAND [ARGUMENT...]");
+    page.Line("tarnex [COMMAND] --help");
+    page.Section("DESCRIPTION");
+    page.Paragraph("Without arguments tarnex opens its main window: a laser programmer turns drawings into parts "
+                   "with their cutting technology, nests the parts onto sheets, writes the NC programs of the "
+                   "machine, plots and times them, and prints the production reports. Help > Help Topics and F1 in "
+                   "any window open the user guide.");
+    page.Paragraph("Each FILE opens in its window: parts (.prt), nests, grid nests and fixture nests (.nst, .grd, "
+                   ".fxt), groups (.grp), drawings (.dxf, .igs), NC programs (.cnc), process and material libraries "
+                   "(.lib, .libx), custom lead-ins and lead-outs (.ldn, .ldt) and reports (.rpt, .xml). When a "
+                   "Tarnex window runs already, the files are handed to it over the session bus and this start "
+                   "ends.");
+    page.Paragraph("A first start (no settings of the user's yet) copies the sample configuration to "
+                   "$XDG_CONFIG_HOME/tarnex/config/ and says so in the status bar.");
+    page.Paragraph("With --embedding the program serves the automation calls on the session bus as " +
+                   std::string(kServiceName) + ", object " + std::string(kObjectPath) + ", interface " +
+                   std::string(kInterfaceName) +
+                   ", without a window; a second start ends when the name is taken. The bus starts it on the first "
+                   "call. SIGTERM stops a running call at its next progress step and ends the service. A COMMAND "
+                   "makes one of these calls in this process.");
+    page.Section("OPTIONS");
+    page.Item("--embedding", "serve the automation calls on the session bus, with no window");
+    page.Item("--help", "print this manual; after a COMMAND, that command's");
+    page.Section("COMMANDS");
+    for (const MethodSpec& m : AutomationMethods())
+        page.Item(Synopsis(m), std::string(m.summary));
+    page.Section("EXIT STATUS");
+    page.Paragraph("The windowed program exits 0. A command's integer result is its exit status:");
+    for (const ResultCodeSpec& r : ResultCodes())
+        page.Item(std::to_string(r.code), std::string(r.meaning));
+    page.Item(std::to_string(kExitLargeCode), "a result above 124 was printed");
+    AppendUsageCodeAndFiles(page);
+    page.Section("SEE ALSO");
+    page.Paragraph("tarnex-tool(1), tarnex-nest(1), and the user guide behind the program's Help menu.");
+    return page;
+}
+
 } // namespace
 
-std::string CommandManPage(const MethodSpec& method)
-{
-    std::string out = "NAME\n";
-    AppendWrapped(out, "tarnex " + CommandName(method) + " - " + std::string(method.summary));
-    out += "\nSYNOPSIS\n";
-    AppendWrapped(out, Synopsis(method));
-    out += "\nDESCRIPTION\n";
-    AppendWrapped(out, method.description);
-    AppendWrapped(out, "The command makes the automation call " + std::string(method.name) +
-                           " of the D-Bus service in this process; the daily log records it.");
-    for (const ArgumentSpec& a : method.arguments) {
-        out += "\n";
-        AppendWrapped(out, Placeholder(a.name) + (a.type == ValueType::integer ? " (a whole number)" : ""));
-        AppendWrapped(out, a.meaning, "           ");
-    }
-    out += "\nEXIT STATUS\n";
-    if (method.result == ValueType::text) {
-        AppendCode(out, "0", "the text was printed");
-    } else {
-        AppendWrapped(out, "The call's result is printed and is the exit status:");
-        for (int code : method.codes)
-            AppendCode(out, std::to_string(code), CodeMeaning(code));
-        AppendCode(out, std::to_string(kExitLargeCode), "a result above 124 was printed");
-    }
-    AppendUsageCodeAndFiles(out);
-    return out;
-}
+std::string CommandManPage(const MethodSpec& method) { return CommandPage(method).Text(); }
 
-std::string ProgramManPage()
-{
-    std::string out = "NAME\n";
-    AppendWrapped(out, "tarnex - sheet-metal laser cutting: automation calls, the D-Bus service and the daily log");
-    out += "\nSYNOPSIS\n";
-    AppendWrapped(out, "tarnex --embedding");
-    AppendWrapped(out, "tarnex COMMAND [ARGUMENT...]");
-    AppendWrapped(out, "tarnex [COMMAND] --help");
-    out += "\nDESCRIPTION\n";
-    AppendWrapped(out, "With --embedding the program serves the automation calls on the session bus as " +
-                           std::string(kServiceName) + ", object " + std::string(kObjectPath) + ", interface " +
-                           std::string(kInterfaceName) +
-                           ", without a window; a second start ends when the name "
-                           "is taken. The bus starts it on the first call. SIGTERM stops a running call at its "
-                           "next progress step and ends the service.");
-    AppendWrapped(out, "Each command makes one of these calls in this process:");
-    for (const MethodSpec& m : AutomationMethods())
-        AppendWrapped(out, Synopsis(m) + ": " + std::string(m.summary));
-    out += "\nEXIT STATUS\n";
-    AppendWrapped(out, "A command's integer result is its exit status:");
-    for (const ResultCodeSpec& r : ResultCodes())
-        AppendCode(out, std::to_string(r.code), r.meaning);
-    AppendCode(out, std::to_string(kExitLargeCode), "a result above 124 was printed");
-    AppendUsageCodeAndFiles(out);
-    return out;
-}
+std::string ProgramManPage() { return ProgramPage().Text(); }
 
 std::string UsageText()
 {
-    std::string out = "usage: tarnex --embedding\n";
+    std::string out = "usage: tarnex [FILE...]\n       tarnex --embedding\n";
     for (const MethodSpec& m : AutomationMethods())
         out += "       " + Synopsis(m) + "\n";
     out += "       tarnex [COMMAND] --help\n";
@@ -191,7 +176,7 @@ bool NamesFiles(const std::vector<std::string>& args)
 CommandOutput RunHelp(const std::vector<std::string>& args)
 {
     CommandOutput r;
-    r.out = args.size() == 2 ? CommandManPage(*FindCommand(args[0])) : ProgramManPage();
+    r.out = HelpOutput(args.size() == 2 ? CommandPage(*FindCommand(args[0])) : ProgramPage());
     return r;
 }
 

@@ -23,6 +23,7 @@ PACKAGES=(
   dbus-daemon libglib2.0-bin
   librsvg2-bin
   poppler-utils qpdf xsltproc
+  groff-base
   xvfb
   xdg-utils desktop-file-utils adwaita-icon-theme shared-mime-info
   libnest2d-dev libpolyclipping-dev libnlopt-cxx-dev libboost-dev

@@ -98,7 +98,7 @@ TEST(CommandLine, CommandsTakeTheMethodsArgumentsAndExitWithTheirCode)
         {{"create-nest"}, "", kExitUsage, "usage: tarnex create-nest NESTNAME"},
         {{"version", "extra"}, "", kExitUsage, "usage: tarnex version"},
         {{"ConfigList"}, "", kExitUsage, "no command \"ConfigList\""},
-        {{}, "", kExitUsage, "usage: tarnex --embedding"},
+        {{}, "", kExitUsage, "usage: tarnex [FILE...]\n       tarnex --embedding"},
     };
     for (const Case& c : cases) {
         const CommandOutput r = RunCommand(automation, c.args);

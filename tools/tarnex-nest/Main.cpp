@@ -11,6 +11,7 @@
 #include "engine/io/batch/nipEngineCalls.h"
 #include "engine/io/nip/nipBatchJob.h"
 #include "engine/io/nip/nipReader.h"
+#include "platform/ManPage.h"
 #include "tools/tarnex-nest/ui/BatchProgressWindow.h"
 
 #include <QApplication>
@@ -18,10 +19,41 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
 namespace {
+
+tarnex::CManPage ManualPage()
+{
+    tarnex::CManPage page("tarnex-nest", "a job file of the Tarnex nesting engine run on its own");
+    page.Section("SYNOPSIS");
+    page.Line("tarnex-nest JOB.nip|JOB.PRM");
+    page.Line("tarnex-nest --help");
+    page.Section("DESCRIPTION");
+    page.Paragraph("tarnex-nest applies the job's settings, parameters, parts and sheets to the nesting engine, "
+                   "nests the order (or computes a parallelogram grid) and writes the result files the job names. "
+                   "Parts and sheets are read from the job's DATA folder and results go to OUTPUT; the engine's "
+                   "work folder is made under TEMPORARY and removed at the end. Relative folders are taken from "
+                   "the job file's folder.");
+    page.Paragraph("Every message of the engine goes to the standard error with its number. With a display a "
+                   "progress window shows the work files and sheets done, warnings on its status line and fatal "
+                   "errors in a box, and Cancel stops the run; without one the status goes to the standard error "
+                   "and Ctrl-C stops the run. A STRIP job is read but not run: strip layouts are not generated.");
+    page.Section("OPTIONS");
+    page.Item("--help", "print this manual");
+    page.Section("EXIT STATUS");
+    page.Item("0", "the job ran");
+    page.Item("1", "the run failed or was stopped, or the job is a STRIP job or gives no DIRECTORIES");
+    page.Item("2", "the job file cannot be read (no or a wrong extension, a missing file, a damaged job or "
+                   "header), or the command line was wrong");
+    page.Section("ENVIRONMENT");
+    page.Item("DISPLAY", "with a display the run shows its progress window");
+    page.Section("SEE ALSO");
+    page.Paragraph("tarnex(1), tarnex-tool(1).");
+    return page;
+}
 
 using namespace zorafit;
 
@@ -129,8 +161,12 @@ int CheckReadable(const std::string& path, nipJobKind kind)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(tarnex::HelpOutput(ManualPage()).c_str(), stdout);
+        return 0;
+    }
     if (argc != 2) {
-        std::fputs("usage: tarnex-nest JOB.nip|JOB.prm\n", stderr);
+        std::fputs("usage: tarnex-nest JOB.nip|JOB.PRM\n       tarnex-nest --help\n", stderr);
         return 2;
     }
     const std::string path = argv[1];

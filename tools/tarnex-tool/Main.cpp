@@ -1,21 +1,5 @@
-// tarnex-tool: the program's files seen from outside.
-//   dump FILE        what the program loaded from FILE, as sorted "key = value" lines
-//   dump engine FILE [KIND]  what the nesting engine reads from one of its input or result files
-//   dump JOB.nip     a nesting job file's tree as read, then its records
-//   convert IN OUT   load IN and save it to OUT in the current form (a job file as the engine writes jobs)
-//   settings         every settings value with its source
-//   config ...       list, make, rename, delete, back up and restore configuration sets
-//   leads, move-start, reverse, tabs, etch, transform, offset: cutting technology on a part
-//                    file, written to a new one (see PartOpsCommands.cpp)
-//   part-pair A.prt X Y ANGLE B.prt X Y ANGLE   how two placed parts relate and how far apart they are
-//   contours OP A B  the engine's contour operations on two part files (see ContoursCommand.cpp)
-//   sequence IN OUT  feature avoidance on a part, or the cut sequence of a nest's layouts
-//   nc IN OUT [--config FILE.CFG]   the NC program of a nest or a part for the machine
-//   nest JOB.nst OUT.nst ...  the job nested by the engine (NestRunCommand.cpp)
-//   nest-strip INSTANCE.json ...  a strip packing instance nested by the engine (NestStripCommand.cpp)
-//   custom-leads, process-blocks: custom lead files on a part, and the process blocks of a
-//                    library or parameter set (see ProcessCommands.cpp)
-//   plot PROGRAM.cnc the run time of every sheet of an NC program (see PlotCommand.cpp)
+// tarnex-tool: the program's files seen from outside. Each command's synopsis, options and exit
+// codes are in CommandHelp.cpp, which "tarnex-tool --help" and "tarnex-tool COMMAND --help" print.
 // Exit codes: 0 done, 1 wrong use, 2 the file is unknown or could not be read or written.
 #include "engine/io/nip/nipDump.h"
 #include "nc/interpreter/plot/GlobalInterpreter.h"
@@ -23,6 +7,7 @@
 #include "platform/CString.h"
 #include "process/library/CutProcess.h"
 #include "program/ProgramObjects.h"
+#include "tools/tarnex-tool/CommandHelp.h"
 #include "tools/tarnex-tool/FileKinds.h"
 #include "tools/tarnex-tool/SettingsCommand.h"
 #include "tools/tarnex-tool/ToolFiles.h"
@@ -55,43 +40,26 @@ namespace {
 
 int Usage()
 {
-    std::fprintf(stderr,
-                 "usage: tarnex-tool dump FILE\n"
-                 "       tarnex-tool dump engine FILE [prf|cls|grp|msg|dxf|result]\n"
-                 "       tarnex-tool dump JOB.nip\n"
-                 "       tarnex-tool convert IN OUT\n"
-                 "       tarnex-tool settings\n"
-                 "       tarnex-tool leads IN OUT LENGTH ANGLE [LEADOUT-LENGTH LEADOUT-ANGLE]\n"
-                 "       tarnex-tool move-start IN OUT PATH DISTANCE\n"
-                 "       tarnex-tool reverse IN OUT PATH\n"
-                 "       tarnex-tool tabs IN OUT LENGTH NOMINAL MINIMUM\n"
-                 "       tarnex-tool etch IN OUT TEXT X Y HEIGHT [ANGLE]\n"
-                 "       tarnex-tool transform IN OUT DX DY ANGLE [MIRROR]\n"
-                 "       tarnex-tool offset IN OUT PATH DISTANCE\n"
-                 "       tarnex-tool custom-leads IN OUT LEADIN [LEADOUT]\n"
-                 "       tarnex-tool process-blocks FILE [SET] [--metric] [--machine-type N]\n"
-                 "       tarnex-tool part-pair A.prt X Y ANGLE B.prt X Y ANGLE\n"
-                 "       tarnex-tool contours OP A B [--d DISTANCE] [--svg FILE]\n"
-                 "       tarnex-tool sequence IN OUT [--sections N] [--svg FILE]\n"
-                 "       tarnex-tool nc NEST.nst|PART.prt OUT [--config FILE.CFG]\n"
-                 "       tarnex-tool report NEST.nst PROGRAM.cnc [--style text|csv|xml|pdf] [--config FILE.CFG]\n"
-                 "PATH is \"outline\" or the index of a feature (0 first).\n"
-                 "OP is intersect, difference, union, waste, cut, rectangles, neck or sweep.\n");
-    std::fprintf(stderr, "       tarnex-tool config [--folder DIR] [--current NAME] list|delete\n"
-                         "       tarnex-tool config [--folder DIR] [--current NAME] new|rename NAME\n"
-                         "       tarnex-tool config [--folder DIR] backup|restore ARCHIVE\n"
-                         "       tarnex-tool nest-strip INSTANCE.json --seconds S --svg OUT.svg\n"
-                         "                  [--placements OUT.json] [--mode NAME[,NAME...]]\n"
-                         "                  NAME: plain, exact1, exact2, accurate, distance1, best-direction\n"
-                         "                  or a combination such as exact1+accurate\n"
-                         "       tarnex-tool plot PROGRAM.cnc [--svg OUT.svg] [--dxf OUT.dxf] [--moves]\n"
-                         "                        [--block-limit N] [--config FILE.CFG]\n"
-                         "       tarnex-tool nest JOB.nst OUT.nst [--config FILE.CFG] [--outlines OUT.json]\n");
-    std::fprintf(stderr, "       tarnex-tool import DRAWING OUT [--sheet] [--units inch|mm] [--layer NAME=PROCESS]...\n"
-                         "                   (see CadCommands.cpp for every option)\n"
-                         "       tarnex-tool export PART OUT.dxf [--mm|--nest]\n"
-                         "       tarnex-tool shape NAME|NUMBER OUT [INDEX=VALUE...]\n");
+    std::fputs(ToolUsage().c_str(), stderr);
     return 1;
+}
+
+// "--help" alone, or after a command: the manual of the tool or of the command on the standard output.
+bool PrintHelp(int argc, char** argv)
+{
+    const auto isHelp = [](const char* arg) { return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0; };
+    if (argc == 2 && isHelp(argv[1])) {
+        const char* format = std::getenv(std::string(tarnex::kHelpFormatVariable).c_str());
+        // The manual page holds every command whole; the terminal gets the list of them.
+        std::fputs(tarnex::HelpOutput(ToolManPage(format && std::strcmp(format, "man") == 0)).c_str(), stdout);
+        return true;
+    }
+    if (argc == 3 && isHelp(argv[2]))
+        if (const CommandHelp* command = FindToolCommand(argv[1])) {
+            std::fputs(tarnex::HelpOutput(CommandManPage(*command)).c_str(), stdout);
+            return true;
+        }
+    return false;
 }
 
 // Keeps each listing entry on one line.
@@ -168,6 +136,8 @@ int main(int argc, char** argv)
 {
     // Past a file-size limit a write fails and the save says so, instead of the signal ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    if (PrintHelp(argc, argv))
+        return 0;
     tarnex::program::CProgramObjects program;
     tarnex::tool::ReadShownSettings(program.Settings());
     // The services of the subsystems above the program-wide objects: lead files and processes.

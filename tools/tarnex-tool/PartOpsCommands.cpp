@@ -69,7 +69,9 @@ int Run(const part::CPartServices& services, const std::string& command, const A
     if (command == "leads") {
         if (!a.Number(2, n1) || !a.Number(3, n2))
             return 1;
-        const bool leadOut = a.Number(4, n3) && a.Number(5, n4);
+        const bool leadOut = a.v.size() == 6;
+        if (leadOut && (!a.Number(4, n3) || !a.Number(5, n4)))
+            return 1;
         EveryPath(part, [&](CPartFeature& f) {
             if (!f.QualifiesForLeads(services))
                 return;
@@ -109,7 +111,8 @@ int Run(const part::CPartServices& services, const std::string& command, const A
         double height = 0, angle = 0;
         if (a.v.size() < 6 || !a.Number(3, n1) || !a.Number(4, n2) || !a.Number(5, height))
             return 1;
-        a.Number(6, angle);
+        if (a.v.size() > 6 && !a.Number(6, angle))
+            return 1;
         CTextEtchData t;
         t.Text = CString(a.v[2].c_str());
         t.CenterX = float(n1);
@@ -123,7 +126,8 @@ int Run(const part::CPartServices& services, const std::string& command, const A
         double angle = 0, mirror = 0;
         if (!a.Number(2, n1) || !a.Number(3, n2) || !a.Number(4, angle))
             return 1;
-        a.Number(5, mirror);
+        if (a.v.size() > 5 && !a.Number(5, mirror))
+            return 1;
         CTransform2D t;
         t.Set(1, n1, n2, angle, mirror != 0 ? 1 : 0);
         for (CTypedPtrList<CPartFeature>* list : {&part.PreProcessed, &part.Ignore, &part.Features})
@@ -146,16 +150,25 @@ int Run(const part::CPartServices& services, const std::string& command, const A
 // -1 when the command is none of these.
 int RunPartOpsCommand(int argc, char** argv, program::CProgramObjects& program)
 {
-    static const char* const kCommands[] = {"leads", "move-start", "reverse", "tabs", "etch", "transform", "offset"};
+    // Each command with the counts of arguments it takes, IN and OUT included; anything else is
+    // a wrong command line, not a value passed over.
+    struct Shape {
+        const char* name;
+        int fewest, most;
+    };
+    static const Shape kCommands[] = {{"leads", 4, 6}, {"move-start", 4, 4}, {"reverse", 3, 3}, {"tabs", 5, 5},
+                                      {"etch", 6, 7},  {"transform", 5, 6},  {"offset", 4, 4}};
     if (argc < 2)
         return -1;
     const std::string command = argv[1];
-    bool known = false;
-    for (const char* c : kCommands)
-        known = known || command == c;
-    if (!known)
+    const Shape* shape = nullptr;
+    for (const Shape& c : kCommands)
+        if (command == c.name)
+            shape = &c;
+    if (!shape)
         return -1;
-    if (argc < 4)
+    const int count = argc - 2;
+    if (count < shape->fewest || count > shape->most || (command == "leads" && count == 5))
         return 1;
     Args a;
     for (int i = 2; i < argc; ++i)

@@ -100,7 +100,9 @@ int ProcessBlocks(const std::vector<std::string>& args)
         else if (args[i] == "--machine-type" && i + 1 < args.size()) {
             if (!ParseInt(args[++i], machineType) || machineType < 0 || machineType >= tarnex::kMachineTypeCount)
                 return 1;
-        } else
+        } else if (args[i].rfind("--", 0) == 0)
+            return 1;
+        else
             a.push_back(args[i]);
     }
     if (a.empty() || a.size() > 2)
