@@ -154,14 +154,17 @@ const std::vector<CommandHelp>& Commands()
         {"import",
          {"import DRAWING OUT [OPTION...]"},
          "a drawing converted to a part or a sheet",
-         {"Turns a DXF (ASCII or binary, R12 to R2018) or IGES drawing into a part file (or, with --sheet, a sheet "
+         {"Turns a DXF (ASCII or binary, R12 to R2018), DWG or IGES drawing into a part file (or, with --sheet, a "
+          "sheet "
           "file), as Cad File Convert does: layers mapped to processes, curves chained into contours, features "
           "ordered by feature avoidance and given their leads, drawing texts etched with the stroke fonts.",
           "The options start from the conversion dialog's values (the settings and the configuration's process "
           "entry) and change them for this run only; nothing is stored."},
          {{"--sheet", "", "a sheet file instead of a part"},
           {"--config", "FILE.CFG", "the machine configuration (its process entries and part properties)"},
-          {"--units", "inch|mm", "the drawing's unit (default: the settings' \"CAD Units\")"},
+          {"--units", "inch|mm",
+           "the unit of the drawing's numbers, whatever it declares (default: the unit the drawing declares, else "
+           "the configuration's extents rule when it is on, else the settings' \"CAD Units\")"},
           {"--layer", "NAME=PROCESS",
            "the layer NAME gets the process PROCESS (0 to 11, 12 don't convert, 13 preprocessed); may be given "
            "again for other layers"},
