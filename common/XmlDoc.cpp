@@ -7,7 +7,10 @@
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -306,8 +309,42 @@ const char* AsciiOrNull(const char* text)
     return text;
 }
 
-template <class T> bool IntFromUtf8(const char* raw, T& value)
+// "%i": blanks, a sign, then a hexadecimal number after 0x, an octal one after a leading 0, else a
+// decimal one; false without a digit.
+bool ScanCInteger(std::string_view text, int64_t& value)
 {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
+        ++i;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    int base = 10;
+    if (i < text.size() && text[i] == '0') {
+        const bool hex = i + 2 < text.size() && (text[i + 1] == 'x' || text[i + 1] == 'X') &&
+                         std::isxdigit(static_cast<unsigned char>(text[i + 2]));
+        base = hex ? 16 : 8;
+        i += hex ? 2 : 0;
+    }
+    uint64_t magnitude = 0;
+    const auto r = std::from_chars(text.data() + i, text.data() + text.size(), magnitude, base);
+    if (r.ptr == text.data() + i)
+        return false;
+    if (r.ec == std::errc::result_out_of_range)
+        magnitude = std::numeric_limits<uint64_t>::max();
+    value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    return true;
+}
+
+template <class T> bool IntFromUtf8(const char* raw, T& value, bool scanned = false)
+{
+    if (scanned) {
+        int64_t v = 0;
+        if (!ScanCInteger(raw, v))
+            return false;
+        value = static_cast<T>(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))));
+        return true;
+    }
     const char* text = AsciiOrNull(raw);
     if (!text)
         return IntFromText(CString(raw), value);
@@ -319,8 +356,13 @@ template <class T> bool IntFromUtf8(const char* raw, T& value)
     return true;
 }
 
-template <class T> bool RealFromUtf8(const char* raw, T& value)
+template <class T> bool RealFromUtf8(const char* raw, T& value, bool scanned = false)
 {
+    if (scanned && *raw) {
+        double v = 0;
+        value = tarnex::ScanDouble(raw, v) ? static_cast<T>(v) : T(0);
+        return true;
+    }
     const char* text = AsciiOrNull(raw);
     if (!text)
         return RealFromText(CString(raw), value);
@@ -333,12 +375,30 @@ template <class T> bool RealFromUtf8(const char* raw, T& value)
 
 } // namespace
 
-bool CXmlDoc::GetAttribByte(const CString& n, uint8_t& v) const { return IntFromUtf8(GetAttribUtf8(n), v); }
-bool CXmlDoc::GetAttribShort(const CString& n, int16_t& v) const { return IntFromUtf8(GetAttribUtf8(n), v); }
-bool CXmlDoc::GetAttribUShort(const CString& n, uint16_t& v) const { return IntFromUtf8(GetAttribUtf8(n), v); }
-bool CXmlDoc::GetAttribInt(const CString& n, int32_t& v) const { return IntFromUtf8(GetAttribUtf8(n), v); }
-bool CXmlDoc::GetAttribFloat(const CString& n, float& v) const { return RealFromUtf8(GetAttribUtf8(n), v); }
-bool CXmlDoc::GetAttribDouble(const CString& n, double& v) const { return RealFromUtf8(GetAttribUtf8(n), v); }
+bool CXmlDoc::GetAttribByte(const CString& n, uint8_t& v) const
+{
+    return IntFromUtf8(GetAttribUtf8(n), v, scannedNumbers_);
+}
+bool CXmlDoc::GetAttribShort(const CString& n, int16_t& v) const
+{
+    return IntFromUtf8(GetAttribUtf8(n), v, scannedNumbers_);
+}
+bool CXmlDoc::GetAttribUShort(const CString& n, uint16_t& v) const
+{
+    return IntFromUtf8(GetAttribUtf8(n), v, scannedNumbers_);
+}
+bool CXmlDoc::GetAttribInt(const CString& n, int32_t& v) const
+{
+    return IntFromUtf8(GetAttribUtf8(n), v, scannedNumbers_);
+}
+bool CXmlDoc::GetAttribFloat(const CString& n, float& v) const
+{
+    return RealFromUtf8(GetAttribUtf8(n), v, scannedNumbers_);
+}
+bool CXmlDoc::GetAttribDouble(const CString& n, double& v) const
+{
+    return RealFromUtf8(GetAttribUtf8(n), v, scannedNumbers_);
+}
 bool CXmlDoc::GetAttribTime(const CString& n, CTime& v) const { return TimeFromText(GetAttrib(n), v); }
 bool CXmlDoc::GetAttribBool(const CString& n, bool& v) const
 {
@@ -349,15 +409,30 @@ bool CXmlDoc::GetAttribBool(const CString& n, bool& v) const
     return true;
 }
 
-bool CXmlDoc::GetChildAttribByte(const CString& n, uint8_t& v) const { return IntFromUtf8(GetChildAttribUtf8(n), v); }
-bool CXmlDoc::GetChildAttribShort(const CString& n, int16_t& v) const { return IntFromUtf8(GetChildAttribUtf8(n), v); }
+bool CXmlDoc::GetChildAttribByte(const CString& n, uint8_t& v) const
+{
+    return IntFromUtf8(GetChildAttribUtf8(n), v, scannedNumbers_);
+}
+bool CXmlDoc::GetChildAttribShort(const CString& n, int16_t& v) const
+{
+    return IntFromUtf8(GetChildAttribUtf8(n), v, scannedNumbers_);
+}
 bool CXmlDoc::GetChildAttribUShort(const CString& n, uint16_t& v) const
 {
-    return IntFromUtf8(GetChildAttribUtf8(n), v);
+    return IntFromUtf8(GetChildAttribUtf8(n), v, scannedNumbers_);
 }
-bool CXmlDoc::GetChildAttribInt(const CString& n, int32_t& v) const { return IntFromUtf8(GetChildAttribUtf8(n), v); }
-bool CXmlDoc::GetChildAttribFloat(const CString& n, float& v) const { return RealFromUtf8(GetChildAttribUtf8(n), v); }
-bool CXmlDoc::GetChildAttribDouble(const CString& n, double& v) const { return RealFromUtf8(GetChildAttribUtf8(n), v); }
+bool CXmlDoc::GetChildAttribInt(const CString& n, int32_t& v) const
+{
+    return IntFromUtf8(GetChildAttribUtf8(n), v, scannedNumbers_);
+}
+bool CXmlDoc::GetChildAttribFloat(const CString& n, float& v) const
+{
+    return RealFromUtf8(GetChildAttribUtf8(n), v, scannedNumbers_);
+}
+bool CXmlDoc::GetChildAttribDouble(const CString& n, double& v) const
+{
+    return RealFromUtf8(GetChildAttribUtf8(n), v, scannedNumbers_);
+}
 bool CXmlDoc::GetChildAttribTime(const CString& n, CTime& v) const { return TimeFromText(GetChildAttrib(n), v); }
 
 // Find-and-read: found is what counts; the value is read only when the text holds one.

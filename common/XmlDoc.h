@@ -129,9 +129,16 @@ public:
     static bool ReadDouble(const CString& text, double& value);
     static CTime ReadTime(const CString& text);
 
+    // How the attribute getters read a text that is not a plain number. By default such a text is
+    // no value: the getter says false and leaves its output. Scanned, they read as the C library's
+    // "%i" and its text-to-double conversion do: a leading 0 makes an integer octal and 0x
+    // hexadecimal, and a real whose text has no leading number is 0. The part file reads so.
+    void SetScannedNumbers(bool scanned) { scannedNumbers_ = scanned; }
+
 private:
     void Init(const CString& rootName);
 
     CString encoding_;
     bool writeUtf8_ = false;
+    bool scannedNumbers_ = false;
 };

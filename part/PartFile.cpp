@@ -236,6 +236,9 @@ tarnex::CFileResult CPart::Load(const CString& path, bool skipLeadRefresh, CPart
     }
     read.IsXmlFile = 1;
     CAppXmlDocument doc;
+    // A number the file holds as other text reads as the typed layer's rule has it ("010" is
+    // octal 8, a length "abc" is 0), not as the new-part value.
+    doc.SetScannedNumbers(true);
     result = doc.LoadBytes(bytes); // the bytes already read, not the file a second time
     if (!result) {
         result.status = kPartFileReadError;

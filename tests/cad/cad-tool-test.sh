@@ -40,6 +40,21 @@ for units in 0 1; do
     case "$size" in "Size = 7.874"*) ;; *) echo "FAILED: CAD Units $units: the flange's $size"; fail=1 ;; esac
 done
 
+# The sample configuration cuts outlines and holes and etches text, whichever of its process entries
+# the conversion starts from, without a question.
+cfg="$drawings/../config/Sample.CFG"
+for entry in "MS 0.250 - Cut" "AL 0.125 - Etch"; do
+    printf '[Software\\Korvane Zarerazadudo\\Quillmark]\nStart X=4\nCAD Material Process=%s\nCAD Convert Text=1\n' \
+        "$entry" > "$work/home/tarnex/settings.ini"
+    XDG_CONFIG_HOME=$work/home "$tool" import "$drawings/flange-mm.dxf" "$work/sample.prt" --config "$cfg" 2> "$work/err.txt"
+    check test ! -s "$work/err.txt"
+    "$tool" dump "$work/sample.prt" > "$work/sample.txt"
+    # The outline and the nine holes are cut (process 0), the one text is etched (process 1).
+    cut=$(grep -cE '^(Features\[[0-9]+\]|Outline)/Type = 0$' "$work/sample.txt")
+    etched=$(grep -cE '^Features\[[0-9]+\]/Type = 1$' "$work/sample.txt")
+    [ "$cut" = 10 ] && [ "$etched" = 1 ] || { echo "FAILED: $entry: $cut paths cut, $etched etched"; fail=1; }
+done
+
 # A damaged copy and a drawing in DWG form: exit 2 and the status.
 head -c 3000 "$drawings/flange-mm.dxf" > "$work/damaged.dxf"
 "$tool" import "$work/damaged.dxf" "$work/damaged.prt" 2> "$work/err.txt"

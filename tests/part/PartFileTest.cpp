@@ -533,6 +533,35 @@ TEST_F(PartFileTest, OlderContentIsUpgradedOnReading)
     EXPECT_EQ(part.Outline->EtchText->Font.ToUtf8(), "Simple");
 }
 
+// A number the file holds as other text is read as the typed layer's rule has it: integers as
+// "%i" reads them, reals as their leading number, 0 without one; not as the new-part value.
+TEST_F(PartFileTest, NumbersWrittenOtherwiseReadAsTheTypedLayerReadsThem)
+{
+    struct Case {
+        const char* g123a;
+        const char* clRadius;
+        const char* locTolerance;
+        int32_t wantG123a;
+        float wantClRadius, wantLocTolerance;
+    } cases[] = {
+        {"010", "abc", "none", 8, 0, 0},              // octal; texts without a number
+        {"0x1F", "0.25in", "5e-2", 31, 0.25f, 0.05f}, // hexadecimal; a leading number
+        {"12abc", ".5", "-0.125", 12, 0.5f, -0.125f},
+        {"abc", "", " 2", CPart(services).G123A, CPart(services).CLRadius, 2}, // no digit, empty: as new
+    };
+    for (const Case& c : cases) {
+        Write("numbers.prt", std::string("<?xml version=\"1.0\" ?><Document><Part Version=\"18\" G123A=\"") + c.g123a +
+                                 "\" CLRadius=\"" + c.clRadius + "\" LocTolerance=\"" + c.locTolerance +
+                                 "\"><Outline><Feature Ver=\"1\"><VectorList><Vector Ver=\"1\" G=\"1\" X=\"1\" "
+                                 "Y=\"0\"/></VectorList></Feature></Outline></Part></Document>");
+        CPart part(services);
+        ASSERT_EQ(part.Load(PathOf("numbers.prt")).status, tarnex::kStatusSuccess) << c.g123a;
+        EXPECT_EQ(part.G123A, c.wantG123a) << c.g123a;
+        EXPECT_FLOAT_EQ(part.CLRadius, c.wantClRadius) << c.clRadius;
+        EXPECT_FLOAT_EQ(part.LocTolerance, c.wantLocTolerance) << c.locTolerance;
+    }
+}
+
 TEST_F(PartFileTest, DamagedFilesGiveTheirStatusAndKeepTheOldPart)
 {
     const std::unique_ptr<CPart> good = RichPart(services);

@@ -6,7 +6,8 @@
 // Options of import start from the conversion dialog's values (the settings and the configuration's
 // process entry) and change them for this run only; nothing is stored:
 //   --sheet                 a sheet file instead of a part
-//   --config FILE.CFG       the machine configuration (its process entries, part properties)
+//   --config FILE.CFG       the machine configuration (its process entries, and their part
+//                           properties from the NAME.PART_PROPS.XML beside it)
 //   --units inch|mm         the unit of the drawing's numbers, whatever it declares (default: the
 //                           unit the drawing declares, else the configuration's extents rule when
 //                           it is on, else "CAD Units")
@@ -181,6 +182,12 @@ int ImportCommand(int argc, char** argv, program::CProgramObjects& program)
         if (key == "--config") {
             if (!ReadConfigOption(program, value.c_str()))
                 return 2;
+            // The process entries' part properties, from the file beside the configuration, as the
+            // program loads them; a configuration without that file keeps the defaults (and no file
+            // is written).
+            CConfigData& config = program.Config();
+            if (FileExists(config.PartPropsFilePath(config.Name)))
+                config.LoadPartProps();
             options = ReadOptions(program);
         }
     for (const auto& [key, value] : rest) {
