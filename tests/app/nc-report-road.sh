@@ -25,6 +25,14 @@ printf '<?xml version="1.0" ?>\n<Document AppVersion="0.1">\n<Nest Version="14" 
 grep -q "PRODUCTION REPORT" "$work/job.rpt" 2>/dev/null || failed "no report beside the program"
 grep -q "Program Name: $work/job.cnc" "$work/job.rpt" 2>/dev/null || failed "the report does not name the program"
 grep -q "bracket" "$work/job.rpt" 2>/dev/null || failed "the report does not name the part"
+# The commands load a configuration as the program does: it is named by its file.
+cp "$cfg" "$work/config/Laser 2.CFG"
+"$tool" nc "$work/nested.nst" "$work/two.cnc" --config "$work/config/Laser 2.CFG" 2>"$work/err" \
+  || { failed "no program was written with the second configuration"; cat "$work/err"; }
+grep -q "CONFIGURATION - Laser 2" "$work/two.cnc" 2>/dev/null || failed "the program does not name the configuration it was written for"
+"$tool" report "$work/nested.nst" "$work/two.cnc" --style text --config "$work/config/Laser 2.CFG" >/dev/null 2>"$work/err" \
+  || { failed "no report with the second configuration"; cat "$work/err"; }
+grep -q "Configuration File: Laser 2" "$work/two.rpt" 2>/dev/null || failed "the report does not name the configuration"
 
 [ "$fail" -eq 0 ] && echo "nc report road: ok"
 exit "$fail"

@@ -224,6 +224,9 @@ def check(tool, path):
         ours[k] = v.replace('\\n', '\n').replace('\\r', '\r').replace('\\\\', '\\')
     ours.pop('kind', None)
     folder = os.path.dirname(os.path.abspath(path))
+    # The program names a configuration it loads by its file, whatever name the file stores.
+    if path.upper().endswith('.CFG'):
+        fields['Name'] = os.path.basename(path)[:-4]
     for k in ('LibraryPath', 'StyleSheetPath'):
         if fields.get(k, '').startswith('.\\'):
             fields[k] = folder + '/' + fields[k][2:].replace('\\', '/')

@@ -27,6 +27,18 @@ for expected in "$data"/tools/*.dump; do
   grep -v '^encoding = ' "$expected" | diff -u - "$work/again" || { echo "FAIL convert $name changed the content"; fail=1; }
 done
 
+# A configuration is loaded as the program loads it: named by its file, with the options its
+# machine type forces. The type is the int32 after the stored name.
+set_type() { # in out type
+  python3 -c "import struct,sys;b=bytearray(open(sys.argv[1],'rb').read());p=8;p+=4+2*b[p+3] if b[p]==255 else 1+b[p];struct.pack_into('<i',b,p,int(sys.argv[3]));open(sys.argv[2],'wb').write(b)" "$@"
+}
+for case in "14 UseGasNames = 1" "15 OneFilePerSheet = 1" "15 SheetSubprograms = 0" "12 Name = Loaded12"; do
+  set -- $case
+  set_type "$data/tools/machine.CFG" "$work/Loaded$1.CFG" "$1"
+  check "configuration of type $1" 0 "$tool" dump "$work/Loaded$1.CFG"
+  grep -qx "${case#* }" "$work/out" || { echo "FAIL configuration of type $1: no \"${case#* }\""; fail=1; }
+done
+
 printf '<Part Name="x"><Feature>' >"$work/cut.xml"
 check "damaged file" 2 "$tool" dump "$work/cut.xml"
 grep -q "not a well-formed" "$work/err" || { echo "FAIL damaged file: no status text"; fail=1; }

@@ -15,11 +15,21 @@ bool Matches(const CString& path, std::string_view head)
     return ExtensionPart(path).CompareNoCase(CString(u".CFG")) == 0;
 }
 
-// `full` gives the whole result, not the status text alone.
+// The configuration as the program works with it: a NAME.CFG file is loaded by its name with the
+// rules of its machine type and its part properties (a status of the parameter table it names is
+// no failure here); a file of another name is read as it stands. `full` gives the whole result,
+// not the status text alone.
 bool Read(const CString& path, CConfigData& config, std::string& message, bool full = false)
 {
-    config.ConfigFolder = FolderPart(path);
-    const CFileResult result = config.ReadFile(path);
+    CFileResult result;
+    if (ExtensionPart(path).CompareNoCase(CString(u".CFG")) == 0) {
+        result = LoadConfigurationFile(config, path);
+        if (!result && !IsConfigurationReadFailure(result.status))
+            return true;
+    } else {
+        config.ConfigFolder = FolderPart(path);
+        result = config.ReadFile(path);
+    }
     if (!result) {
         message = std::string(StringTableText(result.status));
         for (char& c : message)

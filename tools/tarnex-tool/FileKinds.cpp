@@ -1,6 +1,7 @@
 #include "tools/tarnex-tool/FileKinds.h"
 
 #include "config/ConfigData.h"
+#include "config/ConfigStatus.h"
 #include "part/RampSEData.h"
 #include "platform/FileIO.h"
 #include "platform/Numbers.h"
@@ -25,17 +26,43 @@ const std::vector<FileKind>& FileKinds()
     return kinds;
 }
 
+CFileResult LoadConfigurationFile(CConfigData& config, const CString& path)
+{
+    // The program knows a configuration by its name in the configuration folder.
+    const CString folder = FolderPart(path);
+    config.ConfigFolder = folder.IsEmpty() ? CString(u".") : folder;
+    CString name = FileNamePart(path);
+    const CString extension = ExtensionPart(name);
+    if (extension.CompareNoCase(CString(u".CFG")) == 0)
+        name = name.Left(name.GetLength() - extension.GetLength());
+    return config.Load(name);
+}
+
+bool IsConfigurationReadFailure(int status)
+{
+    return status == kStatusConfigCannotOpen || status == kStatusConfigNotValid || status == kStatusConfigCorrupt;
+}
+
 bool ReadConfigOption(program::CProgramObjects& program, const char* path)
 {
-    CConfigData& config = program.Config();
     const CString configPath(path);
-    config.ConfigFolder = FolderPart(configPath);
-    const CFileResult result = config.ReadFile(configPath);
-    if (!result) {
-        std::fprintf(stderr, "%s: %s\n", path, std::string(StringTableText(result.status)).c_str());
+    if (ExtensionPart(configPath).CompareNoCase(CString(u".CFG")) != 0) {
+        std::fprintf(stderr, "%s: a configuration file is named NAME.CFG\n", path);
         return false;
     }
-    return true;
+    const CFileResult result = LoadConfigurationFile(program.Config(), configPath);
+    if (result)
+        return true;
+    std::string text(StringTableText(result.status));
+    for (char& c : text)
+        if (c == '\n')
+            c = ' ';
+    if (!result.detail.IsEmpty())
+        text += " (" + result.detail.ToUtf8() + ")";
+    std::fprintf(stderr, "%s: %s\n", path, text.c_str());
+    // The program goes on with a configuration whose own file was read and only its parameter
+    // table was not, as it does at start-up.
+    return !IsConfigurationReadFailure(result.status);
 }
 
 const FileKind* FindKind(const CString& path)

@@ -56,8 +56,15 @@ void ListRamp(Listing& out, const std::string& prefix, const CRampSEData* ramp);
 part::ICustomLeadFiles& ToolLeadFiles();
 CCutProcessLibrary& ToolProcessLibrary(CConfigData& config);
 
-// Reads the machine configuration of `path` (its folder is the configuration folder) into the
-// program's configuration; false after printing why it could not.
+// Loads the machine configuration file `path` as the program loads one: its folder becomes the
+// configuration folder and the configuration is loaded by its name there, with the rules of its
+// machine type and its part properties.
+CFileResult LoadConfigurationFile(CConfigData& config, const CString& path);
+// The statuses after which the loader left the defaults: the file itself could not be read.
+bool IsConfigurationReadFailure(int status);
+// The --config option of a command: the configuration file `path` (NAME.CFG) loaded into the
+// program's configuration. A status of a part the file names (the parameter table) is printed and
+// the command goes on; false after printing why the file itself could not be read.
 bool ReadConfigOption(program::CProgramObjects& program, const char* path);
 
 // One registration function per kind; FileKinds() calls them in order.

@@ -16,6 +16,7 @@
 #include "platform/Interaction.h"
 #include "platform/Transform2D.h"
 #include "program/ProgramObjects.h"
+#include "tools/tarnex-tool/FileKinds.h"
 #include "tools/tarnex-tool/ToolFiles.h"
 
 #include <csignal>
@@ -164,18 +165,8 @@ int NestRunCommand(int argc, char** argv, program::CProgramObjects& program)
         else
             return 1;
     }
-    const std::filesystem::path configPath(config);
-    if (!config.empty())
-        program.Config().ConfigFolder = CString(configPath.parent_path().string().c_str());
-    if (!config.empty() &&
-        program.Config().Load(CString(configPath.stem().string().c_str())).status != kStatusSuccess) {
-        std::fprintf(stderr, "%s: the configuration could not be read.\n", config.c_str());
+    if (!config.empty() && !ReadConfigOption(program, config.c_str()))
         return 2;
-    }
-    // A library path that names the library file itself stands for its folder.
-    if (const std::filesystem::path library(program.Config().LibraryPath.ToUtf8());
-        !config.empty() && std::filesystem::is_regular_file(library))
-        program.Config().LibraryPath = CString(library.parent_path().string().c_str());
     CCommandLineInteraction interaction;
     nest::CEngineOverlapCheck overlap;
     nest::CLibraryProcessSlots processes(program.Config(), &interaction);

@@ -10,6 +10,7 @@
 #include "platform/Path.h"
 #include "platform/StringTable.h"
 #include "program/ProgramObjects.h"
+#include "tools/tarnex-tool/FileKinds.h"
 #include "tools/tarnex-tool/ToolReports.h"
 
 #include <cstdio>
@@ -43,15 +44,8 @@ int ReportCommand(int argc, char** argv, program::CProgramObjects& program)
         }
     }
     CConfigData& config = program.Config();
-    if (!configPath.IsEmpty()) {
-        config.ConfigFolder = FolderPart(configPath);
-        const CFileResult result = config.ReadFile(configPath);
-        if (!result) {
-            std::fprintf(stderr, "%s: %s\n", configPath.ToUtf8().c_str(),
-                         std::string(StringTableText(result.status)).c_str());
-            return 2;
-        }
-    }
+    if (!configPath.IsEmpty() && !ReadConfigOption(program, configPath.ToUtf8().c_str()))
+        return 2;
     CHeadlessInteraction interaction([](const CString& kind, const CString& text) {
         std::fprintf(stderr, "%s: %s\n", kind.ToUtf8().c_str(), text.ToUtf8().c_str());
     });

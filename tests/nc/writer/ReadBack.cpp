@@ -12,11 +12,15 @@
 #include "platform/Transform2D.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <cstdio>
 #include <cmath>
 #include <numbers>
 #include <regex>
 #include <set>
+#include <unordered_map>
 
 namespace readback {
 
@@ -109,6 +113,46 @@ std::vector<Segment> WeldGaps(const CPartFeature& f)
             gaps.push_back(g);
         }
     return gaps;
+}
+
+// Items filed by the cells their boxes touch, so that what lies near a point is found without
+// looking at all of them.
+class Grid {
+public:
+    explicit Grid(double cell) : cell_(cell) {}
+    void Add(size_t item, double x0, double y0, double x1, double y1)
+    {
+        for (long i = Cell(std::min(x0, x1)); i <= Cell(std::max(x0, x1)); ++i)
+            for (long j = Cell(std::min(y0, y1)); j <= Cell(std::max(y0, y1)); ++j)
+                cells_[Key(i, j)].push_back(item);
+    }
+    // Every item filed within one cell of the point's cell, once or more.
+    template <class F> void Near(double x, double y, F&& visit) const
+    {
+        const long ci = Cell(x), cj = Cell(y);
+        for (long i = ci - 1; i <= ci + 1; ++i)
+            for (long j = cj - 1; j <= cj + 1; ++j)
+                if (const auto it = cells_.find(Key(i, j)); it != cells_.end())
+                    for (size_t item : it->second)
+                        visit(item);
+    }
+
+private:
+    long Cell(double v) const { return long(std::floor(v / cell_)); }
+    static long long Key(long i, long j) { return (static_cast<long long>(i) << 32) ^ (j & 0xffffffffLL); }
+    double cell_;
+    std::unordered_map<long long, std::vector<size_t>> cells_;
+};
+
+// A box around a move that holds its whole course.
+void Bounds(const Segment& s, double& x0, double& y0, double& x1, double& y1)
+{
+    if (s.arc) {
+        const double r = std::hypot(s.x0 - s.cx, s.y0 - s.cy);
+        x0 = s.cx - r, y0 = s.cy - r, x1 = s.cx + r, y1 = s.cy + r;
+        return;
+    }
+    x0 = std::min(s.x0, s.x1), x1 = std::max(s.x0, s.x1), y0 = std::min(s.y0, s.y1), y1 = std::max(s.y0, s.y1);
 }
 
 std::string Text(double v)
@@ -259,6 +303,13 @@ std::vector<Placed> PlacedParts(CNest& nest, const CNestLayout& layout, double d
             p.Name = list->Part.ToUtf8();
             p.Id = inst->Id;
             for (const CPartFeature* f : features) {
+                for (Segment s : Contour(*f)) {
+                    t.Apply(s.x0, s.y0, s.x0, s.y0);
+                    t.Apply(s.x1, s.y1, s.x1, s.y1);
+                    t.Apply(s.cx, s.cy, s.cx, s.cy);
+                    s.clockwise = inst->Mirror ? !s.clockwise : s.clockwise;
+                    p.Contours.push_back(s);
+                }
                 const std::vector<Segment> gaps = WeldGaps(*f);
                 std::vector<std::pair<double, double>> points;
                 for (const Segment& s : Contour(*f))
@@ -298,27 +349,49 @@ std::vector<Segment> Cutoffs(const CNestLayout& layout, double dx, double dy)
 }
 
 SheetCheck CheckSheet(const PlotSheet& sheet, const std::vector<Placed>& parts, const std::vector<Segment>& cutoffs,
-                      double tolerance, int times, const std::function<bool(const Segment&)>& mayCross)
+                      double tolerance, int times, const std::function<bool(const Segment&)>& mayCross, bool exactWorst)
 {
     SheetCheck check;
     check.PartsExpected = int(parts.size());
+    // The beam-on moves near each point: a point farther than a cell from every move is reported
+    // at the distance of the nearest move found by looking at all of them.
+    constexpr double kCell = 0.5;
+    struct Move {
+        size_t path;
+        const Segment* segment;
+    };
+    std::vector<Move> moves;
+    Grid pathGrid(kCell);
+    for (size_t i = 0; i < sheet.Paths.size(); ++i)
+        for (const Segment& s : sheet.Paths[i]) {
+            double x0, y0, x1, y1;
+            Bounds(s, x0, y0, x1, y1);
+            pathGrid.Add(moves.size(), x0, y0, x1, y1);
+            moves.push_back({i, &s});
+        }
+    std::vector<double> pathDistance(sheet.Paths.size());
     std::vector<size_t> doneAfter(parts.size(), 0);
     for (size_t k = 0; k < parts.size(); ++k) {
         const Placed& p = parts[k];
         std::vector<int> counts;
         double worst = 0, worstX = 0, worstY = 0;
         for (const auto& [x, y] : p.Points) {
+            std::fill(pathDistance.begin(), pathDistance.end(), 1e9);
             double nearest = 1e9;
+            pathGrid.Near(x, y, [&](size_t m) {
+                const double d = Distance(*moves[m].segment, x, y);
+                pathDistance[moves[m].path] = std::min(pathDistance[moves[m].path], d);
+                nearest = std::min(nearest, d);
+            });
+            if (nearest > kCell && exactWorst)
+                for (const Move& m : moves)
+                    nearest = std::min(nearest, Distance(*m.segment, x, y));
             int passes = 0;
             size_t done = sheet.Paths.size();
-            for (size_t i = 0; i < sheet.Paths.size(); ++i) {
-                double d = 1e9;
-                for (const Segment& s : sheet.Paths[i])
-                    d = std::min(d, Distance(s, x, y));
-                nearest = std::min(nearest, d);
-                if (d <= tolerance && ++passes == times)
+            for (size_t i = 0; i < sheet.Paths.size(); ++i)
+                if (pathDistance[i] <= tolerance && ++passes == times)
                     done = i;
-            }
+            nearest = exactWorst ? nearest : std::min(nearest, kCell);
             if (nearest > worst)
                 worst = nearest, worstX = x, worstY = y;
             counts.push_back(passes);
@@ -337,22 +410,26 @@ SheetCheck CheckSheet(const PlotSheet& sheet, const std::vector<Placed>& parts, 
     }
     // Beam-on path that belongs to no part and no cutoff: farther from all of them than a lead.
     constexpr double kLeadReach = 0.7;
+    Grid pointGrid(kLeadReach);
+    std::vector<std::pair<double, double>> points;
+    for (const Placed& p : parts)
+        for (const auto& [x, y] : p.Points) {
+            pointGrid.Add(points.size(), x, y, x, y);
+            points.emplace_back(x, y);
+        }
     for (const auto& path : sheet.Paths)
         for (const Segment& s : path) {
-            const auto points = Sample(s, kStep);
-            const double piece = Length(s) / double(std::max<size_t>(1, points.size() - 1));
-            for (size_t i = 1; i < points.size(); ++i) {
-                const auto [x, y] = points[i];
+            const auto along = Sample(s, kStep);
+            const double piece = Length(s) / double(std::max<size_t>(1, along.size() - 1));
+            for (size_t i = 1; i < along.size(); ++i) {
+                const auto [x, y] = along[i];
                 bool near = false;
                 for (const Segment& c : cutoffs)
                     near = near || Distance(c, x, y) <= kLeadReach;
-                for (size_t k = 0; k < parts.size() && !near; ++k)
-                    for (const auto& [px, py] : parts[k].Points)
-                        if (std::abs(px - x) <= kLeadReach && std::abs(py - y) <= kLeadReach &&
-                            std::hypot(px - x, py - y) <= kLeadReach) {
-                            near = true;
-                            break;
-                        }
+                if (!near)
+                    pointGrid.Near(x, y, [&](size_t q) {
+                        near = near || std::hypot(points[q].first - x, points[q].second - y) <= kLeadReach;
+                    });
                 if (!near)
                     check.StrayLength += piece;
             }
@@ -380,6 +457,116 @@ SheetCheck CheckSheet(const PlotSheet& sheet, const std::vector<Placed>& parts, 
                                    ", already cut, with the head down");
     }
     return check;
+}
+
+// rs274's moves of a generic-post program: end points, and whether each is a feed; or why it
+// could not read the program.
+bool Rs274Moves(const std::string& program, std::vector<std::pair<double, double>>& ends, std::vector<bool>& feeds,
+                std::string& why)
+{
+    const char* home = std::getenv("HOME");
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    const std::string dir = std::getenv("TARNEX_RS274_DIR") ? std::string(std::getenv("TARNEX_RS274_DIR"))
+                            : cache                         ? std::string(cache) + "/tarnex/rs274"
+                                                            : std::string(home ? home : "") + "/.cache/tarnex/rs274";
+    if (!std::filesystem::exists(dir + "/usr/bin/rs274")) {
+        why = "rs274 not installed";
+        return false;
+    }
+    const std::filesystem::path work = std::filesystem::path(program).parent_path() / "rs274";
+    std::filesystem::create_directories(work);
+    const std::string table = (work / "tool.tbl").string();
+    tarnex::AtomicSaveFile(table, "");
+    const std::string out = (work / "out").string();
+    // rs274 maps its tool table through $HOME: a HOME of its own keeps parallel runs apart.
+    const std::string command = "HOME='" + work.string() + "' LD_LIBRARY_PATH='" + dir + "/usr/lib' '" + dir +
+                                "/usr/bin/rs274' -t '" + table + "' -g '" + program + "' '" + out + "' > '" +
+                                (work / "log").string() + "' 2>&1";
+    if (std::system(command.c_str()) != 0) {
+        why = "rs274 stopped";
+        return false;
+    }
+    std::string text;
+    tarnex::ReadFileBytes(out, text);
+    if (text.find("PROGRAM_END") == std::string::npos) {
+        why = "rs274 did not reach the end";
+        return false;
+    }
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        for (const char* word : {"STRAIGHT_TRAVERSE(", "STRAIGHT_FEED(", "ARC_FEED("}) {
+            const size_t open = line.find(word);
+            double x = 0, y = 0;
+            if (open != std::string::npos &&
+                std::sscanf(line.c_str() + open + std::strlen(word), "%lf, %lf", &x, &y) == 2) {
+                ends.emplace_back(x, y);
+                feeds.push_back(word[0] != 'S' || word[9] != 'T');
+            }
+        }
+    }
+    return true;
+}
+
+// Our moves against rs274's, in order: the same end points and the same feeds. Our plot draws an
+// arc of more than half a turn in two pieces, so an arc's midpoint of ours may stand between two
+// of rs274's moves. Empty when they agree.
+std::string CompareWithRs274(const Reading& ours, const std::vector<std::pair<double, double>>& ends,
+                             const std::vector<bool>& feeds)
+{
+    size_t k = 0;
+    for (size_t i = 0; i < ours.Moves.size(); ++i) {
+        const auto& [move, cut] = ours.Moves[i];
+        // Our plot's very first move from the sheet start to where the program begins may be none.
+        if (k >= ends.size())
+            return "ours goes on after rs274's last move at (" + std::to_string(move.x1) + ", " +
+                   std::to_string(move.y1) + ")";
+        const bool same = std::hypot(ends[k].first - move.x1, ends[k].second - move.y1) <= 0.001;
+        if (!same && move.arc && i + 1 < ours.Moves.size() && ours.Moves[i + 1].first.arc)
+            continue;
+        if (!same)
+            return "move " + std::to_string(k + 1) + ": rs274 ends at (" + std::to_string(ends[k].first) + ", " +
+                   std::to_string(ends[k].second) + "), ours at (" + std::to_string(move.x1) + ", " +
+                   std::to_string(move.y1) + ")";
+        if (feeds[k] != cut)
+            return "move " + std::to_string(k + 1) + ": " +
+                   (cut ? "ours cuts, rs274 traverses" : "rs274 feeds, ours traverses");
+        ++k;
+    }
+    if (k != ends.size())
+        return "rs274 has " + std::to_string(ends.size() - k) + " moves more";
+    return {};
+}
+
+struct ContourIndex::Filed {
+    std::vector<Segment> segments;
+    Grid grid{0.5};
+};
+
+ContourIndex::ContourIndex(const std::vector<Placed>& parts, const std::vector<Segment>& cutoffs)
+    : filed_(std::make_unique<Filed>())
+{
+    for (const Placed& p : parts)
+        filed_->segments.insert(filed_->segments.end(), p.Contours.begin(), p.Contours.end());
+    filed_->segments.insert(filed_->segments.end(), cutoffs.begin(), cutoffs.end());
+    for (size_t i = 0; i < filed_->segments.size(); ++i) {
+        double x0, y0, x1, y1;
+        Bounds(filed_->segments[i], x0, y0, x1, y1);
+        filed_->grid.Add(i, x0, y0, x1, y1);
+    }
+}
+
+ContourIndex::~ContourIndex() = default;
+
+double ContourIndex::Nearest(double x, double y) const
+{
+    double nearest = 0.5;
+    filed_->grid.Near(x, y, [&](size_t i) { nearest = std::min(nearest, Distance(filed_->segments[i], x, y)); });
+    return nearest;
 }
 
 } // namespace readback

@@ -8,6 +8,7 @@
 #include "nest/Nest.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,8 @@ struct Placed {
     int Id = 0;
     std::vector<std::pair<double, double>> Points;
     std::vector<Segment> Outline; // for the rapid check
+    // The outline and every feature as placed moves, micro-welds and all.
+    std::vector<Segment> Contours;
 };
 
 // The placed parts of a layout, shifted by (dx, dy); the parts are loaded from their files.
@@ -78,7 +81,35 @@ struct SheetCheck {
 // Holds one plot sheet against the parts placed on it, each to be cut `times` over (etched and
 // then cut: twice). A rapid with the head down over a part already cut is a fault unless
 // `mayCross` (the sequencing's clearance of that move) allows it.
+// `exactWorst` false reports a point farther than half an inch from every beam-on move at that
+// distance, which spares looking at every move for it (for telling which layout a sheet cuts).
 SheetCheck CheckSheet(const PlotSheet& sheet, const std::vector<Placed>& parts, const std::vector<Segment>& cutoffs,
-                      double tolerance, int times, const std::function<bool(const Segment&)>& mayCross);
+                      double tolerance, int times, const std::function<bool(const Segment&)>& mayCross,
+                      bool exactWorst = true);
+
+// The placed contours and cutoffs of a sheet, filed by where they lie: the distance of a point from
+// the nearest of them, or half an inch when none is nearer.
+class ContourIndex {
+public:
+    ContourIndex(const std::vector<Placed>& parts, const std::vector<Segment>& cutoffs);
+    ~ContourIndex();
+    ContourIndex(const ContourIndex&) = delete;
+    ContourIndex& operator=(const ContourIndex&) = delete;
+    double Nearest(double x, double y) const;
+
+private:
+    struct Filed;
+    std::unique_ptr<Filed> filed_;
+};
+
+// rs274's moves of a program: end points, and whether each is a feed; false with why when rs274
+// is not installed ("rs274 not installed") or could not read the program to its end.
+bool Rs274Moves(const std::string& program, std::vector<std::pair<double, double>>& ends, std::vector<bool>& feeds,
+                std::string& why);
+
+// Our moves against rs274's, in order: the same end points (within 0.001 in.) and the same feeds.
+// Empty when they agree, else the first difference.
+std::string CompareWithRs274(const Reading& ours, const std::vector<std::pair<double, double>>& ends,
+                             const std::vector<bool>& feeds);
 
 } // namespace readback

@@ -223,35 +223,6 @@ const std::vector<Case>& Cases()
     return cases;
 }
 
-// Nests stored under data/, nested and named in TARNEX_READ_BACK_NESTS (separated by ":"), on a
-// table large enough for their sheets.
-std::vector<Case> StoredNests()
-{
-    static std::vector<std::string> names, labels;
-    names.clear();
-    labels.clear();
-    const char* list = std::getenv("TARNEX_READ_BACK_NESTS");
-    for (std::string rest = list ? list : ""; !rest.empty();) {
-        const size_t colon = rest.find(':');
-        names.push_back(rest.substr(0, colon));
-        labels.push_back("stored-" + std::filesystem::path(names.back()).stem().string());
-        rest = colon == std::string::npos ? std::string() : rest.substr(colon + 1);
-    }
-    std::vector<Case> out;
-    for (size_t k = 0; k < names.size(); ++k)
-        out.push_back({labels[k].c_str(), [path = names[k]](Sample& s) {
-                           s.config.TravelMaxX = 144.5f;
-                           s.config.TravelMaxY = 72.5f;
-                           s.sequencing.groups.clear();
-                           s.nest = std::make_unique<CNest>(s.nestServices);
-                           if (s.nest->Load(CString(path), true))
-                               s.nest->FilePath = CString(path);
-                           else
-                               s.nest->LayoutList.RemoveAll();
-                       }});
-    return out;
-}
-
 struct Placement {
     const CNestLayout* layout;
     double dx, dy;
@@ -302,89 +273,6 @@ std::vector<const CNestLayout*> LayoutsInProgramOrder(const CNest& nest)
 }
 
 std::string Basename(const std::string& path) { return std::filesystem::path(path).filename().string(); }
-
-// rs274's moves of a generic-post program: end points, and whether each is a feed; or why it
-// could not read the program.
-bool Rs274Moves(const std::string& program, std::vector<std::pair<double, double>>& ends, std::vector<bool>& feeds,
-                std::string& why)
-{
-    const char* home = std::getenv("HOME");
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    const std::string dir = std::getenv("TARNEX_RS274_DIR") ? std::string(std::getenv("TARNEX_RS274_DIR"))
-                            : cache                         ? std::string(cache) + "/tarnex/rs274"
-                                                            : std::string(home ? home : "") + "/.cache/tarnex/rs274";
-    if (!std::filesystem::exists(dir + "/usr/bin/rs274")) {
-        why = "rs274 not installed";
-        return false;
-    }
-    const std::filesystem::path work = std::filesystem::path(program).parent_path() / "rs274";
-    std::filesystem::create_directories(work);
-    const std::string table = (work / "tool.tbl").string();
-    tarnex::AtomicSaveFile(table, "");
-    const std::string out = (work / "out").string();
-    // rs274 maps its tool table through $HOME: a HOME of its own keeps parallel runs apart.
-    const std::string command = "HOME='" + work.string() + "' LD_LIBRARY_PATH='" + dir + "/usr/lib' '" + dir +
-                                "/usr/bin/rs274' -t '" + table + "' -g '" + program + "' '" + out + "' > '" +
-                                (work / "log").string() + "' 2>&1";
-    if (std::system(command.c_str()) != 0) {
-        why = "rs274 stopped";
-        return false;
-    }
-    std::string text;
-    tarnex::ReadFileBytes(out, text);
-    if (text.find("PROGRAM_END") == std::string::npos) {
-        why = "rs274 did not reach the end";
-        return false;
-    }
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(at, end - at);
-        at = end + 1;
-        for (const char* word : {"STRAIGHT_TRAVERSE(", "STRAIGHT_FEED(", "ARC_FEED("}) {
-            const size_t open = line.find(word);
-            double x = 0, y = 0;
-            if (open != std::string::npos &&
-                std::sscanf(line.c_str() + open + std::strlen(word), "%lf, %lf", &x, &y) == 2) {
-                ends.emplace_back(x, y);
-                feeds.push_back(word[0] != 'S' || word[9] != 'T');
-            }
-        }
-    }
-    return true;
-}
-
-// Our moves against rs274's, in order: the same end points and the same feeds. Our plot draws an
-// arc of more than half a turn in two pieces, so an arc's midpoint of ours may stand between two
-// of rs274's moves. Empty when they agree.
-std::string CompareWithRs274(const readback::Reading& ours, const std::vector<std::pair<double, double>>& ends,
-                             const std::vector<bool>& feeds)
-{
-    size_t k = 0;
-    for (size_t i = 0; i < ours.Moves.size(); ++i) {
-        const auto& [move, cut] = ours.Moves[i];
-        // Our plot's very first move from the sheet start to where the program begins may be none.
-        if (k >= ends.size())
-            return "ours goes on after rs274's last move at (" + std::to_string(move.x1) + ", " +
-                   std::to_string(move.y1) + ")";
-        const bool same = std::hypot(ends[k].first - move.x1, ends[k].second - move.y1) <= kTolerance;
-        if (!same && move.arc && i + 1 < ours.Moves.size() && ours.Moves[i + 1].first.arc)
-            continue;
-        if (!same)
-            return "move " + std::to_string(k + 1) + ": rs274 ends at (" + std::to_string(ends[k].first) + ", " +
-                   std::to_string(ends[k].second) + "), ours at (" + std::to_string(move.x1) + ", " +
-                   std::to_string(move.y1) + ")";
-        if (feeds[k] != cut)
-            return "move " + std::to_string(k + 1) + ": " +
-                   (cut ? "ours cuts, rs274 traverses" : "rs274 feeds, ours traverses");
-        ++k;
-    }
-    if (k != ends.size())
-        return "rs274 has " + std::to_string(ends.size() - k) + " moves more";
-    return {};
-}
 
 struct Outcome {
     bool ok = true;
@@ -549,11 +437,11 @@ Outcome RunCase(const Case& c, const FamilyOf& family)
             std::vector<std::pair<double, double>> ends;
             std::vector<bool> feeds;
             std::string why;
-            if (!Rs274Moves(f.path, ends, feeds, why)) {
+            if (!readback::Rs274Moves(f.path, ends, feeds, why)) {
                 if (why != "rs274 not installed")
                     o.faults.push_back(Basename(f.path) + ": " + why);
             } else {
-                if (const std::string differs = CompareWithRs274(reading, ends, feeds); !differs.empty())
+                if (const std::string differs = readback::CompareWithRs274(reading, ends, feeds); !differs.empty())
                     o.faults.push_back(Basename(f.path) + ": rs274 " + differs);
                 options.push_back("rs274");
             }
@@ -588,10 +476,7 @@ TEST(ReadBack, EveryProgramCutsItsNest)
         for (const KnownFault& k : *list)
             known.push_back(&k);
     std::vector<int> seen(known.size(), 0), applied(known.size(), 0);
-    std::vector<Case> cases = Cases();
-    for (Case& stored : StoredNests())
-        cases.push_back(std::move(stored));
-    for (const Case& c : cases) {
+    for (const Case& c : Cases()) {
         for (const FamilyOf& family : kFamilies) {
             // The short form: every family on the plain sample, and its cases on the full-feature
             // control.
