@@ -17,6 +17,7 @@ struct runState {
     double scale = 1.0;
     const char* reporter = "";
     stripRunResult* result = nullptr;
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
 };
 
 runState* current = nullptr;
@@ -30,7 +31,14 @@ int onError(int, int severity, int, const char* text)
     return 1;
 }
 
-int onProgress(int, const char*) { return 1; }
+// A run past its deadline is asked to stop: the engine ends it at its next step.
+int onProgress(int, const char*)
+{
+    if (std::chrono::steady_clock::now() < current->deadline)
+        return 1;
+    current->result->stopped = true;
+    return 0;
+}
 
 int onPartGeometry(const char* name, nestErrorCB)
 {
@@ -93,7 +101,7 @@ bool nestStripOnce(const instance& instance, const stripRunSettings& settings, c
                    const char* reporter, stripRunResult& out)
 {
     out = stripRunResult{};
-    runState state{&instance, stripRunScale(instance), reporter ? reporter : "", &out};
+    runState state{&instance, stripRunScale(instance), reporter ? reporter : "", &out, settings.deadline};
     current = &state;
     if (NOpenZorafit(folder.c_str(), 1, onError) != 1) {
         current = nullptr;
@@ -140,6 +148,14 @@ bool nestStripOnce(const instance& instance, const stripRunSettings& settings, c
         std::vector<double> angles = part.orientations;
         if (angles.empty())
             angles.push_back(0.0);
+        if (settings.halfTurnsOnly) {
+            const double first = angles.front(), turned = std::fmod(first + 180.0, 360.0);
+            const bool turns = std::any_of(angles.begin(), angles.end(),
+                                           [&](double a) { return std::fabs(std::fmod(a, 360.0) - turned) < 1e-9; });
+            angles = {first};
+            if (turns)
+                angles.push_back(turned);
+        }
         NDefineAngleList(static_cast<int>(angles.size()), angles.data());
         const std::string name = "i" + std::to_string(i);
         NAddPartInfo(name.c_str(), part.demand, part.demand, 0, 0.0, 0.0, 360.0, 'N', 0, settings.fitType, 0, 0);
@@ -154,7 +170,7 @@ bool nestStripOnce(const instance& instance, const stripRunSettings& settings, c
     const int result = NNestOrder();
     NCloseZorafit();
     current = nullptr;
-    return result == 1 && out.problems == 0;
+    return result == 1 && out.problems == 0 && !out.stopped;
 }
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop

@@ -1,9 +1,13 @@
 // tarnex-tool nest-strip INSTANCE.json --seconds S --svg OUT.svg [--placements OUT.json]
 // [--mode NAME[,NAME...]]: a strip packing instance nested by the engine through its call interface
-// alone, on one sheet as wide as the strip and long enough. The budget goes to whole runs in a fixed
-// order: each placement mode named (all of them without --mode, after the plain runs) over the
-// engine's own options at coarse cells, then the options that gave the shortest strips at finer
-// cells. The run of the shortest used length that placed every item inside the strip is kept.
+// alone, on one sheet as wide as the strip and long enough. The budget goes to whole runs, the
+// likeliest to pay first: each placement mode named (all of them without --mode, the plain runs
+// first) over the engine's own options at coarse cells, its best options taken down to finer cells
+// at once (to twice the sweep's finer cells); then the best of all with half turns only; then
+// every option that placed everything at finer cells. Each run is stopped at its share of the
+// budget left, the last at the budget's end, and a run stopped so is not kept. The run of the shortest
+// used length that placed every item inside the strip is kept. STRIP_TRACE set in the environment
+// writes each run to standard error (start, seconds, options, whether kept, used length).
 // Nothing is placed here.
 #include "tools/esicup/esicupInstance.h"
 #include "tools/esicup/esicupStripRun.h"
@@ -43,6 +47,7 @@ struct runOptions {
     int partOrder = 1;
     int corners = 0; // the sheet's multiple-corner type
     int flatEnd = 0;
+    bool halfTurnsOnly = false;
 };
 
 esicup::stripRunSettings settingsOf(const runOptions& o)
@@ -57,6 +62,7 @@ esicup::stripRunSettings settingsOf(const runOptions& o)
     s.partOrder = o.partOrder;
     s.corners = o.corners;
     s.flatEnd = o.flatEnd;
+    s.halfTurnsOnly = o.halfTurnsOnly;
     return s;
 }
 
@@ -162,11 +168,29 @@ std::vector<std::pair<double, double>> placedPolygon(const esicup::item& item, c
     return out;
 }
 
-// The run's options in words, one key per run.
-std::string keyOf(const runOptions& o)
+// The run's options but its cells in words, one key per option set.
+std::string optionKeyOf(const runOptions& o)
 {
-    return o.mode.name + " " + std::to_string(o.cellsAcross) + " " + std::to_string(o.fitType) + " " +
-           std::to_string(o.partOrder) + " " + std::to_string(o.corners) + " " + std::to_string(o.flatEnd);
+    return o.mode.name + " " + std::to_string(o.fitType) + " " + std::to_string(o.partOrder) + " " +
+           std::to_string(o.corners) + " " + std::to_string(o.flatEnd) + (o.halfTurnsOnly ? " half-turns" : "");
+}
+
+// The run's options in words, one key per run.
+std::string keyOf(const runOptions& o) { return std::to_string(o.cellsAcross) + " " + optionKeyOf(o); }
+
+// Some item allows more orientations than its first and that turned by 180 degrees.
+bool moreThanHalfTurns(const esicup::instance& instance)
+{
+    for (const esicup::item& item : instance.items) {
+        if (item.orientations.size() <= 1)
+            continue;
+        const double turned = std::fmod(item.orientations.front() + 180.0, 360.0);
+        for (double a : item.orientations)
+            if (std::fabs(std::fmod(a, 360.0) - item.orientations.front()) > 1e-9 &&
+                std::fabs(std::fmod(a, 360.0) - turned) > 1e-9)
+                return true;
+    }
+    return false;
 }
 
 // Every item placed as often as its demand, each inside the strip's width (within 1e-6 of it).
@@ -277,7 +301,10 @@ int NestStripCommand(int argc, char** argv)
     const std::filesystem::path folder = std::filesystem::path(tmp && *tmp ? tmp : "/tmp");
 
     const auto start = std::chrono::steady_clock::now();
+    const auto end =
+        start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
     auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    const bool trace = std::getenv("STRIP_TRACE") != nullptr;
     stripRunResult best, trial;
     bool found = false;
     std::string bestName;
@@ -287,8 +314,26 @@ int NestStripCommand(int argc, char** argv)
     };
     std::vector<tried> valid;
     auto runOne = [&](const runOptions& options) {
-        if (!esicup::nestStripOnce(instance, settingsOf(options), folder, "nest-strip: ", trial) ||
-            !completeInStrip(instance, trial))
+        esicup::stripRunSettings settings = settingsOf(options);
+        // Until a layout is found the run goes on; after, each run has its share of what is left:
+        // a third, at least a fiftieth of the budget, never past its end.
+        if (found) {
+            const double left = seconds - elapsed();
+            const double share = std::max(left / 3.0, seconds / 50.0);
+            settings.deadline = std::min(end, std::chrono::steady_clock::now() +
+                                                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                      std::chrono::duration<double>(share)));
+        }
+        const double t0 = elapsed();
+        const bool ok = esicup::nestStripOnce(instance, settings, folder, "nest-strip: ", trial) &&
+                        completeInStrip(instance, trial);
+        if (trace)
+            std::fprintf(stderr, "%8.3f %7.3f %s %s %.4f\n", t0, elapsed() - t0, keyOf(options).c_str(),
+                         ok              ? "kept"
+                         : trial.stopped ? "stopped"
+                                         : "incomplete",
+                         trial.usedLength);
+        if (!ok)
             return;
         valid.push_back({options, trial.usedLength});
         if (!found || trial.usedLength < best.usedLength)
@@ -308,34 +353,79 @@ int NestStripCommand(int argc, char** argv)
             runOne(options);
         }
     };
-    // The options that gave the shortest strips so far, best first, at finer cells. The order
-    // depends only on the runs before, so a longer budget runs more of the same sequence and never
-    // keeps a longer strip.
-    auto finer = [&] {
-        std::vector<tried> ranked = valid;
-        std::stable_sort(ranked.begin(), ranked.end(),
+    // The option sets (of one mode, or of all) that gave the shortest strips so far, best first,
+    // each with its shortest run.
+    auto ranked = [&](const std::string* modeName) {
+        std::vector<tried> list;
+        for (const tried& t : valid)
+            if (!modeName || t.options.mode.name == *modeName)
+                list.push_back(t);
+        std::stable_sort(list.begin(), list.end(),
                          [](const tried& a, const tried& b) { return a.usedLength < b.usedLength; });
+        std::set<std::string> seen;
+        std::erase_if(list, [&](const tried& t) { return !seen.insert(optionKeyOf(t.options)).second; });
+        return list;
+    };
+    const std::vector<int> finerCells = {400, 800, 1600, 3200};
+    // Beyond those, what the engine's options allow: twice the finest cells, and half turns only.
+    const int finestCells = 2 * finerCells.back();
+    // The best top option sets of a mode, each taken down every finer cell count, the finest
+    // included, before the next: finer cells pay most on the options that pay already.
+    auto deepen = [&](const placementMode& mode, std::size_t top) {
+        for (std::size_t k = 0; k < top && !out; ++k) {
+            const std::vector<tried> list = ranked(&mode.name);
+            if (k >= list.size())
+                return;
+            for (int cells : finerCells) {
+                runOptions o = list[k].options;
+                o.cellsAcross = cells;
+                runAll({o});
+            }
+            runOptions o = list[k].options;
+            o.cellsAcross = finestCells;
+            runAll({o});
+        }
+    };
+    // Every option set that placed everything, at each finer cell count in turn, best first.
+    auto finer = [&] {
         std::vector<runOptions> stage;
-        for (int cells : {400, 800, 1600, 3200})
-            for (const tried& t : ranked)
-                if (t.options.cellsAcross < cells) {
-                    stage.push_back(t.options);
-                    stage.back().cellsAcross = cells;
-                }
+        const std::vector<tried> list = ranked(nullptr);
+        for (int cells : finerCells)
+            for (const tried& t : list) {
+                stage.push_back(t.options);
+                stage.back().cellsAcross = cells;
+            }
+        runAll(stage);
+    };
+    // The best three option sets of all with half turns only, where the items allow more
+    // orientations, at the cells of their best runs.
+    auto halfTurns = [&] {
+        if (!moreThanHalfTurns(instance))
+            return;
+        const std::vector<tried> list = ranked(nullptr);
+        std::vector<runOptions> stage;
+        for (std::size_t k = 0; k < list.size() && k < 3; ++k) {
+            stage.push_back(list[k].options);
+            stage.back().halfTurnsOnly = true;
+        }
         runAll(stage);
     };
     auto coarse = [&](const placementMode& mode) {
         for (int cells : {100, 200})
             runAll(optionSets(mode, cells));
     };
-    // Without --mode the plain runs come first, each mode's options at coarse cells after them,
-    // then what is left of the budget goes to the best of all at finer cells.
+    // Without --mode the plain runs come first with their best three option sets taken down to
+    // the finest cells; then each mode's options at coarse cells with its best two taken down;
+    // then the best with half turns only; then every option at finer cells.
     if (sweepAll) {
         coarse(modes.front());
-        finer();
+        deepen(modes.front(), 3);
     }
-    for (const placementMode& mode : modes)
+    for (const placementMode& mode : modes) {
         coarse(mode);
+        deepen(mode, 2);
+    }
+    halfTurns();
     finer();
     if (!found) {
         std::fprintf(stderr, "%s: the engine could not nest every item on the strip\n", input.c_str());
