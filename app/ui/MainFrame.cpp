@@ -107,6 +107,9 @@ constexpr KnownCommand kKnownCommands[] = {
     {CMainFrame::kIdCut, "Cu&t\tCtrl+X", "edit-cut"},
     {CMainFrame::kIdCopy, "&Copy\tCtrl+C", "edit-copy"},
     {CMainFrame::kIdPaste, "&Paste\tCtrl+V", "edit-paste"},
+    {CMainFrame::kIdFind, "&Find...\tCtrl+F", "edit-find"},
+    {CMainFrame::kIdFindNext, "Find &Next\tF3", ""},
+    {CMainFrame::kIdReplace, "R&eplace...", "edit-find-replace"},
     {CMainFrame::kIdViewToolbar, "&Toolbar", ""},
     {CMainFrame::kIdViewStatusBar, "&Status Bar", ""},
     {CMainFrame::kIdPartExplorer, "Part Explorer", "tarnex-part-explorer"},
@@ -183,7 +186,8 @@ const std::vector<MenuSpec>& MainMenus()
           0,
           CMainFrame::kIdExit}},
         {"&Edit",
-         {CMainFrame::kIdUndo, CMainFrame::kIdRedo, 0, CMainFrame::kIdCut, CMainFrame::kIdCopy, CMainFrame::kIdPaste}},
+         {CMainFrame::kIdUndo, CMainFrame::kIdRedo, 0, CMainFrame::kIdCut, CMainFrame::kIdCopy, CMainFrame::kIdPaste, 0,
+          CMainFrame::kIdFind, CMainFrame::kIdFindNext, CMainFrame::kIdReplace}},
         {"&View",
          {CMainFrame::kIdViewToolbar, CMainFrame::kIdViewStatusBar, CMainFrame::kIdPartExplorer, 0, ui::kIdZoomIn,
           ui::kIdZoomOut, ui::kIdZoomWindow, ui::kIdZoomExtents}},
@@ -348,8 +352,23 @@ void CMainFrame::AddOwnCommands()
     commands_.Add(kIdAbout, CString(), "", [this] { OnAbout(); });
     commands_.Add(kIdUpdate, CString(), "", [this] { OnCheckForUpdate(); });
     commands_.Add(kIdFileConversion, CString(), "", [this] { OnFileConversion(); });
-    commands_.Add(kIdWindowCascade, CString(), "", [this] { client_->cascadeSubWindows(); });
-    commands_.Add(kIdWindowTile, CString(), "", [this] { client_->tileSubWindows(); });
+    commands_.Add(kIdWindowCascade, CString(), "",
+                  [this] { ui::CDocFrame::ArrangeWithoutKeeping([this] { client_->cascadeSubWindows(); }); });
+    commands_.Add(kIdWindowTile, CString(), "", [this] {
+        ui::CDocFrame::ArrangeWithoutKeeping([this] {
+            // Without scroll bars the area's tiling widens the main window until every window has
+            // the tile it needs, past the screen; with them it only lays them out wider.
+            const Qt::ScrollBarPolicy h = client_->horizontalScrollBarPolicy(), v = client_->verticalScrollBarPolicy();
+            client_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            client_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            client_->tileSubWindows();
+            client_->setHorizontalScrollBarPolicy(h);
+            client_->setVerticalScrollBarPolicy(v);
+            // A window that cannot be as small as its tile stays inside the area all the same.
+            for (QMdiSubWindow* window : client_->subWindowList())
+                window->setGeometry(FitIntoArea(window->geometry(), client_->viewport()->rect()));
+        });
+    });
     // Minimized windows line up along the bottom of the area as they are; nothing to arrange.
     commands_.Add(kIdWindowArrange, CString(), "", [] {});
     // The texts and icons of the menus.
@@ -732,7 +751,8 @@ void CMainFrame::AddDocument(std::unique_ptr<CDocumentBase> document, ui::CDocFr
     if (size.isValid())
         frame->resize(size);
     frame->show();
-    frame->setGeometry(FitIntoArea(frame->geometry(), client_->viewport()->rect()));
+    ui::CDocFrame::ArrangeWithoutKeeping(
+        [this, frame] { frame->setGeometry(FitIntoArea(frame->geometry(), client_->viewport()->rect())); });
     client_->setActiveSubWindow(frame);
     OnActiveFrameChanged();
 }
@@ -882,7 +902,8 @@ void CMainFrame::OnConfiguration()
     client_->addSubWindow(frame);
     frame->resize(frame->widget()->size() + QSize(16, 40));
     frame->show();
-    frame->setGeometry(FitIntoArea(frame->geometry(), client_->viewport()->rect()));
+    ui::CDocFrame::ArrangeWithoutKeeping(
+        [this, frame] { frame->setGeometry(FitIntoArea(frame->geometry(), client_->viewport()->rect())); });
     client_->setActiveSubWindow(frame);
 }
 

@@ -83,20 +83,7 @@ CReportView::CReportView(CTextReportDocument& document, QWidget* parent) : QPlai
     // Lines are measured alike, so the view need not lay out every line to scroll.
     setCenterOnScroll(false);
 
-    commands_.Add(
-        kIdEditUndo, CString(u"&Undo\tCtrl+Z"), "edit-undo", [this] { undo(); },
-        [this] { return this->document()->isUndoAvailable(); });
-    commands_.Add(
-        kIdEditRedo, CString(u"&Redo\tCtrl+Y"), "edit-redo", [this] { redo(); },
-        [this] { return this->document()->isRedoAvailable(); });
-    commands_.Add(
-        kIdEditCut, CString(u"Cu&t\tCtrl+X"), "edit-cut", [this] { cut(); },
-        [this] { return textCursor().hasSelection(); });
-    commands_.Add(
-        kIdEditCopy, CString(u"&Copy\tCtrl+C"), "edit-copy", [this] { copy(); },
-        [this] { return textCursor().hasSelection(); });
-    commands_.Add(
-        kIdEditPaste, CString(u"&Paste\tCtrl+V"), "edit-paste", [this] { paste(); }, [this] { return canPaste(); });
+    tarnex::ui::AddTextEditCommands(commands_, *this, find_, nullptr);
 }
 
 CReportFrame::CReportFrame(CTextReportDocument& document, tarnex::ui::IDocumentHost& host, CLaserReg& settings,

@@ -3,6 +3,7 @@
 #include "app/ReportDocuments.h"
 #include "nestui/reports/NestReport.h"
 #include "platform/Commands.h"
+#include "platform/ui/TextEditCommands.h"
 #include "platform/ui/DocFrame.h"
 
 #include <QPlainTextEdit>
@@ -30,6 +31,7 @@ public:
 
 private:
     CCommandTable commands_;
+    tarnex::ui::CFindSettings find_;
 };
 
 // The text report's window: Close, Save and Save As (in the NC folder), Print and Print Preview

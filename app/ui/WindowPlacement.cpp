@@ -23,10 +23,13 @@ bool RestorePlacement(QWidget& window, const CLaserReg& settings, const QList<QR
     const QPoint corner(settings.StartX, settings.StartY);
     if (!PointOnScreen(corner, screens))
         return false;
-    if (settings.SizeX > 0 && settings.SizeY > 0)
-        window.setGeometry(QRect(corner, QSize(settings.SizeX, settings.SizeY)));
-    else
-        window.move(corner);
+    const QSize size = settings.SizeX > 0 && settings.SizeY > 0 ? QSize(settings.SizeX, settings.SizeY) : window.size();
+    // A placement saved on a larger screen, or grown past this one, is brought back onto it.
+    for (const QRect& screen : screens)
+        if (screen.contains(corner)) {
+            window.setGeometry(FitIntoArea(QRect(corner, size), screen));
+            break;
+        }
     return settings.Maximized != 0;
 }
 

@@ -13,7 +13,8 @@ namespace tarnex::app {
 bool PointOnScreen(const QPoint& point, const QList<QRect>& screens);
 
 // The saved placement of the main window: moved to "Start X", "Start Y" with "Size X", "Size Y"
-// only when that corner lies on a screen, else the window keeps what the desktop gives it.
+// only when that corner lies on a screen, else the window keeps what the desktop gives it; a
+// placement that reaches past that screen is moved and cut to lie on it.
 // Answers whether the window is to be shown maximized.
 bool RestorePlacement(QWidget& window, const CLaserReg& settings, const QList<QRect>& screens);
 

@@ -5,11 +5,17 @@
 #include "platform/TextEncoding.h"
 #include "platform/ui/Colours.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFontDatabase>
+#include <QMimeData>
 #include <QPalette>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QUrl>
+
+#include <vector>
 
 namespace tarnex::nc::ui {
 namespace {
@@ -98,6 +104,38 @@ void CColorNCView::LoadColours(const CLaserReg& settings)
         b.setUserState(-1);
     coloured_ = 0;
     viewport()->update();
+}
+
+void CColorNCView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+    else
+        QPlainTextEdit::dragEnterEvent(event);
+}
+
+void CColorNCView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+    else
+        QPlainTextEdit::dragMoveEvent(event);
+}
+
+void CColorNCView::dropEvent(QDropEvent* event)
+{
+    if (!event->mimeData()->hasUrls()) {
+        QPlainTextEdit::dropEvent(event);
+        return;
+    }
+    event->acceptProposedAction();
+    std::vector<CString> paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths.emplace_back(url.toLocalFile().toStdU16String());
+    if (OpenDropped)
+        for (const CString& path : paths)
+            OpenDropped(path);
 }
 
 QColor CColorNCView::Colour(int index) const

@@ -2,11 +2,13 @@
 
 #include "nc/editor/ColorNCDoc.h"
 #include "platform/Commands.h"
+#include "platform/ui/TextEditCommands.h"
 
 #include <QPlainTextEdit>
 #include <QTextCharFormat>
 
 #include <array>
+#include <functional>
 
 class CLaserReg;
 
@@ -29,9 +31,17 @@ public:
     int ColouredLines() const { return coloured_; }
     // Colours the lines in view that are not yet coloured.
     void ColourVisibleLines();
+    // What Find and Replace look for in this program.
+    tarnex::ui::CFindSettings& FindSettings() { return find_; }
+    // Opens a file dropped on the view, as a drop on the main window does; the program's text
+    // takes no file names.
+    std::function<void(const CString&)> OpenDropped;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void ColourBlock(const QTextBlock& block);
@@ -39,6 +49,7 @@ private:
     CColorNCDoc& document_;
     CDocSubscription subscription_;
     CCommandTable commands_;
+    tarnex::ui::CFindSettings find_;
     std::array<QColor, 13> colours_;
     int coloured_ = 0;
     // The text was edited since it was last handed to the document.

@@ -26,6 +26,9 @@ tarnex::ui::CChildFrame* ShowEditor(const CNcWindowServices& services, std::uniq
     auto* frame = new tarnex::ui::CChildFrame(doc, services.Host);
     auto* view = new CColorNCView(doc, services.Settings, frame);
     frame->SetView(view, view);
+    tarnex::ui::AddTextEditCommands(view->Commands(), *view, view->FindSettings(), &services.Host.Interaction());
+    tarnex::ui::IDocumentHost& host = services.Host;
+    view->OpenDropped = [&host](const CString& path) { host.OpenDocumentFile(path); };
     CLaserReg& settings = services.Settings;
     const CConfigData& config = services.Config;
     frame->SetSaveAs({u"Programs (*.cnc)", u".cnc", [&settings] { return settings.CncFilePath; },

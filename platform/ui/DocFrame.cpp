@@ -29,7 +29,22 @@ std::map<int, QSize>& KeptSizes()
     return sizes;
 }
 
+// Set while the main window arranges its windows.
+bool& Arranging()
+{
+    static bool arranging = false;
+    return arranging;
+}
+
 } // namespace
+
+void CDocFrame::ArrangeWithoutKeeping(const std::function<void()>& arrange)
+{
+    const bool was = Arranging();
+    Arranging() = true;
+    arrange();
+    Arranging() = was;
+}
 
 CDocFrame::CDocFrame(CDocumentBase& document, IDocumentHost& host, bool allowMaximize, QWidget* parent)
     : CSnapWnd(allowMaximize, parent), document_(document), host_(host)
@@ -208,7 +223,7 @@ void CDocFrame::closeEvent(QCloseEvent* event)
 void CDocFrame::resizeEvent(QResizeEvent* event)
 {
     CSnapWnd::resizeEvent(event);
-    if (isVisible() && !isMaximized() && !isMinimized() && event->size().isValid())
+    if (isVisible() && !isMaximized() && !isMinimized() && event->size().isValid() && !Arranging())
         KeptSizes()[document_.TemplateId()] = event->size();
 }
 

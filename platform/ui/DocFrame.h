@@ -76,8 +76,11 @@ public:
     // The size a new window of the kind gets when none of its kind was open before; an invalid
     // size leaves it to the document area.
     virtual QSize DefaultSize() const { return {}; }
-    // The size of the last window of the kind, else DefaultSize.
+    // The size the user last gave a window of the kind, else DefaultSize.
     QSize InitialSize() const;
+    // Runs the main window's arranging (Tile, Cascade, a fit into the document area): the sizes
+    // it gives are not kept for the next window of a kind.
+    static void ArrangeWithoutKeeping(const std::function<void()>& arrange);
 
     void SetSaveAs(CSaveAsSpec spec) { saveAs_ = std::move(spec); }
     const CSaveAsSpec& SaveAs() const { return saveAs_; }

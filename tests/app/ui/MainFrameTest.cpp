@@ -719,24 +719,32 @@ TEST(WindowPlacement, MovesTheWindowOnlyWhenItsCornerLiesOnAScreen)
     tarnex::ui::test::EnsureApplication();
     const QList<QRect> screens = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
     struct Case {
-        int x, y, maximized;
-        bool moved, showMaximized;
+        int x, y, width, maximized;
+        bool showMaximized;
+        QRect placed;
     };
+    const QRect kept(7, 8, 300, 200);
     const Case cases[] = {
-        {100, 120, 0, true, false}, {2000, 900, 1, true, true}, {2000, 1030, 1, false, false},
-        {-5, 10, 0, false, false},  {3200, 0, 0, false, false},
+        {100, 120, 640, 0, false, QRect(100, 120, 640, 480)},
+        // On the second screen, too low for its height: moved up onto it.
+        {2000, 900, 640, 1, true, QRect(2000, 544, 640, 480)},
+        {2000, 1030, 640, 1, false, kept},
+        {-5, 10, 640, 0, false, kept},
+        {3200, 0, 640, 0, false, kept},
+        // Saved wider than the screen it starts on (after a Tile that grew it): cut to the screen.
+        {10, 0, 3186, 0, false, QRect(0, 0, 1920, 480)},
     };
     for (const Case& c : cases) {
         QWidget window;
-        window.setGeometry(7, 8, 300, 200);
+        window.setGeometry(kept);
         CLaserReg settings;
         settings.StartX = c.x;
         settings.StartY = c.y;
-        settings.SizeX = 640;
+        settings.SizeX = c.width;
         settings.SizeY = 480;
         settings.Maximized = c.maximized;
         EXPECT_EQ(tarnex::app::RestorePlacement(window, settings, screens), c.showMaximized) << c.x << "," << c.y;
-        EXPECT_EQ(window.geometry(), c.moved ? QRect(c.x, c.y, 640, 480) : QRect(7, 8, 300, 200)) << c.x << "," << c.y;
+        EXPECT_EQ(window.geometry(), c.placed) << c.x << "," << c.y;
     }
 }
 
@@ -764,6 +772,35 @@ TEST(MainFrameClock, ShowsTwelveHourTime)
     time.tm_min = 5;
     time.tm_sec = 7;
     EXPECT_EQ(CMainFrame::ClockText(time), QStringLiteral("09:05:07 PM"));
+}
+
+} // namespace
+
+namespace {
+
+// Tile with windows that cannot be as small as their tiles: the main window keeps its size (it
+// once grew wider than the screen, and the width was saved), every window stays inside the
+// document area, and the next window of a kind opens at the size the user gave, not a tile's.
+TEST_F(DocumentWindowsTest, TileKeepsTheMainWindowAndItsWindowsInsideTheArea)
+{
+    Frame().resize(1200, 760);
+    QApplication::processEvents();
+    const QSize before = Frame().size();
+    for (const char* name : {"a.rpt", "b.rpt", "c.rpt", "d.rpt"}) {
+        ASSERT_TRUE(Frame().OpenDocumentFile(CString(Report(name, "text"))));
+        Frame().ActiveFrame()->setMinimumSize(700, 450);
+    }
+    Frame().ActiveFrame()->resize(760, 500);
+    Frame().Action(CMainFrame::kIdWindowTile)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(Frame().size(), before);
+    const QRect area = Frame().Client()->viewport()->rect();
+    for (QMdiSubWindow* window : Frame().Client()->subWindowList())
+        EXPECT_TRUE(area.contains(window->geometry()))
+            << window->windowTitle().toStdString() << " lies at " << window->geometry().x() << ","
+            << window->geometry().y() << " " << window->width() << "x" << window->height();
+    ASSERT_TRUE(Frame().OpenDocumentFile(CString(Report("e.rpt", "text"))));
+    EXPECT_EQ(Frame().ActiveFrame()->size(), QSize(760, 500));
 }
 
 } // namespace

@@ -9,8 +9,16 @@
 #include "platform/ui/ChildFrame.h"
 #include "tests/app/ui/MainWindowFixture.h"
 #include "tests/support/ui/ModalDriver.h"
+#include "tests/support/ui/WidgetDriving.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMdiArea>
+#include <QMimeData>
+#include <QUrl>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPrinter>
@@ -353,4 +361,133 @@ TEST_F(NcWindows, EmailAsksToSaveFirstAndAttachesTheProgram)
         ++attaches;
     EXPECT_EQ(attaches, 1u) << calls;
     EXPECT_NE(calls.find("mail.cnc"), std::string::npos) << calls;
+}
+
+namespace {
+
+// A drop of a file's address on the program's view, as a file manager makes it.
+void DropFile(QWidget* target, const fs::path& file)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+} // namespace
+
+// A part dropped on the editor opens in its own window; the program takes no file address, so
+// there is nothing to undo and nothing to save.
+TEST_F(NcWindows, ADroppedFileOpensAndLeavesTheProgramAsItWas)
+{
+    Write(dir / "job.cnc", kTwoSheets);
+    Write(dir / "other.cnc", "G20\r\nM30\r\n");
+    ASSERT_TRUE(Frame().OpenDocumentFile(Str(dir / "job.cnc")));
+    CColorNCView* view = EditorView();
+    ASSERT_NE(view, nullptr);
+    const QString before = view->toPlainText();
+    DropFile(view->viewport(), dir / "other.cnc");
+    QApplication::processEvents();
+    EXPECT_NE(Frame().FindDocument(Str(dir / "other.cnc")), nullptr);
+    auto* job = dynamic_cast<tarnex::nc::CColorNCDoc*>(Frame().FindDocument(Str(dir / "job.cnc")));
+    ASSERT_NE(job, nullptr);
+    EXPECT_FALSE(job->IsModified());
+    EXPECT_EQ(view->toPlainText(), before);
+    EXPECT_FALSE(view->document()->isUndoAvailable());
+}
+
+// The Edit menu follows the editor: Undo once something was typed, Cut and Copy with a
+// selection, Paste with text on the clipboard; each runs on the program.
+TEST_F(NcWindows, TheEditMenuFollowsTheEditor)
+{
+    Write(dir / "job.cnc", kTwoSheets);
+    ASSERT_TRUE(Frame().OpenDocumentFile(Str(dir / "job.cnc")));
+    CColorNCView* view = EditorView();
+    ASSERT_NE(view, nullptr);
+    view->setFocus();
+    EXPECT_FALSE(Enabled(tarnex::app::CMainFrame::kIdUndo));
+    EXPECT_FALSE(Enabled(tarnex::app::CMainFrame::kIdCopy));
+    EXPECT_FALSE(Enabled(tarnex::app::CMainFrame::kIdCut));
+    view->moveCursor(QTextCursor::Start);
+    view->moveCursor(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
+    ASSERT_EQ(view->textCursor().selectedText(), QStringLiteral("G20 G90"));
+    EXPECT_TRUE(Enabled(tarnex::app::CMainFrame::kIdCopy));
+    EXPECT_TRUE(Enabled(tarnex::app::CMainFrame::kIdCut));
+    Frame().Action(tarnex::app::CMainFrame::kIdCut)->trigger();
+    EXPECT_TRUE(view->toPlainText().startsWith(QStringLiteral("\nN10")));
+    EXPECT_TRUE(Enabled(tarnex::app::CMainFrame::kIdUndo));
+    EXPECT_TRUE(Enabled(tarnex::app::CMainFrame::kIdPaste));
+    Frame().Action(tarnex::app::CMainFrame::kIdUndo)->trigger();
+    EXPECT_TRUE(view->toPlainText().startsWith(QStringLiteral("G20 G90\nN10")));
+}
+
+// Find selects each G01 in turn, Find Next goes on round the end, a text that is nowhere is said;
+// Replace All changes every one in a single step of Undo.
+TEST_F(NcWindows, FindFindNextAndReplaceWorkOnTheProgram)
+{
+    Write(dir / "job.cnc", kTwoSheets);
+    ASSERT_TRUE(Frame().OpenDocumentFile(Str(dir / "job.cnc")));
+    CColorNCView* view = EditorView();
+    ASSERT_NE(view, nullptr);
+    const auto lineOf = [view] { return view->textCursor().blockNumber(); };
+    using tarnex::ui::CFindReplaceDlg;
+    {
+        tarnex::uitest::CModalDriver driver;
+        driver.Expect<CFindReplaceDlg>(
+            [&](CFindReplaceDlg* d) {
+                tarnex::uitest::TypeInto(tarnex::uitest::Find(d, CFindReplaceDlg::kIdFindWhat), QStringLiteral("g01"));
+                tarnex::uitest::Click(tarnex::uitest::Find(d, CFindReplaceDlg::kIdFindNext));
+                EXPECT_EQ(view->textCursor().selectedText(), QStringLiteral("G01"));
+                EXPECT_EQ(lineOf(), 2);
+                d->reject();
+            },
+            "Find");
+        Frame().Action(tarnex::app::CMainFrame::kIdFind)->trigger();
+        ASSERT_TRUE(driver.WaitUntilMet());
+    }
+    Frame().Action(tarnex::app::CMainFrame::kIdFindNext)->trigger();
+    EXPECT_EQ(lineOf(), 5);
+    Frame().Action(tarnex::app::CMainFrame::kIdFindNext)->trigger();
+    EXPECT_EQ(lineOf(), 2);
+    EXPECT_TRUE(answers.MessageTexts().empty());
+
+    const QString before = view->toPlainText();
+    {
+        tarnex::uitest::CModalDriver driver;
+        driver.Expect<CFindReplaceDlg>(
+            [&](CFindReplaceDlg* d) {
+                tarnex::uitest::TypeInto(tarnex::uitest::Find(d, CFindReplaceDlg::kIdFindWhat), QStringLiteral("G01"));
+                tarnex::uitest::TypeInto(tarnex::uitest::Find(d, CFindReplaceDlg::kIdReplaceWith),
+                                         QStringLiteral("G1"));
+                tarnex::uitest::Click(tarnex::uitest::Find(d, CFindReplaceDlg::kIdReplaceAll));
+                tarnex::uitest::Click(tarnex::uitest::Find(d, CFindReplaceDlg::kIdFindNext));
+                d->reject();
+            },
+            "Replace");
+        Frame().Action(tarnex::app::CMainFrame::kIdReplace)->trigger();
+        ASSERT_TRUE(driver.WaitUntilMet());
+    }
+    EXPECT_FALSE(view->toPlainText().contains(QStringLiteral("G01")));
+    EXPECT_EQ(view->toPlainText().count(QStringLiteral("G1 X")), 2);
+    ASSERT_EQ(answers.MessageTexts().size(), 1u);
+    EXPECT_EQ(answers.MessageTexts()[0], "Cannot find \"G01\".");
+    Frame().Action(tarnex::app::CMainFrame::kIdUndo)->trigger();
+    EXPECT_EQ(view->toPlainText(), before);
+}
+
+// The editor opens wide enough for a program's lines, inside the document area.
+TEST_F(NcWindows, TheEditorOpensWideInsideTheDocumentArea)
+{
+    Frame().resize(1280, 800);
+    Write(dir / "job.cnc", kTwoSheets);
+    ASSERT_TRUE(Frame().OpenDocumentFile(Str(dir / "job.cnc")));
+    auto* frame = Active<tarnex::ui::CChildFrame>();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_GE(frame->width(), 600);
+    EXPECT_GE(frame->height(), 400);
+    ASSERT_NE(frame->mdiArea(), nullptr);
+    EXPECT_TRUE(frame->mdiArea()->viewport()->rect().contains(frame->geometry()));
 }
