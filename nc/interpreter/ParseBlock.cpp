@@ -199,6 +199,16 @@ size_t CParseBlock::ClassifyWord(const char* text, size_t pos, WordKind& kind, c
         table[','] = kWordComma;
         return table;
     }();
+    // POPEN and PCLOS open and close the port that DPRNT writes to; the P alone is a word of its own.
+    if ((c == 'P' || c == 'p') && !NcIsLetter(text[pos + 5])) {
+        char word[5] = {};
+        for (size_t i = 0; i < 4 && text[pos + 1 + i]; ++i)
+            word[i] = NcUpper(text[pos + 1 + i]);
+        if (std::string_view(word) == "OPEN" || std::string_view(word) == "CLOS") {
+            kind = kWordPort;
+            return pos + 5;
+        }
+    }
     if (const WordKind single = kSingles[static_cast<unsigned char>(c)]; single != kWordLetter) {
         kind = single;
         return pos + 1;
@@ -586,6 +596,15 @@ int CParseBlock::ParseWords(const char* text)
             pos = start + 2;
             continue;
         }
+        // The wide reading takes a ";" as the start of a comment that runs to the end of the line,
+        // as the common laser and plasma posts write it.
+        if (lenient_ && text[start] == ';') {
+            size_t end = start + 1;
+            while (text[end] != '\0' && text[end] != '\n')
+                ++end;
+            SetComment(text + start + 1, end - start - 1);
+            return kOk;
+        }
         pos = ClassifyWord(text, pos, kind, letter);
         int status = kOk;
         switch (kind) {
@@ -705,6 +724,11 @@ int CParseBlock::ParseWords(const char* text)
             w_.kind = kStmtEnd;
             break;
         }
+        case kWordPort:
+            // Nothing to plot: the port only carries the DPRNT texts.
+            if (w_.kind == kStmtNone)
+                w_.kind = kStmtBlock;
+            break;
         case kWordDprnt:
             pos = ReadName(text, pos, dprnt_, status, false);
             w_.hasDprnt = true;

@@ -60,6 +60,7 @@ public:
         kWordEndKeyword,
         kWordDo,
         kWordDprnt,
+        kWordPort, // POPEN or PCLOS: the control's output port for DPRNT opened or closed
         kWordLetter,
         kWordUnrecognised,
     };

@@ -13,6 +13,7 @@
 #include "platform/StatusCodes.h"
 #include "platform/StringTable.h"
 #include "process/library/CutProcess.h"
+#include "process/library/NcProcessParams.h"
 
 #include <array>
 #include <cmath>
@@ -173,6 +174,27 @@ CString CCncWriter::StatusMessage(int status) const
     if (status == messageStatus_)
         return messageText_;
     return TableText(status);
+}
+
+int CCncWriter::CheckLibraryRanges()
+{
+    // The control checks a library's values against its limits when the program selects it; a
+    // library it would stop at is refused here, before anything is written.
+    const CConfigData& c = Config();
+    if (!c.IsFullFeatureControl())
+        return kStatusSuccess;
+    for (const std::shared_ptr<CCutProcess>& process : nest_->ProcessSlots) {
+        if (!process || !process->hasLibrary || process->libraryName.IsEmpty())
+            continue;
+        CNcProcessParams values(c);
+        values.LoadFromLibrary(process->record, 0);
+        if (const int status = values.CheckRanges(); status != kStatusSuccess) {
+            messageStatus_ = status;
+            messageText_ = TableText(status) + u" (" + process->libraryName + u")";
+            return status;
+        }
+    }
+    return kStatusSuccess;
 }
 
 int CCncWriter::NotWritten(const char16_t* what)
@@ -538,6 +560,8 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
                 return kNcAborted;
     severalProcesses_ = used > 1;
     if (const int s = CheckSkeletonProcesses(); s != kStatusSuccess)
+        return s;
+    if (const int s = CheckLibraryRanges(); s != kStatusSuccess)
         return s;
     if (dialect_->HasPartialHeadRaise() && c.M47UserValue == 1 && c.PartialZUpDistance < 0.75)
         Message(CString::Formatted(TableText(kTextPartialZUpLow), 0.75, 19));

@@ -291,6 +291,8 @@ private:
     int WriteCommonLineGroupBody(const tarnex::nc::CNcCommonLineGroup& group);
     int FetchCommonLineGroups(CNest& nest);
     int CheckSkeletonProcesses();
+    // The first loaded library whose values the configured control refuses: its range status.
+    int CheckLibraryRanges();
     int WritePartBody(CPart& part, double x, double y, double angle, int mirror, const CInstanceList* list);
     int GetPartSubprogram(CInstanceList& list, const CPartInstance& instance, int& number);
     // Whether a path is cut in the current etch-first pass (every path when there are no passes).

@@ -289,6 +289,15 @@ bool CCutProcess::FindOrChooseLibrary(int processIndex, const CString& material,
     }
     if (tableControl) {
         if (config.IsModelType11Or15()) {
+            // The generic post writes the entry's feedrate on every cut: without one no control
+            // would run the program.
+            if (tarnex::IsMachine(config.MachineType, tarnex::MachineKind::GenericPost) &&
+                (entry->FeedrateCode < 1 || entry->FeedrateCode > 9999)) {
+                warn(CString::Formatted(u"Invalid feedrate %i for material [%s]: the configuration's process "
+                                        u"parameters give it from 1 to 9999 in./min.",
+                                        entry->FeedrateCode, material));
+                return false;
+            }
             hasLibrary = 1;
             record.cutFeedrate = static_cast<uint32_t>(entry->FeedrateCode);
             record.KerfWidth = entry->Kerf;

@@ -71,6 +71,9 @@ TEST(ParseBlockParseLine, Statuses)
         {"M98 P[1", kBrace},
         {"% rest ignored ((", kOk},
         {"X1 ' rest ignored ((", kOk},
+        {"POPEN", kOk},
+        {"PCLOS", kOk},
+        {"X1 ;comment", kSyntax},
     };
     for (const StatusCase& c : cases) {
         Parser p;
@@ -131,6 +134,12 @@ TEST(ParseBlockParseLine, LenientSyntaxAcceptsUnknownWordsAndEmptyNumbers)
         EXPECT_TRUE(p.Has(letter)) << letter;
         EXPECT_EQ(p.Value(letter), value) << letter;
     }
+    // A ";" starts a comment to the end of the line: its words are neither words nor keywords.
+    for (const char* line : {"M02 ;End of program", "G1 X2 ; move up to 7000", ";svg#svg95 > defs", "X2;WHILE"}) {
+        ASSERT_EQ(p.ParseLine(line), kOk) << line;
+        EXPECT_FALSE(p.Has('Y')) << line;
+    }
+    EXPECT_EQ(p.Value('X'), 2.0);
     p.SetLenientSyntax(false);
     EXPECT_EQ(p.ParseLine("G300 X1"), kInvalidGCode);
     EXPECT_EQ(p.ParseLine("FOO1 X1"), kSyntax);

@@ -1134,7 +1134,7 @@ TEST_P(RefusedRuns, LeaveNoFileAndKeepTheOldOne)
 {
     const Refusal r = GetParam();
     const std::string what = r.what;
-    Sample s(what == "arc lead-in" || what == "number reused" ? 2 : 5);
+    Sample s(what == "arc lead-in" || what == "number reused" ? 2 : what == "library out of range" ? 0 : 5);
     CNestLayout& layout = *s.nest->LayoutList.GetHead();
     if (what == "beyond max x") {
         layout.InstanceLists.GetHead()->Instances.GetTail()->XLoc = 50.001; // 50.001 + 10 > 60
@@ -1159,6 +1159,9 @@ TEST_P(RefusedRuns, LeaveNoFileAndKeepTheOldOne)
         s.config.DwellVariableNumber = 121;
         s.nest->NestParms->CutoffM67Dwell = 1;
         s.nest->NestParms->CutoffM67DwellValue = 0.5f;
+    } else if (what == "library out of range") {
+        // A fiber library's 2000 Hz on an RV-20 (SM), whose control takes at most 1000.
+        s.processes->adjust = [](CProcPrmData& record) { record.cutFrequency = 2000; };
     } else if (what == "number reused") {
         // Sheet and part subprograms of an older control count from the two settings.
         s.config.SheetSubprograms = 1;
@@ -1184,7 +1187,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"arc lead-in", 743, u"has a lead in that begins with an arc move"},
                       Refusal{"number reused", 7201, u"two subprograms by one number"},
                       Refusal{"common line", 719, u"Error in common line sequencing"},
-                      Refusal{"m67 dwell variable", 276, u"Variable used for M67 Dwell (#121) conflicts"}),
+                      Refusal{"m67 dwell variable", 276, u"Variable used for M67 Dwell (#121) conflicts"},
+                      Refusal{"library out of range", 7054,
+                              u"Process parameter out of range error - pulse frequency (MS-1)"}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& c : name)

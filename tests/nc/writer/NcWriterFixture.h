@@ -23,6 +23,7 @@
 #include "platform/StatusCodes.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,10 +43,14 @@ public:
         process->libraryName = CString::Formatted(u"MS-%i", index + 1);
         process->record.cutFeedrate = float(200 + 10 * index);
         process->record.KerfWidth = 0.008f;
+        if (adjust)
+            adjust(process->record);
         return process;
     }
     // The labels the processes were asked for with, in order.
     std::vector<CString> labels;
+    // Changes each record after it is made.
+    std::function<void(CProcPrmData&)> adjust;
 
 private:
     const CConfigData& config_;

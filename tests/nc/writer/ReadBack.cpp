@@ -493,18 +493,32 @@ bool Rs274Moves(const std::string& program, std::vector<std::pair<double, double
         return false;
     }
     size_t at = 0;
+    // rs274 gives its moves in the program's units and coordinates; ours are inches on the
+    // machine, where its coordinate system's and G92's offsets are added.
+    double scale = 1;
+    double systemX = 0, systemY = 0, g92X = 0, g92Y = 0;
     while (at < text.size()) {
         size_t end = text.find('\n', at);
         if (end == std::string::npos)
             end = text.size();
         const std::string line = text.substr(at, end - at);
         at = end + 1;
+        if (line.find("USE_LENGTH_UNITS(") != std::string::npos)
+            scale = line.find("CANON_UNITS_MM") != std::string::npos ? 1 / 25.4 : 1;
+        if (const size_t open = line.find("SET_G5X_OFFSET("); open != std::string::npos) {
+            int system = 0;
+            if (std::sscanf(line.c_str() + open + 15, "%d, %lf, %lf", &system, &systemX, &systemY) == 3)
+                systemX *= scale, systemY *= scale;
+        }
+        if (const size_t open = line.find("SET_G92_OFFSET("); open != std::string::npos)
+            if (std::sscanf(line.c_str() + open + 15, "%lf, %lf", &g92X, &g92Y) == 2)
+                g92X *= scale, g92Y *= scale;
         for (const char* word : {"STRAIGHT_TRAVERSE(", "STRAIGHT_FEED(", "ARC_FEED("}) {
             const size_t open = line.find(word);
             double x = 0, y = 0;
             if (open != std::string::npos &&
                 std::sscanf(line.c_str() + open + std::strlen(word), "%lf, %lf", &x, &y) == 2) {
-                ends.emplace_back(x, y);
+                ends.emplace_back(x * scale + systemX + g92X, y * scale + systemY + g92Y);
                 feeds.push_back(word[0] != 'S' || word[9] != 'T');
             }
         }

@@ -16,6 +16,7 @@
 #include "nest/Nest.h"
 #include "nest/NestServices.h"
 #include "nest/SinglePartNest.h"
+#include "process/library/ProcPrmData.h"
 #include "part/Part.h"
 #include "platform/FileIO.h"
 #include "platform/Interaction.h"
@@ -102,6 +103,20 @@ void SetUpForMachineType(CConfigData& config, int type)
             config.GenericCodes[7][p] = u"M2";
             config.GenericCodes[0][p] = u"M3 S1000";
             config.GenericCodes[1][p] = u"M5";
+        }
+    }
+    if (tarnex::MachineTypeRow(type).libraryFamily == 1 && tarnex::MachineTypeHas(type, tarnex::kTraitFullFeature)) {
+        // The RV-20 (SM) pulses at most 1000 times a second: the fiber library's values made to fit.
+        CProcPrmData record(config);
+        CString error;
+        const fs::path folder(config.GetLibraryFolder().ToUtf8());
+        if (record.LoadFile(CString((folder / "fiber.lib").string().c_str()), error)) {
+            for (uint32_t* f : {&record.cutFrequency, &record.pierceInitialFrequency, &record.pierceFinalFrequency,
+                                &record.rapidPierceFrequency, &record.dpcMaxFrequency})
+                *f = std::min<uint32_t>(*f, 1000);
+            record.SaveFile(CString((folder / "rv20.lib").string().c_str()), error);
+            for (CProcParmEntry* e : config.ProcessEntries)
+                e->LibraryFile = u"rv20.lib";
         }
     }
     if (type == 14)
@@ -380,9 +395,10 @@ Outcome RunOne(World& w, const NestSource& source, int type, const Mode& mode)
     // TARNEX_READ_BACK_KEEP=DIR keeps each run's files in DIR for a look.
     if (const char* keep = std::getenv("TARNEX_READ_BACK_KEEP")) {
         fs::create_directories(fs::path(keep) / run.filename());
-        fs::copy(run, fs::path(keep) / run.filename(), fs::copy_options::overwrite_existing);
-        fs::copy_file(configFile, fs::path(keep) / run.filename() / configFile.filename(),
-                      fs::copy_options::overwrite_existing);
+        fs::copy(run, fs::path(keep) / run.filename(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        // The configuration folder as the run had it, libraries and all.
+        fs::copy(w.configs, fs::path(keep) / "config", fs::copy_options::recursive | fs::copy_options::update_existing);
     }
     if (exit != 0) {
         o.line += " refused: " + LastLine(run / "nc.log");
