@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string_view>
 
@@ -18,7 +20,8 @@ namespace {
 bool ToInt32(const CString& text, int32_t& out)
 {
     int64_t v = 0;
-    if (!tarnex::ScanInteger(text.ToUtf8(), v))
+    // A whole number of 32 bits, signed or not: "0xffffffff" is -1, as "%i" gives it.
+    if (!tarnex::ScanInteger(text.ToUtf8(), v) || v < INT32_MIN || v > int64_t(UINT32_MAX))
         return false;
     out = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
     return true;
@@ -81,9 +84,11 @@ tarnex::CFileResult CXmlDoc::LoadFileResult(const CString& path)
         break;
     case tarnex::ReadResult::cannotOpen:
         result.status = loadCannotOpen;
+        result.detail = CString(tarnex::UnreadableReason(tarnex::ToNative(path)));
         return result;
     default:
         result.status = loadReadFailed;
+        result.detail = CString(tarnex::UnreadableReason(tarnex::ToNative(path)));
         return result;
     }
     return LoadBytes(bytes);
@@ -138,6 +143,7 @@ tarnex::CFileResult CXmlDoc::LoadBytes(std::string_view bytes)
     }
     writeUtf8_ = utf8;
     encoding_ = utf8 ? u"UTF-8" : u"Windows-1252";
+    badNumber_ = {};
     result.status = tarnex::kStatusSuccess;
     result.offset = static_cast<int64_t>(bytes.size());
     return result;
@@ -180,7 +186,14 @@ bool CXmlDoc::ReadBool(const CString& text) { return text.CompareNoCase(CString(
 
 bool CXmlDoc::ReadInt(const CString& text, int32_t& value) { return ToInt32(text, value); }
 
-bool CXmlDoc::ReadDouble(const CString& text, double& value) { return tarnex::ScanDouble(text.ToUtf8(), value); }
+bool CXmlDoc::ReadDouble(const CString& text, double& value)
+{
+    double v = 0;
+    if (!tarnex::ScanDouble(text.ToUtf8(), v) || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
 
 CTime CXmlDoc::ReadTime(const CString& text)
 {
@@ -272,45 +285,35 @@ bool CXmlDoc::AddChildElemTime(const CString& name, const CTime& value) { return
 
 namespace {
 
-template <class T> bool IntFromText(const CString& text, T& value)
+// What reading a number field found. Text that is no number at all reads as missing, as it always
+// did (the file's reader decides what its field then becomes); a number that is not finite or
+// does not fit the field is damage.
+enum Got { missing = 0, value = 1, bad = 2 };
+
+// "nan", "inf", "infinity" in any case, with a sign: the words of a value that is not finite.
+bool SpellsNonFinite(const std::string& text)
 {
-    int32_t v = 0;
-    if (text.IsEmpty() || !CXmlDoc::ReadInt(text, v))
+    size_t i = text.find_first_not_of(" \t\r\n");
+    if (i == std::string::npos)
         return false;
-    value = static_cast<T>(v); // the low bits, as the narrow members always kept
-    return true;
+    if (text[i] == '+' || text[i] == '-')
+        ++i;
+    std::string word;
+    for (; i < text.size() && std::isalpha(static_cast<unsigned char>(text[i])); ++i)
+        word += static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+    return word == "nan" || word == "inf" || word == "infinity";
 }
 
-template <class T> bool RealFromText(const CString& text, T& value)
+// A whole number of the field's width, signed or not: the field keeps its low bits, as the narrow
+// members always did. Beyond that width the number is damage.
+template <class T> bool FitsWidth(int64_t v)
 {
-    double v = 0;
-    if (text.IsEmpty() || !CXmlDoc::ReadDouble(text, v))
-        return false;
-    value = static_cast<T>(v);
-    return true;
-}
-
-bool TimeFromText(const CString& text, CTime& value)
-{
-    if (text.IsEmpty())
-        return false;
-    value = CXmlDoc::ReadTime(text);
-    return true;
-}
-
-// A value's text as the parser holds it, when it is all ASCII, as a number's text is: the same
-// bytes that its CString would give back through ToUtf8, without the two conversions. Null for
-// any other text, which is read through the CString as before.
-const char* AsciiOrNull(const char* text)
-{
-    for (const char* p = text; *p; ++p)
-        if (static_cast<unsigned char>(*p) >= 0x80)
-            return nullptr;
-    return text;
+    constexpr int bits = sizeof(T) < 4 ? int(8 * sizeof(T)) : 32;
+    return v >= -(int64_t(1) << (bits - 1)) && v <= (int64_t(1) << bits) - 1;
 }
 
 // "%i": blanks, a sign, then a hexadecimal number after 0x, an octal one after a leading 0, else a
-// decimal one; false without a digit.
+// decimal one; false without a digit. Beyond 64 bits the value saturates, so that it fits no field.
 bool ScanCInteger(std::string_view text, int64_t& value)
 {
     size_t i = 0;
@@ -330,76 +333,134 @@ bool ScanCInteger(std::string_view text, int64_t& value)
     const auto r = std::from_chars(text.data() + i, text.data() + text.size(), magnitude, base);
     if (r.ptr == text.data() + i)
         return false;
-    if (r.ec == std::errc::result_out_of_range)
-        magnitude = std::numeric_limits<uint64_t>::max();
+    constexpr uint64_t kMax = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+    if (r.ec == std::errc::result_out_of_range || magnitude > kMax)
+        magnitude = kMax;
     value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
     return true;
 }
 
-template <class T> bool IntFromUtf8(const char* raw, T& value, bool scanned = false)
+// `scanned`: read as the C library's "%i" reads (SetScannedNumbers).
+template <class T> Got IntFromDigits(const std::string& text, T& value, bool scanned = false)
 {
-    if (scanned) {
-        int64_t v = 0;
-        if (!ScanCInteger(raw, v))
-            return false;
-        value = static_cast<T>(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))));
-        return true;
-    }
-    const char* text = AsciiOrNull(raw);
-    if (!text)
-        return IntFromText(CString(raw), value);
     int64_t v = 0;
-    if (!*text || !tarnex::ScanInteger(text, v))
-        return false;
-    // The low 32 bits, then the low bits of those, as the text's reading gives them.
-    value = static_cast<T>(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))));
-    return true;
+    if (text.empty())
+        return missing;
+    if (!(scanned ? ScanCInteger(text, v) : tarnex::ScanInteger(text, v)))
+        return SpellsNonFinite(text) ? bad : missing;
+    if (!FitsWidth<T>(v))
+        return bad;
+    value = static_cast<T>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
+    return Got::value;
 }
 
-template <class T> bool RealFromUtf8(const char* raw, T& value, bool scanned = false)
+// Finite, and finite in the field's type: 1e300 is a double but no float.
+// `scanned`: read as the C library's text-to-double conversion reads, a text without a leading
+// number as 0 (SetScannedNumbers).
+template <class T> Got RealFromDigits(const std::string& text, T& value, bool scanned = false)
 {
-    if (scanned && *raw) {
-        double v = 0;
-        value = tarnex::ScanDouble(raw, v) ? static_cast<T>(v) : T(0);
-        return true;
-    }
-    const char* text = AsciiOrNull(raw);
-    if (!text)
-        return RealFromText(CString(raw), value);
     double v = 0;
-    if (!*text || !tarnex::ScanDouble(text, v))
-        return false;
+    if (text.empty())
+        return missing;
+    if (!tarnex::ScanDouble(text, v)) {
+        if (SpellsNonFinite(text))
+            return bad;
+        if (!scanned)
+            return missing;
+        v = 0;
+    }
+    if (!std::isfinite(v) || !std::isfinite(static_cast<T>(v)))
+        return bad;
     value = static_cast<T>(v);
+    return Got::value;
+}
+
+// A value's text as the parser holds it, when it is all ASCII, as a number's text is: the same
+// bytes that its CString would give back through ToUtf8, without the two conversions.
+std::string AsciiText(const char* raw)
+{
+    for (const char* p = raw; *p; ++p)
+        if (static_cast<unsigned char>(*p) >= 0x80)
+            return CString(raw).ToUtf8();
+    return raw;
+}
+
+template <class T> Got IntFromText(const CString& t, T& v) { return IntFromDigits(t.ToUtf8(), v); }
+template <class T> Got RealFromText(const CString& t, T& v) { return RealFromDigits(t.ToUtf8(), v); }
+template <class T> Got IntFromUtf8(const char* raw, T& v, bool scanned = false)
+{
+    return IntFromDigits(AsciiText(raw), v, scanned);
+}
+template <class T> Got RealFromUtf8(const char* raw, T& v, bool scanned = false)
+{
+    return RealFromDigits(AsciiText(raw), v, scanned);
+}
+
+bool TimeFromText(const CString& text, CTime& value)
+{
+    if (text.IsEmpty())
+        return false;
+    value = CXmlDoc::ReadTime(text);
     return true;
 }
 
 } // namespace
 
-bool CXmlDoc::GetAttribByte(const CString& n, uint8_t& v) const
+bool CXmlDoc::Note(int got, const CString& name, const char* text, bool child) const
 {
-    return IntFromUtf8(GetAttribUtf8(n), v, scannedNumbers_);
+    if (got == bad && badNumber_.name.IsEmpty()) {
+        badNumber_.name = name;
+        badNumber_.text = CString(text);
+        if (badNumber_.text.GetLength() > 40)
+            badNumber_.text = badNumber_.text.Left(40) + CString(u"...");
+        badNumber_.line = child ? ChildLine() : MainLine();
+    }
+    return got == value;
 }
-bool CXmlDoc::GetAttribShort(const CString& n, int16_t& v) const
+
+CString CXmlDoc::BadNumberText() const
 {
-    return IntFromUtf8(GetAttribUtf8(n), v, scannedNumbers_);
+    if (badNumber_.name.IsEmpty())
+        return {};
+    CString where = badNumber_.line > 0 ? CString::Formatted(u" on line %i", badNumber_.line) : CString();
+    return badNumber_.name + u"=\"" + badNumber_.text + u"\"" + where + u" is not a number the field holds";
 }
-bool CXmlDoc::GetAttribUShort(const CString& n, uint16_t& v) const
+
+bool CXmlDoc::RefuseBadNumber(tarnex::CFileResult& result, int status) const
 {
-    return IntFromUtf8(GetAttribUtf8(n), v, scannedNumbers_);
+    if (badNumber_.name.IsEmpty())
+        return false;
+    result.status = status;
+    result.line = badNumber_.line;
+    result.column = -1;
+    result.offset = -1;
+    result.detail = BadNumberText();
+    return true;
 }
-bool CXmlDoc::GetAttribInt(const CString& n, int32_t& v) const
-{
-    return IntFromUtf8(GetAttribUtf8(n), v, scannedNumbers_);
-}
-bool CXmlDoc::GetAttribFloat(const CString& n, float& v) const
-{
-    return RealFromUtf8(GetAttribUtf8(n), v, scannedNumbers_);
-}
-bool CXmlDoc::GetAttribDouble(const CString& n, double& v) const
-{
-    return RealFromUtf8(GetAttribUtf8(n), v, scannedNumbers_);
-}
+
+#define TARNEX_GET(Member, Type, Read, Raw, Child)                                                                     \
+    bool CXmlDoc::Member(const CString& n, Type& v) const                                                              \
+    {                                                                                                                  \
+        const char* raw = Raw(n);                                                                                      \
+        return Note(Read(raw, v, scannedNumbers_), n, raw, Child);                                                     \
+    }
+
+TARNEX_GET(GetAttribByte, uint8_t, IntFromUtf8, GetAttribUtf8, false)
+TARNEX_GET(GetAttribShort, int16_t, IntFromUtf8, GetAttribUtf8, false)
+TARNEX_GET(GetAttribUShort, uint16_t, IntFromUtf8, GetAttribUtf8, false)
+TARNEX_GET(GetAttribInt, int32_t, IntFromUtf8, GetAttribUtf8, false)
+TARNEX_GET(GetAttribFloat, float, RealFromUtf8, GetAttribUtf8, false)
+TARNEX_GET(GetAttribDouble, double, RealFromUtf8, GetAttribUtf8, false)
+TARNEX_GET(GetChildAttribByte, uint8_t, IntFromUtf8, GetChildAttribUtf8, true)
+TARNEX_GET(GetChildAttribShort, int16_t, IntFromUtf8, GetChildAttribUtf8, true)
+TARNEX_GET(GetChildAttribUShort, uint16_t, IntFromUtf8, GetChildAttribUtf8, true)
+TARNEX_GET(GetChildAttribInt, int32_t, IntFromUtf8, GetChildAttribUtf8, true)
+TARNEX_GET(GetChildAttribFloat, float, RealFromUtf8, GetChildAttribUtf8, true)
+TARNEX_GET(GetChildAttribDouble, double, RealFromUtf8, GetChildAttribUtf8, true)
+#undef TARNEX_GET
+
 bool CXmlDoc::GetAttribTime(const CString& n, CTime& v) const { return TimeFromText(GetAttrib(n), v); }
+bool CXmlDoc::GetChildAttribTime(const CString& n, CTime& v) const { return TimeFromText(GetChildAttrib(n), v); }
 bool CXmlDoc::GetAttribBool(const CString& n, bool& v) const
 {
     const CString t = GetAttrib(n);
@@ -408,32 +469,6 @@ bool CXmlDoc::GetAttribBool(const CString& n, bool& v) const
     v = ReadBool(t);
     return true;
 }
-
-bool CXmlDoc::GetChildAttribByte(const CString& n, uint8_t& v) const
-{
-    return IntFromUtf8(GetChildAttribUtf8(n), v, scannedNumbers_);
-}
-bool CXmlDoc::GetChildAttribShort(const CString& n, int16_t& v) const
-{
-    return IntFromUtf8(GetChildAttribUtf8(n), v, scannedNumbers_);
-}
-bool CXmlDoc::GetChildAttribUShort(const CString& n, uint16_t& v) const
-{
-    return IntFromUtf8(GetChildAttribUtf8(n), v, scannedNumbers_);
-}
-bool CXmlDoc::GetChildAttribInt(const CString& n, int32_t& v) const
-{
-    return IntFromUtf8(GetChildAttribUtf8(n), v, scannedNumbers_);
-}
-bool CXmlDoc::GetChildAttribFloat(const CString& n, float& v) const
-{
-    return RealFromUtf8(GetChildAttribUtf8(n), v, scannedNumbers_);
-}
-bool CXmlDoc::GetChildAttribDouble(const CString& n, double& v) const
-{
-    return RealFromUtf8(GetChildAttribUtf8(n), v, scannedNumbers_);
-}
-bool CXmlDoc::GetChildAttribTime(const CString& n, CTime& v) const { return TimeFromText(GetChildAttrib(n), v); }
 
 // Find-and-read: found is what counts; the value is read only when the text holds one.
 
@@ -444,7 +479,8 @@ bool CXmlDoc::GetChildAttribTime(const CString& n, CTime& v) const { return Time
             ResetChildPos();                                                                                           \
         if (!FindChildElem(name))                                                                                      \
             return false;                                                                                              \
-        Read(GetChildData(), value);                                                                                   \
+        const CString text = GetChildData();                                                                           \
+        Note(Read(text, value), name, text.ToUtf8().c_str(), true);                                                    \
         return true;                                                                                                   \
     }
 #define TARNEX_FIND_ELEM(Member, Type, Read)                                                                           \
@@ -454,39 +490,54 @@ bool CXmlDoc::GetChildAttribTime(const CString& n, CTime& v) const { return Time
             ResetChildPos();                                                                                           \
         if (!FindElem(name))                                                                                           \
             return false;                                                                                              \
-        Read(GetData(), value);                                                                                        \
+        const CString text = GetData();                                                                                \
+        Note(Read(text, value), name, text.ToUtf8().c_str(), false);                                                   \
         return true;                                                                                                   \
     }
 
 namespace {
 
-void ReadBool16(const CString& t, int16_t& v) { v = CXmlDoc::ReadBool(t) ? 1 : 0; }
-void ReadBool32(const CString& t, int32_t& v) { v = CXmlDoc::ReadBool(t) ? 1 : 0; }
-template <class T> void ReadIntInto(const CString& t, T& v) { IntFromText(t, v); }
-template <class T> void ReadRealInto(const CString& t, T& v) { RealFromText(t, v); }
-void ReadStringInto(const CString& t, CString& v) { v = t; }
-void ReadTimeInto(const CString& t, CTime& v) { v = CXmlDoc::ReadTime(t); }
+Got ReadBool16(const CString& t, int16_t& v)
+{
+    v = CXmlDoc::ReadBool(t) ? 1 : 0;
+    return Got::value;
+}
+Got ReadBool32(const CString& t, int32_t& v)
+{
+    v = CXmlDoc::ReadBool(t) ? 1 : 0;
+    return Got::value;
+}
+Got ReadStringInto(const CString& t, CString& v)
+{
+    v = t;
+    return Got::value;
+}
+Got ReadTimeInto(const CString& t, CTime& v)
+{
+    v = CXmlDoc::ReadTime(t);
+    return Got::value;
+}
 
 } // namespace
 
 TARNEX_FIND_CHILD(FindChildBool, int16_t, ReadBool16)
 TARNEX_FIND_CHILD(FindChildBoolInt, int32_t, ReadBool32)
-TARNEX_FIND_CHILD(FindChildByte, uint8_t, ReadIntInto)
-TARNEX_FIND_CHILD(FindChildShort, int16_t, ReadIntInto)
-TARNEX_FIND_CHILD(FindChildUShort, uint16_t, ReadIntInto)
-TARNEX_FIND_CHILD(FindChildInt, int32_t, ReadIntInto)
-TARNEX_FIND_CHILD(FindChildUInt, uint32_t, ReadIntInto)
-TARNEX_FIND_CHILD(FindChildFloat, float, ReadRealInto)
-TARNEX_FIND_CHILD(FindChildDouble, double, ReadRealInto)
+TARNEX_FIND_CHILD(FindChildByte, uint8_t, IntFromText)
+TARNEX_FIND_CHILD(FindChildShort, int16_t, IntFromText)
+TARNEX_FIND_CHILD(FindChildUShort, uint16_t, IntFromText)
+TARNEX_FIND_CHILD(FindChildInt, int32_t, IntFromText)
+TARNEX_FIND_CHILD(FindChildUInt, uint32_t, IntFromText)
+TARNEX_FIND_CHILD(FindChildFloat, float, RealFromText)
+TARNEX_FIND_CHILD(FindChildDouble, double, RealFromText)
 TARNEX_FIND_CHILD(FindChildString, CString, ReadStringInto)
 TARNEX_FIND_CHILD(FindChildTime, CTime, ReadTimeInto)
 
-TARNEX_FIND_ELEM(FindElemByte, uint8_t, ReadIntInto)
-TARNEX_FIND_ELEM(FindElemShort, int16_t, ReadIntInto)
-TARNEX_FIND_ELEM(FindElemUShort, uint16_t, ReadIntInto)
-TARNEX_FIND_ELEM(FindElemInt, int32_t, ReadIntInto)
-TARNEX_FIND_ELEM(FindElemFloat, float, ReadRealInto)
-TARNEX_FIND_ELEM(FindElemDouble, double, ReadRealInto)
+TARNEX_FIND_ELEM(FindElemByte, uint8_t, IntFromText)
+TARNEX_FIND_ELEM(FindElemShort, int16_t, IntFromText)
+TARNEX_FIND_ELEM(FindElemUShort, uint16_t, IntFromText)
+TARNEX_FIND_ELEM(FindElemInt, int32_t, IntFromText)
+TARNEX_FIND_ELEM(FindElemFloat, float, RealFromText)
+TARNEX_FIND_ELEM(FindElemDouble, double, RealFromText)
 TARNEX_FIND_ELEM(FindElemString, CString, ReadStringInto)
 TARNEX_FIND_ELEM(FindElemTime, CTime, ReadTimeInto)
 

@@ -72,7 +72,9 @@ public:
     bool AddChildElemTime(const CString& name, const CTime& value);
 
     // Getters on the main element: false with the output unchanged when the attribute is missing,
-    // empty or not a number.
+    // empty or not a number. A number that is not finite or that the field's type cannot hold
+    // (1e308 for a float, "nan", 2^40 for an integer) is also noted as the document's bad number;
+    // integer fields take the low bits of a whole number of their width, signed or not.
     bool GetAttribByte(const CString& name, uint8_t& value) const;
     bool GetAttribShort(const CString& name, int16_t& value) const;
     bool GetAttribUShort(const CString& name, uint16_t& value) const;
@@ -119,6 +121,20 @@ public:
 
     bool FindChildElemFromStart(const CString& name);
 
+    // The first number field read since the load whose value was not a number the field holds:
+    // its name, its text and the line of its element. Empty name when there was none.
+    struct BadNumber {
+        CString name;
+        CString text;
+        int line = -1;
+    };
+    const BadNumber& FirstBadNumber() const { return badNumber_; }
+    // Fills `result` as a failure with `status` and says which field and where, when a number was
+    // bad; false when every number read was good.
+    bool RefuseBadNumber(tarnex::CFileResult& result, int status) const;
+    // The same words for a warning: "X=\"nan\" on line 5 is not a number the field holds".
+    CString BadNumberText() const;
+
     // The value texts, shared by every typed member.
     static CString BoolText(bool value);
     static CString DoubleText(double value, int decimals);
@@ -137,8 +153,11 @@ public:
 
 private:
     void Init(const CString& rootName);
+    // True when the value was read; notes the first bad one with the line of its element.
+    bool Note(int got, const CString& name, const char* text, bool child) const;
 
     CString encoding_;
     bool writeUtf8_ = false;
     bool scannedNumbers_ = false;
+    mutable BadNumber badNumber_;
 };

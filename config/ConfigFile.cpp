@@ -664,8 +664,16 @@ void CConfigData::Serialize(CArchive& ar)
         ar.Fail(CArchiveException::badSchema);
     st.version = version;
     for (const Row& row : kRows)
-        if (InFile(row, version))
-            Transfer(ar, *this, row, st);
+        if (InFile(row, version)) {
+            try {
+                Transfer(ar, *this, row, st);
+            } catch (CArchiveException& e) {
+                // The row says which field a float that is not a number or a cut-off file stopped in.
+                if (!e.m_field && *row.name)
+                    e.m_field = row.name;
+                throw;
+            }
+        }
     Upgrade(*this, st);
 }
 
@@ -721,6 +729,8 @@ CFileResult CConfigData::ReadBytes(std::span<const uint8_t> bytes)
         result.status = kStatusConfigCorrupt;
         result.offset = static_cast<int64_t>(e.m_offset);
         result.detail = CString(e.what());
+        if (e.m_field)
+            result.detail += CString(u" in ") + CString(e.m_field);
         return result;
     }
     if (FileSignature != kSignature) {

@@ -20,6 +20,8 @@ const char* CArchiveException::what() const noexcept
         return "archive: objects nested too deeply";
     case badLength:
         return "archive: length beyond the data";
+    case badNumber:
+        return "archive: a number that is not finite";
     default:
         return "archive: read or write failed";
     }

@@ -3,12 +3,14 @@
 #include "platform/CString.h"
 #include "platform/Object.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -16,13 +18,14 @@
 // into their status code.
 class CArchiveException : public std::exception {
 public:
-    enum Cause { generic, endOfFile, badIndex, badClass, badSchema, tooDeep, badLength };
+    enum Cause { generic, endOfFile, badIndex, badClass, badSchema, tooDeep, badLength, badNumber };
 
     CArchiveException(Cause cause, size_t offset) : m_cause(cause), m_offset(offset) {}
     const char* what() const noexcept override;
 
     Cause m_cause;
-    size_t m_offset; // where in the stream it happened
+    size_t m_offset;               // where in the stream it happened
+    const char* m_field = nullptr; // the field being read, when the reader knows its name
 };
 
 // What the objects of a loading archive are built with beyond their bytes (the settings they are
@@ -155,7 +158,14 @@ private:
     {
         uint8_t b[sizeof(T)];
         Read(b, sizeof(T));
-        FromLittleEndian(b, &v, sizeof(T));
+        T read;
+        FromLittleEndian(b, &read, sizeof(T));
+        // No file of ours holds a float that is not a finite number: one is damage, and taken in it
+        // would pass every comparison a limit is checked with.
+        if constexpr (std::is_floating_point_v<T>)
+            if (!std::isfinite(read))
+                throw CArchiveException(CArchiveException::badNumber, pos_ - sizeof(T));
+        v = read;
         return *this;
     }
     static void ToLittleEndian(const void* v, uint8_t* out, size_t n);

@@ -191,6 +191,25 @@ CString CMarkup::GetDoc() const
 
 bool CMarkup::HasMain() const { return main_ != nullptr; }
 
+namespace {
+
+int LineOf(pugi::xml_node_struct* n)
+{
+    const pugi::xml_node node(n);
+    const ptrdiff_t offset = n ? node.offset_debug() : -1;
+    if (offset < 0)
+        return -1;
+    // The parser keeps the text it read in one buffer, in which the element's name lies at `offset`.
+    const char* name = node.name();
+    return 1 + static_cast<int>(std::count(name - offset, name, '\n'));
+}
+
+} // namespace
+
+int CMarkup::MainLine() const { return LineOf(main_); }
+
+int CMarkup::ChildLine() const { return LineOf(child_); }
+
 bool CMarkup::HasChild() const { return child_ != nullptr; }
 
 bool CMarkup::AddElement(const CString& name, const CString& text, bool asChild)

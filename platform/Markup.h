@@ -69,6 +69,10 @@ public:
 
     bool HasMain() const;
     bool HasChild() const;
+    // The line (from 1) of the text on which the main or the child element starts, as the text was
+    // read; -1 for an element added since or when there is none.
+    int MainLine() const;
+    int ChildLine() const;
 
 private:
     bool AddElement(const CString& name, const CString& text, bool asChild);

@@ -353,9 +353,13 @@ int CCncWriter::CheckLayouts(int& leadInShort, double& smallestTolerance)
                     return s;
             for (const CPartInstance* inst : list->Instances) {
                 const double x = inst->XLoc, y = inst->YLoc;
-                if (x < c.TravelMinX || x + inst->Length > xLimit)
+                // Written as what must hold, and only within limits that are numbers: a damaged
+                // configuration or place fails.
+                if (!(std::isfinite(c.TravelMinX) && std::isfinite(xLimit) && x >= c.TravelMinX &&
+                      x + inst->Length <= xLimit))
                     return kNcXTravel;
-                if (y < c.TravelMinY || y + inst->Height > c.TravelMaxY)
+                if (!(std::isfinite(c.TravelMinY) && std::isfinite(c.TravelMaxY) && y >= c.TravelMinY &&
+                      y + inst->Height <= c.TravelMaxY))
                     return kNcYTravel;
                 if (c.LowerPalletM43 && y + inst->Height > c.YTravelLimitReference)
                     return kNcLowerPalletLimit;

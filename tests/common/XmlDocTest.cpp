@@ -1,6 +1,7 @@
 #include "common/XmlDoc.h"
 
 #include "platform/FileIO.h"
+#include "platform/Numbers.h"
 #include "platform/TextEncoding.h"
 #include "tests/support/TempFolder.h"
 
@@ -102,10 +103,14 @@ TEST(CXmlDoc, IntegerAndRealGetters)
         EXPECT_EQ(v, c.value) << c.text;
     }
     CXmlDoc doc;
-    doc.SetAttrib(u"v", u"70000");
+    doc.SetAttrib(u"v", u"65535");
     int16_t s = 0;
     EXPECT_TRUE(doc.GetAttribShort(u"v", s));
-    EXPECT_EQ(s, static_cast<int16_t>(70000 & 0xFFFF)); // the low 16 bits
+    EXPECT_EQ(s, -1); // the low 16 bits of a number of 16 bits, signed or not
+    // Past the field's width the number is damage, not its low bits.
+    doc.SetAttrib(u"v", u"70000");
+    EXPECT_FALSE(doc.GetAttribShort(u"v", s));
+    EXPECT_EQ(s, -1);
     uint8_t b = 7;
     EXPECT_FALSE(doc.GetAttribByte(u"missing", b));
     EXPECT_EQ(b, 7);
@@ -148,6 +153,11 @@ TEST(CXmlDoc, TypedGettersReadWhatTheTextReadersRead)
         const CString stored = doc.GetAttrib(u"v");
         int32_t wantInt = -1;
         const bool intOk = !stored.IsEmpty() && CXmlDoc::ReadInt(stored, wantInt);
+        // A narrow field takes a whole number of its width, signed or not.
+        int64_t whole = 0;
+        tarnex::ScanInteger(stored.ToUtf8(), whole);
+        const bool shortOk = intOk && whole >= -32768 && whole <= 65535;
+        const bool byteOk = intOk && whole >= -128 && whole <= 255;
         double wantReal = -1;
         const bool realOk = !stored.IsEmpty() && CXmlDoc::ReadDouble(stored, wantReal);
         for (const bool child : {false, true}) {
@@ -159,15 +169,15 @@ TEST(CXmlDoc, TypedGettersReadWhatTheTextReadersRead)
             float f = -1;
             double d = -1;
             EXPECT_EQ(child ? doc.GetChildAttribInt(u"v", i) : doc.GetAttribInt(u"v", i), intOk) << at;
-            EXPECT_EQ(child ? doc.GetChildAttribShort(u"v", sh) : doc.GetAttribShort(u"v", sh), intOk) << at;
-            EXPECT_EQ(child ? doc.GetChildAttribUShort(u"v", us) : doc.GetAttribUShort(u"v", us), intOk) << at;
-            EXPECT_EQ(child ? doc.GetChildAttribByte(u"v", by) : doc.GetAttribByte(u"v", by), intOk) << at;
+            EXPECT_EQ(child ? doc.GetChildAttribShort(u"v", sh) : doc.GetAttribShort(u"v", sh), shortOk) << at;
+            EXPECT_EQ(child ? doc.GetChildAttribUShort(u"v", us) : doc.GetAttribUShort(u"v", us), shortOk) << at;
+            EXPECT_EQ(child ? doc.GetChildAttribByte(u"v", by) : doc.GetAttribByte(u"v", by), byteOk) << at;
             EXPECT_EQ(child ? doc.GetChildAttribFloat(u"v", f) : doc.GetAttribFloat(u"v", f), realOk) << at;
             EXPECT_EQ(child ? doc.GetChildAttribDouble(u"v", d) : doc.GetAttribDouble(u"v", d), realOk) << at;
             EXPECT_EQ(i, intOk ? wantInt : -1) << at;
-            EXPECT_EQ(sh, intOk ? int16_t(wantInt) : int16_t(-1)) << at;
-            EXPECT_EQ(us, intOk ? uint16_t(wantInt) : uint16_t(1)) << at;
-            EXPECT_EQ(by, intOk ? uint8_t(wantInt) : uint8_t(1)) << at;
+            EXPECT_EQ(sh, shortOk ? int16_t(wantInt) : int16_t(-1)) << at;
+            EXPECT_EQ(us, shortOk ? uint16_t(wantInt) : uint16_t(1)) << at;
+            EXPECT_EQ(by, byteOk ? uint8_t(wantInt) : uint8_t(1)) << at;
             if (realOk) {
                 EXPECT_EQ(std::bit_cast<uint64_t>(d), std::bit_cast<uint64_t>(wantReal)) << at;
                 EXPECT_EQ(std::bit_cast<uint32_t>(f), std::bit_cast<uint32_t>(float(wantReal))) << at;
@@ -177,6 +187,75 @@ TEST(CXmlDoc, TypedGettersReadWhatTheTextReadersRead)
             }
         }
     }
+}
+
+// A number field whose number is not finite or does not fit the field's type keeps its value and is
+// noted, the first one with its name, its text and its line; a missing or empty value, or text that
+// is no number at all, is not.
+TEST(CXmlDoc, BadNumbersAreNotedWithTheirFieldAndLine)
+{
+    struct Case {
+        const char* attribute;
+        const char* type; // "float", "double", "int", "short", "byte"
+        bool bad;
+    };
+    const Case cases[] = {
+        {"1e308", "float", true},    {"1e308", "double", false},   {"1e999", "double", true},
+        {"nan", "float", true},      {"NaN", "double", true},      {"inf", "double", true},
+        {"-inf", "float", true},     {"abc", "float", false},      {"-Infinity", "int", true},
+        {"", "float", false},        {"-1", "float", false},       {"3.4e38", "float", false},
+        {"3.5e38", "float", true},   {"1e-999", "double", false},  {"4294967295", "int", false},
+        {"4294967296", "int", true}, {"-2147483649", "int", true}, {"99999999999999999999", "int", true},
+        {"65536", "short", true},    {"-32769", "short", true},    {"256", "byte", true},
+        {"-1", "byte", false},       {"12abc", "int", false},
+    };
+    for (const Case& c : cases) {
+        CXmlDoc doc;
+        ASSERT_TRUE(doc.LoadBytes(std::string("<?xml version=\"1.0\" ?>\n<Doc>\n<Part\n  X=\"") + c.attribute +
+                                  "\"/>\n</Doc>\n"));
+        doc.ResetPos();
+        ASSERT_TRUE(doc.FindChildElem(u"Part"));
+        doc.IntoElem();
+        const std::string type = c.type;
+        float f = 7;
+        double d = 7;
+        int32_t i = 7;
+        int16_t sh = 7;
+        uint8_t by = 7;
+        const bool read = type == "float"    ? doc.GetAttribFloat(u"X", f)
+                          : type == "double" ? doc.GetAttribDouble(u"X", d)
+                          : type == "int"    ? doc.GetAttribInt(u"X", i)
+                          : type == "short"  ? doc.GetAttribShort(u"X", sh)
+                                             : doc.GetAttribByte(u"X", by);
+        const std::string at = std::string(c.attribute) + " as " + type;
+        EXPECT_EQ(!doc.FirstBadNumber().name.IsEmpty(), c.bad) << at;
+        if (c.bad) {
+            EXPECT_FALSE(read) << at;
+            EXPECT_TRUE(f == 7 && d == 7 && i == 7 && sh == 7 && by == 7) << at;
+            EXPECT_EQ(doc.FirstBadNumber().line, 3) << at;
+            tarnex::CFileResult result;
+            EXPECT_TRUE(doc.RefuseBadNumber(result, 210));
+            EXPECT_EQ(result.status, 210);
+            EXPECT_EQ(result.line, 3);
+            EXPECT_EQ(result.detail.ToUtf8(),
+                      std::string("X=\"") + c.attribute + "\" on line 3 is not a number the field holds");
+        }
+    }
+    // Element texts are noted too, and only the first bad number is kept until the next load.
+    CXmlDoc doc;
+    ASSERT_TRUE(doc.LoadBytes("<R>\n<N>nan</N>\n<M>1e999</M>\n</R>"));
+    doc.ResetPos();
+    doc.FindElem();
+    int32_t n = 3;
+    double m = 4;
+    EXPECT_TRUE(doc.FindChildInt(u"N", n, true));
+    EXPECT_TRUE(doc.FindChildDouble(u"M", m, true));
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(m, 4);
+    EXPECT_EQ(doc.FirstBadNumber().name, CString(u"N"));
+    EXPECT_EQ(doc.FirstBadNumber().line, 2);
+    ASSERT_TRUE(doc.LoadBytes("<R/>"));
+    EXPECT_TRUE(doc.FirstBadNumber().name.IsEmpty());
 }
 
 TEST(CXmlDoc, FindChildReadsTextAndReportsFoundEvenWhenNotANumber)

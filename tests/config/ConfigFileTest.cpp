@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -242,6 +243,44 @@ TEST_F(ConfigFile, DamagedFilesTellWhereTheyStopped)
         EXPECT_GE(r.offset, 8) << n;
         EXPECT_LE(r.offset, int64_t(n)) << n;
         EXPECT_EQ(r.version, CConfigData::kFileVersion) << n;
+    }
+}
+
+// A float that is not a finite number is damage, wherever it stands: the load fails as a corrupt
+// file at that float and names its row, and the defaults stay; a limit read as NaN would pass every
+// travel check.
+TEST_F(ConfigFile, FloatsThatAreNotNumbersMakeTheFileCorrupt)
+{
+    Customise(config);
+    ASSERT_TRUE(config.Save());
+    const std::string bytes = Bytes(Path("Shop.CFG"));
+    auto at = [&](float marker) {
+        char b[4];
+        std::memcpy(b, &marker, 4);
+        return bytes.find(std::string(b, 4));
+    };
+    const uint32_t nan = 0x7FC00000u, inf = 0x7F800000u, minusInf = 0xFF800000u;
+    const struct {
+        float marker;
+        uint32_t value;
+        const char* field;
+    } cases[] = {
+        {240.5f, nan, "TravelMaxX"},
+        {240.5f, inf, "TravelMaxX"},
+        {12.25f, minusInf, "ClampZones"},
+        {0.012f, nan, "ProcessEntries"},
+    };
+    for (const auto& c : cases) {
+        const size_t offset = at(c.marker);
+        ASSERT_NE(offset, std::string::npos) << c.field;
+        std::string damaged = bytes;
+        std::memcpy(damaged.data() + offset, &c.value, 4);
+        Write(Path("Damaged.CFG"), damaged);
+        const tarnex::CFileResult r = config.Load(u"Damaged");
+        EXPECT_EQ(r.status, kStatusConfigCorrupt) << c.field;
+        EXPECT_EQ(r.offset, int64_t(offset)) << c.field;
+        EXPECT_EQ(r.detail, CString(u"archive: a number that is not finite in ") + CString(c.field)) << c.field;
+        EXPECT_EQ(config.TravelMaxX, CConfigData().TravelMaxX) << c.field;
     }
 }
 

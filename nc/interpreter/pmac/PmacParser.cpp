@@ -261,8 +261,10 @@ namespace {
 
 int TravelStatus(const CConfigData& c, double x, double y)
 {
+    // A limit that is not a number is a damaged configuration: nothing is inside it.
     auto out = [](double v, float low, float high) {
-        return !(std::fabs(v) < kBeyondAnyTable) || (high != 0 && v >= high - 0.001) || (low != 0 && v <= low + 0.001);
+        return !(std::fabs(v) < kBeyondAnyTable) || !std::isfinite(low) || !std::isfinite(high) ||
+               (high != 0 && v >= high - 0.001) || (low != 0 && v <= low + 0.001);
     };
     if (out(x, c.TravelMinX, c.TravelMaxX))
         return kXTravel;

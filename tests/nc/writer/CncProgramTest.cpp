@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -1138,6 +1139,12 @@ TEST_P(RefusedRuns, LeaveNoFileAndKeepTheOldOne)
     CNestLayout& layout = *s.nest->LayoutList.GetHead();
     if (what == "beyond max x") {
         layout.InstanceLists.GetHead()->Instances.GetTail()->XLoc = 50.001; // 50.001 + 10 > 60
+    } else if (what == "max x not a number") {
+        // A damaged configuration: no sheet lies within a limit that is not a number.
+        s.config.TravelMaxX = std::numeric_limits<float>::quiet_NaN();
+    } else if (what == "max y infinite") {
+        s.config.TravelMaxY = std::numeric_limits<float>::infinity();
+        s.config.TravelMinY = -std::numeric_limits<float>::infinity();
     } else if (what == "two sheets without m50") {
         s.config.M50AtSheetStart = 0;
         s.config.M50AtSheetEnd = 0;
@@ -1183,6 +1190,8 @@ TEST_P(RefusedRuns, LeaveNoFileAndKeepTheOldOne)
 INSTANTIATE_TEST_SUITE_P(
     Checks, RefusedRuns,
     ::testing::Values(Refusal{"beyond max x", 7021, u"X axis travel exceeds machine limits."},
+                      Refusal{"max x not a number", 7021, u"X axis travel exceeds machine limits."},
+                      Refusal{"max y infinite", 7020, u"Y axis travel exceeds machine limits."},
                       Refusal{"two sheets without m50", 741, u"Multiple sheet nest needs pallet exchange"},
                       Refusal{"arc lead-in", 743, u"has a lead in that begins with an arc move"},
                       Refusal{"number reused", 7201, u"two subprograms by one number"},

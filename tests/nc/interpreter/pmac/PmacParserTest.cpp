@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -179,6 +180,29 @@ TEST(PmacTranslation, TravelLimits)
         f.config.TravelMaxY = 10;
         const auto t = f.Run(c.program);
         EXPECT_EQ(t.status, c.status) << c.name;
+    }
+}
+
+// A limit that is not a finite number is a damaged configuration: no move lies within it.
+TEST(PmacTranslation, LimitsThatAreNotNumbersHoldNoMove)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float minX, maxX, minY, maxY;
+        int status;
+    };
+    const Case cases[] = {
+        {1, nan, 1, 10, kXTravel},   {nan, 10, 1, 10, kXTravel}, {1, inf, 1, 10, kXTravel},
+        {1, 10, -inf, 10, kYTravel}, {1, 10, 1, nan, kYTravel},  {1, 10, 1, 10, kEndOfProgram},
+    };
+    for (const Case& c : cases) {
+        TranslatorFixture f;
+        f.config.TravelMinX = c.minX;
+        f.config.TravelMaxX = c.maxX;
+        f.config.TravelMinY = c.minY;
+        f.config.TravelMaxY = c.maxY;
+        EXPECT_EQ(f.Run("G01 X5 Y5 F100\nM30\n").status, c.status)
+            << c.minX << " " << c.maxX << " " << c.minY << " " << c.maxY;
     }
 }
 
