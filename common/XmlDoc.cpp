@@ -1,5 +1,6 @@
 #include "common/XmlDoc.h"
 
+#include "common/NumberRange.h"
 #include "common/XmlEncoding.h"
 #include "platform/FileIO.h"
 #include "platform/Numbers.h"
@@ -290,27 +291,7 @@ namespace {
 // does not fit the field is damage.
 enum Got { missing = 0, value = 1, bad = 2 };
 
-// "nan", "inf", "infinity" in any case, with a sign: the words of a value that is not finite.
-bool SpellsNonFinite(const std::string& text)
-{
-    size_t i = text.find_first_not_of(" \t\r\n");
-    if (i == std::string::npos)
-        return false;
-    if (text[i] == '+' || text[i] == '-')
-        ++i;
-    std::string word;
-    for (; i < text.size() && std::isalpha(static_cast<unsigned char>(text[i])); ++i)
-        word += static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
-    return word == "nan" || word == "inf" || word == "infinity";
-}
-
-// A whole number of the field's width, signed or not: the field keeps its low bits, as the narrow
-// members always did. Beyond that width the number is damage.
-template <class T> bool FitsWidth(int64_t v)
-{
-    constexpr int bits = sizeof(T) < 4 ? int(8 * sizeof(T)) : 32;
-    return v >= -(int64_t(1) << (bits - 1)) && v <= (int64_t(1) << bits) - 1;
-}
+template <class T> bool FitsField(int64_t v) { return tarnex::FitsWidth<(sizeof(T) < 4 ? int(8 * sizeof(T)) : 32)>(v); }
 
 // "%i": blanks, a sign, then a hexadecimal number after 0x, an octal one after a leading 0, else a
 // decimal one; false without a digit. Beyond 64 bits the value saturates, so that it fits no field.
@@ -347,8 +328,8 @@ template <class T> Got IntFromDigits(const std::string& text, T& value, bool sca
     if (text.empty())
         return missing;
     if (!(scanned ? ScanCInteger(text, v) : tarnex::ScanInteger(text, v)))
-        return SpellsNonFinite(text) ? bad : missing;
-    if (!FitsWidth<T>(v))
+        return tarnex::SpellsNonFinite(text) ? bad : missing;
+    if (!FitsField<T>(v))
         return bad;
     value = static_cast<T>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
     return Got::value;
@@ -363,13 +344,13 @@ template <class T> Got RealFromDigits(const std::string& text, T& value, bool sc
     if (text.empty())
         return missing;
     if (!tarnex::ScanDouble(text, v)) {
-        if (SpellsNonFinite(text))
+        if (tarnex::SpellsNonFinite(text))
             return bad;
         if (!scanned)
             return missing;
         v = 0;
     }
-    if (!std::isfinite(v) || !std::isfinite(static_cast<T>(v)))
+    if (!tarnex::FitsReal<T>(v))
         return bad;
     value = static_cast<T>(v);
     return Got::value;
@@ -434,7 +415,7 @@ bool CXmlDoc::RefuseBadNumber(tarnex::CFileResult& result, int status) const
     result.line = badNumber_.line;
     result.column = -1;
     result.offset = -1;
-    result.detail = BadNumberText();
+    result.detail = badNumber_.name + u"=\"" + badNumber_.text + u"\" is not a number the field holds";
     return true;
 }
 
@@ -459,6 +440,15 @@ TARNEX_GET(GetChildAttribFloat, float, RealFromUtf8, GetChildAttribUtf8, true)
 TARNEX_GET(GetChildAttribDouble, double, RealFromUtf8, GetChildAttribUtf8, true)
 #undef TARNEX_GET
 
+bool CXmlDoc::GetAttribRealAsInt(const CString& n, int32_t& v) const
+{
+    const char* raw = GetAttribUtf8(n);
+    double real = 0;
+    int got = RealFromUtf8(raw, real);
+    if (got == value && !tarnex::RealToInt32(real, v))
+        got = bad;
+    return Note(got, n, raw, false);
+}
 bool CXmlDoc::GetAttribTime(const CString& n, CTime& v) const { return TimeFromText(GetAttrib(n), v); }
 bool CXmlDoc::GetChildAttribTime(const CString& n, CTime& v) const { return TimeFromText(GetChildAttrib(n), v); }
 bool CXmlDoc::GetAttribBool(const CString& n, bool& v) const

@@ -83,6 +83,9 @@ public:
     bool GetAttribDouble(const CString& name, double& value) const;
     bool GetAttribTime(const CString& name, CTime& value) const;
     bool GetAttribBool(const CString& name, bool& value) const;
+    // An integer field written as a real: its whole part, when that is a 32-bit integer; any
+    // other number is noted as bad.
+    bool GetAttribRealAsInt(const CString& name, int32_t& value) const;
 
     // The same on the child element.
     bool GetChildAttribByte(const CString& name, uint8_t& value) const;

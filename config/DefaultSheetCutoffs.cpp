@@ -124,9 +124,7 @@ bool CDefaultSheetCutoff::ReadXml(CXmlDoc& xml)
     xml.GetAttribInt(u"OptionalStandoff", OptionalStandoff);
     xml.GetAttribInt(u"Antidive", Antidive);
     xml.GetAttribInt(u"MinEdge", MinEdge);
-    float remnant = static_cast<float>(CreateRemnant);
-    if (xml.GetAttribFloat(u"CreateRemnant", remnant))
-        CreateRemnant = static_cast<int32_t>(remnant);
+    xml.GetAttribRealAsInt(u"CreateRemnant", CreateRemnant);
     xml.GetAttribFloat(u"MinRemnantSize", MinRemnantSize);
     ReadRamp(xml, u"RampStart", RampStartStatus, RampStart);
     ReadRamp(xml, u"RampEnd", RampEndStatus, RampEnd);
@@ -149,6 +147,7 @@ void CDefaultSheetCutoffList::LoadFile(const CString& path)
 {
     loaded_ = true;
     RemoveAll();
+    warning_ = CString();
     CXmlDoc doc;
     if (!OpenListFile(doc, path, u"SheetCutoffList"))
         return;
@@ -156,6 +155,7 @@ void CDefaultSheetCutoffList::LoadFile(const CString& path)
         auto rule = std::make_unique<CDefaultSheetCutoff>();
         if (!rule->ReadXml(doc))
             break;
+        warning_ = doc.BadNumberText();
         AddTail(std::move(rule));
     }
 }

@@ -50,9 +50,13 @@ public:
     // Keeps the sheet's settings as the rule of its material and saves the file.
     void StoreFromSheet(const CSheetCutoffSettings& sheet);
     CString FilePath() const;
+    // The first value of the file read last that was not a number its field holds and kept its
+    // default, in words; empty when there was none.
+    const CString& LoadWarning() const { return warning_; }
 
 private:
     CDefaultSheetCutoff* Find(const CString& material) const;
     CString folder_;
+    CString warning_;
     bool loaded_ = false;
 };

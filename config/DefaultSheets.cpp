@@ -73,6 +73,7 @@ CString CDefaultSheetEntryList::FilePath() const { return FileInConfigFolder(fol
 void CDefaultSheetEntryList::LoadFile(const CString& path)
 {
     RemoveAll();
+    warning_ = CString();
     CXmlDoc doc;
     if (!OpenListFile(doc, path, u"SheetList"))
         return;
@@ -80,6 +81,7 @@ void CDefaultSheetEntryList::LoadFile(const CString& path)
         auto entry = std::make_unique<CDefaultSheetEntry>(settings_);
         if (!entry->ReadXml(doc))
             break;
+        warning_ = doc.BadNumberText();
         AddTail(std::move(entry));
     }
 }

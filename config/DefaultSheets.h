@@ -40,8 +40,12 @@ public:
     // The same for a file of any name.
     void LoadFile(const CString& path);
     int SaveFile(const CString& path) const;
+    // The first value of the file read last that was not a number its field holds and kept its
+    // default, in words; empty when there was none.
+    const CString& LoadWarning() const { return warning_; }
 
 private:
     CString folder_;
     const CLaserReg& settings_;
+    CString warning_;
 };

@@ -63,15 +63,25 @@ void CGroup::Clear()
     Parts.RemoveAll();
 }
 
-int CGroup::ReadArchive(const std::string& bytes)
+int CGroup::ReadArchive(const std::string& bytes, int64_t* stoppedAt)
 {
     Clear();
     CArchive ar(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    auto stop = [&](int status) {
+        if (stoppedAt)
+            *stoppedAt = static_cast<int64_t>(ar.Position());
+        if (status != tarnex::kStatusSuccess)
+            Clear();
+        return status;
+    };
     try {
         int32_t version = 0;
         ar >> version;
+        // Random bytes give any number here; a group file holds a version this program wrote.
+        if (version < 0 || version > kFileVersion)
+            return stop(kGroupFileNotValid);
         if (version < 2)
-            return tarnex::kStatusSuccess;
+            return stop(tarnex::kStatusSuccess);
         ar >> Name >> Structured >> RotationAngle;
         ReadObjectList(ar, Entries);
         if (version > 2)
@@ -80,11 +90,14 @@ int CGroup::ReadArchive(const std::string& bytes)
             ar >> SpanSheets >> PartsOutside;
         if (version < 5 && Structured)
             SpanSheets = 1;
-    } catch (const CArchiveException&) {
+    } catch (const CArchiveException& e) {
+        if (stoppedAt)
+            *stoppedAt = static_cast<int64_t>(e.m_offset);
         Clear();
         return kGroupFileReadError;
     }
-    return tarnex::kStatusSuccess;
+    // The group ends the file: more bytes after it are not a group file of ours.
+    return stop(ar.AtEnd() ? tarnex::kStatusSuccess : kGroupFileNotValid);
 }
 
 tarnex::CFileResult CGroup::Load(const CString& path, const CNestServices& services)
@@ -96,7 +109,7 @@ tarnex::CFileResult CGroup::Load(const CString& path, const CNestServices& servi
         result.status = kGroupFileCannotOpen;
         return result;
     }
-    result.status = ReadArchive(bytes);
+    result.status = ReadArchive(bytes, &result.offset);
     if (bytes.size() >= 4)
         result.version =
             int(uint8_t(bytes[0]) | uint8_t(bytes[1]) << 8 | uint8_t(bytes[2]) << 16 | uint8_t(bytes[3]) << 24);

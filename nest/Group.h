@@ -57,8 +57,10 @@ public:
 
     // kStatusSuccess, 228 (cannot open), 229 (read error) or the first failing member's status.
     tarnex::CFileResult Load(const CString& path, const tarnex::nest::CNestServices& services);
-    // Reads the group fields from the bytes of a group file: kStatusSuccess or 229 (the group is then empty).
-    int ReadArchive(const std::string& bytes);
+    // Reads the group fields from the bytes of a group file: kStatusSuccess, 229 (damaged) or 233
+    // (not a group file: a version this program never wrote, or bytes after the group), the group
+    // then empty. `stoppedAt` gets where reading stopped.
+    int ReadArchive(const std::string& bytes, int64_t* stoppedAt = nullptr);
     // Saved atomically as version 5: kStatusSuccess, or 752 with the old file kept.
     int Save(const CString& path);
     std::vector<uint8_t> ArchiveBytes() const;

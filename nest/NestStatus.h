@@ -8,6 +8,7 @@ inline constexpr int kGroupFileCannotOpen = 228;
 inline constexpr int kGroupFileReadError = 229;
 inline constexpr int kNestFileReadError = 230;
 inline constexpr int kSheetFileCannotOpen = 231;
+inline constexpr int kGroupFileNotValid = 233;
 inline constexpr int kSheetFileReadError = 232;
 inline constexpr int kNestFileCannotOpen = 235;
 inline constexpr int kNestFileTooOld = 266;

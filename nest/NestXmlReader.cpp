@@ -1,6 +1,7 @@
 // The reader of the nest file's XML form. It reads the parsed tree directly: a nest of thousands
 // of placed instances is mostly attributes, and the typed document's per-attribute text
 // conversions cost many times the parse.
+#include "common/NumberRange.h"
 #include "common/XmlDoc.h"
 #include "common/XmlEncoding.h"
 #include "config/LaserReg.h"
@@ -142,6 +143,7 @@ struct ReadInstances {
 class Attributes {
 public:
     Attributes(const pugi::xml_node& node) : node_(node) {}
+    const pugi::xml_node& Node() const { return node_; }
     const char* Value(const char* name) const
     {
         pugi::xml_attribute next = last_ ? last_.next_attribute() : node_.first_attribute();
@@ -156,6 +158,63 @@ private:
     pugi::xml_node node_;
     mutable pugi::xml_attribute last_;
 };
+
+// The first number of a reading that is not finite or does not fit its field: the load fails
+// naming it and its line. One reading runs at a time on a thread; outside one nothing is noted.
+struct BadNumberNote {
+    const TextSpan* span = nullptr;
+    std::string name;
+    std::string text;
+    int line = -1;
+};
+thread_local BadNumberNote* tBadNumber = nullptr;
+
+void NoteBadNumber(const pugi::xml_node& node, const char* name, const char* text)
+{
+    BadNumberNote* note = tBadNumber;
+    if (!note || !note->name.empty())
+        return;
+    note->name = name;
+    note->text = std::string(text).substr(0, 40);
+    // The parse leaves the line breaks between elements where they were.
+    const char* at = node.name();
+    if (note->span && note->span->Holds(at))
+        note->line = 1 + int(std::count(note->span->begin, at, '\n'));
+}
+
+// A number read into an integer field of 32 bits, signed or not; else damage, noted.
+bool Int32Value(const pugi::xml_node& node, const char* name, const char* text, int64_t v)
+{
+    if (tarnex::FitsWidth<32>(v))
+        return true;
+    NoteBadNumber(node, name, text);
+    return false;
+}
+
+// A real read into a field of type T, finite in it; else damage, noted.
+template <class T> bool RealValue(const pugi::xml_node& node, const char* name, const char* text, double v)
+{
+    if (tarnex::FitsReal<T>(v))
+        return true;
+    NoteBadNumber(node, name, text);
+    return false;
+}
+
+// Text that is no number: "nan" and "inf" are damage, other text a missing value.
+bool NotANumber(const pugi::xml_node& node, const char* name, const char* text)
+{
+    if (tarnex::SpellsNonFinite(text))
+        NoteBadNumber(node, name, text);
+    return false;
+}
+
+// What a typed document of a subtree noted, for the reading's note.
+void NoteTyped(const CXmlDoc& doc, const pugi::xml_node& node)
+{
+    const CXmlDoc::BadNumber& bad = doc.FirstBadNumber();
+    if (!bad.name.IsEmpty())
+        NoteBadNumber(node, bad.name.ToUtf8().c_str(), bad.text.ToUtf8().c_str());
+}
 
 // Steps over a leading sign; true when it is a minus.
 bool TakeSign(const char*& p)
@@ -259,7 +318,11 @@ bool Int(const Attributes& n, const char* name, int32_t& value)
 {
     const char* text = n.Value(name);
     int64_t v = 0;
-    if (!*text || !ScanInt(text, v))
+    if (!*text)
+        return false;
+    if (!ScanInt(text, v))
+        return NotANumber(n.Node(), name, text);
+    if (!Int32Value(n.Node(), name, text, v))
         return false;
     value = int32_t(uint32_t(uint64_t(v)));
     return true;
@@ -337,28 +400,25 @@ bool ScanReal(const char* text, double& value)
     return ScanRealSlow(text, value);
 }
 
-bool Real(const Attributes& n, const char* name, double& value)
+template <class T> bool RealAs(const Attributes& n, const char* name, T& value, double divisor = 1)
 {
     const char* text = n.Value(name);
-    return *text && ScanReal(text, value);
-}
-
-bool Real(const Attributes& n, const char* name, float& value)
-{
     double v = 0;
-    if (!Real(n, name, v))
+    if (!*text)
         return false;
-    value = float(v);
+    if (!ScanReal(text, v))
+        return NotANumber(n.Node(), name, text);
+    if (!RealValue<T>(n.Node(), name, text, v / divisor))
+        return false;
+    value = T(v / divisor);
     return true;
 }
 
+bool Real(const Attributes& n, const char* name, double& value) { return RealAs(n, name, value); }
+bool Real(const Attributes& n, const char* name, float& value) { return RealAs(n, name, value); }
+
 // A length in the file's unit (`divisor` 25.4 for millimetres).
-void Length(const Attributes& n, const char* name, float& value, double divisor)
-{
-    double v = 0;
-    if (Real(n, name, v))
-        value = float(v / divisor);
-}
+void Length(const Attributes& n, const char* name, float& value, double divisor) { RealAs(n, name, value, divisor); }
 
 CString Text(const Attributes& n, const char* name) { return CString(n.Value(name)); }
 
@@ -394,6 +454,7 @@ std::unique_ptr<CRampSEData> ReadRamp(const pugi::xml_node& parent, const char* 
     if (ToTypedDocument(n, doc) && doc.FindChildElem(CString(name))) {
         doc.IntoElem();
         ramp->ReadXml(doc);
+        NoteTyped(doc, n);
     }
     return ramp;
 }
@@ -543,12 +604,20 @@ void ReadPartInstance(const pugi::xml_node& e, CPartInstance& i, const TextSpan&
         const bool quick = kWordDigits && span.Holds(text);
         if (f.integer) {
             int64_t v = 0;
-            if ((quick && PaddedInteger(text, v)) || ScanInt(text, v))
-                i.*f.integer = int32_t(uint32_t(uint64_t(v)));
+            if ((quick && PaddedInteger(text, v)) || ScanInt(text, v)) {
+                if (Int32Value(e, name, text, v))
+                    i.*f.integer = int32_t(uint32_t(uint64_t(v)));
+            } else {
+                NotANumber(e, name, text);
+            }
         } else {
             double v = 0;
-            if ((quick && PaddedDecimal(text, v)) || ScanReal(text, v))
-                i.*f.real = v;
+            if ((quick && PaddedDecimal(text, v)) || ScanReal(text, v)) {
+                if (RealValue<double>(e, name, text, v))
+                    i.*f.real = v;
+            } else {
+                NotANumber(e, name, text);
+            }
         }
     }
 }
@@ -759,8 +828,10 @@ void ReadLayout(const pugi::xml_node& n, CNestLayout& l, const tarnex::part::CPa
     Int(n, "SecondPosCutoffs", l.SecondPosCutoffs);
     if (const pugi::xml_node r = n.child("RemnantList")) {
         CXmlDoc doc;
-        if (ToTypedDocument(r, doc))
+        if (ToTypedDocument(r, doc)) {
             tarnex::part::ReadXmlList(doc, u"RemnantList", l.Remnants, services);
+            NoteTyped(doc, r);
+        }
     }
     if (image && !imageFilled)
         if (const pugi::xml_node b = n.child("Bitmap"); b && *b.child_value())
@@ -825,6 +896,12 @@ tarnex::CFileResult CNest::ReadXmlText(std::string& text, CPartImage* image)
         tarnex::CFileResult result;
         result.status = kNestFileReadError;
         const TextSpan span{buffer.data(), buffer.data() + length, writtenText};
+        BadNumberNote note;
+        note.span = &span;
+        struct Noting {
+            explicit Noting(BadNumberNote* n) { tBadNumber = n; }
+            ~Noting() { tBadNumber = nullptr; }
+        } noting(&note);
         pugi::xml_document doc;
         // The tree points into the text: it is parsed where it is, without a copy.
         const pugi::xml_parse_result parsed =
@@ -921,6 +998,11 @@ tarnex::CFileResult CNest::ReadXmlText(std::string& text, CPartImage* image)
             auto l = std::make_unique<CNestLayout>();
             ReadLayout(c, *l, ps, image, imageFilled, span, ahead);
             LayoutList.AddTail(std::move(l));
+        }
+        if (!note.name.empty()) {
+            result.line = note.line;
+            result.detail = CString(note.name + "=\"" + note.text + "\" is not a number the field holds");
+            return result;
         }
         result.status = tarnex::kStatusSuccess;
         return result;

@@ -88,6 +88,8 @@ tarnex::CFileResult CSheet::Load(const CString& path, const tarnex::part::CPartS
         result.detail = u"the outline has no Feature";
         return result;
     }
+    if (doc.RefuseBadNumber(result, kSheetFileReadError))
+        return result;
     Outline = std::move(outline);
     result.status = tarnex::kStatusSuccess;
     return result;

@@ -251,6 +251,8 @@ tarnex::CFileResult CPart::Load(const CString& path, bool skipLeadRefresh, CPart
         result.detail = u"no Part element with an outline";
         return result;
     }
+    if (doc.RefuseBadNumber(result, kPartFileReadError))
+        return result;
     takeOver();
     return result;
 }

@@ -53,6 +53,7 @@ constexpr Entry kEntries[] = {
     {230, "Error occured reading nest file"},
     {231, "Unable to open sheet file"},
     {232, "Error occured reading sheet file"},
+    {233, "File is not a valid group file."},
     {235, "Unable to open nest file"},
     // Sequencing
     {262, "Running Feature Avoidance"},
@@ -330,6 +331,7 @@ constexpr Entry kEntries[] = {
     {8002, "File is corrupt."},
     {8003, "Invalid path."},
     {8004, "Access denied."},
+    {8005, "File is not a valid process library file."},
     {8006, "Error writing process parameters data file "},
     {8104, "Warning! The file %1 is a layered fabric material file and this control does not have the Airbag System "
            "option. If the file is opened, the Layered Fabric feature will be disabled."},

@@ -868,12 +868,28 @@ int tarnex::process::OpenFailureReason(const CString& path, bool forWriting)
     return kLibAccessDenied;
 }
 
+namespace {
+
+// Why an XML library did not load: the file's reason, or its first number that is not one.
+CString XmlLoadError(const CString& path, const CXmlDoc& doc, int loaded)
+{
+    if (loaded == CXmlDoc::loadCannotOpen)
+        return ErrorText(kLibLoadError, path, tarnex::process::OpenFailureReason(path, false));
+    CString text = ErrorText(kLibLoadError, path, kLibCorrupt);
+    if (!doc.BadNumberText().IsEmpty())
+        text += CString(u" (") + doc.BadNumberText() + u")";
+    return text;
+}
+
+} // namespace
+
 bool CProcPrmData::LoadXmlFile(const CString& path, CString& errorText)
 {
     laserCode = 17;
     CXmlDoc doc;
-    if (doc.LoadFile(path) != CXmlDoc::loadOk || !ReadXml(doc)) {
-        errorText = TableText(kLibLoadError);
+    const int loaded = doc.LoadFile(path);
+    if (loaded != CXmlDoc::loadOk || !ReadXml(doc) || !doc.FirstBadNumber().name.IsEmpty()) {
+        errorText = XmlLoadError(path, doc, loaded);
         return false;
     }
     return true;
@@ -894,17 +910,38 @@ bool CProcPrmData::LoadFile(const CString& path, CString& errorText)
     if (head.find("<?xml") != std::string_view::npos || head.find("<Process") != std::string_view::npos) {
         laserCode = 15;
         CXmlDoc doc;
-        if (doc.LoadFile(path) != CXmlDoc::loadOk || !ReadXml(doc)) {
-            errorText = ErrorText(kLibLoadError, path, kLibCorrupt);
+        const int loaded = doc.LoadFile(path);
+        if (loaded != CXmlDoc::loadOk || !ReadXml(doc) || !doc.FirstBadNumber().name.IsEmpty()) {
+            errorText = XmlLoadError(path, doc, loaded);
             return false;
         }
         return true;
     }
+    const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    size_t stopped = 0;
+    bool ours = true;
     try {
-        CArchive ar(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
-        Serialize(ar);
-    } catch (const CArchiveException&) {
-        errorText = ErrorText(kLibLoadError, path, kLibCorrupt);
+        // A library starts with the name of its laser, a text: random bytes rarely read as one.
+        CArchive head(data);
+        const CString laser = head.ReadString();
+        for (const char16_t c : laser.View())
+            ours = ours && c >= 0x20 && c != 0x7F;
+        stopped = head.Position();
+        CArchive ar(data);
+        if (ours) {
+            Serialize(ar);
+            // The record ends the file: more bytes after it are not a library of ours.
+            ours = ar.AtEnd();
+            stopped = ar.Position();
+        }
+    } catch (const CArchiveException& e) {
+        errorText =
+            ErrorText(kLibLoadError, path, kLibCorrupt) + CString::Formatted(u" (stopped at byte %zu)", e.m_offset);
+        return false;
+    }
+    if (!ours) {
+        errorText =
+            ErrorText(kLibLoadError, path, kLibNotALibrary) + CString::Formatted(u" (stopped at byte %zu)", stopped);
         return false;
     }
     return true;

@@ -11,6 +11,7 @@ inline constexpr int kLibFileNotFound = 8001;
 inline constexpr int kLibCorrupt = 8002;
 inline constexpr int kLibInvalidPath = 8003;
 inline constexpr int kLibAccessDenied = 8004;
+inline constexpr int kLibNotALibrary = 8005;
 inline constexpr int kLibWriteError = 8006;
 
 // The versions the archive forms are written in.

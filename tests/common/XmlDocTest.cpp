@@ -237,8 +237,7 @@ TEST(CXmlDoc, BadNumbersAreNotedWithTheirFieldAndLine)
             EXPECT_TRUE(doc.RefuseBadNumber(result, 210));
             EXPECT_EQ(result.status, 210);
             EXPECT_EQ(result.line, 3);
-            EXPECT_EQ(result.detail.ToUtf8(),
-                      std::string("X=\"") + c.attribute + "\" on line 3 is not a number the field holds");
+            EXPECT_EQ(result.detail.ToUtf8(), std::string("X=\"") + c.attribute + "\" is not a number the field holds");
         }
     }
     // Element texts are noted too, and only the first bad number is kept until the next load.

@@ -136,6 +136,37 @@ TEST_F(DefaultSheetCutoffs, NewMaterialAddsOneRuleAtTheEnd)
     EXPECT_NE(text.Find(u"AppVersion"), -1);
 }
 
+// A rule's value that is not a number its field holds keeps its default and the list says which; a
+// remnant switch of a hundred digits is no integer, and no cast of it is made.
+TEST_F(DefaultSheetCutoffs, DamagedValuesKeepTheirDefaultsWithAWarning)
+{
+    const struct {
+        const char* attributes;
+        const char* warning;
+    } cases[] = {
+        {"CreateRemnant=\"66666666666666666666666666666666666666666666666666666666666666666666666666666666666666666"
+         "666666661\"",
+         "CreateRemnant=\"6666666666666666666666666666666666666666...\" on line 1 is not a number the field holds"},
+        {"CreateRemnant=\"-2147483649\"", "CreateRemnant=\"-2147483649\" on line 1 is not a number the field holds"},
+        {"CreateRemnant=\"nan\"", "CreateRemnant=\"nan\" on line 1 is not a number the field holds"},
+        {"MaxX=\"1e308\"", "MaxX=\"1e308\" on line 1 is not a number the field holds"},
+        {"CreateRemnant=\"2147483647.5\"", ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(
+            tarnex::AtomicSaveFile((dir / "DefaultSheetCutoffs.xml").string(),
+                                   std::string("<Document><SheetCutoffList><DefaultSheetCutoff Material=\"MS\" ") +
+                                       c.attributes + "/></SheetCutoffList></Document>"));
+        CDefaultSheetCutoffList list(folder);
+        list.Load();
+        ASSERT_EQ(list.GetCount(), 1) << c.attributes;
+        EXPECT_EQ(list.LoadWarning().ToUtf8(), c.warning) << c.attributes;
+        const CDefaultSheetCutoff& rule = *list.GetHead();
+        EXPECT_EQ(rule.CreateRemnant, *c.warning ? 0 : 2147483647) << c.attributes;
+        EXPECT_FLOAT_EQ(rule.MaxX, 30.0f) << c.attributes;
+    }
+}
+
 TEST_F(DefaultSheetCutoffs, OlderFileWithoutDwellSwitchStillGivesTheDwell)
 {
     ASSERT_TRUE(tarnex::AtomicSaveFile(

@@ -365,7 +365,7 @@ TEST_F(NestFileTest, SavedRealsAreTheFiveDecimalTexts)
 }
 
 // The reader's quick path for plain decimals gives what the general number scan gives, and hands
-// every other form to it.
+// every other form to it; a number beyond the doubles is damage and refuses the file.
 TEST_F(NestFileTest, InstanceRealsReadAsTheNumberScanReadsThem)
 {
     for (const char* text :
@@ -379,9 +379,13 @@ TEST_F(NestFileTest, InstanceRealsReadAsTheNumberScanReadsThem)
             std::string("<LayoutList><Layout><InstanceList Part=\"a.prt\"><PartInstance XLoc=\"") + text +
             "\"/></InstanceList></Layout></LayoutList>";
         CNest nest;
-        ASSERT_EQ(LoadText(nest, Doc("", children)), kStatusSuccess) << text;
         double expected = 0;
         tarnex::ScanDouble(text, expected);
+        if (!std::isfinite(expected)) {
+            EXPECT_EQ(LoadText(nest, Doc("", children)), kNestFileReadError) << text;
+            continue;
+        }
+        ASSERT_EQ(LoadText(nest, Doc("", children)), kStatusSuccess) << text;
         const double read = nest.LayoutList.GetHead()->InstanceLists.GetHead()->Instances.GetHead()->XLoc;
         EXPECT_EQ(read, expected) << text;
         EXPECT_EQ(std::signbit(read), std::signbit(expected)) << text;
@@ -520,6 +524,37 @@ TEST_F(NestFileTest, ABrokenFileBreaksWhereItsTextBreaks)
     }
 }
 
+// A number that is not finite or does not fit its field refuses the file, naming the field and its
+// line, wherever it stands: an instance read ahead or from the tree, a sheet, a ramp, a remnant.
+TEST_F(NestFileTest, NumbersThatAreNotNumbersRefuseTheFileWithTheirField)
+{
+    const struct {
+        const char* children;
+        const char* field;
+    } cases[] = {
+        {"<LayoutList><Layout><InstanceList Part=\"a.prt\">\n<PartInstance Id=\"1\" Angle=\"nan\"/>"
+         "</InstanceList></Layout></LayoutList>",
+         "Angle=\"nan\""},
+        {"<LayoutList><Layout><InstanceList Part=\"a.prt\">\n<PartInstance Id='1' XLoc='-inf'/>"
+         "</InstanceList></Layout></LayoutList>",
+         "XLoc=\"-inf\""},
+        {"<SheetList>\n<Sheet Name=\"s\" Quantity=\"1\" Length=\"1e308\"/></SheetList>", "Length=\"1e308\""},
+        {"<SheetList>\n<Sheet Name=\"s\" Quantity=\"99999999999\"/></SheetList>", "Quantity=\"99999999999\""},
+        {"<LayoutList>\n<Layout Num=\"1\"><RemnantList><Feature Ver=\"1\" X=\"nan\"><VectorList/></Feature>"
+         "</RemnantList></Layout></LayoutList>",
+         "X=\"nan\""},
+    };
+    for (const auto& c : cases) {
+        Write("in.nst", Doc("", c.children));
+        CNest nest;
+        const tarnex::CFileResult r = nest.Load(PathOf("in.nst"), true);
+        EXPECT_EQ(r.status, kNestFileReadError) << c.children;
+        EXPECT_EQ(r.line, 3) << c.children;
+        EXPECT_EQ(r.detail.ToUtf8(), std::string(c.field) + " is not a number the field holds") << c.children;
+        EXPECT_EQ(nest.LayoutList.GetCount(), 0) << c.children;
+    }
+}
+
 TEST_F(NestFileTest, InstanceIntegersReadAsTheIntegerScanReadsThem)
 {
     for (const char* text :
@@ -529,9 +564,16 @@ TEST_F(NestFileTest, InstanceIntegersReadAsTheIntegerScanReadsThem)
             std::string("<LayoutList><Layout><InstanceList Part=\"a.prt\"><PartInstance Sequence=\"") + text +
             "\"/></InstanceList></Layout></LayoutList>";
         CNest nest;
-        ASSERT_EQ(LoadText(nest, Doc("", children)), kStatusSuccess) << text;
         int32_t expected = CPartInstance().Sequence;
-        if (int64_t v = 0; tarnex::ScanInteger(text, v))
+        int64_t v = 0;
+        const bool scanned = tarnex::ScanInteger(text, v);
+        // Beyond the 32 bits of the field, signed or not, the number is damage.
+        if (scanned && (v < INT32_MIN || v > int64_t(UINT32_MAX))) {
+            EXPECT_EQ(LoadText(nest, Doc("", children)), kNestFileReadError) << text;
+            continue;
+        }
+        ASSERT_EQ(LoadText(nest, Doc("", children)), kStatusSuccess) << text;
+        if (scanned)
             expected = int32_t(uint32_t(uint64_t(v)));
         EXPECT_EQ(nest.LayoutList.GetHead()->InstanceLists.GetHead()->Instances.GetHead()->Sequence, expected) << text;
     }

@@ -18,6 +18,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -298,6 +299,44 @@ TEST_F(FilesTest, EveryTruncationOfAGroupFileGivesAStatus)
     }
     CGroup g;
     EXPECT_EQ(g.ReadArchive(good), kStatusSuccess);
+}
+
+// Bytes that are not a group file of this program are refused as such, with where reading
+// stopped: a version it never wrote, or bytes after the group. An old file of version 1 is empty.
+TEST_F(FilesTest, WhatIsNotAGroupFileIsRefused)
+{
+    CGroup group;
+    group.Entries.AddTail(std::make_unique<CGroupEntry>());
+    const std::vector<uint8_t> bytes = group.ArchiveBytes();
+    const std::string good(bytes.begin(), bytes.end());
+    auto version = [](int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+    std::mt19937 random(89);
+    std::string noise(4096, '\0');
+    for (char& c : noise)
+        c = char(random());
+    noise.replace(0, 4, version(-123456789));
+    const struct {
+        const char* what;
+        std::string bytes;
+        int status;
+        int64_t stopped;
+    } cases[] = {
+        {"a negative version", version(-1) + good.substr(4), kGroupFileNotValid, 4},
+        {"a version not yet written", version(6) + good.substr(4), kGroupFileNotValid, 4},
+        {"random bytes", noise, kGroupFileNotValid, 4},
+        {"bytes after the group", good + "x", kGroupFileNotValid, int64_t(good.size())},
+        {"the old version 1, whatever follows", version(1) + "anything", kStatusSuccess, 4},
+        {"the file as written", good, kStatusSuccess, int64_t(good.size())},
+    };
+    for (const auto& c : cases) {
+        CGroup g;
+        int64_t stopped = -1;
+        EXPECT_EQ(g.ReadArchive(c.bytes, &stopped), c.status) << c.what;
+        EXPECT_EQ(stopped, c.stopped) << c.what;
+        if (c.status != kStatusSuccess) {
+            EXPECT_EQ(g.Entries.GetCount(), 0) << c.what;
+        }
+    }
 }
 
 // --- part lists ---

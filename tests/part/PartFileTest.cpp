@@ -580,11 +580,33 @@ TEST_F(PartFileTest, DamagedFilesGiveTheirStatusAndKeepTheOldPart)
         {"nooutline.prt", "<?xml version=\"1.0\" ?><Document><Part><Features/></Part></Document>", kPartFileReadError},
         {"emptyoutline.prt", "<?xml version=\"1.0\" ?><Document><Part><Outline/></Part></Document>",
          kPartFileReadError},
-        {"numbers.prt",
-         "<?xml version=\"1.0\" ?><Document><Part Version=\"x\" ArcTol=\"1e999\"><Outline><Feature "
-         "Type=\"999\" Opt=\"-1\"><VectorList><Vector G=\"77\" X=\"nan\" Y=\"abc\"/></VectorList>"
-         "</Feature></Outline></Part></Document>",
+        // Text that is no number reads as missing; a number that is not finite or does not fit its
+        // field is damage.
+        {"text.prt",
+         "<?xml version=\"1.0\" ?><Document><Part Version=\"x\"><Outline><Feature Opt=\"-1\"><VectorList>"
+         "<Vector G=\"77\" Y=\"abc\"/></VectorList></Feature></Outline></Part></Document>",
          tarnex::kStatusSuccess},
+        {"numbers.prt",
+         "<?xml version=\"1.0\" ?><Document><Part ArcTol=\"1e999\"><Outline><Feature "
+         "Type=\"999\"><VectorList><Vector X=\"nan\"/></VectorList></Feature></Outline></Part></Document>",
+         kPartFileReadError},
+        {"nan.prt",
+         "<?xml version=\"1.0\" ?><Document><Part><Outline><Feature><VectorList><Vector X=\"nan\"/>"
+         "</VectorList></Feature></Outline></Part></Document>",
+         kPartFileReadError},
+        {"huge.prt",
+         "<?xml version=\"1.0\" ?><Document><Part><Outline><Feature><VectorList><Vector X=\"1e308\"/>"
+         "</VectorList></Feature></Outline></Part></Document>",
+         kPartFileReadError},
+        // "%i" past 64 bits saturates: it fits no field (it once wrapped round to -1).
+        {"g123a.prt",
+         "<?xml version=\"1.0\" ?><Document><Part G123A=\"99999999999999999999\"><Outline><Feature><VectorList/>"
+         "</Feature></Outline></Part></Document>",
+         kPartFileReadError},
+        {"type.prt",
+         "<?xml version=\"1.0\" ?><Document><Part><Outline><Feature Type=\"999\"><VectorList/></Feature>"
+         "</Outline></Part></Document>",
+         kPartFileReadError},
     };
     for (const auto& c : cases) {
         Write(c.name, c.content);

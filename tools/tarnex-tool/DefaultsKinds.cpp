@@ -10,6 +10,7 @@
 #include "platform/Path.h"
 #include "tools/tarnex-tool/FileKinds.h"
 
+#include <cstdio>
 #include <map>
 
 namespace tarnex::tool {
@@ -39,6 +40,14 @@ bool Loadable(const CString& path, std::string& message, bool full = false)
     return LoadDoc(doc, path, message, full);
 }
 
+// A damaged value keeps its default: the load goes on and says which.
+template <class List> void Warn(const List& list, const CString& path)
+{
+    if (!list.LoadWarning().IsEmpty())
+        std::fprintf(stderr, "%s: warning: %s; its default is used.\n", path.ToUtf8().c_str(),
+                     list.LoadWarning().ToUtf8().c_str());
+}
+
 bool SheetsMatch(const CString&, std::string_view head) { return HeadHas(head, "<SheetList"); }
 
 bool SheetsDump(program::CProgramObjects&, const CString& path, Listing& out, std::string& message)
@@ -49,6 +58,7 @@ bool SheetsDump(program::CProgramObjects&, const CString& path, Listing& out, st
     const CLaserReg builtIn;
     CDefaultSheetEntryList list(FolderPart(path), builtIn);
     list.LoadFile(path);
+    Warn(list, path);
     int n = 0;
     for (const CDefaultSheetEntry* e : list) {
         const std::string k = "Sheet[" + std::to_string(++n) + "].";
@@ -73,6 +83,7 @@ bool SheetsConvert(program::CProgramObjects&, const CString& in, const CString& 
     const CLaserReg builtIn;
     CDefaultSheetEntryList list(FolderPart(in), builtIn);
     list.LoadFile(in);
+    Warn(list, in);
     if (!list.SaveFile(outPath)) {
         message = "The file cannot be saved.";
         return false;
@@ -98,6 +109,7 @@ bool CutoffsDump(program::CProgramObjects&, const CString& path, Listing& out, s
         return false;
     CDefaultSheetCutoffList list(FolderPart(path));
     list.LoadFile(path);
+    Warn(list, path);
     int n = 0;
     for (const CDefaultSheetCutoff* c : list) {
         const std::string k = "Cutoff[" + std::to_string(++n) + "].";
@@ -138,6 +150,7 @@ bool CutoffsConvert(program::CProgramObjects&, const CString& in, const CString&
         return false;
     CDefaultSheetCutoffList list(FolderPart(in));
     list.LoadFile(in);
+    Warn(list, in);
     if (!list.SaveFile(outPath)) {
         message = "The file cannot be saved.";
         return false;
@@ -166,6 +179,9 @@ bool ReadProps(const CString& path, std::vector<CDefaultPartProps>& sets, std::s
             break;
         sets.push_back(props);
     }
+    if (!doc.BadNumberText().IsEmpty())
+        std::fprintf(stderr, "%s: warning: %s; its default is used.\n", path.ToUtf8().c_str(),
+                     doc.BadNumberText().ToUtf8().c_str());
     return true;
 }
 

@@ -260,11 +260,10 @@ bool GroupDump(program::CProgramObjects&, const CString& path, Listing& out, std
         return false;
     }
     // The file's own values: the member parts are not looked for.
-    const int status = group.ReadArchive(bytes);
-    if (status != kStatusSuccess) {
-        CFileResult result;
-        result.status = status;
-        message = ResultText(result, Status(status));
+    CFileResult result;
+    result.status = group.ReadArchive(bytes, &result.offset);
+    if (!result) {
+        message = ResultText(result, Status(result.status));
         return false;
     }
     Lister l{out};
@@ -287,12 +286,15 @@ bool GroupConvert(program::CProgramObjects&, const CString& in, const CString& o
     RegisterNestClasses();
     CGroup group;
     std::string bytes;
-    int status = ReadFileBytes(ToNative(in), bytes) == ReadResult::ok ? group.ReadArchive(bytes)
-                                                                      : tarnex::nest::kGroupFileCannotOpen;
-    if (status == kStatusSuccess)
-        status = group.Save(outPath);
-    if (status != kStatusSuccess) {
-        message = Status(status);
+    CFileResult result;
+    result.status = ReadFileBytes(ToNative(in), bytes) == ReadResult::ok ? group.ReadArchive(bytes, &result.offset)
+                                                                         : tarnex::nest::kGroupFileCannotOpen;
+    if (!result) {
+        message = ResultText(result, Status(result.status));
+        return false;
+    }
+    if (const int saved = group.Save(outPath); saved != kStatusSuccess) {
+        message = Status(saved);
         return false;
     }
     return true;

@@ -79,8 +79,12 @@ TEST_F(ProcPrmDocument, DamagedFileWarnsAndKeepsTheRecord)
     doc.Record().cutFeedrate = 77;
     EXPECT_EQ(doc.Load(Native(damaged)), kLibLoadError);
     ASSERT_EQ(ui.MessageTexts().size(), 1u);
-    EXPECT_EQ(ui.MessageTexts()[0],
-              "Error loading process parameters from file " + damaged.string() + ".\r\nFile is corrupt.");
+    // The reason, and where reading stopped: within the cut-off file.
+    const std::string text = ui.MessageTexts()[0];
+    const std::string head =
+        "Error loading process parameters from file " + damaged.string() + ".\r\nFile is corrupt. (stopped at byte ";
+    ASSERT_EQ(text.substr(0, head.size()), head);
+    EXPECT_LE(std::stoul(text.substr(head.size())), fs::file_size(damaged));
     EXPECT_EQ(ui.Messages()[0].Kind, tarnex::MessageKind::warning);
     EXPECT_EQ(doc.Record().laserCode, code);
     EXPECT_EQ(doc.Record().cutFeedrate, 77u);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <fstream>
 
 using namespace tarnex::process;
@@ -110,6 +111,51 @@ TEST_F(LibraryFile, EveryTruncationIsCorruptAndLeavesNoCrash)
     }
 }
 
+// Bytes that are not a library of this program are refused as such, with where reading stopped: a
+// laser name that is no text, or bytes after the record. A float that is not a number is damage.
+TEST_F(LibraryFile, WhatIsNotALibraryIsRefused)
+{
+    const std::vector<uint8_t> written = Sample(2).ArchiveBytes();
+    const std::string good(written.begin(), written.end());
+    std::mt19937 random(89);
+    std::string noise(4096, '\0');
+    for (char& c : noise)
+        c = char(random());
+    noise[0] = char(40); // a name of 40 characters, most of them control characters
+    std::string nan = good;
+    const float marker = Sample(2).KerfWidth;
+    const size_t kerf = good.find(std::string(reinterpret_cast<const char*>(&marker), 4));
+    ASSERT_NE(kerf, std::string::npos);
+    nan.replace(kerf, 4, std::string("\x00\x00\xc0\x7f", 4));
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"random bytes", noise, "File is not a valid process library file. (stopped at byte 41)"},
+        {"bytes after the record", good + "x", "File is not a valid process library file. (stopped at byte "},
+        {"a kerf that is not a number", nan, "File is corrupt. (stopped at byte "},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(Path(u"bad.lib"), c.bytes);
+        CProcPrmData r(config);
+        CString error;
+        EXPECT_FALSE(r.LoadFile(Path(u"bad.lib"), error)) << c.what;
+        const CString head = CString(u"Error loading process parameters from file ") + Path(u"bad.lib") + u".\r\n";
+        EXPECT_EQ(error.Left(head.GetLength()), head) << c.what;
+        EXPECT_EQ(error.Mid(head.GetLength()).Left(CString(c.reason).GetLength()), CString(c.reason)) << c.what;
+    }
+    // A library's own bytes say where: the kerf, and the end of the record.
+    WriteBytes(Path(u"bad.lib"), nan);
+    CProcPrmData r(config);
+    CString error;
+    r.LoadFile(Path(u"bad.lib"), error);
+    EXPECT_NE(error.Find(CString::Formatted(u"(stopped at byte %zu)", kerf)), -1) << error.ToUtf8();
+    WriteBytes(Path(u"bad.lib"), good + "x");
+    r.LoadFile(Path(u"bad.lib"), error);
+    EXPECT_NE(error.Find(CString::Formatted(u"(stopped at byte %zu)", good.size())), -1) << error.ToUtf8();
+}
+
 TEST_F(LibraryFile, OpenFailuresSayWhy)
 {
     CProcPrmData r(config);
@@ -169,12 +215,13 @@ TEST_F(LibraryFile, XmlFormIsDetectedByNameOrContent)
         EXPECT_EQ(read.dpcMaximumPower, 77u);
         EXPECT_EQ(read.dpcMinFrequency, 444u);
     }
-    // A ".libx" that is no XML gives 8000 alone.
+    // A ".libx" that is no XML says so, with its name, as a ".lib" does.
     WriteBytes(Path(u"bad.libx"), "not xml");
     CProcPrmData bad(config);
     CString error;
     EXPECT_FALSE(bad.LoadFile(Path(u"bad.libx"), error));
-    EXPECT_EQ(error, CString(u"Error loading process parameters from file "));
+    EXPECT_EQ(error, CString(u"Error loading process parameters from file ") + Path(u"bad.libx") +
+                         CString(u".\r\nFile is corrupt."));
 }
 
 TEST_F(LibraryFile, XmlValuesAndConversions)
