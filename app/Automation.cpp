@@ -112,7 +112,7 @@ int CAutomation::ChangeConfig(const CString& configName)
             interaction_.ShowMessage(StatusText(loaded.status), MessageKind::warning);
             result = 14;
         }
-        log_.WriteLog(CString(u"ConfigChange"), configName);
+        log_.WriteLog(CString(u"ConfigChange"), CDailyLog::Argument(configName));
         return result;
     });
 }
@@ -147,8 +147,8 @@ int CAutomation::CreateNC(const CString& nestName, const CString& cncName)
         nest.SilentRun = 1;
         return SaveBack(nest, nestName, roads_.Nc->CreateNCProgram(nest, cncName, interaction_));
     });
-    log_.WriteLog(CString(u"CreateNC"),
-                  CString::Formatted(u"%s, %s, %s, %i %f", material, cncName, nestName, result, SecondsSince(start)));
+    log_.WriteLog(CString(u"CreateNC"), CString::Formatted(u"%s, %s, %s, %i %f", material, CDailyLog::Argument(cncName),
+                                                           CDailyLog::Argument(nestName), result, SecondsSince(start)));
     return result;
 }
 
@@ -189,8 +189,8 @@ int CAutomation::CreateNest(const CString& nestName)
         nest.UnlimitedSheets = 0;
         return SaveBack(nest, nestName, roads_.Nesting->RunNesting(nest, interaction_));
     });
-    log_.WriteLog(CString(u"Nest"),
-                  CString::Formatted(u"%s, %s, %i %f", material, nestName, result, SecondsSince(start)));
+    log_.WriteLog(CString(u"Nest"), CString::Formatted(u"%s, %s, %i %f", material, CDailyLog::Argument(nestName),
+                                                       result, SecondsSince(start)));
     return result;
 }
 
@@ -204,7 +204,9 @@ int CAutomation::CreatePart(const CString& drawingName, const CString& partName,
     if (RefuseWhileBusy(*FindMethod("CreatePart")))
         return kResultBusy;
     CBusyScope busy(busy_);
-    log_.WriteLog(CString(u"CreatePart"), partName);
+    log_.WriteLog(CString(u"CreatePart"), CDailyLog::Argument(partName));
+    if (units != 0 && units != 1)
+        return kResultBadUnits;
     return Guarded([&] {
         const DrawingReader reader =
             ExtensionPart(drawingName).EqualsNoCase(CString(u".igs")) ? DrawingReader::iges : DrawingReader::dxfDwg;

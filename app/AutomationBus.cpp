@@ -7,6 +7,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QStringList>
 #include <QVariant>
 
 namespace tarnex::app {
@@ -38,8 +39,18 @@ bool CAutomationBus::handleMessage(const QDBusMessage& message, const QDBusConne
     if (!message.interface().isEmpty() && message.interface() != Q(kInterfaceName))
         return false;
     const MethodSpec* method = FindMethod(message.member().toStdString());
-    if (!method)
-        return false;
+    if (!method) {
+        // A call without an interface may be one of the bus's standard ones, which the
+        // connection answers itself.
+        static const QStringList standard = {QStringLiteral("Introspect"),   QStringLiteral("Ping"),
+                                             QStringLiteral("GetMachineId"), QStringLiteral("Get"),
+                                             QStringLiteral("Set"),          QStringLiteral("GetAll")};
+        if (message.interface().isEmpty() && standard.contains(message.member()))
+            return false;
+        connection.send(message.createErrorReply(
+            QDBusError::UnknownMethod, QStringLiteral("%1 has no method %2").arg(Q(kInterfaceName), message.member())));
+        return true;
+    }
     if (message.signature() != Q(InputSignature(*method))) {
         connection.send(message.createErrorReply(
             QDBusError::InvalidArgs,

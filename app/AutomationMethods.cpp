@@ -28,7 +28,7 @@ constexpr ArgumentSpec kCreatePartArgs[] = {
 constexpr int kChangeConfigCodes[] = {0, 14, 16, 21};
 constexpr int kCreateNcCodes[] = {0, 1, 10, 11, 15, 16, 21, 751};
 constexpr int kCreateNestCodes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 17, 21, 751};
-constexpr int kCreatePartCodes[] = {0, 16, 18, 19, 20, 21};
+constexpr int kCreatePartCodes[] = {0, 16, 18, 19, 20, 21, 22};
 
 constexpr std::array kMethods = {
     MethodSpec{1,
@@ -98,6 +98,7 @@ constexpr ResultCodeSpec kResultCodes[] = {
     {19, "the conversion into a part failed"},
     {20, "no process entry of that material and index"},
     {21, "another call is running; nothing was done"},
+    {22, "the units are neither 0 nor 1; nothing was done"},
     {751, "the nest file could not be written back; the old file stays"},
 };
 

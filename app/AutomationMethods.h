@@ -46,6 +46,7 @@ const MethodSpec* FindCommand(std::string_view command);
 // What the integer methods answer, and what the command line adds as its own exit codes.
 std::span<const ResultCodeSpec> ResultCodes();
 inline constexpr int kResultBusy = 21;
+inline constexpr int kResultBadUnits = 22; // CreatePart's units are neither 0 nor 1
 // The command line's own exit statuses, outside the methods' codes.
 inline constexpr int kExitLargeCode = 125; // a code above 124 was answered; it is printed
 inline constexpr int kExitUsage = 64;

@@ -86,6 +86,13 @@ void CDailyLog::EnableLog(bool on, const CString& version)
         WriteLog(CString(u"AppStart"), version);
 }
 
+CString CDailyLog::Argument(const CString& text)
+{
+    if (text.GetLength() <= kArgumentChars)
+        return text;
+    return text.Left(kArgumentChars) + CString::Formatted(u"... (%i characters)", text.GetLength());
+}
+
 void CDailyLog::WriteLog(const CString& kind, const CString& text)
 {
     if (kind.EqualsNoCase(CString(u"MessageBox")) || kind.EqualsNoCase(CString(u"Exception")))

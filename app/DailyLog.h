@@ -38,6 +38,11 @@ public:
     // "user-dirs.dirs", else "Documents" in the home folder.
     static CString DocumentsFolder();
 
+    // A caller's text as an entry keeps it: whole up to kArgumentChars characters, else its first
+    // kArgumentChars and its length, so that a client cannot fill the log with one call.
+    static constexpr int kArgumentChars = 300;
+    static CString Argument(const CString& text);
+
 private:
     CString FileFor(const std::tm& time) const;
 

@@ -322,6 +322,24 @@ TEST_F(Automation, CreatePartPicksTheReaderAndAnswersEachFailure)
     EXPECT_EQ(Entries(LogFile())[2], "CreatePart  out.prt");
 }
 
+// The caller's texts reach the log cut to a few hundred characters with their length; units outside
+// the two choices are refused before the drawing is read.
+TEST_F(Automation, LongArgumentsAreCutInTheLogAndUnitsOutsideTheirChoicesAreRefused)
+{
+    const CString name(std::string(5000, 'n'));
+    EXPECT_EQ(automation.ChangeConfig(name), 14);
+    EXPECT_EQ(automation.CreatePart(CString(u"d.dxf"), name, CString(u"Steel"), 0, 99), tarnex::app::kResultBadUnits);
+    EXPECT_EQ(automation.CreatePart(CString(u"d.dxf"), CString(u"p.prt"), CString(u"Steel"), 0, INT32_MIN),
+              tarnex::app::kResultBadUnits);
+    EXPECT_TRUE(roads.readers.empty());
+    const std::string cut = std::string(300, 'n') + "... (5000 characters)";
+    const std::vector<std::string> entries = Entries(LogFile());
+    ASSERT_GE(entries.size(), 5u);
+    EXPECT_EQ(entries[2], "ConfigChange  " + cut);
+    EXPECT_EQ(entries[3], "CreatePart  " + cut);
+    EXPECT_EQ(entries[4], "CreatePart  p.prt");
+}
+
 // Messages, questions and choices never wait: each is logged and answered with the safe button.
 TEST_F(Automation, TheInteractionAnswersFromItsDefaultsAndLogsEveryMessage)
 {

@@ -101,6 +101,10 @@ expect Version "('$version',)" bus Version
 dbus-send --session --print-reply --dest=org.tarnex.Tarnex /org/tarnex/Automation \
   org.tarnex.Automation.ChangeConfig int32:7 >/dev/null 2>"$work/err" && failed "ChangeConfig took an integer"
 grep -q "InvalidArgs" "$work/err" || failed "ChangeConfig with an integer: no InvalidArgs error"
+dbus-send --session --print-reply --dest=org.tarnex.Tarnex /org/tarnex/Automation \
+  org.tarnex.Automation.Frobnicate >/dev/null 2>"$work/err" && failed "Frobnicate was answered"
+grep -q "UnknownMethod" "$work/err" || failed "an unknown method: no UnknownMethod error"
+expect "CreatePart with units outside 0 and 1" "(22,)" bus CreatePart "$work/broken.dxf" "$work/units.prt" Steel 0 99
 "$tarnex" create-part a b c one 1 >/dev/null 2>&1; [ $? -eq 64 ] || failed "create-part took a text for PROCESS"
 
 # The introspection is the interface file's.
