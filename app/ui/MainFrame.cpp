@@ -7,6 +7,7 @@
 #include "app/ui/FileConvertDlg.h"
 #include "app/ui/FileDialogs.h"
 #include "app/ui/FileToOpenBus.h"
+#include "app/ui/HelpWindow.h"
 #include "app/ui/MainClient.h"
 #include "app/ui/PartExplorer.h"
 #include "app/ui/ReportViewers.h"
@@ -193,7 +194,6 @@ const std::vector<MenuSpec>& MainMenus()
           ui::kIdZoomOut, ui::kIdZoomWindow, ui::kIdZoomExtents}},
         {"&Options", {CMainFrame::kIdConfiguration, kUnitsMenu, kGraphicsMenu, 0, CMainFrame::kIdPreferences}},
         {"&Window", {CMainFrame::kIdWindowCascade, CMainFrame::kIdWindowTile, CMainFrame::kIdWindowArrange}},
-        // No help file ships, so help stays disabled.
         {"&Help", {CMainFrame::kIdHelpIndex, CMainFrame::kIdUpdate, 0, CMainFrame::kIdAbout}},
     };
     return menus;
@@ -350,6 +350,13 @@ void CMainFrame::AddOwnCommands()
     commands_.Add(kIdPreferences, CString(), "", [this] { OnPreferences(); });
     commands_.Add(kIdConfiguration, CString(), "", [this] { OnConfiguration(); });
     commands_.Add(kIdAbout, CString(), "", [this] { OnAbout(); });
+    commands_.Add(kIdHelpIndex, CString(), "", [this] { ShowHelpContents(help_, this); });
+    commands_.Add(kIdHelp, CString(), "", [this] {
+        // The focus's window, else the active document window's (a click on its frame leaves the focus
+        // nowhere, and the help window may hold it).
+        const QWidget* at = QApplication::focusWidget();
+        ShowHelpAt(at && isAncestorOf(at) ? at : static_cast<const QWidget*>(ActiveFrame()), help_, this);
+    });
     commands_.Add(kIdUpdate, CString(), "", [this] { OnCheckForUpdate(); });
     commands_.Add(kIdFileConversion, CString(), "", [this] { OnFileConversion(); });
     commands_.Add(kIdWindowCascade, CString(), "",
@@ -985,8 +992,19 @@ void CMainFrame::EnableFrames(bool enable, const QWidget* skip)
             child->setEnabled(enable);
 }
 
+CHelpWindow* CMainFrame::HelpWindow() const { return help_; }
+
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    // F1 in a dialog or another window of the program, where the main window's key does not reach.
+    if (event->type() == QEvent::KeyPress && static_cast<const QKeyEvent*>(event)->key() == Qt::Key_F1 &&
+        static_cast<const QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        const QWidget* widget = qobject_cast<const QWidget*>(watched);
+        if (widget && widget->window() != this) {
+            ShowHelpAt(widget, help_, this);
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         ui::CDocFrame* frame = ActiveFrame();
         if (frame && frame->isAncestorOf(qobject_cast<QWidget*>(watched)) &&

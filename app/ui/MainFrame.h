@@ -38,6 +38,7 @@ class CNestReport;
 namespace tarnex::app {
 
 class CComboToolBar;
+class CHelpWindow;
 class CMainClient;
 class CPartExplorer;
 
@@ -159,6 +160,8 @@ public:
     // Opens the configuration editor, or brings its window forward when it is open.
     void OnConfiguration();
     QMdiSubWindow* ConfigWindow() const;
+    // The user guide's window once Help or F1 opened it.
+    CHelpWindow* HelpWindow() const;
     // The printer setup that printing starts from.
     void OnPrintSetup();
     // About Tarnex, and the conversion of a folder's part or nest files to the current form.
@@ -264,6 +267,7 @@ private:
     std::vector<QMenu*> frameMenus_;
     QPointer<QMdiSubWindow> menusOf_;
     QPointer<QMdiSubWindow> configWindow_;
+    QPointer<CHelpWindow> help_;
     QTimer stateTimer_;
     std::unique_ptr<ui::IMailService> mail_;
     ui::IMailService* mailOverride_ = nullptr;

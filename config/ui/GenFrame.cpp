@@ -2,13 +2,15 @@
 
 #include "platform/SharedTextIds.h"
 #include "platform/StringTable.h"
+#include "platform/ui/HelpContext.h"
 #include "platform/ui/WindowedInteraction.h"
 
 #include <QCloseEvent>
 
 namespace tarnex::ui {
 
-CGenFrm::CGenFrm(QWidget* parent) : CSnapWnd(true, parent) {}
+// The configuration editor's template number is its help's too.
+CGenFrm::CGenFrm(QWidget* parent) : CSnapWnd(true, parent) { SetHelpContext(*this, 110); }
 
 void CGenFrm::closeEvent(QCloseEvent* event)
 {

@@ -84,8 +84,11 @@ private:
 
 } // namespace
 
+// The hole-alignment window's template: no file, the number its help and its kept size go by.
+constexpr int kAlignHolesTemplateId = 111;
+
 CAlignHolesDoc::CAlignHolesDoc(const CNest& nest, const CNestLayout& layout)
-    : tarnex::ui::CGraphDoc(0), nest_(nest), layout_(layout)
+    : tarnex::ui::CGraphDoc(kAlignHolesTemplateId), nest_(nest), layout_(layout)
 {
     SetTitle(u"Probe Hole Locations");
     if (const CSheetEntry* sheet = nest.FindSheetEntry(layout.Sheet)) {

@@ -10,6 +10,7 @@
 #include "platform/Path.h"
 #include "platform/ui/DocumentHost.h"
 #include "platform/ui/GridList.h"
+#include "platform/ui/HelpContext.h"
 #include "platform/ui/PreviewPane.h"
 #include "platform/ui/QtText.h"
 
@@ -36,6 +37,8 @@ CPartListPage::~CPartListPage() = default;
 CPartListPage::CPartListPage(CNestDocument& doc, tarnex::ui::IDocumentHost& host, QWidget* parent)
     : CPropertyPageBase(151, QStringLiteral("Part List"), parent), doc_(doc), host_(host), model_(doc)
 {
+    // Its number is the process library window's too: F1 here opens the nest window's help.
+    tarnex::ui::SetHelpContext(*this, kNestTemplateId);
     SetInteraction(&host.Interaction());
     auto* layout = new QVBoxLayout(this);
     grid_ = MakePageGrid(*this, this, kGrid,

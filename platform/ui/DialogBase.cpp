@@ -1,5 +1,6 @@
 #include "platform/ui/DialogBase.h"
 
+#include "platform/ui/HelpContext.h"
 #include "platform/ui/WindowedInteraction.h"
 
 #include <QAbstractButton>
@@ -98,6 +99,7 @@ CDialogBase::CDialogBase(int resourceId, const QString& title, QWidget* parent)
     : QDialog(parent), CExchangeHost(static_cast<QWidget&>(*this)), resourceId_(resourceId)
 {
     setWindowTitle(title);
+    SetHelpContext(*this, resourceId);
 }
 
 QAbstractButton* CDialogBase::AddButton(int id, QAbstractButton* button)
@@ -148,7 +150,9 @@ void CDialogBase::Open()
 
 CPropertyPageBase::CPropertyPageBase(int resourceId, const QString& caption, QWidget* parent)
     : QWidget(parent), CExchangeHost(static_cast<QWidget&>(*this)), resourceId_(resourceId), caption_(caption)
-{}
+{
+    SetHelpContext(*this, resourceId);
+}
 
 void CPropertyPageBase::OnSetActive()
 {

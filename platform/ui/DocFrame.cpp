@@ -5,6 +5,7 @@
 #include "platform/StatusCodes.h"
 #include "platform/StringTable.h"
 #include "platform/ui/DocumentHost.h"
+#include "platform/ui/HelpContext.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/PersistOpenDlg.h"
 #include "platform/ui/QtText.h"
@@ -50,6 +51,7 @@ CDocFrame::CDocFrame(CDocumentBase& document, IDocumentHost& host, bool allowMax
     : CSnapWnd(allowMaximize, parent), document_(document), host_(host)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    SetHelpContext(*this, document.TemplateId());
     // The program's picture until a kind gives its own.
     setWindowIcon(Icon("org.tarnex.Tarnex"));
     subscription_ = document_.Listen([this](const CDocChange& change) { OnDocumentChanged(change); });

@@ -149,8 +149,6 @@ TEST_F(MainFrameTest, CommandsOfLaterWindowsAreDisabledAndTheFramesOwnAreEnabled
 {
     const std::pair<int, const char*> disabled[] = {
         {CMainFrame::kIdPlotNc, "P&lot NC File"},
-        {CMainFrame::kIdHelpIndex, "&Help Topics"},
-        {CMainFrame::kIdHelp, "Help"},
         {CMainFrame::kIdSave, "&Save"},
         {CMainFrame::kIdSaveAs, "Save &As..."},
         {CMainFrame::kIdClose, "&Close"},
@@ -175,9 +173,14 @@ TEST_F(MainFrameTest, CommandsOfLaterWindowsAreDisabledAndTheFramesOwnAreEnabled
           CMainFrame::kIdGraphicsShaded, CMainFrame::kIdPreferences, CMainFrame::kIdPrintSetup, CMainFrame::kIdExit,
           CMainFrame::kIdPartExplorer, CMainFrame::kIdOpen, CMainFrame::kIdNew, CMainFrame::kIdNewNest})
         EXPECT_TRUE(Frame().Action(id)->isEnabled()) << id;
-    // About, the file converter and the update notice have their windows.
+    // About, the file converter and the update notice have their windows, and the help its guide.
     for (int id : {CMainFrame::kIdAbout, CMainFrame::kIdFileConversion, CMainFrame::kIdUpdate})
         EXPECT_TRUE(Frame().Action(id)->isEnabled()) << id;
+    for (const auto& [id, text] : {std::pair<int, const char*>{CMainFrame::kIdHelpIndex, "&Help Topics"},
+                                   std::pair<int, const char*>{CMainFrame::kIdHelp, "Help"}}) {
+        EXPECT_TRUE(Frame().Action(id)->isEnabled()) << id;
+        EXPECT_EQ(Frame().Action(id)->text(), QString::fromLatin1(text)) << id;
+    }
     // The drawing import and the shape library have their windows.
     for (const auto& [id, text] : {std::pair<int, const char*>{CMainFrame::kIdImportCad, "&Import CAD File  "},
                                    std::pair<int, const char*>{CMainFrame::kIdShapeLibrary, "S&hape Library"}}) {
