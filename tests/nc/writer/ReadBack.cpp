@@ -375,7 +375,9 @@ SheetCheck CheckSheet(const PlotSheet& sheet, const std::vector<Placed>& parts, 
         const Placed& p = parts[k];
         std::vector<int> counts;
         double worst = 0, worstX = 0, worstY = 0;
-        for (const auto& [x, y] : p.Points) {
+        for (const auto& point : p.Points) {
+            // Named copies, not a structured binding: clang 14 does not let the lambdas below capture one.
+            const double x = point.first, y = point.second;
             std::fill(pathDistance.begin(), pathDistance.end(), 1e9);
             double nearest = 1e9;
             pathGrid.Near(x, y, [&](size_t m) {
@@ -422,7 +424,7 @@ SheetCheck CheckSheet(const PlotSheet& sheet, const std::vector<Placed>& parts, 
             const auto along = Sample(s, kStep);
             const double piece = Length(s) / double(std::max<size_t>(1, along.size() - 1));
             for (size_t i = 1; i < along.size(); ++i) {
-                const auto [x, y] = along[i];
+                const double x = along[i].first, y = along[i].second;
                 bool near = false;
                 for (const Segment& c : cutoffs)
                     near = near || Distance(c, x, y) <= kLeadReach;
