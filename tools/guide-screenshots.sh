@@ -95,10 +95,13 @@ mkdir -p "$images"
 for entry in "${pictures[@]}"; do
   read -r name source <<<"$entry"
   [ -s "$shots/$source" ] || { echo "no screenshot $shots/$source: run without --keep"; exit 1; }
-  # The same size for every picture of the screen (a dialog's own picture is only ever made smaller), in
-  # 256 colours (a window has few); no dates in the file, so an
-  # unchanged window gives the same bytes.
-  convert "$shots/$source" -resize "960x600>" -strip -colors 256 -define png:exclude-chunks=date,time \
-    "PNG8:$images/$name.png"
+  # The screen less the empty desktop round the window (a window smaller than the screen, a dialog's
+  # own picture), at one scale for every picture of the screen, so a window's text is the same size
+  # on every page; a dialog's own picture keeps its size. 256 colours (a window has few), and no
+  # dates in the file, so an unchanged window gives the same bytes.
+  scale=()
+  [ "$(identify -format %w "$shots/$source")" -gt 960 ] && scale=(-resize 75%)
+  convert "$shots/$source" -bordercolor black -border 1 -trim +repage "${scale[@]}" -strip -colors 256 \
+    -define png:exclude-chunks=date,time "PNG8:$images/$name.png"
   echo "$name.png from $source"
 done
