@@ -200,11 +200,12 @@ size_t CParseBlock::ClassifyWord(const char* text, size_t pos, WordKind& kind, c
         return table;
     }();
     // POPEN and PCLOS open and close the port that DPRNT writes to; the P alone is a word of its own.
-    if ((c == 'P' || c == 'p') && !NcIsLetter(text[pos + 5])) {
+    if (c == 'P' || c == 'p') {
         char word[5] = {};
         for (size_t i = 0; i < 4 && text[pos + 1 + i]; ++i)
             word[i] = NcUpper(text[pos + 1 + i]);
-        if (std::string_view(word) == "OPEN" || std::string_view(word) == "CLOS") {
+        // The fifth character is read only once four letters stand before it, so never past the text's end.
+        if ((std::string_view(word) == "OPEN" || std::string_view(word) == "CLOS") && !NcIsLetter(text[pos + 5])) {
             kind = kWordPort;
             return pos + 5;
         }
