@@ -65,9 +65,8 @@ tarnex::CFileResult CSheet::Load(const CString& path, const tarnex::part::CPartS
         return result;
     }
     doc.IntoElem();
-    int32_t version = 0;
-    if (CXmlDoc::ReadInt(doc.GetAttrib(u"Version"), version))
-        Version = version;
+    // Through the document's getter, so that a version no field holds is damage.
+    doc.GetAttribInt(u"Version", Version);
     result.version = Version;
     doc.GetAttribFloat(u"MinX", MinX);
     doc.GetAttribFloat(u"MinY", MinY);

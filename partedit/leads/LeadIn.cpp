@@ -193,8 +193,13 @@ void CLeadIn::ReadBytes(std::span<const uint8_t> bytes)
 {
     CArchive ar(bytes);
     const int32_t version = ar.ReadValue<int32_t>();
+    // Random bytes give any version and count: a lead file holds a version this program wrote.
+    if (version < 1 || version > kFileVersion)
+        ar.Fail(CArchiveException::badSchema);
     notes = ar.ReadString();
     const int32_t count = ar.ReadValue<int32_t>();
+    if (count < 0)
+        ar.Fail(CArchiveException::badIndex);
     for (int32_t i = 0; i < count; ++i) {
         const uint16_t tag = ar.ReadValue<uint16_t>();
         if (i == 0) {
@@ -226,6 +231,9 @@ void CLeadIn::ReadBytes(std::span<const uint8_t> bytes)
     }
     if (version >= 2)
         ar >> leadOutStartDistance >> leadInFlag;
+    // The lead ends the file: more bytes after it are not a lead file of ours.
+    if (!ar.AtEnd())
+        ar.Fail(CArchiveException::generic);
 }
 
 int CLeadIn::LoadFile(const CString& filePath)

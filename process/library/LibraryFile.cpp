@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unistd.h>
 #include <variant>
 
 using namespace tarnex::process;
@@ -857,7 +858,7 @@ int tarnex::process::OpenFailureReason(const CString& path, bool forWriting)
         const fs::path folder = p.parent_path().empty() ? fs::path(".") : p.parent_path();
         if (!fs::is_directory(folder, ec) || fs::is_directory(p, ec))
             return kLibInvalidPath;
-        return kLibAccessDenied;
+        return ::access(folder.c_str(), W_OK) == 0 ? kLibWriteFailed : kLibAccessDenied;
     }
     if (!fs::exists(p, ec)) {
         const fs::path folder = p.parent_path();

@@ -89,6 +89,9 @@ void CNozzleList::Serialize(CArchive& ar)
         return;
     }
     version = ar.ReadValue<uint16_t>();
+    // Other bytes give any version: a nozzle list holds one this program wrote.
+    if (version < 1 || version > kVersion)
+        ar.Fail(CArchiveException::badSchema);
     english = ReadArray(ar);
     if (version >= 2) {
         spanish = ReadArray(ar);
@@ -108,9 +111,14 @@ bool CNozzleList::Load(const CString& path, CString& errorText, bool& missing)
         try {
             CArchive ar(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
             Serialize(ar);
+            // The list ends the file: more bytes after it are not a nozzle list of ours.
+            if (!ar.AtEnd())
+                ar.Fail(CArchiveException::generic);
             names = english;
             return true;
         } catch (const CArchiveException&) {
+            // The message promises the built-in list, not the part read before the damage.
+            ResetToBuiltIn();
             reason = kLibCorrupt;
         }
     } else if (read == tarnex::ReadResult::cannotOpen) {

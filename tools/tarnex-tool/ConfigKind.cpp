@@ -55,7 +55,7 @@ bool Dump(program::CProgramObjects&, const CString& path, Listing& out, std::str
 bool Convert(program::CProgramObjects&, const CString& in, const CString& outPath, std::string& message)
 {
     CConfigData config;
-    if (!Read(in, config, message))
+    if (!Read(in, config, message, true))
         return false;
     config.ConfigFolder = FolderPart(outPath);
     const std::vector<uint8_t> bytes = config.FileBytes();

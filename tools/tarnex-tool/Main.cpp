@@ -5,6 +5,7 @@
 #include "nc/interpreter/plot/GlobalInterpreter.h"
 #include "part/ops/StrokeFont.h"
 #include "platform/CString.h"
+#include "platform/FileIO.h"
 #include "process/library/CutProcess.h"
 #include "program/ProgramObjects.h"
 #include "tools/tarnex-tool/CommandHelp.h"
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 using namespace tarnex::tool;
 
@@ -123,7 +125,22 @@ int ConvertJobFile(const std::string& in, const std::string& out)
     const bool read = zorafit::nipReadFile(in) == 1;
     if (!read)
         zorafit::nipReportReadFailure(in, reader, PrintReport);
-    const bool written = read && zorafit::nipWriteFile(out) == 0;
+    // The engine writes a job to a path: it writes a private scratch file, and the output is saved
+    // from it whole or not at all, as every output is.
+    bool written = false;
+    if (read) {
+        const char* folder = std::getenv("TMPDIR");
+        std::string scratch = std::string(folder && *folder ? folder : "/tmp") + "/tarnex-job-XXXXXX";
+        const int fd = ::mkstemp(scratch.data());
+        if (fd >= 0) {
+            ::close(fd);
+            std::string bytes;
+            written = zorafit::nipWriteFile(scratch) == 0 &&
+                      tarnex::ReadFileBytes(scratch, bytes) == tarnex::ReadResult::ok &&
+                      tarnex::tool::WriteOutputFile(out, bytes);
+            std::remove(scratch.c_str());
+        }
+    }
     if (read && !written)
         std::fprintf(stderr, "%s: the job file could not be written.\n", out.c_str());
     zorafit::nipRelease();

@@ -236,10 +236,12 @@ bool NestConvert(program::CProgramObjects&, const CString& in, const CString& ou
 {
     RegisterNestClasses();
     CNest nest;
-    int status = nest.Load(in, true).status;
-    if (status == kStatusSuccess)
-        status = nest.Save(outPath);
-    if (status != kStatusSuccess) {
+    // A file that cannot be read says where, as its dump does.
+    if (const CFileResult loaded = nest.Load(in, true); !loaded) {
+        message = ResultText(loaded, Status(loaded.status));
+        return false;
+    }
+    if (const int status = nest.Save(outPath); status != kStatusSuccess) {
         message = Status(status);
         return false;
     }
@@ -336,10 +338,11 @@ bool SheetConvert(program::CProgramObjects&, const CString& in, const CString& o
 {
     RegisterNestClasses();
     CSheet sheet;
-    int status = sheet.Load(in, part::NeutralPartServices()).status;
-    if (status == kStatusSuccess)
-        status = sheet.Save(outPath);
-    if (status != kStatusSuccess) {
+    if (const CFileResult loaded = sheet.Load(in, part::NeutralPartServices()); !loaded) {
+        message = ResultText(loaded, Status(loaded.status));
+        return false;
+    }
+    if (const int status = sheet.Save(outPath); status != kStatusSuccess) {
         message = Status(status);
         return false;
     }

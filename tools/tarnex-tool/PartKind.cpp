@@ -206,10 +206,12 @@ bool Dump(program::CProgramObjects& program, const CString& path, Listing& out, 
 bool Convert(program::CProgramObjects& program, const CString& in, const CString& outPath, std::string& message)
 {
     CPart part(program.PartServices());
-    int status = part.Load(in, true).status;
-    if (status == kStatusSuccess)
-        status = part.WriteXmlDocument(outPath);
-    if (status != kStatusSuccess) {
+    // A file that cannot be read says where, as its dump does.
+    if (const CFileResult loaded = part.Load(in, true); !loaded) {
+        message = ResultText(loaded, StatusText(loaded.status));
+        return false;
+    }
+    if (const int status = part.WriteXmlDocument(outPath); status != kStatusSuccess) {
         message = StatusText(status);
         return false;
     }
