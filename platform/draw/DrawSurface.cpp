@@ -61,6 +61,21 @@ Qt::PenStyle ToQtStyle(PenStyle s)
     return Qt::SolidLine;
 }
 
+// The pens' patterns in pixels, on and off, as the painter draws them one pixel wide.
+std::vector<int> DashesOf(PenStyle s)
+{
+    switch (s) {
+    case PenStyle::Dot:
+        return {1, 2};
+    case PenStyle::Dash:
+        return {4, 2};
+    case PenStyle::DashDot:
+        return {4, 2, 1, 2};
+    default:
+        return {};
+    }
+}
+
 QPolygon ToPolygon(const QPoint* points, size_t count)
 {
     QPolygon poly{int(count)};
@@ -90,6 +105,10 @@ CDrawSurface::~CDrawSurface()
 
 void CDrawSurface::Flush()
 {
+    // Lines written straight in end their batch wherever the painter's would have ended.
+    if (raster_)
+        raster_->EndLines();
+    directLines_ = 0;
     if (batchLines_.empty() && batchDots_.empty())
         return;
     // Someone may have changed the painter since the lines were given: they are drawn as given.
@@ -115,6 +134,25 @@ void CDrawSurface::SetMapping(double pixelsPerUnit, double originX, double origi
 {
     Flush();
     painter_.setWorldTransform(QTransform(pixelsPerUnit, 0, 0, yUp ? -pixelsPerUnit : pixelsPerUnit, originX, originY));
+    UpdateRaster();
+}
+
+void CDrawSurface::SetRasterTarget(const CRasterTarget& target)
+{
+    Flush();
+    rasterTarget_ = target;
+    UpdateRaster();
+}
+
+void CDrawSurface::UpdateRaster()
+{
+    raster_.reset();
+    if (!rasterTarget_.Valid())
+        return;
+    // The device mapping holds the picture's pixel ratio as well as the surface's mapping.
+    raster_.emplace(rasterTarget_, painter_.deviceTransform());
+    raster_->SetColour(pen_.Colour);
+    raster_->SetDashes(DashesOf(pen_.Style));
 }
 
 void CDrawSurface::SetupBottomLeft(int height, int x, int y) { SetMapping(1.0, x, height - 1 - y, true); }
@@ -157,6 +195,7 @@ CBrush CDrawSurface::SelectBrush(const CBrush& brush)
 void CDrawSurface::ApplyPen()
 {
     Flush();
+    directPen_ = false;
     if (pen_.Style == PenStyle::Null) {
         painter_.setPen(Qt::NoPen);
         return;
@@ -165,7 +204,13 @@ void CDrawSurface::ApplyPen()
     pen.setStyle(ToQtStyle(pen_.Style));
     // Widths are device pixels at every zoom, as a view's pens are.
     pen.setCosmetic(true);
-    pen.setWidth(std::max(1, int(std::lround((pen_.Width < 1 ? 1 : pen_.Width) * penScale_))));
+    const int width = std::max(1, int(std::lround((pen_.Width < 1 ? 1 : pen_.Width) * penScale_)));
+    pen.setWidth(width);
+    directPen_ = width == 1;
+    if (raster_) {
+        raster_->SetColour(pen_.Colour);
+        raster_->SetDashes(DashesOf(pen_.Style));
+    }
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
     painter_.setPen(pen);
@@ -188,10 +233,17 @@ void CDrawSurface::StrokeSegment(QPoint a, QPoint b)
 {
     // A layout of thousands of parts is mostly single lines: one call for a run of them.
     constexpr size_t kBatchLimit = 4096;
-    if (batchLines_.empty() && batchDots_.empty()) {
+    if (batchLines_.empty() && batchDots_.empty() && !Direct()) {
         batchPen_ = painter_.pen();
         batchTransform_ = painter_.worldTransform();
         batchAntialias_ = painter_.testRenderHint(QPainter::Antialiasing);
+    }
+    if (Direct()) {
+        if (!batchLines_.empty() || !batchDots_.empty() || directLines_ >= kBatchLimit)
+            Flush();
+        ++directLines_;
+        raster_->Line(a, b);
+        return;
     }
     if (a == b)
         batchDots_.push_back(a);
@@ -225,7 +277,10 @@ void CDrawSurface::Polyline(const QPoint* points, size_t count)
     if (count < 2)
         return;
     Record(DrawKind::Polyline, points, count);
-    painter_.drawPolyline(ToPolygon(points, count));
+    if (Direct())
+        raster_->Polyline(points, count);
+    else
+        painter_.drawPolyline(ToPolygon(points, count));
 }
 
 void CDrawSurface::Lines(const QPoint* points, size_t count)
@@ -239,6 +294,12 @@ void CDrawSurface::Lines(const QPoint* points, size_t count)
     current_ = points[count - 1];
     if (pen_.Style == PenStyle::Null)
         return;
+    if (Direct()) {
+        for (size_t i = 0; i < count; i += 2)
+            raster_->Line(points[i], points[i + 1]);
+        raster_->EndLines();
+        return;
+    }
     std::vector<QLine> lines;
     std::vector<QPoint> dots;
     lines.reserve(count / 2);
@@ -259,6 +320,23 @@ void CDrawSurface::Polylines(const CPolylineRuns& runs)
     Flush();
     batchDots_.clear();
     const QPoint* run = runs.Points.data();
+    if (Direct()) {
+        for (int count : runs.Counts) {
+            if (record_) {
+                const QPoint ends[] = {run[0], run[0]};
+                if (count == 1)
+                    Record(DrawKind::Line, ends, 2);
+                else if (count > 1)
+                    Record(DrawKind::Polyline, run, size_t(count));
+            }
+            if (count > 0)
+                raster_->Polyline(run, size_t(count));
+            run += count;
+        }
+        if (!runs.Points.empty())
+            current_ = runs.Points.back();
+        return;
+    }
     for (int count : runs.Counts) {
         if (count == 1) {
             const QPoint ends[] = {run[0], run[0]};
@@ -284,6 +362,16 @@ void CDrawSurface::Polygon(const QPoint* points, size_t count)
     if (count < 2)
         return;
     Record(DrawKind::Polygon, points, count);
+    if (Direct()) {
+        // The painter fills, the outline goes with the other lines.
+        QPainterPath path;
+        path.setFillRule(Qt::OddEvenFill);
+        path.addPolygon(ToPolygon(points, count));
+        path.closeSubpath();
+        Fill(path);
+        raster_->PolygonOutline(points, count);
+        return;
+    }
     painter_.drawPolygon(ToPolygon(points, count), Qt::OddEvenFill);
 }
 
@@ -297,7 +385,24 @@ void CDrawSurface::FillPolygon(const QPoint* points, size_t count)
     path.setFillRule(Qt::OddEvenFill);
     path.addPolygon(ToPolygon(points, count));
     path.closeSubpath();
-    painter_.fillPath(path, painter_.brush());
+    Fill(path);
+}
+
+void CDrawSurface::Fill(const QPainterPath& path)
+{
+    const Qt::BrushStyle style = painter_.brush().style();
+    if (!raster_ || style == Qt::SolidPattern || style == Qt::NoBrush) {
+        painter_.fillPath(path, painter_.brush());
+        return;
+    }
+    // A hatch is laid from the logical origin's pixel, so that a picture moved by whole pixels
+    // and finished in strips shows it as a picture drawn whole does.
+    const QTransform toDevice = painter_.worldTransform();
+    painter_.save();
+    painter_.resetTransform();
+    painter_.setBrushOrigin(toDevice.map(QPointF(0, 0)));
+    painter_.fillPath(toDevice.map(path), painter_.brush());
+    painter_.restore();
 }
 
 void CDrawSurface::Rectangle(QPoint a, QPoint b)
@@ -305,6 +410,16 @@ void CDrawSurface::Rectangle(QPoint a, QPoint b)
     Flush();
     const QPoint corners[] = {a, b};
     Record(DrawKind::Rectangle, corners, 2);
+    if (raster_ && !antialias_ && pen_.Style == PenStyle::Null && brush_.Style == BrushStyle::Solid) {
+        // The pixels whose middles lie inside, as the painter fills a rectangle without a pen.
+        const QRectF d = painter_.deviceTransform().mapRect(QRectF(QRect(a, b).normalized()));
+        const int x0 = int(std::ceil(d.left() - 0.5)), x1 = int(std::ceil(d.right() - 0.5));
+        const int y0 = int(std::ceil(d.top() - 0.5)), y1 = int(std::ceil(d.bottom() - 0.5));
+        raster_->SetColour(brush_.Colour);
+        raster_->FillDeviceRect(QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1)));
+        raster_->SetColour(pen_.Colour);
+        return;
+    }
     painter_.drawRect(QRect(a, b).normalized());
 }
 
@@ -423,7 +538,10 @@ void CDrawSurface::StrokePath()
 {
     Flush();
     RecordPath(DrawKind::StrokePath);
-    painter_.strokePath(finished_, painter_.pen());
+    if (Direct())
+        StrokeDirect(finished_);
+    else
+        painter_.strokePath(finished_, painter_.pen());
     finished_ = QPainterPath();
 }
 
@@ -436,9 +554,29 @@ void CDrawSurface::StrokeAndFillPath()
     closed.setFillRule(Qt::OddEvenFill);
     for (const QPolygonF& figure : finished_.toSubpathPolygons())
         closed.addPolygon(figure);
-    painter_.fillPath(closed, painter_.brush());
-    painter_.strokePath(finished_, painter_.pen());
+    Fill(closed);
+    if (Direct())
+        StrokeDirect(finished_);
+    else
+        painter_.strokePath(finished_, painter_.pen());
     finished_ = QPainterPath();
+}
+
+void CDrawSurface::StrokeDirect(const QPainterPath& path)
+{
+    // The path is made of moves and lines from logical points.
+    std::vector<QPoint> figure;
+    const auto draw = [&] {
+        raster_->PathFigure(figure.data(), figure.size());
+        figure.clear();
+    };
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo())
+            draw();
+        figure.emplace_back(qRound(e.x), qRound(e.y));
+    }
+    draw();
 }
 
 void CDrawSurface::Record(DrawKind kind, const QPoint* points, size_t count, const QString& text)

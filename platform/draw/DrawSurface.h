@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Transform2D.h"
+#include "platform/draw/LineRaster.h"
 
 #include <QFont>
 #include <QLine>
@@ -13,6 +14,7 @@
 #include <QTransform>
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -118,6 +120,13 @@ public:
     // instead of drawn or recorded, so that a drawing made of lines can be flattened once and
     // drawn again shifted (none: they are drawn again). The list is borrowed.
     void SetCapture(std::vector<CCapturedLine>* lines) { capture_ = lines; }
+    // Lines and points in a pen one pixel wide (its dots and dashes too), drawn without
+    // anti-aliasing, and rectangles filled without a pen, are written straight into the target's
+    // pixels, which are those of the
+    // picture the painter draws on, within the target's clip (the painter's own clip must be the
+    // same): Qt spends most of a paint of many short lines on setting up each one. An invalid
+    // target draws everything through the painter again.
+    void SetRasterTarget(const CRasterTarget& target);
 
     // Pen widths are device pixels times this (1 on screens; a printer draws a pen of width 1 one
     // logical unit wide).
@@ -193,6 +202,12 @@ public:
 private:
     void ApplyPen();
     void ApplyBrush();
+    // Whether lines in the current pen go straight into the raster target.
+    bool Direct() const { return raster_ && directPen_ && !antialias_; }
+    void UpdateRaster();
+    void StrokeDirect(const QPainterPath& path);
+    // Fills with the brush (the path in logical units).
+    void Fill(const QPainterPath& path);
     void StrokeSegment(QPoint a, QPoint b);
     void Record(DrawKind kind, const QPoint* points, size_t count, const QString& text = {});
     void RecordPath(DrawKind kind);
@@ -217,6 +232,12 @@ private:
     QPainterPath finished_;
     CDrawRecord* record_ = nullptr;
     std::vector<CCapturedLine>* capture_ = nullptr;
+    CRasterTarget rasterTarget_;
+    std::optional<CLineRaster> raster_;
+    // The pen is one device pixel wide.
+    bool directPen_ = false;
+    // Lines written straight in since the painter's batch would have begun.
+    size_t directLines_ = 0;
     // The lines and points of no length waiting for Flush, and the painter state they belong to.
     std::vector<QLine> batchLines_;
     std::vector<QPoint> batchDots_;

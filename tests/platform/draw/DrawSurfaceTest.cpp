@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <random>
 #include <vector>
 
 using namespace tarnex::draw;
@@ -333,4 +334,116 @@ TEST(CDrawSurface, CentredTextsStandOnTheirPointsAloneOrMany)
     ASSERT_GE(right, left);
     EXPECT_NEAR(bottom, 59 - first.y(), 1);
     EXPECT_LE(std::abs((left + right) / 2 - first.x()), 2);
+}
+
+TEST(CDrawSurface, ARasterTargetTakesTheLinesThePainterWouldDraw)
+{
+    // Between whole pixels the raster lights what the painter lights, in the pen's colour and
+    // pattern, and fills a rectangle without a pen as the painter does.
+    const auto draw = [](CDrawSurface& dc) {
+        dc.SelectPen({PenStyle::Solid, 1, kRedPixel});
+        dc.MoveTo({2, 3});
+        dc.LineTo({30, 3});
+        dc.LineTo({30, 25});
+        dc.MoveTo({5, 5});
+        dc.LineTo({20, 20});
+        dc.MoveTo({33, 33});
+        dc.LineTo({33, 33});
+        const QPoint square[] = {{8, 10}, {16, 10}, {16, 17}, {8, 17}, {8, 10}};
+        dc.Polyline(square, 5);
+        const QPoint zigzag[] = {{20, 30}, {26, 36}, {32, 30}, {38, 37}};
+        dc.Polyline(zigzag, 4);
+        dc.SelectPen({PenStyle::Dot, 1, kBlue});
+        const QPoint dotted[] = {{2, 30}, {25, 30}};
+        dc.Polyline(dotted, 2);
+        dc.SelectPen({PenStyle::Null, 1, 0});
+        dc.SelectBrush({BrushStyle::Solid, kBlue});
+        dc.Rectangle({34, 2}, {38, 9});
+    };
+    const QImage painted = Render(40, 40, draw);
+    QImage rastered = White(40, 40);
+    {
+        const CRasterTarget target = CRasterTarget::Of(rastered);
+        QPainter painter(&rastered);
+        CDrawSurface dc(painter);
+        dc.SetRasterTarget(target);
+        dc.SetupBottomLeft(40, 0, 0);
+        draw(dc);
+    }
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(rastered.pixel(x, y), painted.pixel(x, y)) << x << ", " << y;
+}
+
+TEST(CDrawSurface, ARasterTargetDrawsEveryKindOfLineAsThePainterDoes)
+{
+    tarnex::test::EnsureGuiApplication();
+    // Seeded shapes inside the picture, through a view's mapping of 0.96 pixels a unit and
+    // through whole pixels: runs of lines, lines one by one and in one call, polylines, polygon
+    // outlines and paths, solid, dotted, dashed and dash-dotted.
+    std::mt19937 random(17);
+    std::uniform_int_distribution<int> at(20, 260), near(-25, 25), kind(0, 4), style(0, 3);
+    const PenStyle styles[] = {PenStyle::Solid, PenStyle::Dot, PenStyle::Dash, PenStyle::DashDot};
+    for (double ppu : {1.0, 0.96}) {
+        for (int round = 0; round < 40; ++round) {
+            const auto draw = [&, seed = random()](CDrawSurface& dc) {
+                std::mt19937 r(seed);
+                dc.SetMapping(ppu, 3, 290, true);
+                for (int shape = 0; shape < 12; ++shape) {
+                    dc.SelectPen({styles[size_t(style(r))], 1, Rgb(at(r), at(r), 0)});
+                    std::vector<QPoint> points{{at(r), at(r)}};
+                    // Within the picture: the painter clips a line that leaves it, and moves its
+                    // pixels as it does.
+                    for (int k = 0; k < 5; ++k) {
+                        const QPoint next = points.back() + QPoint(near(r), near(r) % 3 == 0 ? 0 : near(r));
+                        points.emplace_back(std::clamp(next.x(), 5, 280), std::clamp(next.y(), 5, 280));
+                    }
+                    switch (kind(r)) {
+                    case 0:
+                        dc.Polyline(points.data(), points.size());
+                        break;
+                    case 1:
+                        dc.MoveTo(points[0]);
+                        for (size_t k = 1; k < points.size(); ++k)
+                            dc.LineTo(points[k]);
+                        break;
+                    case 2:
+                        dc.Lines(points.data(), points.size());
+                        break;
+                    case 3:
+                        dc.SelectBrush({BrushStyle::Null, 0});
+                        dc.Polygon(points.data(), points.size());
+                        break;
+                    default:
+                        dc.BeginPath();
+                        dc.MoveTo(points[0]);
+                        for (size_t k = 1; k < points.size(); ++k)
+                            dc.LineTo(points[k]);
+                        dc.LineTo(points[0]);
+                        dc.EndPath();
+                        dc.StrokePath();
+                        break;
+                    }
+                }
+            };
+            QImage painted = White(300, 300), rastered = White(300, 300);
+            {
+                QPainter painter(&painted);
+                CDrawSurface dc(painter);
+                draw(dc);
+            }
+            {
+                const CRasterTarget target = CRasterTarget::Of(rastered);
+                QPainter painter(&rastered);
+                CDrawSurface dc(painter);
+                dc.SetRasterTarget(target);
+                draw(dc);
+            }
+            int differing = 0;
+            for (int y = 0; y < 300; ++y)
+                for (int x = 0; x < 300; ++x)
+                    differing += rastered.pixel(x, y) != painted.pixel(x, y);
+            ASSERT_EQ(differing, 0) << "round " << round << " at " << ppu << " pixels a unit";
+        }
+    }
 }

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QTransform>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class QImage;
+
+namespace tarnex::draw {
+
+// The pixels of a 32-bit picture (RGB32 or ARGB32, premultiplied or not) that lines are written
+// into, and the part of it that may be written.
+struct CRasterTarget {
+    uint32_t* Bits = nullptr;
+    // Pixels from one row to the next.
+    int Stride = 0;
+    int Width = 0, Height = 0;
+    // Device pixels; only these are written.
+    QRect Clip;
+
+    // The whole picture; none (Bits null) for a picture of another format. Taken before a
+    // painter begins on the picture, so that the painter and the lines share its pixels.
+    static CRasterTarget Of(QImage& image);
+    bool Valid() const { return Bits && Width > 0 && Height > 0; }
+};
+
+// Opaque one-pixel lines and points written straight into a picture's pixels, in logical units
+// mapped to device pixels by an affine mapping, lit as the painter lights a cosmetic pen one pixel
+// wide without anti-aliasing: along the longer axis one pixel a column from the rounded lower end
+// up to the rounded upper end, which is left out, the other axis in fixed point, and a polyline's
+// corners joined as the painter joins them. Unlike the painter's, which pixels
+// a line lights depends neither on the clip nor on a shift of the mapping by whole pixels, so that
+// a picture drawn in pieces, or moved and finished in strips, is the picture drawn whole.
+class CLineRaster {
+public:
+    CLineRaster(const CRasterTarget& target, const QTransform& logicalToDevice);
+
+    // 0x00BBGGRR.
+    void SetColour(uint32_t colour);
+    // Lengths in pixels along the longer axis, on and off in turn from each line's first end (a
+    // polyline's from its first point); none draws solid lines.
+    void SetDashes(std::vector<int> dashes);
+    void Line(QPoint a, QPoint b);
+    // The lines after this are a batch of their own (see Line).
+    void EndLines() { lines_ = CStroke(); }
+    void Point(QPoint p);
+    void Polyline(const QPoint* points, size_t count);
+    // The outline of a polygon, closed from the last point to the first.
+    void PolygonOutline(const QPoint* points, size_t count);
+    // One figure of a path; it is closed when its last point is its first.
+    void PathFigure(const QPoint* points, size_t count);
+    // The pixels of a device rectangle within the clip, filled.
+    void FillDeviceRect(const QRect& device);
+
+private:
+    // The painter's directions of a run, a bit each, and the two of each axis.
+    enum : int { kDown = 1, kUp = 2, kRight = 4, kLeft = 8, kVertical = 3, kHorizontal = 12 };
+    struct CPixel {
+        int64_t X = 0, Y = 0;
+    };
+    // What a polyline's next segment needs of the last: the last pixel lit, the direction, whether
+    // it ran along an axis, and how far into the dash pattern it ended (26.6).
+    struct CStroke {
+        bool HasLast = false;
+        CPixel Last;
+        int Direction = 0;
+        bool Aligned = false;
+        int64_t Pattern = 0;
+    };
+
+    // Device point without the mapping's whole-pixel shift.
+    void Local(QPoint p, double& x, double& y) const;
+    void Plot(int x, int y)
+    {
+        if (x >= clipLeft_ && x <= clipRight_ && y >= clipTop_ && y <= clipBottom_)
+            bits_[ptrdiff_t(y + shiftY_) * stride_ + (x + shiftX_)] = colour_;
+    }
+    // One segment of a stroke from a to b; whether it lit anything or is a pixel long or more.
+    // Without `draw` only the stroke's state moves on, as if the segment had been drawn.
+    bool Stroke(CStroke& stroke, QPoint a, QPoint b, bool draw = true);
+    // The segments from point to point; the point the last one started from.
+    QPoint Through(CStroke& stroke, const QPoint* points, size_t count, bool keepLit);
+    // Lights columns [first, stop) of the stepped axis, the other axis at v (16.16) in the first
+    // and `step` more in each next; `steep` steps along y.
+    void Run(CStroke& stroke, int64_t first, int64_t stop, int64_t v, int64_t step, bool steep, bool reversed);
+    static int64_t Fixed(double v);
+
+    uint32_t* bits_;
+    int stride_;
+    double m11_, m12_, m21_, m22_;
+    // The mapping's translation split into whole pixels and the fraction that stays.
+    int shiftX_ = 0, shiftY_ = 0;
+    double fracX_ = 0, fracY_ = 0;
+    // The clip in local pixels (less the shift), inclusive.
+    int clipLeft_ = 0, clipTop_ = 0, clipRight_ = -1, clipBottom_ = -1;
+    uint32_t colour_ = 0xFF000000u;
+    CStroke lines_;
+    std::vector<int> dashEnds_, reverseEnds_;
+    int dashLength_ = 0;
+};
+
+} // namespace tarnex::draw

@@ -1,0 +1,138 @@
+#include "platform/draw/ViewPicture.h"
+
+#include "platform/draw/LineRaster.h"
+
+#include <QColor>
+#include <QPainter>
+
+#include <cmath>
+#include <cstring>
+
+namespace tarnex::draw {
+
+namespace {
+
+QColor BackgroundColour(uint32_t c) { return QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF)); }
+
+// A whole number of device pixels, when the widget pixels times the ratio make one.
+bool Whole(double v) { return std::fabs(v - std::round(v)) < 1e-9; }
+
+} // namespace
+
+void CViewPicture::Update(const CPictureKey& key, QPoint origin, const Painter& paint)
+{
+    drawnWhole_ = false;
+    pixelsDrawn_ = 0;
+    const QSize pixels = (QSizeF(key.Size) * key.Ratio).toSize();
+    if (pixels.isEmpty()) {
+        image_ = QImage();
+        return;
+    }
+    const QRect all(QPoint(0, 0), key.Size);
+    std::vector<QRect> pieces;
+    const QPoint delta = origin - origin_;
+    const bool movable = Whole(delta.x() * key.Ratio) && Whole(delta.y() * key.Ratio) &&
+                         std::abs(delta.x()) < key.Size.width() && std::abs(delta.y()) < key.Size.height();
+    if (image_.isNull() || !(key == key_) || !movable) {
+        if (image_.isNull() || image_.size() != pixels) {
+            image_ = QImage(pixels, QImage::Format_RGB32);
+            image_.setDevicePixelRatio(key.Ratio);
+        }
+        key_ = key;
+        origin_ = origin;
+        invalid_.clear();
+        drawnWhole_ = true;
+        pieces.push_back(all);
+    } else {
+        if (!delta.isNull()) {
+            Shift(delta);
+            origin_ = origin;
+            for (QRect& r : invalid_)
+                r.translate(delta);
+            const int w = key.Size.width(), h = key.Size.height();
+            // The columns uncovered, then the rows uncovered above or below the rest.
+            if (delta.x() > 0)
+                pieces.emplace_back(0, 0, delta.x(), h);
+            else if (delta.x() < 0)
+                pieces.emplace_back(w + delta.x(), 0, -delta.x(), h);
+            const int left = std::max(0, delta.x()), right = std::min(w, w + delta.x());
+            if (delta.y() > 0)
+                pieces.emplace_back(left, 0, right - left, delta.y());
+            else if (delta.y() < 0)
+                pieces.emplace_back(left, h + delta.y(), right - left, -delta.y());
+        }
+        for (const QRect& r : invalid_)
+            if (const QRect piece = r.intersected(all); !piece.isEmpty())
+                pieces.push_back(piece);
+        invalid_.clear();
+    }
+    DrawPieces(pieces, paint, true);
+}
+
+void CViewPicture::Invalidate(const QRect& area)
+{
+    if (!image_.isNull() && !area.isEmpty())
+        invalid_.push_back(area);
+}
+
+void CViewPicture::DrawOver(uint64_t state, const QRect& area, const Painter& paint)
+{
+    if (image_.isNull())
+        return;
+    const QRect piece = area.intersected(QRect(QPoint(0, 0), key_.Size));
+    if (!piece.isEmpty())
+        DrawPieces({piece}, paint, false);
+    key_.State = state;
+}
+
+void CViewPicture::Shift(QPoint delta)
+{
+    // In the picture's own pixels; the rows are taken in the order that reads each before it is
+    // written over.
+    const int dx = int(std::lround(delta.x() * key_.Ratio)), dy = int(std::lround(delta.y() * key_.Ratio));
+    const int w = image_.width(), h = image_.height();
+    const size_t bytes = size_t(w - std::abs(dx)) * 4;
+    uchar* bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    const auto row = [&](int y) {
+        const int from = y - dy;
+        if (from < 0 || from >= h)
+            return;
+        std::memmove(bits + y * stride + std::max(0, dx) * 4, bits + from * stride + std::max(0, -dx) * 4, bytes);
+    };
+    if (dy > 0)
+        for (int y = h - 1; y >= 0; --y)
+            row(y);
+    else
+        for (int y = 0; y < h; ++y)
+            row(y);
+}
+
+void CViewPicture::DrawPieces(const std::vector<QRect>& pieces, const Painter& paint, bool fill)
+{
+    if (pieces.empty())
+        return;
+    // Taken before the painter begins: the painter and the line raster share the pixels.
+    const CRasterTarget whole = CRasterTarget::Of(image_);
+    QPainter painter(&image_);
+    const QColor background = BackgroundColour(key_.Background);
+    for (const QRect& piece : pieces) {
+        painter.save();
+        painter.setClipRect(piece);
+        if (fill)
+            painter.fillRect(piece, background);
+        {
+            CDrawSurface surface(painter);
+            CRasterTarget target = whole;
+            target.Clip = QRectF(QPointF(piece.topLeft()) * key_.Ratio, QSizeF(piece.size()) * key_.Ratio).toRect();
+            surface.SetRasterTarget(target);
+            surface.SetMapping(key_.PixelsPerUnit, origin_.x(), origin_.y(), true);
+            surface.SetVisibleArea(QRectF(piece));
+            paint(surface);
+        }
+        painter.restore();
+        pixelsDrawn_ += int64_t(piece.width()) * piece.height();
+    }
+}
+
+} // namespace tarnex::draw

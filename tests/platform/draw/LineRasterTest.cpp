@@ -1,0 +1,172 @@
+#include "platform/draw/LineRaster.h"
+
+#include "tests/support/GuiApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <random>
+#include <vector>
+
+using namespace tarnex::draw;
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+
+struct CLine {
+    QPoint A, B;
+    uint32_t Colour;
+};
+
+// Lines of every slope and length, some far outside the picture, in logical units.
+std::vector<CLine> RandomLines(unsigned seed, int count)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> near(-40, 360), far(-5000, 5000), colour(0, 0xFFFFFF);
+    std::vector<CLine> lines;
+    for (int i = 0; i < count; ++i) {
+        auto& d = i % 5 == 0 ? far : near;
+        const QPoint a(d(random), d(random));
+        // Short ones too, and points.
+        const QPoint b = i % 3 == 0 ? a + QPoint(near(random) % 7, near(random) % 7) : QPoint(d(random), d(random));
+        lines.push_back({a, b, uint32_t(colour(random))});
+    }
+    return lines;
+}
+
+QImage Blank(int w = 300, int h = 200)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(kWhite);
+    return image;
+}
+
+void Draw(QImage& image, const QTransform& t, const std::vector<CLine>& lines, const QRect& clip)
+{
+    CRasterTarget target = CRasterTarget::Of(image);
+    target.Clip = clip;
+    CLineRaster raster(target, t);
+    for (const CLine& line : lines) {
+        raster.SetColour(line.Colour);
+        raster.Line(line.A, line.B);
+    }
+}
+
+// A view's mapping: 0.96 pixels a logical unit, y up, the origin off the pixel grid.
+const QTransform kMapping(0.96, 0, 0, -0.96, 3.3, 190.6);
+
+std::vector<QPoint> Lit(const QImage& image)
+{
+    std::vector<QPoint> lit;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != kWhite)
+                lit.emplace_back(x, y);
+    return lit;
+}
+
+} // namespace
+
+TEST(CLineRaster, APictureDrawnInPiecesIsThePictureDrawnWhole)
+{
+    const std::vector<CLine> lines = RandomLines(7, 400);
+    QImage whole = Blank();
+    Draw(whole, kMapping, lines, whole.rect());
+    QImage pieces = Blank();
+    // Uneven tiles, one and two pixels wide among them, each drawn with every line clipped to it.
+    const int xs[] = {0, 37, 38, 150, 299, 300}, ys[] = {0, 1, 90, 92, 133, 200};
+    for (size_t i = 0; i + 1 < std::size(xs); ++i)
+        for (size_t j = 0; j + 1 < std::size(ys); ++j)
+            Draw(pieces, kMapping, lines, QRect(QPoint(xs[i], ys[j]), QPoint(xs[i + 1] - 1, ys[j + 1] - 1)));
+    EXPECT_EQ(pieces, whole);
+}
+
+TEST(CLineRaster, AMappingShiftedByWholePixelsShiftsThePicture)
+{
+    const std::vector<CLine> lines = RandomLines(11, 300);
+    QImage before = Blank(), after = Blank();
+    Draw(before, kMapping, lines, before.rect());
+    const QPoint shift(17, -9);
+    const QTransform moved(kMapping.m11(), 0, 0, kMapping.m22(), kMapping.dx() + shift.x(), kMapping.dy() + shift.y());
+    Draw(after, moved, lines, after.rect());
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x) {
+            const QPoint to(x + shift.x(), y + shift.y());
+            if (after.rect().contains(to)) {
+                ASSERT_EQ(after.pixel(to), before.pixel(x, y)) << x << ", " << y;
+            }
+        }
+}
+
+TEST(CLineRaster, EitherEndMayComeFirst)
+{
+    for (const CLine& line : RandomLines(3, 200)) {
+        QImage forward = Blank(), backward = Blank();
+        Draw(forward, kMapping, {line}, forward.rect());
+        Draw(backward, kMapping, {{line.B, line.A, line.Colour}}, backward.rect());
+        ASSERT_EQ(forward, backward) << line.A.x() << "," << line.A.y() << " " << line.B.x() << "," << line.B.y();
+    }
+}
+
+TEST(CLineRaster, LightsWhatThePainterLightsForLinesWithinThePicture)
+{
+    tarnex::test::EnsureGuiApplication();
+    // Whole pixels, a view's mapping below one pixel a unit and one above.
+    const QTransform mappings[] = {QTransform(), kMapping, QTransform(1.44, 0, 0, -1.44, -7, 199)};
+    std::mt19937 random(21);
+    for (const QTransform& t : mappings) {
+        const QRectF inside = t.inverted().mapRect(QRectF(2, 2, 290, 190));
+        std::uniform_int_distribution<int> x(int(inside.left()) + 1, int(inside.right()) - 1);
+        std::uniform_int_distribution<int> y(int(inside.top()) + 1, int(inside.bottom()) - 1);
+        for (int i = 0; i < 400; ++i) {
+            const QPoint a(x(random), y(random));
+            const QPoint b = i % 3 == 0 ? a + QPoint(x(random) % 5, y(random) % 5) : QPoint(x(random), y(random));
+            QImage painted = Blank();
+            {
+                QPainter painter(&painted);
+                QPen pen(Qt::black);
+                pen.setCosmetic(true);
+                pen.setWidth(1);
+                pen.setCapStyle(Qt::FlatCap);
+                painter.setPen(pen);
+                painter.setWorldTransform(t);
+                if (a == b)
+                    painter.drawPoint(a);
+                else
+                    painter.drawLine(a, b);
+            }
+            QImage rastered = Blank();
+            Draw(rastered, t, {{a, b, 0}}, rastered.rect());
+            ASSERT_EQ(Lit(rastered), Lit(painted)) << a.x() << "," << a.y() << " to " << b.x() << "," << b.y();
+        }
+    }
+}
+
+TEST(CLineRaster, ALineFromFarOutsideLightsItsRowAcrossThePicture)
+{
+    QImage image = Blank(8, 8);
+    Draw(image, QTransform(), {{{-1000000000, 6}, {1000000000, 6}, 0}, {{-50, -50}, {-10, -3}, 0}}, image.rect());
+    const std::vector<QPoint> row = {{0, 6}, {1, 6}, {2, 6}, {3, 6}, {4, 6}, {5, 6}, {6, 6}, {7, 6}};
+    EXPECT_EQ(Lit(image), row);
+}
+
+TEST(CLineRaster, WritesNothingOutsideTheClipAndFillsRectanglesWithinIt)
+{
+    QImage image = Blank(10, 10);
+    CRasterTarget target = CRasterTarget::Of(image);
+    target.Clip = QRect(2, 2, 4, 4);
+    CLineRaster raster(target, QTransform());
+    raster.SetColour(0x0000FF);
+    raster.Line({0, 0}, {9, 9});
+    raster.FillDeviceRect(QRect(4, 0, 6, 10));
+    for (const QPoint& p : Lit(image))
+        EXPECT_TRUE(target.Clip.contains(p)) << p.x() << ", " << p.y();
+    EXPECT_EQ(image.pixel(5, 5), 0xFFFF0000u) << "red, as 0x00BBGGRR gives it";
+    EXPECT_EQ(image.pixel(2, 2), 0xFFFF0000u);
+    EXPECT_EQ(image.pixel(3, 2), kWhite);
+    QImage indexed(4, 4, QImage::Format_Indexed8);
+    EXPECT_FALSE(CRasterTarget::Of(indexed).Valid()) << "only 32-bit pictures";
+}
