@@ -146,6 +146,16 @@ void CNestDrawing::OnDraw(CDrawSurface& dc, const CNestLayout* layout) const
     DrawCommonEdges(dc, *layout);
 }
 
+void CNestDrawing::DrawSelected(CDrawSurface& dc, const CNestLayout& layout) const
+{
+    if (!nest_.NestValid || selection_.empty())
+        return;
+    ForEachShown(layout, [&](const CPart& part, const CPartInstance& instance, uint32_t colour, int number) {
+        if (selection_.count(&instance))
+            DrawInstance(dc, part, instance, colour, false, false, number);
+    });
+}
+
 template <class Visit> void CNestDrawing::ForEachShown(const CNestLayout& layout, Visit&& visit) const
 {
     int number = 0;
@@ -377,18 +387,21 @@ void CNestDrawing::DrawInstance(CDrawSurface& dc, const CPart& part, const CPart
     if (options_.Style == 0) {
         const CPen* fixed = erase ? &pens_.Erase : selected ? &pens_.EditSelection : nullptr;
         // A part flattened already is drawn from there; one drawn once (a placed part's own
-        // repaint) is drawn straight, which costs less than flattening it.
-        const auto flat = fixed ? lines_.end() : lines_.find(CLinesKey{&part, instance.Angle, instance.Mirror});
-        if (flat == lines_.end()) {
+        // repaint) is drawn straight, which costs less than flattening it. A selected part is
+        // drawn from the lines the layout's picture drew it with, so that it covers them.
+        auto flat = erase ? lines_.end() : lines_.find(CLinesKey{&part, instance.Angle, instance.Mirror});
+        const CPartLines* lines = flat == lines_.end() ? nullptr : &flat->second;
+        if (!lines && selected && !erase)
+            lines = &LinesOf(dc, part, instance);
+        if (!lines) {
             DrawPartLines(dc, part, t, fixed);
         } else {
-            const CPartLines& lines = flat->second;
             const QPoint at = Anchor(instance);
-            for (size_t p = 0; p < lines.Pens.size(); ++p) {
+            for (size_t p = 0; p < lines->Pens.size(); ++p) {
                 shifted_.Points.clear();
                 shifted_.Counts.clear();
-                shifted_.Append(lines.Runs[p], at);
-                dc.SelectPen(lines.Pens[p]);
+                shifted_.Append(lines->Runs[p], at);
+                dc.SelectPen(fixed ? *fixed : lines->Pens[p]);
                 dc.Polylines(shifted_);
             }
         }
@@ -461,9 +474,9 @@ void CNestDrawing::DrawCutoffs(CDrawSurface& dc, const CNestLayout& layout) cons
 }
 
 size_t CNestDrawing::DrawSequence(CDrawSurface& dc, const CNestLayout& layout, const std::vector<CSequenceStep>& steps,
-                                  size_t limit, bool rapid) const
+                                  size_t limit, bool rapid, bool withSheet) const
 {
-    if (const CSheetEntry* sheet = nest_.FindSheetEntry(layout.Sheet)) {
+    if (const CSheetEntry* sheet = withSheet ? nest_.FindSheetEntry(layout.Sheet) : nullptr) {
         if (layout.Reposition) {
             DrawTableLines(dc);
             DrawRepositionMark(dc);

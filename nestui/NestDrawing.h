@@ -98,6 +98,9 @@ public:
 
     // Nothing without a result; else the layout and its common edges.
     void OnDraw(draw::CDrawSurface& dc, const CNestLayout* layout) const;
+    // The selected parts of the layout again, as selected parts are drawn, over a picture of the
+    // layout drawn without a selection.
+    void DrawSelected(draw::CDrawSurface& dc, const CNestLayout& layout) const;
     void DrawLayout(draw::CDrawSurface& dc, const CNestLayout& layout) const;
     void DrawSheet(draw::CDrawSurface& dc, const CNestLayout* layout, const CSheetEntry& sheet) const;
     // One placed part in its colour; `erase` draws it in the background, `force` skips the
@@ -105,10 +108,11 @@ public:
     void DrawInstance(draw::CDrawSurface& dc, const CPart& part, const CPartInstance& instance, uint32_t colour,
                       bool erase, bool force, int number) const;
     void DrawCutoffs(draw::CDrawSurface& dc, const CNestLayout& layout) const;
-    // The cut-sequence display: the sheet, then the first `limit` steps of the cutting order, with
-    // rapid moves between the parts when `rapid`. The number of steps drawn.
+    // The cut-sequence display: the sheet (unless `sheet` is false, when it is drawn already),
+    // then the first `limit` steps of the cutting order, with rapid moves between the parts when
+    // `rapid`. The number of steps drawn.
     size_t DrawSequence(draw::CDrawSurface& dc, const CNestLayout& layout, const std::vector<CSequenceStep>& steps,
-                        size_t limit, bool rapid) const;
+                        size_t limit, bool rapid, bool sheet = true) const;
     void DrawCommonEdges(draw::CDrawSurface& dc, const CNestLayout& layout) const;
     // A layout cut in two table positions: dash-dot lines at the reposition X and the table's end.
     void DrawTableLines(draw::CDrawSurface& dc) const;

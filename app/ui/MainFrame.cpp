@@ -851,11 +851,15 @@ void CMainFrame::SetGraphicsType(int type)
 
 void CMainFrame::RepaintFrames() const
 {
-    // A frame's update leaves the views inside it, each a widget of its own, as they were.
+    // A frame's update leaves the views inside it, each a widget of its own, as they were; a
+    // graphic view draws its picture again in the new colours and style.
     for (ui::CDocFrame* frame : Frames()) {
         frame->update();
-        for (QWidget* child : frame->findChildren<QWidget*>())
+        for (QWidget* child : frame->findChildren<QWidget*>()) {
             child->update();
+            if (auto* view = dynamic_cast<ui::CGraphView*>(child))
+                view->InvalidatePicture();
+        }
     }
 }
 

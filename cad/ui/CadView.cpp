@@ -61,83 +61,36 @@ void CCadView::ZoomExtents()
     ZoomToModelBox({selected.MinX, selected.MinY, selected.MaxX, selected.MaxY}, 10);
 }
 
-void CCadView::paintEvent(QPaintEvent* event)
-{
-    screenPaint_ = true;
-    CGraphView::paintEvent(event);
-    screenPaint_ = false;
-}
-
 void CCadView::OnDraw(draw::CDrawSurface& surface)
 {
     CCadDrawOptions options;
     options.ShowEndpoints = pane_.ShowEndpoints != 0;
     options.ShowText = pane_.ShowText != 0;
-    const QRect device = viewport()->rect();
-    options.Visible = QRect(ToLogical(device.topLeft()), ToLogical(device.bottomRight())).normalized();
-    if (!screenPaint_) {
-        DrawCadDrawing(surface, document_.Drawing(), CCadPens::Screen(settings_), options);
-        return;
-    }
-    const double ratio = viewport()->devicePixelRatioF();
-    const QSize pixels = (QSizeF(viewport()->size()) * ratio).toSize();
-    if (pixels.isEmpty())
-        return;
-    const CPictureKey key = PictureKey(surface, options, pixels, ratio);
-    if (picture_.isNull() || !(key == pictureKey_)) {
-        picture_ = QImage(pixels, QImage::Format_RGB32);
-        picture_.fill(tarnex::ui::ToQColor(GetBackColor()));
-        RasteriseCadDrawing(picture_, surface.Transform(), key.LogicalToDevice * QTransform::fromScale(ratio, ratio),
-                            document_.Drawing(), CCadPens::Screen(settings_), options);
-        picture_.setDevicePixelRatio(ratio);
-        pictureKey_ = key;
-    }
-    surface.DrawPicture(picture_, QPointF(0, 0));
+    // On the screen only what the surface shows, which writes its lines into the view's picture.
+    const QRectF visible = surface.VisibleArea();
+    options.Visible = QRect(ToLogical(visible.topLeft()), ToLogical(visible.bottomRight())).normalized();
+    DrawCadDrawing(surface, document_.Drawing(), CCadPens::Screen(settings_), options);
 }
 
-bool CCadView::CPictureKey::operator==(const CPictureKey& other) const
+uint64_t CCadView::PictureState() const
 {
-    return LogicalToDevice == other.LogicalToDevice &&
-           std::equal(std::begin(ModelToLogical), std::end(ModelToLogical), std::begin(other.ModelToLogical)) &&
-           Pixels == other.Pixels && Ratio == other.Ratio && Options.ShowEndpoints == other.Options.ShowEndpoints &&
-           Options.ShowText == other.Options.ShowText && Options.Visible == other.Options.Visible &&
-           std::equal(std::begin(Colours), std::end(Colours), std::begin(other.Colours)) && State == other.State;
-}
-
-CCadView::CPictureKey CCadView::PictureKey(const draw::CDrawSurface& surface, const CCadDrawOptions& options,
-                                           QSize pixels, double ratio) const
-{
-    CPictureKey key;
-    key.LogicalToDevice = SurfaceMapping(surface);
-    const CTransform2D& t = surface.Transform();
-    t.Apply(0, 0, key.ModelToLogical[0], key.ModelToLogical[1]);
-    t.Apply(1, 0, key.ModelToLogical[2], key.ModelToLogical[3]);
-    t.Apply(0, 1, key.ModelToLogical[4], key.ModelToLogical[5]);
-    key.Pixels = pixels;
-    key.Ratio = ratio;
-    key.Options = options;
+    uint64_t h = CGraphView::PictureState();
+    const auto mix = [&h](uint64_t v) { h = MixState(h, v); };
     const CCadPens pens = CCadPens::Screen(settings_);
-    key.Colours[0] = pens.Selected;
-    key.Colours[1] = pens.Unselected;
-    key.Colours[2] = pens.TextSelected;
-    key.Colours[3] = pens.TextUnselected;
-    key.Colours[4] = GetBackColor();
+    mix(uint64_t(pens.Selected) | uint64_t(pens.Unselected) << 32);
+    mix(uint64_t(pens.TextSelected) | uint64_t(pens.TextUnselected) << 32);
+    mix(uint64_t(pane_.ShowEndpoints != 0) | uint64_t(pane_.ShowText != 0) << 1);
     // The states that change what shows without moving it: every entity's and text's selection
-    // and layer switch, the entities' boxes (a drawing read again) and the unit (FNV-1a).
-    uint64_t h = 14695981039346656037ull;
-    const auto mix = [&h](uint64_t v) {
-        h ^= v;
-        h *= 1099511628211ull;
-    };
-    const CCadFile& d = document_.Drawing();
-    mix(uint64_t(d.Inch));
-    mix(uint64_t(d.Entities.GetCount()));
-    mix(uint64_t(d.Texts.GetCount()));
+    // and layer switch, the entities' boxes (a drawing read again) and the unit.
     const auto bits = [](double v) {
         uint64_t u = 0;
         std::memcpy(&u, &v, sizeof u);
         return u;
     };
+    const CCadFile& d = document_.Drawing();
+    mix(uint64_t(d.Inch));
+    mix(uint64_t(d.Entities.GetCount()));
+    mix(uint64_t(d.Texts.GetCount()));
     for (const CEntityData* e : d.Entities) {
         mix(uint64_t(e->Selected != 0) | (e->Layer && !e->Layer->Flag ? 2u : 0u));
         if (const curves::Curve* c = e->Geometry.get()) {
@@ -147,8 +100,7 @@ CCadView::CPictureKey CCadView::PictureKey(const draw::CDrawSurface& surface, co
     }
     for (const CTextEntity* text : d.Texts)
         mix(uint64_t(text->Selected != 0) | (text->Layer && !text->Layer->Flag ? 2u : 0u));
-    key.State = h;
-    return key;
+    return h;
 }
 
 void CCadView::InvalidateDrawingBox(const CDrawingBox& box)

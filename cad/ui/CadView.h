@@ -6,9 +6,6 @@
 #include "cad/CadSelection.h"
 #include "platform/ui/GraphView.h"
 
-#include <QImage>
-#include <QTransform>
-
 class CLaserReg;
 
 namespace tarnex::cad::ui {
@@ -32,6 +29,8 @@ public:
     CCadPens Pens() const { return CCadPens::Screen(settings_); }
     void ZoomExtents() override;
     void OnDraw(draw::CDrawSurface& surface) override;
+    // The colours, the pane's options and every entity's selection, layer switch and box.
+    uint64_t PictureState() const override;
 
     // The drag rectangle while a window is dragged (overlay id), 0 otherwise.
     int DragItem() const { return dragItem_; }
@@ -40,28 +39,11 @@ public:
     void InvalidateDrawingBox(const CDrawingBox& box);
 
 protected:
-    // The screen shows the drawing from a picture of its own, drawn again only when what it shows
-    // changed (the place, the size, the options, the colours, a selection or a layer); printing
-    // draws through the surface.
-    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    // What the picture was drawn for.
-    struct CPictureKey {
-        QTransform LogicalToDevice;
-        double ModelToLogical[6] = {};
-        QSize Pixels;
-        double Ratio = 0;
-        CCadDrawOptions Options;
-        uint32_t Colours[5] = {};
-        uint64_t State = 0;
-        bool operator==(const CPictureKey& other) const;
-    };
-    CPictureKey PictureKey(const draw::CDrawSurface& surface, const CCadDrawOptions& options, QSize pixels,
-                           double ratio) const;
     bool ToolActive() const { return ZoomWindowArmed() || Measuring(); }
     void DrawingPoint(QPoint device, double& x, double& y) const;
 
@@ -73,9 +55,6 @@ private:
     bool dragging_ = false;
     QPoint down_;
     int dragItem_ = 0;
-    bool screenPaint_ = false;
-    QImage picture_;
-    CPictureKey pictureKey_;
 };
 
 } // namespace tarnex::cad::ui

@@ -133,7 +133,7 @@ void CPlotFrame::SetInchUnits(bool inch)
 {
     tarnex::ui::CGraphFrm::SetInchUnits(inch);
     RefreshPane();
-    view_->viewport()->update();
+    view_->InvalidatePicture();
 }
 
 void CPlotFrame::RefreshPane()
@@ -160,7 +160,7 @@ void CPlotFrame::ShowSheetChange()
     RefreshPane();
     view_->OnInitialUpdate();
     view_->ZoomExtents();
-    view_->viewport()->update();
+    view_->InvalidatePicture();
 }
 
 void CPlotFrame::Next()

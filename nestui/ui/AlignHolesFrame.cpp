@@ -290,7 +290,7 @@ void CAlignHolesFrame::SetHoles(const CProbeHole (&holes)[2])
 {
     holes_[0] = holes[0], holes_[1] = holes[1];
     ShowValues();
-    view_->viewport()->update();
+    view_->InvalidatePicture();
 }
 
 void CAlignHolesFrame::ShowValues()
@@ -340,7 +340,7 @@ void CAlignHolesFrame::PickHole(double x, double y, double radius)
         return;
     tarnex::nestui::PickHole(holes_, x, y, radius);
     ShowValues();
-    view_->viewport()->update();
+    view_->InvalidatePicture();
 }
 
 int CAlignHolesFrame::RunModal()

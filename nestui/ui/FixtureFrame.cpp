@@ -72,7 +72,7 @@ CFixtureView::CFixtureView(CFixtureDocument& doc, tarnex::ui::IDocumentHost& hos
         kIdDeletePart, u"Delete Part", "",
         [this] {
             doc_.ClearSlot(selected_);
-            viewport()->update();
+            InvalidatePicture();
         },
         [this] { return SelectedNamed(); });
     commands_.Add(
@@ -82,7 +82,7 @@ CFixtureView::CFixtureView(CFixtureDocument& doc, tarnex::ui::IDocumentHost& hos
         kIdPastePart, u"Paste Part", "",
         [this] {
             doc_.PasteSlot(selected_, clipboard_);
-            viewport()->update();
+            InvalidatePicture();
         },
         [this] { return selected_ >= 0 && !clipboard_.Name.IsEmpty(); });
     commands_.Add(
@@ -201,7 +201,7 @@ void CFixtureView::AssignAt(double x, double y)
     if (doc_.AssignSlot(i, choice.Path, choice.Group, choice.Material, choice.FillRemaining, host_.Inches(), message) ==
         kFixturePartTooBig)
         host_.Interaction().ShowMessage(message, MessageKind::information);
-    viewport()->update();
+    InvalidatePicture();
 }
 
 void CFixtureView::mousePressEvent(QMouseEvent* event)
@@ -314,7 +314,7 @@ void CFixtureFrame::OnDocumentChanged(const CDocChange& change)
 {
     tarnex::ui::CGraphFrm::OnDocumentChanged(change);
     UpdateBar();
-    view_->viewport()->update();
+    view_->InvalidatePicture();
 }
 
 void CFixtureFrame::Properties()

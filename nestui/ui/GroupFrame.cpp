@@ -141,10 +141,10 @@ void CGroupFrame::OnDocumentChanged(const CDocChange& change)
         bar_->Fill();
         if (change.Item >= 0)
             Select(change.Item);
-        view_->viewport()->update();
+        view_->InvalidatePicture();
         break;
     case CGroupDocument::kChangePlace:
-        view_->viewport()->update();
+        view_->InvalidatePicture();
         break;
     default:
         break;

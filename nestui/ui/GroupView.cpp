@@ -74,12 +74,12 @@ void CGroupView::Fit()
 {
     // A group without size keeps the view as it is.
     if (doc_.Width() < 0.001 || doc_.Height() < 0.001) {
-        viewport()->update();
+        InvalidatePicture();
         return;
     }
     FitToDrawing();
     ZoomExtents();
-    viewport()->update();
+    InvalidatePicture();
 }
 
 void CGroupView::CentrePoint(double& x, double& y) const { ScreenToModel(viewport()->rect().center(), x, y); }
@@ -89,7 +89,7 @@ void CGroupView::Select(int index)
     if (index == selected_)
         return;
     selected_ = index;
-    viewport()->update();
+    InvalidatePicture();
 }
 
 void CGroupView::OnDraw(tarnex::draw::CDrawSurface& surface)
@@ -174,7 +174,7 @@ void CGroupView::MoveTo(QPoint device, Qt::KeyboardModifiers keys)
         doc_.DragTo(x, y);
     lastY_ = y;
     ShowDragOutline();
-    viewport()->update();
+    InvalidatePicture();
 }
 
 void CGroupView::Release()
@@ -187,7 +187,7 @@ void CGroupView::Release()
     dragItem_ = 0;
     viewport()->unsetCursor();
     doc_.EndDrag();
-    viewport()->update();
+    InvalidatePicture();
 }
 
 void CGroupView::mousePressEvent(QMouseEvent* event)

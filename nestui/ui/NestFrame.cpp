@@ -56,7 +56,7 @@ CNestFrame::CNestFrame(CNestDocument& document, tarnex::ui::IDocumentHost& host,
     };
     sequencePage_->Model().Hooks.RedrawDivisions = [this] {
         if (graph_)
-            graph_->View().viewport()->update();
+            graph_->View().InvalidatePicture();
     };
     if (doc_.IsGridNest()) {
         gridPartPage_ = new CGridPartListPage(doc_, host, pages_);

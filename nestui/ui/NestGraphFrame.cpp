@@ -358,7 +358,7 @@ void CNestGraphFrame::OnAutoSeq()
     doc.SetModified(true);
     ResequenceNest(doc.Nest());
     doc.MarkNestChanged(0);
-    view_->viewport()->update();
+    view_->InvalidatePicture();
 }
 
 void CNestGraphFrame::OnResequence()
@@ -386,7 +386,7 @@ void CNestGraphFrame::OnStart()
         return;
     SetMode(kModeAnimating);
     animation_->Start(doc.Nest(), *layout, SequenceOptions(), speed_);
-    view_->viewport()->update();
+    view_->InvalidatePicture();
 }
 
 void CNestGraphFrame::StopAnimation()
@@ -403,7 +403,7 @@ void CNestGraphFrame::RedrawSequence()
         return;
     if (mode_ == kModeAnimating)
         StopAnimation();
-    view_->viewport()->update();
+    view_->InvalidatePicture();
 }
 
 void CNestGraphFrame::OnTick()
@@ -426,7 +426,7 @@ void CNestGraphFrame::OnSequenceClick(double x, double y, bool shift)
     else
         UpdateSequenceTexts();
     if (changed)
-        view_->viewport()->update();
+        view_->InvalidatePicture();
 }
 
 void CNestGraphFrame::ShowProcesses()
@@ -456,7 +456,7 @@ void CNestGraphFrame::OnRedoCutoffs()
     // The layout's cutoffs are made anew: the one selected is gone.
     view_->Editor().ClearSelection();
     if (model_.RedoCutoffs())
-        view_->viewport()->update();
+        view_->InvalidatePicture();
 }
 
 void CNestGraphFrame::closeEvent(QCloseEvent* event)

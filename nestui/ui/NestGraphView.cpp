@@ -24,6 +24,8 @@
 #include <QPrinter>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 
 namespace tarnex::nestui::ui {
 namespace {
@@ -54,6 +56,11 @@ CNestGraphView::CNestGraphView(CNestGraphDoc& doc, CNestDocument& nest, CNestGra
     };
     editor_.SetDialogs(*layoutDialogs_);
     viewport()->setAcceptDrops(true);
+    // An edit of the nest (its parts, sheets or layouts) is drawn again.
+    nestChanges_ = nest.Listen([this](const CDocChange& change) {
+        if (change.What >= 0)
+            InvalidatePicture();
+    });
     // Printing prints every layout by pages, never while the order is animated.
     const auto printing = [this] { return sequenceMode_ != 2; };
     commands_.Add(
@@ -121,35 +128,42 @@ void CNestGraphView::paintEvent(QPaintEvent* event)
 {
     // Display colours changed since the last paint show in this one.
     pens_ = CNestPens::FromSettings(nest_.Services().Settings);
-    damaged_ = event->rect();
     CGraphView::paintEvent(event);
-    damaged_ = QRect();
+}
+
+bool CNestGraphView::DragShown() const { return !live_ && editor_.Dragging() && !editor_.DragItems().empty(); }
+
+bool CNestGraphView::UsesPicture() const { return !DragShown(); }
+
+CNestDrawing CNestGraphView::CulledDrawing(const draw::CDrawSurface& surface) const
+{
+    CNestDrawing drawing = Drawing();
+    // Instances are culled against what the surface shows, in plain comparisons.
+    const QRectF visible = surface.VisibleArea();
+    if (!visible.isEmpty())
+        drawing.SetCullRect(
+            QRect(ToLogical(visible.topLeft()), ToLogical(visible.bottomRight())).adjusted(-1, -1, 1, 1));
+    return drawing;
 }
 
 void CNestGraphView::OnDraw(draw::CDrawSurface& surface)
 {
-    CNestDrawing drawing = Drawing();
-    if (!damaged_.isEmpty()) {
-        surface.SetVisibleArea(QRectF(damaged_));
-        drawing.SetCullRect(QRect(ToLogical(QPointF(damaged_.topLeft())), ToLogical(QPointF(damaged_.bottomRight())))
-                                .adjusted(-1, -1, 1, 1));
-    }
+    CNestDrawing drawing = CulledDrawing(surface);
     if (!live_ && sequenceMode_ != 0) {
         if (const CNestLayout* layout = model_.CurrentLayout(); layout && nest_.Nest().NestValid) {
             const std::vector<CSequenceStep> steps = SequenceSteps(nest_.Nest(), *layout, sequenceOptions_);
-            // While animating only the steps drawn so far show.
-            const size_t limit = sequenceMode_ == 2 && animation_ ? size_t(animation_->StepsDrawn()) : steps.size();
+            // While animating the picture holds the sheet; the steps drawn so far go over it.
+            const size_t limit = sequenceMode_ == 2 ? 0 : steps.size();
             drawing.DrawSequence(surface, *layout, steps, limit, rapidMoves_ && !sequenceOptions_.Shaded);
         }
         return;
     }
     if (!live_) {
-        for (const CLayoutEditor::CSelected& selected : editor_.Selection())
-            drawing.Selection().insert(selected.Instance);
-        if (editor_.Dragging() && !editor_.DragItems().empty()) {
+        if (DragShown()) {
             surface.DrawPicture(DragPicture(), QPointF(0, 0));
             return;
         }
+        // The selection is drawn over the picture.
         drawing.OnDraw(surface, model_.CurrentLayout());
         return;
     }
@@ -161,6 +175,88 @@ void CNestGraphView::OnDraw(draw::CDrawSurface& surface)
             drawing.DrawInstance(surface, *part, *item.Instance, item.Colour, false, false, 0);
 }
 
+void CNestGraphView::OnDrawOver(draw::CDrawSurface& surface)
+{
+    const CNestLayout* layout = model_.CurrentLayout();
+    if (live_ || !layout || !nest_.Nest().NestValid)
+        return;
+    CNestDrawing drawing = CulledDrawing(surface);
+    if (sequenceMode_ == 2) {
+        if (animation_) {
+            const std::vector<CSequenceStep> steps = SequenceSteps(nest_.Nest(), *layout, sequenceOptions_);
+            drawing.DrawSequence(surface, *layout, steps, size_t(animation_->StepsDrawn()),
+                                 rapidMoves_ && !sequenceOptions_.Shaded, false);
+        }
+        return;
+    }
+    if (sequenceMode_ != 0 || DragShown() || editor_.Selection().empty())
+        return;
+    for (const CLayoutEditor::CSelected& selected : editor_.Selection())
+        drawing.Selection().insert(selected.Instance);
+    drawing.DrawSelected(surface, *layout);
+}
+
+uint64_t CNestGraphView::PictureState() const
+{
+    uint64_t state = CGraphView::PictureState();
+    const auto mix = [&state](uint64_t v) { state = MixState(state, v); };
+    const auto bits = [](double v) {
+        uint64_t u = 0;
+        std::memcpy(&u, &v, sizeof u);
+        return u;
+    };
+    const auto pen = [&](const draw::CPen& p) {
+        mix(uint64_t(p.Style) | uint64_t(p.Width) << 8 | uint64_t(p.Colour) << 24);
+    };
+    for (const draw::CPen* p :
+         {&pens_.PartOutline, &pens_.PartFeature, &pens_.SheetCutoff, &pens_.RapidMove, &pens_.EditSelection,
+          &pens_.CommonCut, &pens_.SheetVoid, &pens_.SheetOutline, &pens_.Preprocessed, &pens_.Ignored,
+          &pens_.SecondOutline, &pens_.SecondFeature, &pens_.SplitOutline, &pens_.SplitFeature})
+        pen(*p);
+    for (const draw::CPen& p : pens_.Process)
+        pen(p);
+    const CLaserReg* settings = nest_.Services().Settings;
+    mix(uint64_t(pens_.TextColour));
+    mix(uint64_t(settings ? settings->GraphicsType : 0) | uint64_t(processColours_) << 8 | uint64_t(live_) << 9 |
+        uint64_t(sequenceMode_) << 10 | uint64_t(rapidMoves_) << 14 | uint64_t(sequenceOptions_.Shaded) << 15);
+    if (live_) {
+        mix(std::hash<std::u16string>()(liveSheet_.Str()));
+        mix(liveItems_.size());
+        return state;
+    }
+    // What the layout is made of, so that an edit from anywhere (the editor, undo, a run, the
+    // part list) is drawn: the parts of each list and where each instance lies.
+    const CNest& nest = nest_.Nest();
+    mix(uint64_t(nest.NestValid));
+    const CNestLayout* layout = model_.CurrentLayout();
+    mix(reinterpret_cast<uintptr_t>(layout));
+    if (!layout)
+        return state;
+    mix(std::hash<std::u16string>()(layout->Sheet.Str()));
+    mix(uint64_t(layout->Reposition) | uint64_t(layout->Remnants.GetCount()) << 8);
+    for (const CInstanceList* list : layout->InstanceLists) {
+        mix(reinterpret_cast<uintptr_t>(nest.FindPart(list->Part)));
+        mix(std::hash<std::u16string>()(list->ID.Str()));
+        for (const CPartInstance* i : list->Instances) {
+            mix(reinterpret_cast<uintptr_t>(i));
+            mix(bits(i->XMatrix) ^ (bits(i->YMatrix) << 1));
+            mix(bits(i->Angle) ^ uint64_t(i->Mirror) ^ uint64_t(i->InfoList.GetCount()) << 32);
+            mix(uint64_t(uint32_t(i->Sequence)) | uint64_t(uint32_t(i->Sequence2)) << 32);
+        }
+    }
+    for (const CCutoff* c : layout->Cutoffs)
+        mix(bits(c->StartX) ^ bits(c->StartY) << 1 ^ bits(c->EndX) << 2 ^ bits(c->EndY) << 3 ^ uint64_t(c->Process) ^
+            uint64_t(uint32_t(c->Sequence)) << 40);
+    mix(uint64_t(layout->CommonEdges.GetCount()));
+    for (const CCommonEdge* e : layout->CommonEdges)
+        mix(bits(e->Edge1x1) ^ bits(e->Edge1y1) << 1 ^ bits(e->Edge2x2) << 2 ^ bits(e->Edge2y2) << 3);
+    if (const CNestParms* p = nest.NestParms.get())
+        mix(uint64_t(p->DivideSkeleton) | uint64_t(p->SkeletonProc) << 8);
+    if (sequenceMode_ != 0)
+        mix(uint64_t(sequenceOptions_.Shaded) | uint64_t(sequenceOptions_.ByPart) << 1);
+    return state;
+}
+
 void CNestGraphView::ShowSheet(const CString& sheetName)
 {
     // A run replaces the layouts: nothing of the old ones stays selected or dragged.
@@ -170,7 +266,7 @@ void CNestGraphView::ShowSheet(const CString& sheetName)
     live_ = true;
     liveSheet_ = sheetName;
     liveItems_.clear();
-    viewport()->update();
+    InvalidatePicture();
 }
 
 void CNestGraphView::DrawNewInstance(const CInstanceList& list, const CPartInstance& instance, uint32_t colour)
@@ -185,17 +281,23 @@ void CNestGraphView::DrawNewInstance(const CInstanceList& list, const CPartInsta
     liveItems_.push_back(std::move(item));
     // The box's margin in logical units, as device pixels, and one for rounding.
     const int margin = int(std::ceil(CNestDrawing::kBoxMargin * PixelsPerUnit())) + 1;
-    const QPointF a = ToDevice(Mapping().ToLogical(box.MinX, box.MinY));
-    const QPointF b = ToDevice(Mapping().ToLogical(box.MaxX, box.MaxY));
-    liveRepaints_.push_back(QRectF(a, b).normalized().toAlignedRect().adjusted(-margin, -margin, margin, margin));
-    InvalidateModelBox({box.MinX, box.MinY, box.MaxX, box.MaxY}, margin);
+    const tarnex::ui::CModelBox modelBox{box.MinX, box.MinY, box.MaxX, box.MaxY};
+    liveRepaints_.push_back(DeviceRect(modelBox, margin));
+    // The placed part goes into the picture over what is there, as a full paint draws it after
+    // the parts before it; the screen copies its box.
+    const CPart* part = nest_.Nest().FindPart(list.Part);
+    const CPartInstance& placed = *liveItems_.back().Instance;
+    DrawIntoPicture(modelBox, margin, PictureState(), [&](draw::CDrawSurface& surface) {
+        if (part)
+            CulledDrawing(surface).DrawInstance(surface, *part, placed, colour, false, false, 0);
+    });
 }
 
 void CNestGraphView::EndLive()
 {
     live_ = false;
     liveItems_.clear();
-    viewport()->update();
+    InvalidatePicture();
 }
 
 // --- editing ---------------------------------------------------------------------------------

@@ -46,6 +46,13 @@ public:
     uint32_t GetBackColor() const override { return pens_.Background; }
     QString GetStatusText() const override;
     void OnDraw(draw::CDrawSurface& surface) override;
+    // The selection, and in the animated cut order the steps drawn so far.
+    void OnDrawOver(draw::CDrawSurface& surface) override;
+    // The colours, the graphics style, the display mode and what the shown layout is made of.
+    uint64_t PictureState() const override;
+    // A drag shows a picture of its own, of the layout without the dragged parts.
+    bool UsesPicture() const override;
+    bool WantsMiddleButton() const override { return editor_.Placing(); }
 
     // The live picture of a run.
     void ShowSheet(const CString& sheetName) override;
@@ -119,6 +126,9 @@ private:
     void AddMenuItems(QMenu& menu, const std::vector<CEditMenuItem>& items);
     // The layout without the dragged parts at the view's present scale and scroll.
     const QImage& DragPicture();
+    bool DragShown() const;
+    // The drawing, culled to what the surface shows.
+    CNestDrawing CulledDrawing(const draw::CDrawSurface& surface) const;
 
     CNestGraphDoc& doc_;
     CNestDocument& nest_;
@@ -129,7 +139,7 @@ private:
     CString liveSheet_;
     std::vector<CLiveInstance> liveItems_;
     std::vector<QRect> liveRepaints_;
-    QRect damaged_;
+    CDocSubscription nestChanges_;
     ILayoutDialogs noDialogs_;
     CLayoutEditor editor_;
     std::unique_ptr<CLayoutDialogs> layoutDialogs_;

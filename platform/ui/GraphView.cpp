@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -38,6 +39,9 @@ QString TableText(int id)
 }
 
 QString Fixed(double v, int decimals) { return QString::number(v, 'f', decimals); }
+
+// The wheel's turn for one step, as a mouse reports a notch.
+constexpr int kWheelNotch = 120;
 
 } // namespace
 
@@ -66,6 +70,12 @@ CGraphView::CGraphView(CGraphDoc* document, QWidget* parent) : QAbstractScrollAr
     commands_.Find(kIdZoomWindow)->Checked = [this] { return zoomWindowMode_; };
     commands_.Find(kIdMeasure)->Enabled = [this] { return CanMeasure(); };
     commands_.Find(kIdMeasure)->Checked = [this] { return measuring_; };
+    // Every edit of the document ends in its change: the picture is drawn again.
+    if (document_)
+        documentChanges_ = document_->Listen([this](const CDocChange& change) {
+            if (change.What >= 0)
+                InvalidatePicture();
+        });
 }
 
 void CGraphView::GetExtents(double& width, double& height, bool) const
@@ -92,16 +102,31 @@ int CGraphView::ClientWidth() const { return int(viewport()->width() / PixelsPer
 
 int CGraphView::ClientHeight() const { return int(viewport()->height() / PixelsPerUnit()); }
 
+QPoint CGraphView::DeviceOrigin() const
+{
+    const double ppu = PixelsPerUnit();
+    return QPoint(-int(std::lround(scrollX_ * ppu)), int(std::lround(scrollY_ * ppu)));
+}
+
 QPointF CGraphView::ToDevice(QPoint logical) const
 {
     const double ppu = PixelsPerUnit();
-    return QPointF((logical.x() - scrollX_) * ppu, (scrollY_ - logical.y()) * ppu);
+    const QPoint o = DeviceOrigin();
+    return QPointF(logical.x() * ppu + o.x(), o.y() - logical.y() * ppu);
 }
 
 QPoint CGraphView::ToLogical(QPointF device) const
 {
     const double ppu = PixelsPerUnit();
-    return QPoint(int(std::lround(device.x() / ppu)) + scrollX_, scrollY_ - int(std::lround(device.y() / ppu)));
+    const QPoint o = DeviceOrigin();
+    return QPoint(int(std::lround((device.x() - o.x()) / ppu)), int(std::lround((o.y() - device.y()) / ppu)));
+}
+
+QRect CGraphView::DeviceRect(const CModelBox& box, int marginPx) const
+{
+    const QPointF a = ToDevice(mapping_.ToLogical(box.MinX, box.MinY));
+    const QPointF b = ToDevice(mapping_.ToLogical(box.MaxX, box.MaxY));
+    return QRectF(a, b).normalized().toAlignedRect().adjusted(-marginPx, -marginPx, marginPx, marginPx);
 }
 
 void CGraphView::ScreenToModel(QPoint device, double& x, double& y) const { mapping_.ToModel(ToLogical(device), x, y); }
@@ -142,12 +167,14 @@ void CGraphView::FitToDrawing()
 {
     Configure();
     mapping_.FitToDrawing(ClientWidth(), ClientHeight());
+    fitted_ = true;
     UpdateScrollBars();
     viewport()->update();
 }
 
 void CGraphView::SetScale(double s)
 {
+    fitted_ = false;
     Configure();
     const int cw = ClientWidth(), ch = ClientHeight();
     double ax = 0, ay = 0, dx = 0, dy = 0;
@@ -181,6 +208,7 @@ void CGraphView::SetScale(double s)
     if (y > 0 || scale * minY + mapping_.OffsetY() > -ch)
         y = 0;
     ScrollTo(x, y);
+    CursorChanged();
 }
 
 void CGraphView::ZoomExtents()
@@ -188,15 +216,18 @@ void CGraphView::ZoomExtents()
     CancelZoomWindow();
     Configure();
     mapping_.ZoomExtents(ClientWidth(), ClientHeight());
+    fitted_ = true;
     UpdateScrollBars();
     ScrollTo(scrollX_, scrollY_);
     viewport()->update();
+    CursorChanged();
 }
 
 void CGraphView::ZoomToModelBox(const CModelBox& box, int marginUnits)
 {
     CancelZoomWindow();
     Configure();
+    fitted_ = false;
     const int cw = ClientWidth(), ch = ClientHeight();
     const QPoint a = mapping_.ToLogical(box.MinX, box.MinY), b = mapping_.ToLogical(box.MaxX, box.MaxY);
     mapping_.ZoomToRectangle(a, b, std::max(1, cw - 2 * marginUnits), std::max(1, ch - 2 * marginUnits));
@@ -233,6 +264,20 @@ void CGraphView::scrollContentsBy(int, int)
     scrollX_ = horizontalScrollBar()->value();
     scrollY_ = -verticalScrollBar()->value();
     viewport()->update();
+    CursorChanged();
+}
+
+void CGraphView::PanBy(QPoint d)
+{
+    const double ppu = PixelsPerUnit();
+    ScrollTo(scrollX_ + int(std::lround(d.x() / ppu)), scrollY_ - int(std::lround(d.y() / ppu)));
+    CursorChanged();
+}
+
+void CGraphView::CursorChanged()
+{
+    if (OnCursorChanged)
+        OnCursorChanged();
 }
 
 void CGraphView::ZoomStep(bool in)
@@ -418,8 +463,54 @@ void CGraphView::contextMenuEvent(QContextMenuEvent* event)
 
 bool CGraphView::viewportEvent(QEvent* event)
 {
-    if (event->type() == QEvent::Leave)
+    switch (event->type()) {
+    case QEvent::Leave:
         cursorInside_ = false;
+        CursorChanged();
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        // The middle button drags the drawing, as in the CAD programs of the desktop, unless the
+        // view has a use of its own for it.
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::MiddleButton && !WantsMiddleButton()) {
+            panning_ = true;
+            panFrom_ = mouse->position().toPoint();
+            panScroll_ = QPoint(scrollX_, scrollY_);
+            viewport()->setCursor(Qt::ClosedHandCursor);
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        cursor_ = mouse->position().toPoint();
+        cursorInside_ = true;
+        if (panning_) {
+            const QPoint d = panFrom_ - cursor_;
+            const double ppu = PixelsPerUnit();
+            ScrollTo(panScroll_.x() + int(std::lround(d.x() / ppu)), panScroll_.y() - int(std::lround(d.y() / ppu)));
+            CursorChanged();
+            return true;
+        }
+        const bool handled = QAbstractScrollArea::viewportEvent(event);
+        CursorChanged();
+        return handled;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (panning_ && mouse->button() == Qt::MiddleButton) {
+            panning_ = false;
+            viewport()->setCursor(zoomWindowMode_ ? Qt::SizeFDiagCursor
+                                  : measuring_    ? Qt::PointingHandCursor
+                                                  : Qt::CrossCursor);
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
     return QAbstractScrollArea::viewportEvent(event);
 }
 
@@ -427,14 +518,25 @@ void CGraphView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     UpdateScrollBars();
+    // A fitted drawing stays fitted as the window is resized or maximised.
+    if (fitted_ && updated_)
+        ZoomExtents();
 }
 
 void CGraphView::wheelEvent(QWheelEvent* event)
 {
     cursor_ = event->position().toPoint();
     cursorInside_ = true;
-    // Turned towards the user: out.
-    ZoomStep(event->angleDelta().y() >= 0);
+    // A notch away from the user zooms in about the point under the cursor, towards the user out.
+    wheelDelta_ += event->angleDelta().y();
+    while (wheelDelta_ >= kWheelNotch) {
+        wheelDelta_ -= kWheelNotch;
+        ZoomStep(true);
+    }
+    while (wheelDelta_ <= -kWheelNotch) {
+        wheelDelta_ += kWheelNotch;
+        ZoomStep(false);
+    }
     event->accept();
 }
 
@@ -443,6 +545,44 @@ void CGraphView::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Escape && zoomWindowMode_) {
         CancelZoomWindow();
         return;
+    }
+    // The main window's accelerators give the zoom keys to the active view; the view answers
+    // them itself as well, wherever it is shown.
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::ControlModifier) {
+        switch (event->key()) {
+        case Qt::Key_Home:
+            OnCommand(kIdZoomExtents);
+            return;
+        case Qt::Key_PageUp:
+            OnCommand(kIdZoomIn);
+            return;
+        case Qt::Key_PageDown:
+            OnCommand(kIdZoomOut);
+            return;
+        default:
+            break;
+        }
+    }
+    if (mods == Qt::NoModifier) {
+        // The arrows pan by an eighth of the view.
+        const int stepX = std::max(1, viewport()->width() / 8), stepY = std::max(1, viewport()->height() / 8);
+        switch (event->key()) {
+        case Qt::Key_Left:
+            PanBy(QPoint(-stepX, 0));
+            return;
+        case Qt::Key_Right:
+            PanBy(QPoint(stepX, 0));
+            return;
+        case Qt::Key_Up:
+            PanBy(QPoint(0, -stepY));
+            return;
+        case Qt::Key_Down:
+            PanBy(QPoint(0, stepY));
+            return;
+        default:
+            break;
+        }
     }
     QAbstractScrollArea::keyPressEvent(event);
 }
@@ -496,8 +636,6 @@ void CGraphView::mousePressEvent(QMouseEvent* event)
 void CGraphView::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
-    cursor_ = at;
-    cursorInside_ = true;
     if (zoomWindowMode_ && buttonDown_) {
         // A rectangle shows only once the drag is 5 pixels on both axes.
         if (bandDrawn_ || (std::abs(at.x() - pressPoint_.x()) >= 5 && std::abs(at.y() - pressPoint_.y()) >= 5)) {
@@ -530,6 +668,7 @@ void CGraphView::mouseReleaseEvent(QMouseEvent* event)
         // The ratio is taken in device pixels; the mapping takes it from the logical sizes.
         const QPoint scroll =
             mapping_.ZoomToRectangle(a, b, int(viewport()->width() / ppu), int(viewport()->height() / ppu));
+        fitted_ = false;
         UpdateScrollBars();
         ScrollTo(scroll.x(), scroll.y());
         return;
@@ -544,21 +683,77 @@ void CGraphView::mouseReleaseEvent(QMouseEvent* event)
     }
 }
 
-void CGraphView::paintEvent(QPaintEvent*)
+void CGraphView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), ToQColor(GetBackColor()));
-    {
-        draw::CDrawSurface surface(painter);
-        const double ppu = PixelsPerUnit();
-        surface.SetMapping(ppu, -scrollX_ * ppu, scrollY_ * ppu, true);
-        surface.SetTransform(ModelToLogical());
-        painter.save();
-        OnDraw(surface);
-        painter.restore();
-        // Rubber lines, markers and what the derived view adds are drawn over the picture.
-        PaintOverlay(surface, painter);
+    Render(painter, event->rect());
+}
+
+draw::CPictureKey CGraphView::PictureKey() const
+{
+    draw::CPictureKey key;
+    key.Size = viewport()->size();
+    key.Ratio = viewport()->devicePixelRatioF();
+    key.PixelsPerUnit = PixelsPerUnit();
+    key.Scale = mapping_.Scale();
+    key.OffsetX = mapping_.OffsetX();
+    key.OffsetY = mapping_.OffsetY();
+    key.Background = GetBackColor();
+    key.State = PictureState();
+    return key;
+}
+
+void CGraphView::Render(QPainter& painter, const QRect& area)
+{
+    const double ppu = PixelsPerUnit();
+    const QPoint origin = DeviceOrigin();
+    if (UsesPicture()) {
+        picture_.Update(PictureKey(), origin, [this](draw::CDrawSurface& surface) {
+            surface.SetTransform(ModelToLogical());
+            OnDraw(surface);
+        });
+        if (picture_.Valid()) {
+            const double ratio = picture_.Key().Ratio;
+            painter.drawImage(QRectF(area), picture_.Image(),
+                              QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+        }
+    } else {
+        painter.fillRect(area, ToQColor(GetBackColor()));
     }
+    draw::CDrawSurface surface(painter);
+    surface.SetMapping(ppu, origin.x(), origin.y(), true);
+    surface.SetTransform(ModelToLogical());
+    surface.SetVisibleArea(QRectF(area));
+    painter.save();
+    if (!UsesPicture())
+        OnDraw(surface);
+    OnDrawOver(surface);
+    painter.restore();
+    // Rubber lines, markers and what the derived view adds are drawn over the picture.
+    PaintOverlay(surface, painter);
+}
+
+void CGraphView::InvalidatePicture()
+{
+    ++pictureStamp_;
+    viewport()->update();
+}
+
+void CGraphView::DrawIntoPicture(const CModelBox& box, int marginPx, uint64_t state,
+                                 const std::function<void(draw::CDrawSurface&)>& draw)
+{
+    const QRect area = DeviceRect(box, marginPx);
+    draw::CPictureKey key = PictureKey();
+    key.State = picture_.Key().State;
+    // Only a picture of what the view now shows is drawn into; any other is drawn again whole
+    // at the next paint, as the new state asks.
+    if (picture_.Valid() && key == picture_.Key())
+        picture_.DrawOver(state, area.translated(picture_.Origin() - DeviceOrigin()),
+                          [this, &draw](draw::CDrawSurface& surface) {
+                              surface.SetTransform(ModelToLogical());
+                              draw(surface);
+                          });
+    viewport()->update(area);
 }
 
 void CGraphView::PaintOverlay(draw::CDrawSurface& surface, QPainter& painter) const
@@ -684,9 +879,9 @@ QRect CGraphView::OverlayBounds(const COverlayItem& item) const
 
 void CGraphView::InvalidateModelBox(const CModelBox& box, int marginPx)
 {
-    const QPointF a = ToDevice(mapping_.ToLogical(box.MinX, box.MinY));
-    const QPointF b = ToDevice(mapping_.ToLogical(box.MaxX, box.MaxY));
-    viewport()->update(QRectF(a, b).normalized().toAlignedRect().adjusted(-marginPx, -marginPx, marginPx, marginPx));
+    const QRect area = DeviceRect(box, marginPx);
+    picture_.Invalidate(area.translated(picture_.Origin() - DeviceOrigin()));
+    viewport()->update(area);
 }
 
 void CGraphView::SyncToolOverlay()
@@ -726,11 +921,19 @@ CGraphFrm::CGraphFrm(CDocumentBase& document, IDocumentHost& host, CGraphView* v
     layout->addWidget(status_);
     SetView(view, view, body);
     view->SetInchUnits(inchUnits_);
+    // The pane follows the cursor, as the idle update of the pane does.
+    view->OnCursorChanged = [this] { UpdateStatusPane(); };
     view->SetPrinter(&host.Printer());
     view->SetPrintPreparation([this] {
         if (const auto kind = PrintKind())
             Host().PreparePrint(*kind);
     });
+}
+
+CGraphFrm::~CGraphFrm()
+{
+    // The view goes after the frame's own members: it no longer reports to the pane.
+    view_->OnCursorChanged = nullptr;
 }
 
 void CGraphFrm::SetInchUnits(bool inch)
@@ -747,8 +950,7 @@ QString CGraphFrm::UpdateStatusPane()
         double x = 0, y = 0;
         const bool active = !mdiArea() || mdiArea()->activeSubWindow() == this;
         if (showCursorPosition_ && active && view_->GetCursorModelPoint(x, y)) {
-            text = inchUnits_ ? QStringLiteral("%1, %2").arg(Fixed(x, 3), Fixed(y, 3))
-                              : QStringLiteral("%1, %2").arg(Fixed(x * 25.4, 2), Fixed(y * 25.4, 2));
+            text = CursorText(x, y, inchUnits_);
         } else {
             double w = 0, h = 0;
             view_->GetExtents(w, h, true);
@@ -758,6 +960,12 @@ QString CGraphFrm::UpdateStatusPane()
     }
     pane_->setText(text);
     return text;
+}
+
+QString CursorText(double x, double y, bool inchUnits)
+{
+    return inchUnits ? QStringLiteral("%1, %2").arg(Fixed(x, 3), Fixed(y, 3))
+                     : QStringLiteral("%1, %2").arg(Fixed(x * 25.4, 2), Fixed(y * 25.4, 2));
 }
 
 } // namespace tarnex::ui

@@ -5,6 +5,7 @@
 #include "platform/Interaction.h"
 #include "platform/draw/DrawSurface.h"
 #include "platform/draw/ViewMapping.h"
+#include "platform/draw/ViewPicture.h"
 #include "platform/ui/DocFrame.h"
 
 #include <QAbstractScrollArea>
@@ -72,10 +73,14 @@ struct COverlayItem {
 };
 
 // A scroll view that draws its document in logical units of 0.01 inch, y up, through the view
-// arithmetic of CViewMapping: zoom in and out by 1.5 within 0.1 to 64, the zoom window, zoom
-// extents, the measure tool with snapping, the context menu and Save As Bitmap. Derived views draw
-// and give the drawing's extents through the virtual operations. Its commands are the first
-// target of its frame.
+// arithmetic of CViewMapping: zoom in and out by 1.5 within 0.1 to 64 (the wheel about the point
+// under the cursor), the zoom window, zoom extents (kept as the view is resized until the user
+// zooms), the measure tool with snapping, panning with the middle button dragged or the arrow
+// keys, the context menu and Save As Bitmap. Derived views draw and give the drawing's extents
+// through the virtual operations. What OnDraw draws is kept as a picture (CViewPicture) that a
+// pan moves and only a change of the scale or of the picture's state draws again; what changes
+// while the user works (selection, drags, animation) is drawn over it by OnDrawOver and the
+// overlay. Its commands are the first target of its frame.
 class CGraphView : public QAbstractScrollArea, public ICommandTarget {
 public:
     explicit CGraphView(CGraphDoc* document = nullptr, QWidget* parent = nullptr);
@@ -101,8 +106,19 @@ public:
     virtual bool CanMeasure() const { return true; }
     virtual uint32_t GetBackColor() const { return 0; }
     virtual void ZoomExtents();
-    // The drawing, on a surface already mapped to logical units.
+    // The drawing, on a surface already mapped to logical units; on the screen it is kept as the
+    // view's picture, culled to the surface's visible area, and printed as it is.
     virtual void OnDraw(draw::CDrawSurface& surface) { (void)surface; }
+    // What is drawn over the picture at every paint, on the screen only (the selection, the cut
+    // order being animated).
+    virtual void OnDrawOver(draw::CDrawSurface& surface) { (void)surface; }
+    // What OnDraw draws, summed up: the picture is drawn again whole when it changes. The base
+    // counts InvalidatePicture calls and the document's changes; a view whose drawing follows
+    // anything else (a mode, colours, options, a model that changes without the document
+    // hearing) mixes that in.
+    virtual uint64_t PictureState() const { return pictureStamp_; }
+    // Whether the screen shows the kept picture; false draws OnDraw at every paint.
+    virtual bool UsesPicture() const { return true; }
 
     // Base scale and zoom extents from the extents; run once shown and after the drawing changed.
     void OnInitialUpdate();
@@ -140,8 +156,32 @@ public:
     // Where an item is on the screen, in device pixels, with room for its pen.
     QRect OverlayBounds(const COverlayItem& item) const;
     // Repaints the part of the view that shows the model box, `marginPx` device pixels wider on
-    // each side.
+    // each side, drawing the picture there again.
     void InvalidateModelBox(const CModelBox& box, int marginPx);
+    // What OnDraw draws changed: the picture is drawn again whole, then the view repainted.
+    void InvalidatePicture();
+    // Draws over the kept picture within the model box (`marginPx` wider) and repaints there, for
+    // drawing that only adds to what shows (a part placed during a nest run): `draw` draws on a
+    // surface mapped as OnDraw's, and the picture then stands for `state`, which PictureState
+    // returns from now on.
+    void DrawIntoPicture(const CModelBox& box, int marginPx, uint64_t state,
+                         const std::function<void(draw::CDrawSurface&)>& draw);
+    // Paints the view into the painter (its device the size of the viewport) as a paint event of
+    // the area does on the screen: the picture, what is drawn over it and the overlay.
+    void Render(QPainter& painter, const QRect& area);
+    const draw::CViewPicture& Picture() const { return picture_; }
+    // Whether the view shows the drawing fitted (zoom extents) and keeps it so when resized.
+    bool Fitted() const { return fitted_; }
+    // Scrolls by a number of device pixels (positive: the drawing moves left and up), within the
+    // scroll range, as a drag with the middle button does.
+    void PanBy(QPoint devicePixels);
+    bool Panning() const { return panning_; }
+    // A view that uses the middle button itself (while it holds a tool that needs it) gets its
+    // presses instead of the pan.
+    virtual bool WantsMiddleButton() const { return false; }
+    // Heard whenever the cursor moves over the view or leaves it, and after a zoom: the frame
+    // shows the new read-out.
+    std::function<void()> OnCursorChanged;
 
     const draw::CViewMapping& Mapping() const { return mapping_; }
     bool ZoomWindowArmed() const { return zoomWindowMode_; }
@@ -154,10 +194,15 @@ public:
     void SetInteraction(IInteraction* interaction) { interaction_ = interaction; }
     // The colour of rubber lines and snap markers (the "Measure Distance" item).
     void SetMeasureColour(uint32_t colour) { measureColour_ = colour; }
-    // Logical to device pixels and back, at the current scroll position.
+    // Logical to device pixels and back, at the current scroll position. Logical (0, 0) lies on
+    // a whole device pixel, so that a pan moves the picture by whole pixels.
     QPointF ToDevice(QPoint logical) const;
     QPoint ToLogical(QPointF device) const;
     double PixelsPerUnit() const;
+    // The device pixel of logical (0, 0).
+    QPoint DeviceOrigin() const;
+    // The device rectangle that shows the model box, `marginPx` wider on each side.
+    QRect DeviceRect(const CModelBox& box, int marginPx) const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -171,6 +216,12 @@ protected:
     void scrollContentsBy(int, int) override;
     bool viewportEvent(QEvent* event) override;
     CGraphDoc* Document() const { return document_; }
+    // Mixes a value into a picture state.
+    static uint64_t MixState(uint64_t state, uint64_t value)
+    {
+        state ^= value + 0x9E3779B97F4A7C15ull + (state << 6) + (state >> 2);
+        return state;
+    }
     // Zooms so that the model box fills the client less `marginUnits` logical units on each side
     // (within the zoom limits) and scrolls its centre to the client's centre.
     void ZoomToModelBox(const CModelBox& box, int marginUnits);
@@ -184,6 +235,8 @@ private:
     void UpdateScrollBars();
     void ScrollTo(int x, int y);
     void ZoomStep(bool in);
+    draw::CPictureKey PictureKey() const;
+    void CursorChanged();
     void Snap(QPoint device, Qt::KeyboardModifiers modifiers);
     int ClientWidth() const;
     int ClientHeight() const;
@@ -196,6 +249,14 @@ private:
     bool updated_ = false;
     // Scroll position in logical units; y counts down from 0.
     int scrollX_ = 0, scrollY_ = 0;
+    draw::CViewPicture picture_;
+    uint64_t pictureStamp_ = 1;
+    CDocSubscription documentChanges_;
+    bool fitted_ = false;
+    bool panning_ = false;
+    QPoint panFrom_, panScroll_;
+    // Wheel turns not yet a whole notch (120), for wheels that report finer steps.
+    int wheelDelta_ = 0;
     bool inchUnits_ = true;
     int snapMode_ = 0;
     int snapKind_ = 0;
@@ -224,12 +285,17 @@ private:
     int bandItem_ = 0, rubberItem_ = 0, markerItem_ = 0;
 };
 
+// The cursor read-out of the status pane: "x, y" in inches to three places or in millimetres to
+// two.
+QString CursorText(double x, double y, bool inchUnits);
+
 // The document window of a graphic view, with the status pane that shows the view's text or the
 // cursor position or the drawing's size. Its units start as the host's.
 class CGraphFrm : public CDocFrame {
 public:
     CGraphFrm(CDocumentBase& document, IDocumentHost& host, CGraphView* view, bool allowMaximize = true,
               QWidget* parent = nullptr);
+    ~CGraphFrm() override;
     void SetInchUnits(bool inch) override;
     CGraphView* GraphView() const { return view_; }
     bool InchUnits() const { return inchUnits_; }

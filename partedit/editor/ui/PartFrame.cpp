@@ -104,7 +104,7 @@ public:
     bool Inch() const override { return inch_(); }
     double Scale() const override { return view_.Mapping().Scale(); }
     void Invalidate(const CFloatBox& box) override { view_.InvalidateBox(box); }
-    void InvalidateAll() override { view_.viewport()->update(); }
+    void InvalidateAll() override { view_.InvalidatePicture(); }
     void InvalidateMarker(double x, double y) override
     {
         if (marker_) {
@@ -414,7 +414,7 @@ void CPartFrame::SetInchUnits(bool inch)
 {
     ui::CGraphFrm::SetInchUnits(inch);
     modes_.SetInchUnits(inch);
-    view_->viewport()->update();
+    view_->InvalidatePicture();
 }
 
 void CPartFrame::MarkModified() { document_.MarkModified(); }
@@ -480,14 +480,14 @@ void CPartFrame::OnPaneButton(int id)
     edit_->Command(id);
     if (CPaneWidget* widget = CurrentPane())
         widget->Push();
-    view_->viewport()->update();
+    view_->InvalidatePicture();
 }
 
 void CPartFrame::OnPaneChanged(int id, int status)
 {
     (void)id;
     document_.UpdateExtents();
-    view_->viewport()->update();
+    view_->InvalidatePicture();
     UpdateStatusPane();
     if (status != kStatusSuccess) {
         const std::string_view text = StringTableText(status);
@@ -582,7 +582,7 @@ void CPartFrame::RedrawFeatureWithRapids(const CPartFeature& feature)
 {
     CPart& part = document_.Part();
     if (&feature == part.Outline.get()) {
-        view_->viewport()->update();
+        view_->InvalidatePicture();
         return;
     }
     CFloatBox box = feature.Extents;

@@ -97,7 +97,7 @@ void CPartFrame::OnCreateNc()
     services.ReloadPart = [this] {
         if (document_.Load(document_.Path()) == kStatusSuccess) {
             document_.UpdateExtents();
-            view_->viewport()->update();
+            view_->InvalidatePicture();
         }
     };
     if (outside.ChooseProgramPath)
@@ -194,7 +194,7 @@ void CPartFrame::OnCustomizeSetup()
     if (CPaneWidget* widget = CurrentPane())
         widget->Push();
     update();
-    view_->viewport()->update();
+    view_->InvalidatePicture();
 }
 
 void CPartFrame::RefreshReconvertState()

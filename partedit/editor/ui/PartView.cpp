@@ -144,7 +144,7 @@ void CPartView::SetEditMode(int mode)
     pensBuilt_ = true;
     mode_ = mode;
     SetMeasureColour(pens_.Drag.Colour);
-    viewport()->update();
+    InvalidatePicture();
 }
 
 void CPartView::SetAnimation(bool running, int steps)
@@ -152,6 +152,26 @@ void CPartView::SetAnimation(bool running, int steps)
     animating_ = running;
     animationSteps_ = steps;
     viewport()->update();
+}
+
+uint64_t CPartView::PictureState() const
+{
+    uint64_t state = CGraphView::PictureState();
+    const auto pen = [&state](const draw::CPen& p) {
+        state = MixState(state, uint64_t(p.Style) | uint64_t(p.Width) << 8 | uint64_t(p.Colour) << 24);
+    };
+    for (const draw::CPen& p : pens_.Pens)
+        pen(p);
+    for (const draw::CPen* p : {&pens_.Preprocessed, &pens_.Ignore, &pens_.RapidHeadDownDashed,
+                                &pens_.RapidHeadUpDashed, &pens_.RapidHeadUpSolid, &pens_.RapidHeadDownSolid})
+        pen(*p);
+    const CRenderOptions o = RenderOptions();
+    for (uint64_t v :
+         {uint64_t(pensBuilt_), uint64_t(mode_), uint64_t(pens_.TextColour), uint64_t(o.Animating),
+          uint64_t(o.AnimationSteps), uint64_t(o.MachineType), uint64_t(o.FullFeatureControl),
+          uint64_t(o.MacroExecutor), uint64_t(o.RapidPierce), uint64_t(reinterpret_cast<uintptr_t>(o.Hidden))})
+        state = MixState(state, v);
+    return state;
 }
 
 double CPartView::HitTolerance() const
@@ -182,20 +202,11 @@ CRenderOptions CPartView::RenderOptions() const
     return o;
 }
 
-void CPartView::paintEvent(QPaintEvent* event)
-{
-    damaged_ = event->rect();
-    CGraphView::paintEvent(event);
-    damaged_ = QRect();
-}
-
 void CPartView::OnDraw(draw::CDrawSurface& surface)
 {
+    // Only what the surface shows is drawn; the rest is culled and counted.
     if (!pensBuilt_)
         return;
-    // Only what is repainted is drawn; the rest is culled and counted.
-    if (!damaged_.isEmpty())
-        surface.SetVisibleArea(QRectF(damaged_));
     if (displayList_)
         displayList_->Clear();
     CPartRenderer renderer(pens_, document_.Part().Services(), RenderOptions());
@@ -238,19 +249,6 @@ int CPartView::SnapPoint(QPoint device, int snapMode, double tolerance, double& 
         }
     }
     return 0;
-}
-
-void CPartView::ZoomExtents()
-{
-    CGraphView::ZoomExtents();
-    fitScale_ = Mapping().Scale();
-}
-
-void CPartView::resizeEvent(QResizeEvent* event)
-{
-    CGraphView::resizeEvent(event);
-    if (fitScale_ > 0 && Mapping().Scale() == fitScale_)
-        ZoomExtents();
 }
 
 // ---- Printing ----
@@ -413,7 +411,7 @@ void CPartView::ToggleHead(int command)
         menuFeature_->Opt &= ~other;
     }
     document_.Part().UpdateRapidClearances();
-    viewport()->update();
+    InvalidatePicture();
     if (Edited)
         Edited();
 }
@@ -715,7 +713,7 @@ void CPartView::EditText(CPartFeature& feature)
         return;
     }
     InvalidateBox(old);
-    viewport()->update();
+    InvalidatePicture();
     if (Edited)
         Edited();
 }

@@ -93,12 +93,13 @@ public:
     int SnapPoint(QPoint device, int snapMode, double tolerance, double& x, double& y) override;
     uint32_t GetBackColor() const override { return pens_.BackColour; }
     void OnDraw(draw::CDrawSurface& surface) override;
-    // Fits the part to the view; until the user zooms, the view fits it again as it is resized.
-    void ZoomExtents() override;
+    // The mode, its pens, the animation's steps, the text being dragged and what the
+    // configuration decides of the markers.
+    uint64_t PictureState() const override;
+    // While a display list is set every paint draws the part, to fill it.
+    bool UsesPicture() const override { return displayList_ == nullptr; }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -141,10 +142,6 @@ private:
     QPoint lastDrag_;
     int dragItem_ = 0;
     QTimer dragTimer_;
-    // The scale of the last fit, while the view shows it.
-    double fitScale_ = -1;
-    // The damaged part of the viewport in the paint under way; empty outside a paint.
-    QRect damaged_;
 };
 
 } // namespace tarnex::partedit

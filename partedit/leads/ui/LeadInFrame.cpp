@@ -102,7 +102,7 @@ void CLeadInFrame::Rebuild()
     document_.MarkModified();
     ShowSegment();
     view_->FitToDrawing();
-    view_->viewport()->update();
+    view_->InvalidatePicture();
 }
 
 void CLeadInFrame::RunBarCommand(int id)
@@ -131,7 +131,7 @@ void CLeadInFrame::RunBarCommand(int id)
     }
     if (id == CLeadInBar::kNext || id == CLeadInBar::kPrev) {
         ShowSegment();
-        view_->viewport()->update();
+        view_->InvalidatePicture();
         return;
     }
     Rebuild();

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPageSize>
@@ -17,12 +18,16 @@
 #include <QRegion>
 #include <QPrinter>
 #include <QStatusBar>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <random>
 #include <utility>
 #include <string>
 #include <vector>
@@ -366,4 +371,140 @@ TEST_F(GraphViewTest, TheZoomBandAndTheMeasureLineJoinTheOverlay)
     EXPECT_EQ(items[1].MarkerKind, 1);
     Mouse(QEvent::MouseButtonRelease, DeviceOf(10, 5));
     EXPECT_TRUE(view->OverlayItems().empty());
+}
+
+namespace {
+
+// A dense drawing over the plate: seeded lines in many pens, dotted ones, hatched triangles and
+// labels, each culled to what the surface shows, as the program's views cull.
+class CDenseView : public CPlateView {
+public:
+    explicit CDenseView(CGraphDoc* doc) : CPlateView(doc) {}
+    int draws = 0;
+    void OnDraw(tarnex::draw::CDrawSurface& surface) override
+    {
+        using namespace tarnex::draw;
+        ++draws;
+        CPlateView::OnDraw(surface);
+        std::mt19937 random(3);
+        std::uniform_real_distribution<double> x(0, 10), y(0, 5), step(-0.4, 0.4);
+        QFont font(QStringLiteral("Sans Serif"));
+        font.setPixelSize(10);
+        surface.SetFont(font);
+        for (int i = 0; i < 400; ++i) {
+            const double x0 = x(random), y0 = y(random), x1 = x0 + step(random), y1 = y0 + step(random);
+            const QPoint a = surface.ToLogical(x0, y0), b = surface.ToLogical(x1, y1);
+            const QRect box = QRect(a, b).normalized().adjusted(-40, -40, 40, 40);
+            if (!surface.IsVisible(box))
+                continue;
+            surface.SelectPen({i % 7 == 0 ? PenStyle::Dot : PenStyle::Solid, 1, Rgb(i % 200, 40, 255 - i % 200)});
+            if (i % 11 == 0) {
+                surface.SelectBrush({BrushStyle::Horizontal, Rgb(0, 150, 0)});
+                const QPoint corners[] = {a, b, QPoint(a.x(), b.y())};
+                surface.Polygon(corners, 3);
+                surface.SelectBrush({BrushStyle::Null, 0});
+            } else if (i % 13 == 0) {
+                surface.SetTextColour(Rgb(90, 0, 0));
+                surface.TextsOutCentred({{a, QString::number(i)}});
+            } else {
+                surface.MoveTo(a);
+                surface.LineTo(b);
+            }
+        }
+    }
+};
+
+QImage RenderView(CGraphView& view)
+{
+    QImage image(view.viewport()->size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    view.Render(painter, image.rect());
+    return image;
+}
+
+} // namespace
+
+TEST_F(GraphViewTest, ThePictureKeptThroughPansAndZoomsIsTheFullRepaint)
+{
+    auto* dense = new CDenseView(&doc);
+    auto* denseFrame = new CGraphFrm(doc, host, dense);
+    denseFrame->resize(440, 360);
+    denseFrame->show();
+    dense->OnInitialUpdate();
+    dense->OnCommand(kIdZoomIn);
+    dense->OnCommand(kIdZoomIn);
+    RenderView(*dense);
+    const auto wheel = [&](QPoint at, int delta) {
+        QWheelEvent event(QPointF(at), QPointF(dense->viewport()->mapToGlobal(at)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(dense->viewport(), &event);
+    };
+    // Pans of every size and direction, zooms of the wheel about points of the view, and back.
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"a pixel right", [&] { dense->PanBy({1, 0}); }},
+        {"a pixel up", [&] { dense->PanBy({0, -1}); }},
+        {"across and down", [&] { dense->PanBy({-37, 23}); }},
+        {"the arrow left", [&] { QTest::keyClick(dense, Qt::Key_Left); }},
+        {"the arrow down", [&] { QTest::keyClick(dense, Qt::Key_Down); }},
+        {"the wheel in", [&] { wheel({100, 80}, 120); }},
+        {"a pan after the zoom", [&] { dense->PanBy({15, -40}); }},
+        {"the wheel out", [&] { wheel({300, 200}, -120); }},
+        {"further than the view", [&] { dense->PanBy({900, 0}); }},
+        {"zoom extents", [&] { dense->OnCommand(kIdZoomExtents); }},
+    };
+    for (const auto& [what, act] : steps) {
+        act();
+        const QImage kept = RenderView(*dense);
+        const int drawsBefore = dense->draws;
+        dense->InvalidatePicture();
+        const QImage full = RenderView(*dense);
+        EXPECT_GT(dense->draws, drawsBefore) << what << ": drawn whole again";
+        ASSERT_EQ(kept, full) << what;
+    }
+    delete denseFrame;
+}
+
+TEST_F(GraphViewTest, APanDrawsOnlyTheStripItUncoversAndAnEditDrawsAgain)
+{
+    auto* dense = new CDenseView(&doc);
+    auto* denseFrame = new CGraphFrm(doc, host, dense);
+    denseFrame->resize(440, 360);
+    denseFrame->show();
+    dense->OnInitialUpdate();
+    dense->OnCommand(kIdZoomIn);
+    RenderView(*dense);
+    dense->PanBy({20, 0});
+    RenderView(*dense);
+    EXPECT_FALSE(dense->Picture().DrawnWhole());
+    EXPECT_LE(dense->Picture().PixelsDrawn(), 21 * dense->viewport()->height());
+    // An overlay is drawn over the picture without drawing it again.
+    const int draws = dense->draws;
+    dense->AddOverlay({COverlayItem::Kind::line, {tarnex::draw::PenStyle::Solid, 1, 0}, {{0, 0}, {100, 100}}, 1, 6, {}});
+    RenderView(*dense);
+    EXPECT_EQ(dense->draws, draws);
+    // A change of the document is drawn again at once.
+    doc.Change(tarnex::CDocumentBase::kChangeContents);
+    RenderView(*dense);
+    EXPECT_TRUE(dense->Picture().DrawnWhole());
+    delete denseFrame;
+}
+
+TEST_F(GraphViewTest, TheStatusPaneFollowsTheCursorInTheFramesUnits)
+{
+    frame->SetShowCursorPosition(true);
+    view->OnCommand(kIdZoomExtents);
+    const QPoint at = DeviceOf(2, 1);
+    Mouse(QEvent::MouseMove, at);
+    double x = 0, y = 0;
+    view->ScreenToModel(at, x, y);
+    const auto pane = [&] { return frame->findChild<QLabel*>()->text(); };
+    EXPECT_EQ(pane(), CursorText(x, y, true)) << "without asking the frame";
+    frame->SetInchUnits(false);
+    EXPECT_EQ(pane(), CursorText(x, y, false));
+    EXPECT_EQ(CursorText(1, 0.5, false), QStringLiteral("25.40, 12.70"));
+    EXPECT_EQ(CursorText(1, 0.5, true), QStringLiteral("1.000, 0.500"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(view->viewport(), &leave);
+    EXPECT_EQ(pane(), QStringLiteral("254.00 mm. x 127.00 mm.")) << "the drawing's size once the cursor is gone";
 }
