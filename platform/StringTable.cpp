@@ -210,6 +210,7 @@ constexpr Entry kEntries[] = {
     {765, "Incrementing text: %s"},
     {768, "Warning! - The current layout contains common line cutting.  These common lines will not be transfered "
           "to the structured group."},
+    {807, "    Hit ESC to cancel, toggle direction with middle mouse button."},
     // Configuration file.
     {808, "The following parts were too large to fit on any sheets:%s\nDo you want to continue?"},
     {809, "Sheet cutoff wasn't on the sheet or interfered with a clamp zone."},

@@ -42,6 +42,7 @@ CCadFrame::CCadFrame(CCadDocument& document, tarnex::ui::IDocumentHost& host, co
     : CGraphFrm(document, host, new CCadView(document, services.Settings), true, parent), document_(document),
       services_(services), view_(static_cast<CCadView*>(GraphView()))
 {
+    SetShowCursorPosition(true);
     setObjectName(QStringLiteral("CCadFrame"));
     view_->SetInteraction(&host.Interaction());
     pane_ = new CCadDialog(view_->Pane(), host.Inches(), View()->parentWidget());

@@ -49,6 +49,7 @@ CPlotFrame::CPlotFrame(CPlotWindowDoc& document, tarnex::ui::IDocumentHost& host
     : tarnex::ui::CGraphFrm(document, host, new CPlotView(document, settings), true, parent), doc_(document),
       settings_(settings), config_(config), view_(static_cast<CPlotView*>(GraphView()))
 {
+    SetShowCursorPosition(true);
     // Print and Print Preview are the frame's, with a page per sheet, not the view's picture.
     view_->Commands().Remove(tarnex::ui::kIdFilePrint);
     view_->Commands().Remove(tarnex::ui::kIdFilePrintPreview);

@@ -215,6 +215,7 @@ CAlignHolesFrame::CAlignHolesFrame(CAlignHolesDoc& doc, tarnex::ui::IDocumentHos
     : tarnex::ui::CGraphFrm(doc, host, new CAlignHolesView(doc, settings, config), true), doc_(doc), config_(config),
       model_(doc.Nest(), doc.Layout(), nozzleLow, nozzleHigh), view_(static_cast<CAlignHolesView*>(GraphView()))
 {
+    SetShowCursorPosition(true);
     view_->SetFrame(this);
     auto* pane = new QWidget(this);
     pane->setObjectName(QStringLiteral("id%1").arg(kPane));

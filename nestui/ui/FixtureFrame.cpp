@@ -239,6 +239,7 @@ CFixtureFrame::CFixtureFrame(CFixtureDocument& doc, tarnex::ui::IDocumentHost& h
     : tarnex::ui::CGraphFrm(doc, host, new CFixtureView(doc, host, config), true), doc_(doc), services_(services),
       config_(config), settings_(settings), view_(static_cast<CFixtureView*>(GraphView()))
 {
+    SetShowCursorPosition(true);
     setMinimumSize(850, 520);
     // Print and Print Preview are the frame's printout with its lists, not the view's picture.
     view_->Commands().Remove(tarnex::ui::kIdFilePrint);

@@ -40,6 +40,7 @@ QString FilterOf(const CString& mfc)
 CGroupFrame::CGroupFrame(CGroupDocument& doc, tarnex::ui::IDocumentHost& host)
     : CGraphFrm(doc, host, new CGroupView(doc)), doc_(doc)
 {
+    SetShowCursorPosition(true);
     view_ = static_cast<CGroupView*>(GraphView());
     view_->SetInteraction(&host.Interaction());
     bar_ = new CGroupBar(doc, this);

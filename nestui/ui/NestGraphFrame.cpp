@@ -70,6 +70,7 @@ CNestGraphFrame::CNestGraphFrame(CNestGraphDoc& doc, CNestFrame& owner, tarnex::
     : CGraphFrm(doc, host, new CNestGraphView(doc, owner.NestDocument(), model_)), doc_(doc), owner_(owner),
       model_(owner.NestDocument())
 {
+    SetShowCursorPosition(true);
     view_ = static_cast<CNestGraphView*>(GraphView());
     view_->SetInteraction(&host.Interaction());
     view_->OnLayoutChanged = [this] {

@@ -7,6 +7,7 @@
 #include "nestui/ui/LayoutDialogs.h"
 #include "nestui/ui/LayoutPrinting.h"
 #include "nest/ui/PartListEdit.h"
+#include "platform/StringTable.h"
 #include "platform/Transform2D.h"
 #include "platform/ui/Colours.h"
 
@@ -106,6 +107,13 @@ QString CNestGraphView::GetStatusText() const
     const QString base = CGraphView::GetStatusText();
     if (!base.isEmpty())
         return base;
+    constexpr int kPlacingCutoff = 807; // "    Hit ESC to cancel, toggle direction with middle mouse button."
+    if (const QString cursor = CursorReadout(); !cursor.isEmpty()) {
+        if (!editor_.Placing())
+            return cursor;
+        const std::string_view hint = StringTableText(kPlacingCutoff);
+        return cursor + QString::fromUtf8(hint.data(), qsizetype(hint.size()));
+    }
     return QString::fromStdU16String(model_.StatusText(InchUnits()).Str());
 }
 

@@ -226,9 +226,8 @@ bool CLineRaster::Stroke(CStroke& stroke, QPoint a, QPoint b, bool draw)
                     ++first;
                     v += step;
                 }
-            } else if (stroke.Direction != direction &&
-                       ((aligned && stroke.Aligned && dx != 0 && dy != 0) || std::llabs(dx) > 1 ||
-                        std::llabs(dy) > 1)) {
+            } else if (stroke.Direction != direction && ((aligned && stroke.Aligned && dx != 0 && dy != 0) ||
+                                                         std::llabs(dx) > 1 || std::llabs(dy) > 1)) {
                 if (reversed) {
                     ++stop;
                 } else {
@@ -254,8 +253,7 @@ bool CLineRaster::Stroke(CStroke& stroke, QPoint a, QPoint b, bool draw)
     return drew;
 }
 
-void CLineRaster::Run(CStroke& stroke, int64_t first, int64_t stop, int64_t v, int64_t step, bool steep,
-                      bool reversed)
+void CLineRaster::Run(CStroke& stroke, int64_t first, int64_t stop, int64_t v, int64_t step, bool steep, bool reversed)
 {
     // Columns [first, stop) along u; in column c the other axis is (v + (c - first) * step) >> 16.
     const int uLow = steep ? clipTop_ : clipLeft_, uHigh = steep ? clipBottom_ : clipRight_;

@@ -12,10 +12,7 @@ struct CBox {
 
     bool IsEmpty() const { return !(MinX <= MaxX && MinY <= MaxY); }
     bool Meets(const CBox& o) const { return MinX <= o.MaxX && o.MinX <= MaxX && MinY <= o.MaxY && o.MinY <= MaxY; }
-    bool Contains(const CBox& o) const
-    {
-        return MinX <= o.MinX && o.MaxX <= MaxX && MinY <= o.MinY && o.MaxY <= MaxY;
-    }
+    bool Contains(const CBox& o) const { return MinX <= o.MinX && o.MaxX <= MaxX && MinY <= o.MinY && o.MaxY <= MaxY; }
 };
 
 // Which of a set of boxes meet an area, in the order the boxes were given: a view asks it at every

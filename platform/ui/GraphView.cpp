@@ -139,6 +139,20 @@ bool CGraphView::GetCursorModelPoint(double& x, double& y) const
     return true;
 }
 
+QString CGraphView::CursorReadout() const
+{
+    // The frame of the view is the window of the document area the view lies in.
+    const QWidget* sub = this;
+    while (sub && !qobject_cast<const QMdiSubWindow*>(sub))
+        sub = sub->parentWidget();
+    const auto* frame = qobject_cast<const QMdiSubWindow*>(sub);
+    const bool active = !frame || !frame->mdiArea() || frame->mdiArea()->activeSubWindow() == frame;
+    double x = 0, y = 0;
+    if (!active || !GetCursorModelPoint(x, y))
+        return {};
+    return CursorText(x, y, inchUnits_);
+}
+
 void CGraphView::Configure()
 {
     double w = 0, h = 0, x = 0, y = 0;
@@ -947,11 +961,9 @@ QString CGraphFrm::UpdateStatusPane()
 {
     QString text = view_->GetStatusText();
     if (text.isEmpty()) {
-        double x = 0, y = 0;
-        const bool active = !mdiArea() || mdiArea()->activeSubWindow() == this;
-        if (showCursorPosition_ && active && view_->GetCursorModelPoint(x, y)) {
-            text = CursorText(x, y, inchUnits_);
-        } else {
+        if (showCursorPosition_)
+            text = view_->CursorReadout();
+        if (text.isEmpty()) {
             double w = 0, h = 0;
             view_->GetExtents(w, h, true);
             text = inchUnits_ ? QStringLiteral("%1 in. x %2 in.").arg(Fixed(w, 3), Fixed(h, 3))

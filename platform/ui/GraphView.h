@@ -126,6 +126,9 @@ public:
     void SetScale(double scale);
     void OnCommand(int id);
     bool GetCursorModelPoint(double& x, double& y) const;
+    // The cursor read-out in the view's units ("x, y"), when the cursor lies over the view and
+    // its frame is the active window; empty otherwise.
+    QString CursorReadout() const;
     void ScreenToModel(QPoint device, double& x, double& y) const;
     void CancelZoomWindow();
     // Saves the client area as an 8-bit bitmap; a file that cannot be written is reported.

@@ -144,6 +144,7 @@ CPartFrame::CPartFrame(CPartDocument& document, ui::IDocumentHost& host, const C
       config_(config), settings_(settings), view_(static_cast<CPartView*>(GraphView())), modes_(*this, host.Inches()),
       noEdit_(std::make_unique<CNoPartEditCommands>()), stepper_(*this)
 {
+    SetShowCursorPosition(true);
     setObjectName(QStringLiteral("partFrame"));
     edit_ = noEdit_.get();
     view_->SetInteraction(&host.Interaction());

@@ -226,7 +226,10 @@ QString CPartView::GetStatusText() const
     const QString base = CGraphView::GetStatusText();
     if (!base.isEmpty())
         return base;
-    return Q(PartStatusText(document_.Part(), InchUnits()));
+    // The cursor's place before the part's size, area and weight, which stay in view.
+    const QString part = Q(PartStatusText(document_.Part(), InchUnits()));
+    const QString cursor = CursorReadout();
+    return cursor.isEmpty() ? part : part.isEmpty() ? cursor : cursor + QStringLiteral("    ") + part;
 }
 
 int CPartView::SnapPoint(QPoint device, int snapMode, double tolerance, double& x, double& y)

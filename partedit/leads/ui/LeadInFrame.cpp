@@ -46,6 +46,7 @@ CLeadInFrame::CLeadInFrame(CLeadInDoc& document, ui::IDocumentHost& host, const 
     : ui::CGraphFrm(document, host, new CLeadInView(document, settings), true, parent), document_(document),
       settings_(settings), view_(static_cast<CLeadInView*>(GraphView()))
 {
+    SetShowCursorPosition(true);
     setObjectName(QStringLiteral("leadInFrame"));
     bar_ = new CLeadInBar(document_.Model(), ProcessNames(config), this);
     bar_->SetInteraction(&host.Interaction());

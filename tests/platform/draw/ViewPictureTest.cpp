@@ -135,8 +135,8 @@ TEST(CViewPicture, APannedPictureIsThePictureDrawnWholeWhereThePanEnds)
             EXPECT_LT(picture.PixelsDrawn(), 320 * 240) << "only the strips uncovered";
         }
         const QImage whole = Whole(content, origin);
-        ASSERT_EQ(picture.Image(), whole) << "after the step " << step.x() << ", " << step.y() << ": "
-                                          << FirstDifference(picture.Image(), whole);
+        ASSERT_EQ(picture.Image(), whole)
+            << "after the step " << step.x() << ", " << step.y() << ": " << FirstDifference(picture.Image(), whole);
     }
 }
 

@@ -442,15 +442,36 @@ TEST_F(GraphViewTest, ThePictureKeptThroughPansAndZoomsIsTheFullRepaint)
     };
     // Pans of every size and direction, zooms of the wheel about points of the view, and back.
     const std::vector<std::pair<const char*, std::function<void()>>> steps = {
-        {"a pixel right", [&] { dense->PanBy({1, 0}); }},
-        {"a pixel up", [&] { dense->PanBy({0, -1}); }},
-        {"across and down", [&] { dense->PanBy({-37, 23}); }},
+        {"a pixel right",
+         [&] {
+             dense->PanBy({1, 0});
+         }},
+        {"a pixel up",
+         [&] {
+             dense->PanBy({0, -1});
+         }},
+        {"across and down",
+         [&] {
+             dense->PanBy({-37, 23});
+         }},
         {"the arrow left", [&] { QTest::keyClick(dense, Qt::Key_Left); }},
         {"the arrow down", [&] { QTest::keyClick(dense, Qt::Key_Down); }},
-        {"the wheel in", [&] { wheel({100, 80}, 120); }},
-        {"a pan after the zoom", [&] { dense->PanBy({15, -40}); }},
-        {"the wheel out", [&] { wheel({300, 200}, -120); }},
-        {"further than the view", [&] { dense->PanBy({900, 0}); }},
+        {"the wheel in",
+         [&] {
+             wheel({100, 80}, 120);
+         }},
+        {"a pan after the zoom",
+         [&] {
+             dense->PanBy({15, -40});
+         }},
+        {"the wheel out",
+         [&] {
+             wheel({300, 200}, -120);
+         }},
+        {"further than the view",
+         [&] {
+             dense->PanBy({900, 0});
+         }},
         {"zoom extents", [&] { dense->OnCommand(kIdZoomExtents); }},
     };
     for (const auto& [what, act] : steps) {
@@ -480,7 +501,8 @@ TEST_F(GraphViewTest, APanDrawsOnlyTheStripItUncoversAndAnEditDrawsAgain)
     EXPECT_LE(dense->Picture().PixelsDrawn(), 21 * dense->viewport()->height());
     // An overlay is drawn over the picture without drawing it again.
     const int draws = dense->draws;
-    dense->AddOverlay({COverlayItem::Kind::line, {tarnex::draw::PenStyle::Solid, 1, 0}, {{0, 0}, {100, 100}}, 1, 6, {}});
+    dense->AddOverlay(
+        {COverlayItem::Kind::line, {tarnex::draw::PenStyle::Solid, 1, 0}, {{0, 0}, {100, 100}}, 1, 6, {}});
     RenderView(*dense);
     EXPECT_EQ(dense->draws, draws);
     // A change of the document is drawn again at once.
