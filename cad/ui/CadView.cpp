@@ -59,6 +59,8 @@ void CCadView::ZoomExtents()
         return;
     }
     ZoomToModelBox({selected.MinX, selected.MinY, selected.MaxX, selected.MaxY}, 10);
+    // A resize fits the selection again.
+    SetFitted(true);
 }
 
 void CCadView::OnDraw(draw::CDrawSurface& surface)

@@ -39,7 +39,6 @@ CGroupView::CGroupView(CGroupDocument& doc, QWidget* parent) : CGraphView(nullpt
     // Members are not mirrored by hand.
     commands_.Add(
         kIdMirrorPart, u"Mirror Part", "object-flip-horizontal", [] {}, [] { return false; });
-    viewport()->setMouseTracking(false);
 }
 
 CGroupView::~CGroupView() = default;

@@ -420,6 +420,17 @@ void CDrawSurface::Rectangle(QPoint a, QPoint b)
         raster_->SetColour(pen_.Colour);
         return;
     }
+    if (raster_ && brush_.Style != BrushStyle::Solid && brush_.Style != BrushStyle::Null) {
+        // A hatch laid as every fill of a picture lays it, then the outline over it.
+        QPainterPath path;
+        path.addRect(QRectF(QRect(a, b).normalized()));
+        Fill(path);
+        const QBrush brush = painter_.brush();
+        painter_.setBrush(Qt::NoBrush);
+        painter_.drawRect(QRect(a, b).normalized());
+        painter_.setBrush(brush);
+        return;
+    }
     painter_.drawRect(QRect(a, b).normalized());
 }
 

@@ -182,6 +182,7 @@ void CGraphView::FitToDrawing()
     Configure();
     mapping_.FitToDrawing(ClientWidth(), ClientHeight());
     fitted_ = true;
+    updated_ = true;
     UpdateScrollBars();
     viewport()->update();
 }
@@ -208,6 +209,8 @@ void CGraphView::SetScale(double s)
     mapping_.SetScale(s);
     UpdateScrollBars();
     if (!had) {
+        // The scroll sizes are set from now on.
+        updated_ = true;
         ScrollTo(0, 0);
         return;
     }
@@ -231,6 +234,7 @@ void CGraphView::ZoomExtents()
     Configure();
     mapping_.ZoomExtents(ClientWidth(), ClientHeight());
     fitted_ = true;
+    updated_ = true;
     UpdateScrollBars();
     ScrollTo(scrollX_, scrollY_);
     viewport()->update();
@@ -243,8 +247,12 @@ void CGraphView::ZoomToModelBox(const CModelBox& box, int marginUnits)
     Configure();
     fitted_ = false;
     const int cw = ClientWidth(), ch = ClientHeight();
-    const QPoint a = mapping_.ToLogical(box.MinX, box.MinY), b = mapping_.ToLogical(box.MaxX, box.MaxY);
-    mapping_.ZoomToRectangle(a, b, std::max(1, cw - 2 * marginUnits), std::max(1, ch - 2 * marginUnits));
+    // The scale from the model box itself, so that fitting the same box again gives the same
+    // scale whatever the scale before.
+    const double w = box.MaxX - box.MinX, h = box.MaxY - box.MinY;
+    const double availW = std::max(1, cw - 2 * marginUnits), availH = std::max(1, ch - 2 * marginUnits);
+    if (w > 0 || h > 0)
+        mapping_.SetScale(std::min(w > 0 ? availW / w : 1e300, h > 0 ? availH / h : 1e300));
     UpdateScrollBars();
     const QPoint centre = mapping_.ToLogical((box.MinX + box.MaxX) / 2, (box.MinY + box.MaxY) / 2);
     ScrollTo(centre.x() - cw / 2, centre.y() + ch / 2);
@@ -533,7 +541,7 @@ void CGraphView::resizeEvent(QResizeEvent* event)
     QAbstractScrollArea::resizeEvent(event);
     UpdateScrollBars();
     // A fitted drawing stays fitted as the window is resized or maximised.
-    if (fitted_ && updated_)
+    if (fitted_)
         ZoomExtents();
 }
 

@@ -228,6 +228,8 @@ protected:
     // Zooms so that the model box fills the client less `marginUnits` logical units on each side
     // (within the zoom limits) and scrolls its centre to the client's centre.
     void ZoomToModelBox(const CModelBox& box, int marginUnits);
+    // A derived ZoomExtents that fits a part of the drawing keeps it fitted as the view is resized.
+    void SetFitted(bool fitted) { fitted_ = fitted; }
 
     CCommandTable commands_;
 
