@@ -27,8 +27,13 @@ CPlotWindowDoc::CPlotWindowDoc(std::unique_ptr<CPlotDoc> plot)
 void CPlotWindowDoc::TakeExtents()
 {
     MinX = plot_->minX, MaxX = plot_->maxX, MinY = plot_->minY, MaxY = plot_->maxY;
-    Width = std::max(plot_->width, 1e-3);
-    Height = std::max(plot_->height, 1e-3);
+    // The whole sheet shows, with the moves that run off it.
+    if (const CSheetData* sheet = plot_->GetCurrentSheet(); sheet && sheet->sheetLength > 0) {
+        MinX = std::min(MinX, 0.0), MinY = std::min(MinY, 0.0);
+        MaxX = std::max(MaxX, sheet->sheetLength), MaxY = std::max(MaxY, sheet->sheetWidth);
+    }
+    Width = std::max(std::abs(MaxX - MinX), 1e-3);
+    Height = std::max(std::abs(MaxY - MinY), 1e-3);
 }
 
 void CPlotTip::ShowTip()
@@ -86,6 +91,16 @@ void CPlotView::OnDraw(tarnex::draw::CDrawSurface& surface)
     const CSheetData* sheet = plot_.Plot().GetCurrentSheet();
     if (!sheet)
         return;
+    // The sheet the program cuts, under its moves, in the plot's own foreground; a printed page
+    // is scaled to the moves alone.
+    if (!printing_ && sheet->sheetLength > 0) {
+        surface.SelectPen({tarnex::draw::PenStyle::Solid, 1, settings_.GetColor(u"NC File Plot", CString(), 1)});
+        surface.MoveToModel(0, 0);
+        surface.LineToModel(sheet->sheetLength, 0);
+        surface.LineToModel(sheet->sheetLength, sheet->sheetWidth);
+        surface.LineToModel(0, sheet->sheetWidth);
+        surface.LineToModel(0, 0);
+    }
     double x = sheet->startX, y = sheet->startY;
     int lastKind = -1;
     surface.MoveToModel(x, y);

@@ -70,6 +70,9 @@ public:
     std::vector<std::unique_ptr<CMoveBlk>> moves;
     double rapidDistance = 0, contourDistance = 0, totalTime = 0;
     double minX = 1, maxX = 1, minY = 1, maxY = 1;
+    // The sheet's length (X) and width (Y) in inches, as the program's sheet comment names them;
+    // 0 when it names none (a remnant, a program written without the comment).
+    double sheetLength = 0, sheetWidth = 0;
     bool hasMoves = false;
     int pierces = 0, rapidPierces = 0;
     std::array<std::string, 10> setupTexts;

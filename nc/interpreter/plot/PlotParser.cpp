@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cstring>
 #include <cmath>
 #include <numbers>
+#include <string_view>
 
 namespace tarnex::nc {
 
@@ -57,6 +60,7 @@ int CPlotParser::RunProgram(CNcProgramList& programs, CPlotDoc& doc, bool timing
     doc.sheets.push_back(std::make_unique<CSheetData>());
     sheet_ = doc.sheets.back().get();
     part_ = nullptr;
+    nextSheetLength_ = nextSheetWidth_ = 0;
     params_ = LoadRunTimeParams(Config());
     previousFeed_ = false;
     previousSpeed_ = previousVx_ = previousVy_ = 0;
@@ -616,6 +620,53 @@ void CPlotParser::AccountBlockTime(const PmacBlock& block, const CNcModalState& 
     sheet_->rapidPierces += record.rapidPierces;
 }
 
+namespace {
+
+bool ReadSheetSize(const std::string& upper, double& length, double& width)
+{
+    // "Sheet name = 48.000 in. x 24.000 in." or "1219.20 mm. x 609.60 mm."; a remnant's name
+    // is a path and names no size.
+    static constexpr std::string_view kCaption = "SHEET NAME =";
+    const size_t at = upper.find(kCaption);
+    if (at == std::string::npos)
+        return false;
+    const char* p = upper.c_str() + at + kCaption.size();
+    const char* const last = upper.c_str() + upper.size();
+    double values[2] = {0, 0};
+    bool inches = true;
+    for (int i = 0; i < 2; ++i) {
+        while (*p == ' ')
+            ++p;
+        // Whatever the user's locale, the program writes a point.
+        const auto [end, error] = std::from_chars(p, last, values[i]);
+        if (error != std::errc() || !std::isfinite(values[i]) || values[i] <= 0)
+            return false;
+        p = end;
+        while (*p == ' ')
+            ++p;
+        const bool mm = std::strncmp(p, "MM", 2) == 0;
+        if (!mm && std::strncmp(p, "IN", 2) != 0)
+            return false;
+        inches = !mm;
+        p += 2;
+        if (*p == '.')
+            ++p;
+        while (*p == ' ')
+            ++p;
+        if (i == 0) {
+            if (*p != 'X')
+                return false;
+            ++p;
+        }
+    }
+    const double factor = inches ? 1.0 : 1.0 / 25.4;
+    length = values[0] * factor;
+    width = values[1] * factor;
+    return true;
+}
+
+} // namespace
+
 void CPlotParser::ReadComment(const std::string& comment, const CNcModalState& state)
 {
     if (comment.empty())
@@ -628,6 +679,17 @@ void CPlotParser::ReadComment(const std::string& comment, const CNcModalState& s
             continue;
         if (upper.compare(start, caption.size(), Upper(caption)) == 0)
             sheet_->setupTexts[i] = comment.substr(start + caption.size());
+    }
+    if (double length = 0, width = 0; ReadSheetSize(upper, length, width)) {
+        // The comment comes before the M50 that starts its sheet, or after the one that ended
+        // the sheet before.
+        if (sheet_->hasMoves) {
+            nextSheetLength_ = length;
+            nextSheetWidth_ = width;
+        } else {
+            sheet_->sheetLength = length;
+            sheet_->sheetWidth = width;
+        }
     }
     if (const size_t at = upper.find("PART:"); at != std::string::npos) {
         std::string name = comment.substr(at + 5);
@@ -663,6 +725,9 @@ void CPlotParser::StartSheet(double x, double y)
     sheet_->startY = static_cast<float>(y);
     sheet_->minX = sheet_->maxX = x;
     sheet_->minY = sheet_->maxY = y;
+    sheet_->sheetLength = nextSheetLength_;
+    sheet_->sheetWidth = nextSheetWidth_;
+    nextSheetLength_ = nextSheetWidth_ = 0;
     if (progress_)
         progress_();
 }

@@ -85,6 +85,8 @@ private:
     CPlotDoc* doc_ = nullptr;
     CSheetData* sheet_ = nullptr;
     CPartData* part_ = nullptr;
+    // A sheet size read while the sheet before still ran: it belongs to the sheet that starts next.
+    double nextSheetLength_ = 0, nextSheetWidth_ = 0;
     RunTimeParams params_;
     bool timingOnly_ = true;
     bool compensationAsProgrammed_ = true;

@@ -1,3 +1,4 @@
+#include "config/LaserReg.h"
 #include "nc/editor/ColorNCDoc.h"
 #include "nc/editor/NcEditorPlot.h"
 #include "nc/editor/NcLineColours.h"
@@ -6,6 +7,7 @@
 #include "nc/ui/PlotFrame.h"
 #include "nc/ui/TimeDetailsDlg.h"
 #include "platform/StringTable.h"
+#include "platform/ui/Colours.h"
 #include "platform/ui/ChildFrame.h"
 #include "tests/app/ui/MainWindowFixture.h"
 #include "tests/support/ui/ModalDriver.h"
@@ -18,6 +20,7 @@
 #include <QDropEvent>
 #include <QMdiArea>
 #include <QMimeData>
+#include <QPainter>
 #include <QUrl>
 #include <QGridLayout>
 #include <QLabel>
@@ -490,4 +493,53 @@ TEST_F(NcWindows, TheEditorOpensWideInsideTheDocumentArea)
     EXPECT_GE(frame->height(), 400);
     ASSERT_NE(frame->mdiArea(), nullptr);
     EXPECT_TRUE(frame->mdiArea()->viewport()->rect().contains(frame->geometry()));
+}
+
+// The plot shows the sheet the program names around its moves, and a sheet the program does not
+// name is not made up.
+TEST_F(NcWindows, ThePlotDrawsTheSheetTheProgramNames)
+{
+    Write(dir / "job.cnc", "G20 G90\r\n( Sheet name = 12.000 in. x 10.000 in. )\r\nM50\r\nG00 X2 Y2\r\n"
+                           "G01 X8 Y2 F100\r\nG01 X8 Y7\r\nM50\r\nG00 X3 Y3\r\nG01 X5 Y3\r\nM30\r\n");
+    ASSERT_TRUE(Frame().OpenDocumentFile(Str(dir / "job.cnc")));
+    ASSERT_TRUE(Frame().RunCommand(kIdPlotNc));
+    auto* plot = Active<CPlotFrame>();
+    ASSERT_NE(plot, nullptr);
+    plot->resize(900, 640);
+    plot->show();
+    CPlotView& view = *plot->PlotView();
+    view.ZoomExtents();
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    view.GetOrigin(minX, minY);
+    view.GetFarCorner(maxX, maxY);
+    EXPECT_DOUBLE_EQ(minX, 0);
+    EXPECT_DOUBLE_EQ(minY, 0);
+    EXPECT_DOUBLE_EQ(maxX, 12);
+    EXPECT_DOUBLE_EQ(maxY, 10);
+    // Whether the colour shows at the model point, to a pixel either way.
+    QImage image(view.viewport()->size(), QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        view.Render(painter, image.rect());
+    }
+    const auto shows = [&](double x, double y, const QColor& colour) {
+        const QPoint at = view.ToDevice(view.Mapping().ToLogical(x, y)).toPoint();
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (image.rect().contains(at + QPoint(dx, dy)) && QColor(image.pixel(at + QPoint(dx, dy))) == colour)
+                    return true;
+        return false;
+    };
+    // The middle of the sheet's top and right edges, where no move runs, and its middle.
+    const QColor outline = tarnex::ui::ToQColor(Settings().GetColor(u"NC File Plot", CString(), 1));
+    ASSERT_NE(outline, tarnex::ui::ToQColor(view.GetBackColor()));
+    EXPECT_TRUE(shows(6, 10, outline));
+    EXPECT_TRUE(shows(12, 5, outline));
+    EXPECT_FALSE(shows(6, 5, outline));
+    QDir().mkpath(QStringLiteral("screenshots"));
+    plot->grab().save(QStringLiteral("screenshots/nc-plot-sheet.png"));
+    // The second sheet names none: its moves alone.
+    plot->Next();
+    view.GetFarCorner(maxX, maxY);
+    EXPECT_LT(maxY, 9);
 }

@@ -133,4 +133,26 @@ TEST(GlobalInterpreter, SetupNotesFromCommentsByTheSettingsCaptions)
     GlobalInterpreter().SetSetupCaptions({});
 }
 
+// Each sheet takes its size from the sheet comment written before the M50 that starts it, in
+// inches whatever unit the comment names; a remnant's name or a broken size gives none.
+TEST(GlobalInterpreter, SheetSizeFromTheSheetComment)
+{
+    tarnex::nc::test::GlobalInterpreterConfig global;
+    CNcProgramList programs;
+    ASSERT_EQ(programs.SetMainText(CString("/nonexistent/main.cnc"),
+                                   "( Sheet name = 48.000 in. x 24.000 in. )\nM50\nG00 X1 Y1\n"
+                                   "( Sheet name = 1219.20 mm. x 609.60 mm. )\nM50\nG00 X2\n"
+                                   "( Sheet name = /sheets/offcut 12 x 8.sht )\nM50\nG00 X3\n"
+                                   "( Sheet name = 60 in. x )\nM50\nG00 X4\nM30\n"),
+              kOk);
+    CPlotDoc doc;
+    ASSERT_EQ(doc.Load(programs), kEndOfProgram);
+    ASSERT_EQ(doc.sheets.size(), 4u);
+    const double sizes[4][2] = {{48, 24}, {48, 24}, {0, 0}, {0, 0}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(doc.sheets[i]->sheetLength, sizes[i][0], 1e-9) << "sheet " << i + 1;
+        EXPECT_NEAR(doc.sheets[i]->sheetWidth, sizes[i][1], 1e-9) << "sheet " << i + 1;
+    }
+}
+
 } // namespace
