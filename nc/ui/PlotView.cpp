@@ -101,26 +101,65 @@ void CPlotView::OnDraw(tarnex::draw::CDrawSurface& surface)
         surface.LineToModel(0, sheet->sheetWidth);
         surface.LineToModel(0, 0);
     }
-    double x = sheet->startX, y = sheet->startY;
-    int lastKind = -1;
-    surface.MoveToModel(x, y);
-    for (const auto& move : sheet->moves) {
-        if (move->kind != lastKind) {
-            surface.SelectPen(printing_ ? PrintedPen(move->kind) : ScreenPen(move->kind));
-            lastKind = move->kind;
+    const auto& moves = sheet->moves;
+    // The moves that cross the area being drawn, each from the end of the one before, so that a
+    // part of the view shows what a paint of the whole shows there; all of them on paper.
+    const QRectF visible = surface.VisibleArea();
+    const bool culled = !printing_ && !visible.isEmpty();
+    if (culled && (indexedSheet_ != sheet || indexedMoves_ != moves.size())) {
+        std::vector<tarnex::draw::CBox> boxes;
+        boxes.reserve(moves.size());
+        double x = sheet->startX, y = sheet->startY;
+        for (const auto& move : moves) {
+            tarnex::draw::CBox box{std::min(x, double(move->x1)), std::min(y, double(move->y1)),
+                                   std::max(x, double(move->x1)), std::max(y, double(move->y1))};
+            if (!Straight(move->Kind())) {
+                const double r = std::hypot(move->x1 - move->x2, move->y1 - move->y2);
+                box = {move->x2 - r, move->y2 - r, move->x2 + r, move->y2 + r};
+            }
+            boxes.push_back(box);
+            x = move->x1, y = move->y1;
         }
-        const int k = move->Kind();
+        index_.Build(boxes);
+        indexedSheet_ = sheet;
+        indexedMoves_ = moves.size();
+    }
+    found_.clear();
+    if (culled) {
+        double ax = 0, ay = 0, bx = 0, by = 0;
+        Mapping().ToModel(ToLogical(visible.topLeft()), ax, ay);
+        Mapping().ToModel(ToLogical(visible.bottomRight()), bx, by);
+        // Two pixels more on each side, for the pen and the rounding to logical units.
+        const double pixelsPerInch = PixelsPerUnit() * Mapping().Scale();
+        const double pad = pixelsPerInch > 0 ? 2.0 / pixelsPerInch : 0;
+        index_.Query({std::min(ax, bx) - pad, std::min(ay, by) - pad, std::max(ax, bx) + pad, std::max(ay, by) + pad},
+                     found_);
+    }
+    int lastKind = -1;
+    const auto draw = [&](size_t i) {
+        const CMoveBlk& move = *moves[i];
+        const double x = i == 0 ? double(sheet->startX) : double(moves[i - 1]->x1);
+        const double y = i == 0 ? double(sheet->startY) : double(moves[i - 1]->y1);
+        if (move.kind != lastKind) {
+            surface.SelectPen(printing_ ? PrintedPen(move.kind) : ScreenPen(move.kind));
+            lastKind = move.kind;
+        }
+        const int k = move.Kind();
+        surface.MoveToModel(x, y);
         if (Straight(k)) {
-            surface.LineToModel(move->x1, move->y1);
+            surface.LineToModel(move.x1, move.y1);
         } else {
             const int direction = (k == 4 || k == 5 || k == 10 || k == 11) ? 1 : 0;
-            surface.MoveToModel(x, y);
-            tarnex::draw::CArcDraw::DrawArcFromCurrent(surface, move->x2, move->y2, move->x1, move->y1,
-                                                       surface.Transform(), direction);
-            surface.MoveToModel(move->x1, move->y1);
+            tarnex::draw::CArcDraw::DrawArcFromCurrent(surface, move.x2, move.y2, move.x1, move.y1, surface.Transform(),
+                                                       direction);
         }
-        x = move->x1, y = move->y1;
-    }
+    };
+    if (culled)
+        for (const uint32_t i : found_)
+            draw(i);
+    else
+        for (size_t i = 0; i < moves.size(); ++i)
+            draw(i);
 }
 
 QStringList CPlotView::TipLinesAt(QPoint device) const

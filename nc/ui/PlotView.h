@@ -4,6 +4,7 @@
 #include "nc/interpreter/plot/PlotDoc.h"
 #include "platform/ui/DataTip.h"
 #include <QPrinter>
+#include "platform/draw/SpatialIndex.h"
 #include "platform/ui/GraphView.h"
 
 #include <memory>
@@ -64,6 +65,12 @@ private:
     const CLaserReg& settings_;
     bool printing_ = false;
     CPlotTip tip_;
+    // The boxes of the shown sheet's moves, so that a paint of part of the view (a pan's strip)
+    // draws only the moves that cross it.
+    tarnex::draw::CSpatialIndex index_;
+    const CSheetData* indexedSheet_ = nullptr;
+    size_t indexedMoves_ = 0;
+    std::vector<uint32_t> found_;
 };
 
 } // namespace tarnex::nc::ui
