@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPainter>
@@ -325,6 +326,10 @@ TEST_F(GraphicViews, TheStatusPaneShowsTheCursorInTheWindowsUnits)
         o.Frame->SetInchUnits(false);
         EXPECT_TRUE(pane->text().contains(tarnex::ui::CursorText(m.x(), m.y(), false)))
             << kind.Name << ": " << pane->text().toStdString();
+        // The window with its read-out, to be looked at.
+        QDir().mkpath(QStringLiteral(TARNEX_SCREENSHOTS));
+        o.Frame->grab().save(
+            QStringLiteral(TARNEX_SCREENSHOTS "/%1.png").arg(QString::fromUtf8(kind.Name).replace(u' ', u'-')));
         o.Frame->SetInchUnits(true);
     }
 }
