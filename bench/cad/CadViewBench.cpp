@@ -6,6 +6,7 @@
 // the background filled, the entities in the selected and unselected pens, culled against the
 // visible area.
 
+#include "bench/cad/GeneratedDrawing.h"
 #include "cad/CadFile.h"
 #include "cad/CadRender.h"
 #include "cad/CadSelection.h"
@@ -24,7 +25,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <random>
 #include <string>
 
 using namespace tarnex::cad;
@@ -32,46 +32,8 @@ using namespace tarnex::cad;
 namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;
-constexpr int kEntities = 100000;
+constexpr int kEntities = tarnex::bench::kDrawingEntities;
 constexpr double kUnitsPerDrawingUnit = 100; // the view's logical units
-
-std::string MakeDxf(unsigned seed)
-{
-    std::mt19937 rng(seed);
-    const auto uniform = [&rng](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
-    std::string dxf = "0\nSECTION\n2\nENTITIES\n";
-    char buffer[256];
-    const auto add = [&dxf, &buffer](const char* format, auto... values) {
-        std::snprintf(buffer, sizeof buffer, format, values...);
-        dxf += buffer;
-    };
-    for (int i = 0; i < kEntities; ++i) {
-        const double x = uniform(0, 1000), y = uniform(0, 1000);
-        const int layer = i % 8;
-        switch (i % 4) {
-        case 0:
-            add("0\nLINE\n8\nL%d\n10\n%.6f\n20\n%.6f\n11\n%.6f\n21\n%.6f\n", layer, x, y, x + uniform(-20, 20),
-                y + uniform(-20, 20));
-            break;
-        case 1:
-            add("0\nARC\n8\nL%d\n10\n%.6f\n20\n%.6f\n40\n%.6f\n50\n%.6f\n51\n%.6f\n", layer, x, y, uniform(1, 30),
-                uniform(0, 360), uniform(0, 360));
-            break;
-        case 2:
-            add("0\nCIRCLE\n8\nL%d\n10\n%.6f\n20\n%.6f\n40\n%.6f\n", layer, x, y, uniform(1, 30));
-            break;
-        default:
-            add("0\nLWPOLYLINE\n8\nL%d\n90\n4\n70\n1\n", layer);
-            for (int k = 0; k < 4; ++k) {
-                const double bulge = std::uniform_int_distribution<int>(0, 2)(rng) == 2 ? 0.3 : 0.0;
-                add("10\n%.6f\n20\n%.6f\n42\n%.6f\n", x + uniform(-10, 10), y + uniform(-10, 10), bulge);
-            }
-            break;
-        }
-    }
-    dxf += "0\nENDSEC\n0\nEOF\n";
-    return dxf;
-}
 
 struct Setup {
     CLaserReg settings;
@@ -80,7 +42,7 @@ struct Setup {
 
     Setup()
     {
-        read = bool(drawing.ReadDxfBytes(MakeDxf(7), {}));
+        read = bool(drawing.ReadDxfBytes(tarnex::bench::GenerateDxf(7), {}));
         drawing.ComputeExtents();
     }
 };
