@@ -9,6 +9,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -58,6 +59,16 @@ public:
         : sink_(sink), t_(t), options_(options), chord_(chord)
     {
         tolerance_ = pixelsPerModel > 0 ? std::max(chord_, kPixelChord / pixelsPerModel) : chord_;
+        // Without a turn or a mirror the visible area, a unit wider than the cull's margin for the
+        // rounding, is a box in model units too: a box that misses it is left at one comparison,
+        // before the exact test through the transform.
+        const QRect& v = options_.Visible;
+        modelCull_ = !v.isEmpty() && t_.Angle() == 0 && !t_.Mirror() && t_.Scale() > 0;
+        if (modelCull_) {
+            const double s = t_.Scale(), m = kCullMargin + 1;
+            modelVisible_ = {(v.left() - m) / s - t_.OffsetX(), (v.top() - m) / s - t_.OffsetY(),
+                             (v.right() + m) / s - t_.OffsetX(), (v.bottom() + m) / s - t_.OffsetY()};
+        }
     }
 
     void Run(const CCadFile& drawing, const CCadPens& pens)
@@ -98,7 +109,12 @@ private:
     void Entity(const CEntityData& e)
     {
         const Curve* c = e.Geometry.get();
-        if (!c || Misses(t_, c->box, options_.Visible))
+        if (!c)
+            return;
+        if (modelCull_ && (c->box.xmax < modelVisible_[0] || c->box.xmin > modelVisible_[2] ||
+                           c->box.ymax < modelVisible_[1] || c->box.ymin > modelVisible_[3]))
+            return;
+        if (Misses(t_, c->box, options_.Visible))
             return;
         Point2 s, en;
         CurveStartPoint(c, &s);
@@ -163,6 +179,9 @@ private:
     const CCadDrawOptions& options_;
     double chord_;
     double tolerance_ = 0;
+    bool modelCull_ = false;
+    // The visible area in model units: minimum x and y, maximum x and y.
+    std::array<double, 4> modelVisible_{};
     std::vector<QPoint> ends_;
     std::vector<QPoint> points_;
 };
