@@ -105,7 +105,19 @@ void CPlotView::OnDraw(tarnex::draw::CDrawSurface& surface)
     // The moves that cross the area being drawn, each from the end of the one before, so that a
     // part of the view shows what a paint of the whole shows there; all of them on paper.
     const QRectF visible = surface.VisibleArea();
-    const bool culled = !printing_ && !visible.isEmpty();
+    double ax = 0, ay = 0, bx = 0, by = 0;
+    if (!visible.isEmpty()) {
+        Mapping().ToModel(ToLogical(visible.topLeft()), ax, ay);
+        Mapping().ToModel(ToLogical(visible.bottomRight()), bx, by);
+    }
+    // Two pixels more on each side, for the pen and the rounding to logical units.
+    const double pixelsPerInch = PixelsPerUnit() * Mapping().Scale();
+    const double pad = pixelsPerInch > 0 ? 2.0 / pixelsPerInch : 0;
+    const tarnex::draw::CBox area{std::min(ax, bx) - pad, std::min(ay, by) - pad, std::max(ax, bx) + pad,
+                                  std::max(ay, by) + pad};
+    // An area that holds the whole sheet, as the first paint's does, needs no index.
+    const tarnex::draw::CBox all{sheet->minX, sheet->minY, sheet->maxX, sheet->maxY};
+    const bool culled = !printing_ && !visible.isEmpty() && !area.Contains(all);
     if (culled && (indexedSheet_ != sheet || indexedMoves_ != moves.size())) {
         std::vector<tarnex::draw::CBox> boxes;
         boxes.reserve(moves.size());
@@ -125,23 +137,24 @@ void CPlotView::OnDraw(tarnex::draw::CDrawSurface& surface)
         indexedMoves_ = moves.size();
     }
     found_.clear();
-    if (culled) {
-        double ax = 0, ay = 0, bx = 0, by = 0;
-        Mapping().ToModel(ToLogical(visible.topLeft()), ax, ay);
-        Mapping().ToModel(ToLogical(visible.bottomRight()), bx, by);
-        // Two pixels more on each side, for the pen and the rounding to logical units.
-        const double pixelsPerInch = PixelsPerUnit() * Mapping().Scale();
-        const double pad = pixelsPerInch > 0 ? 2.0 / pixelsPerInch : 0;
-        index_.Query({std::min(ax, bx) - pad, std::min(ay, by) - pad, std::max(ax, bx) + pad, std::max(ay, by) + pad},
-                     found_);
-    }
+    if (culled)
+        index_.Query(area, found_);
+    // The pens of the kinds met so far: a colour is looked up by its item's name.
+    std::vector<std::pair<int, tarnex::draw::CPen>> pens;
+    const auto penOf = [&](int kind) {
+        for (const auto& [k, pen] : pens)
+            if (k == kind)
+                return pen;
+        pens.emplace_back(kind, printing_ ? PrintedPen(kind) : ScreenPen(kind));
+        return pens.back().second;
+    };
     int lastKind = -1;
     const auto draw = [&](size_t i) {
         const CMoveBlk& move = *moves[i];
         const double x = i == 0 ? double(sheet->startX) : double(moves[i - 1]->x1);
         const double y = i == 0 ? double(sheet->startY) : double(moves[i - 1]->y1);
         if (move.kind != lastKind) {
-            surface.SelectPen(printing_ ? PrintedPen(move.kind) : ScreenPen(move.kind));
+            surface.SelectPen(penOf(move.kind));
             lastKind = move.kind;
         }
         const int k = move.Kind();
