@@ -4,6 +4,7 @@
 #include "common/curves/ArcBuild.h"
 #include "common/curves/CurveBuild.h"
 #include "common/curves/CurveMeasure.h"
+#include "platform/RoundedPi.h"
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
@@ -1390,7 +1391,7 @@ private:
     {
         const Vec3 d = m.Dir({std::cos(rotation), std::sin(rotation), 0});
         const Vec3 up = m.Dir({-std::sin(rotation), std::cos(rotation), 0});
-        degrees = std::atan2(d.y, d.x) * 57.29577951;
+        degrees = std::atan2(d.y, d.x) * kDegreesPerRadian;
         scale = std::hypot(up.x, up.y);
     }
 
@@ -1419,7 +1420,7 @@ private:
 
     static void SetBox(CTextData& d, Vec3 p, double width, double height)
     {
-        const double a = d.Rotation / 57.29577951;
+        const double a = d.Rotation / kDegreesPerRadian;
         const double ca = std::cos(a), sa = std::sin(a);
         const double xs[4] = {0, width, width, 0}, ys[4] = {0, 0, height, height};
         d.MinX = d.MinY = 1e300;
@@ -1458,7 +1459,7 @@ private:
         const double total = h + step * double(lines.size() - 1);
         const int row = (attach - 1) / 3, col = (attach - 1) % 3;
         const double firstBase = row == 0 ? -h : row == 1 ? total / 2 - h : total - h;
-        const double a = degrees / 57.29577951, ca = std::cos(a), sa = std::sin(a);
+        const double a = degrees / kDegreesPerRadian, ca = std::cos(a), sa = std::sin(a);
         for (size_t i = 0; i < lines.size(); ++i) {
             const std::string& line = lines[i];
             if (line.find_first_not_of(' ') == std::string::npos)

@@ -10,6 +10,6 @@ inline constexpr float kPi = kPiSingle;
 inline constexpr float kTwoPi = kTwoPiSingle;
 inline constexpr float kHalfPi = kHalfPiSingle;
 inline constexpr float kThreeHalfPi = kThreeHalfPiSingle;
-inline constexpr double kDegreesPerRadian = 57.29577951;
+using tarnex::kDegreesPerRadian;
 
 } // namespace tarnex::part

@@ -25,4 +25,10 @@ inline constexpr double kPiEightFigures = 3.1415927;
 // The distance-to-arc test's full turn, rounded up in the last figure as it always was.
 inline constexpr double kTwoPiArcTest = 6.2831854;
 
+// Degrees per radian to ten figures: parts, leads, placements and drawings turn by it, and their
+// stored angles were worked out with it.
+inline constexpr double kDegreesPerRadian = 57.29577951;
+// The same to thirteen figures: the interpreter's SIN, COS, TAN and ATAN.
+inline constexpr double kDegreesPerRadianThirteenFigures = 57.29577951308;
+
 } // namespace tarnex

@@ -1,12 +1,9 @@
 #include "platform/Transform2D.h"
 
+#include "platform/RoundedPi.h"
+
 #include <cmath>
 #include <cstdint>
-
-namespace {
-// The program's degrees per radian; placements elsewhere are computed with the same divisor.
-constexpr double kDegreesPerRadian = 57.29577951;
-} // namespace
 
 int32_t RoundHalfAway(double v)
 {
@@ -26,7 +23,7 @@ void CTransform2D::Set(double scale, double offsetX, double offsetY, double angl
     offsetX_ = offsetX;
     offsetY_ = offsetY;
     mirror_ = mirror;
-    angle_ = angleDegrees / kDegreesPerRadian;
+    angle_ = angleDegrees / tarnex::kDegreesPerRadian;
     cosine_ = std::cos(angle_);
     sine_ = std::sin(angle_);
 }

@@ -1,6 +1,7 @@
 #include "nc/interpreter/MathFunc.h"
 
 #include "nc/interpreter/NcChars.h"
+#include "platform/RoundedPi.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.29577951308;
 // |a - b| below this is equal; above it is not equal.
 constexpr double kEqualTolerance = 0.0001;
 // A divisor this close to zero is a division by zero.
@@ -345,13 +345,13 @@ double CMathFunc::CallFunction(std::string_view nameIn, double x)
     for (char& c : name)
         c = tarnex::nc::NcUpper(c);
     if (NameIs(name, "SIN"))
-        return std::sin(x / kDegreesPerRadian);
+        return std::sin(x / tarnex::kDegreesPerRadianThirteenFigures);
     if (NameIs(name, "COS"))
-        return std::cos(x / kDegreesPerRadian);
+        return std::cos(x / tarnex::kDegreesPerRadianThirteenFigures);
     if (NameIs(name, "TAN"))
-        return std::tan(x / kDegreesPerRadian);
+        return std::tan(x / tarnex::kDegreesPerRadianThirteenFigures);
     if (NameIs(name, "ATAN"))
-        return std::atan(x) * kDegreesPerRadian;
+        return std::atan(x) * tarnex::kDegreesPerRadianThirteenFigures;
     if (NameIs(name, "ABS"))
         return std::fabs(x);
     if (NameIs(name, "SQRT")) {

@@ -10,6 +10,7 @@
 #include "part/Part.h"
 #include "part/PartServices.h"
 #include "platform/Interaction.h"
+#include "platform/RoundedPi.h"
 #include "platform/StatusCodes.h"
 #include "platform/StringTable.h"
 #include "platform/Transform2D.h"
@@ -735,7 +736,7 @@ int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& inst
     }
     if (instance.Mirror)
         rx = -rx;
-    const double rad = (nest_->NestParms->SlugCutParms.Status ? instance.Angle : 0) / 57.29577951;
+    const double rad = (nest_->NestParms->SlugCutParms.Status ? instance.Angle : 0) / tarnex::kDegreesPerRadian;
     const double ox = rx * std::cos(rad) - ry * std::sin(rad), oy = rx * std::sin(rad) + ry * std::cos(rad);
     absolute_ = partSubprogramMode_ != 2;
     inPartBody_ = true;

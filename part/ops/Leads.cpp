@@ -20,7 +20,6 @@ using tarnex::kStatusSuccess;
 namespace {
 
 constexpr double kPiD = double(kPi);
-constexpr double kDegreesToRadiansDivisor = 57.29577951;
 
 // Degrees to radians as the feature-level lead-in converts them.
 double LeadAngleRadians(int degrees) { return double(float(degrees) * kPi) / 180.0; }
@@ -333,7 +332,7 @@ void CLeadInOutData::Build(const CPartServices& services, double s, double e, fl
         if (LoadCustomLead(services, LeadOutName, outline, ccw, lead) == kStatusSuccess)
             AppendPlaced(LeadOut, lead.Segments, s + (outline == 1 ? kPiD : 0), x, y);
     } else if (LeadOutLength > 0.0005f) {
-        const double b = LeadOutAngle / kDegreesToRadiansDivisor;
+        const double b = LeadOutAngle / kDegreesPerRadian;
         const double angle = (ccw == 0) == (outline != 0) ? s + b : s - b;
         LeadOut.AddTail(std::make_unique<CVector>(float(x + LeadOutLength * std::cos(angle)),
                                                   float(y + LeadOutLength * std::sin(angle))));
@@ -359,7 +358,7 @@ void CLeadInOutData::Build(const CPartServices& services, double s, double e, fl
         LeadInStartY = float(pivot.Y - oy);
         AppendPlaced(LeadIn, feature.Lead.LeadIn, delta, -ox, -oy, feature.X, feature.Y);
     } else {
-        const double c = LeadInAngle / kDegreesToRadiansDivisor;
+        const double c = LeadInAngle / kDegreesPerRadian;
         const double angle = (outline == ccw ? e + c : e - c) + kPiD;
         LeadInStartX = float(gx + LeadInLength * std::cos(angle));
         LeadInStartY = float(gy + LeadInLength * std::sin(angle));

@@ -5,6 +5,7 @@
 #include "part/TextEtchData.h"
 #include "part/ops/StrokeFont.h"
 #include "platform/Numbers.h"
+#include "platform/RoundedPi.h"
 #include "platform/Transform2D.h"
 
 #include <cmath>
@@ -108,7 +109,7 @@ void CPartFeature::BuildTextStrokes(const tarnex::part::CPartServices& services)
     }
     if (VectorList.IsEmpty())
         return;
-    const double a = t.Angle / 57.29577951;
+    const double a = t.Angle / tarnex::kDegreesPerRadian;
     double gx = 0, gy = 0;
     if (t.OrderNumber) {
         gx = t.CenterX - t.Height * 2.5 * 0.933 * std::cos(a);

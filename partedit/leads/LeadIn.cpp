@@ -5,6 +5,7 @@
 #include "platform/Archive.h"
 #include "platform/FileIO.h"
 #include "platform/Path.h"
+#include "platform/RoundedPi.h"
 #include "platform/StatusCodes.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.29577951;
+using tarnex::kDegreesPerRadian;
 constexpr int32_t kSegmentMarker = 99;
 constexpr uint16_t kNewClassTag = 0xFFFF;
 constexpr uint16_t kClassReference = 0x8001;
