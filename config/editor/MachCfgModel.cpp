@@ -36,13 +36,15 @@ void CMachCfgModel::BuildRows()
     type.Choices = types;
     CFormRow size{.Id = kIdTableSize, .Label = u"Table size:", .Kind = FormKind::Combo, .Member = &sizeList_};
     size.Choices = {u"4 x 8", u"5 x 10", u"6 x 12", u"8 x 20", u"Other"};
-    size.Shown = [this] { return machineType_ != 14 && machineType_ != 15; };
+    size.Shown = [this] {
+        return !IsMachine(machineType_, MachineKind::RV70) && !IsMachine(machineType_, MachineKind::KVFiber);
+    };
     CFormRow size14{.Id = kIdTableSize14, .Label = u"Table size:", .Kind = FormKind::Combo, .Member = &size14List_};
     size14.Choices = {u"3015", u"4020"};
-    size14.Shown = [this] { return machineType_ == 14; };
+    size14.Shown = [this] { return IsMachine(machineType_, MachineKind::RV70); };
     CFormRow size15{.Id = kIdTableSize15, .Label = u"Table size:", .Kind = FormKind::Combo, .Member = &size15List_};
     size15.Choices = {u"3015", u"4020", u"Other"};
-    size15.Shown = [this] { return machineType_ == 15; };
+    size15.Shown = [this] { return IsMachine(machineType_, MachineKind::KVFiber); };
     rows_ = {type, size, size14, size15};
     const std::pair<int, float*> travel[] = {
         {kIdMinX, &travelMinX_}, {kIdMaxX, &travelMaxX_}, {kIdMinY, &travelMinY_}, {kIdMaxY, &travelMaxY_}};
@@ -153,7 +155,8 @@ void CMachCfgModel::OnMachineTypeChanged()
     SetDefaultArcParms();
     editor_.ChangeMachineType(oldType, machineType_);
     editor_.FillTimeStudyDefaults(machineType_, tableSize_);
-    if (machineType_ == 0 && editor_.FeedrateMode && editor_.FeedrateMode() == 2 && editor_.SetFeedrateMode)
+    if (IsMachine(machineType_, MachineKind::RV20Sm) && editor_.FeedrateMode && editor_.FeedrateMode() == 2 &&
+        editor_.SetFeedrateMode)
         editor_.SetFeedrateMode(0);
     editor_.SetModified(true);
 }

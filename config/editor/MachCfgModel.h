@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/MachineKind.h"
 #include "config/ClampZone.h"
 #include "config/editor/ConfigEditorModel.h"
 #include "config/editor/RepoSettingsModel.h"
@@ -60,10 +61,13 @@ public:
     void SetDefaultArcParms();
 
     bool ArcParmsShown() const { return machineType_ < 14 || machineType_ > 17; }
-    bool RepositioningShown() const { return machineType_ != 15; }
-    bool RepositioningEnabled() const { return machineType_ != 11; }
-    CString SettingsCaption() const { return machineType_ == 15 ? u"Custom Code" : u"Settings..."; }
-    bool SettingsEnabled() const { return machineType_ == 15 || repositionMode_ != 0; }
+    bool RepositioningShown() const { return !IsMachine(machineType_, MachineKind::KVFiber); }
+    bool RepositioningEnabled() const { return !IsMachine(machineType_, MachineKind::GenericPost); }
+    CString SettingsCaption() const
+    {
+        return IsMachine(machineType_, MachineKind::KVFiber) ? u"Custom Code" : u"Settings...";
+    }
+    bool SettingsEnabled() const { return IsMachine(machineType_, MachineKind::KVFiber) || repositionMode_ != 0; }
     CString TravelCaption() const;
     CString ClampCaption() const;
     CString ToleranceUnits() const { return editor_.Inches() ? u"in." : u"mm."; }
