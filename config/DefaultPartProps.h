@@ -1,5 +1,6 @@
 #pragma once
 #include "cad/records/LayerItem.h"
+#include "common/Grain.h"
 #include "config/DefaultLead.h"
 #include "part/RampSEData.h"
 #include "platform/CString.h"
@@ -21,7 +22,7 @@ struct DefaultPartPropsValues {
     int32_t WhichLead = 0; // with SameLeads: 0 the interior lead, 1 the outline lead for all
     int32_t AutoPair = 0;
     int32_t CommonLine = 0;
-    int32_t Grain = 0;
+    int32_t Grain = tarnex::kGrainAlongX;
     int32_t MirrorImage = 0;
     int32_t RotationIndex = 0;
     float ArcTolerance = 0;

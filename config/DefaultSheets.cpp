@@ -1,6 +1,7 @@
 #include "config/DefaultSheets.h"
 
 #include "common/Constants.h"
+#include "common/Grain.h"
 #include "common/XmlDoc.h"
 #include "config/DefaultsFile.h"
 #include "config/LaserReg.h"
@@ -15,9 +16,9 @@ CString CDefaultSheetEntry::Describe(bool inch) const
     CString text = inch ? CString::Formatted(u"%.3f in. x %.3f in.", double(Length), double(Width))
                         : CString::Formatted(u"%.2f mm x %.2f mm", Length * tarnex::kMillimetresPerInch,
                                              Width * tarnex::kMillimetresPerInch);
-    if (Grain == 0)
+    if (Grain == tarnex::kGrainAlongX)
         text += CString(u" [X Grain]");
-    else if (Grain == 1)
+    else if (Grain == tarnex::kGrainAlongY)
         text += CString(u" [Y Grain]");
     return text;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/Grain.h"
 #include "platform/CString.h"
 #include "platform/CTypedPtrList.h"
 #include "platform/Object.h"
@@ -16,7 +17,7 @@ public:
 
     float Length = 0, Width = 0; // inches
     float XMin = 0, XMax = 0, YMin = 0, YMax = 0;
-    int32_t Grain = 2; // 0 along X, 1 along Y, 2 none
+    int32_t Grain = tarnex::kGrainNone;
     std::vector<CString> Materials;
 
     // The edges of `settings`.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Grain.h"
 #include "platform/CString.h"
 #include "platform/CTypedPtrList.h"
 #include "platform/FileResult.h"
@@ -44,7 +45,7 @@ public:
     CString Order, ID;
     int32_t Structured = 0;
     int32_t RotationAngle = 90;
-    int32_t Grain = 2;
+    int32_t Grain = tarnex::kGrainNone;
     int32_t SpanSheets = 0;
     int32_t PartsOutside = 1;
     CTypedPtrList<CGroupEntry> Entries;

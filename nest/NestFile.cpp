@@ -1,4 +1,5 @@
 // The nest file: the XML form both ways, the older archive form read only.
+#include "common/Grain.h"
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "nest/Nest.h"
@@ -201,7 +202,10 @@ void Int(XmlOut& d, std::string_view name, int32_t v) { d.Int(name, v); }
 void Text(XmlOut& d, std::string_view name, const CString& v) { d.Text(name, v); }
 void Enter(XmlOut& d, std::string_view name) { d.Enter(name); }
 
-const char* SheetGrainText(int32_t grain) { return grain == 0 ? "X" : grain == 1 ? "Y" : ""; }
+const char* SheetGrainText(int32_t grain)
+{
+    return grain == tarnex::kGrainAlongX ? "X" : grain == tarnex::kGrainAlongY ? "Y" : "";
+}
 
 void WriteRamp(XmlOut& d, std::string_view name, int32_t status, const CRampSEData* ramp)
 {

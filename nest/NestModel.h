@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Grain.h"
 #include "config/ClampZone.h"
 #include "part/RampSEData.h"
 #include "platform/Archive.h"
@@ -153,7 +154,7 @@ public:
     float Length = 96.0f, Width = 48.0f;
     int32_t NeedsReposition = 0;
     float XMin = 0, YMin = 0, XMax = 0, YMax = 0; // trim margins
-    int32_t Grain = 2;
+    int32_t Grain = tarnex::kGrainNone;
     ClearedOnCopy<std::unique_ptr<CPart>> FramePart; // built for the overlap check, never stored
     double FrameOffset = 0;
     ClearedOnCopy<std::unique_ptr<CSheet>> Sheet; // the outline built before a run, made again for a copy
@@ -492,7 +493,7 @@ class CSheetQuantity : public CObject {
 public:
     CString Name;
     int32_t Count = 0;
-    int32_t Grain = 2;
+    int32_t Grain = tarnex::kGrainNone;
 };
 
 class CZftPartInfo : public CObject {

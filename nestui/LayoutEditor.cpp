@@ -1,5 +1,6 @@
 #include "nestui/LayoutEditor.h"
 
+#include "common/Grain.h"
 #include "config/ConfigData.h"
 #include "nest/Group.h"
 #include "nest/Nest.h"
@@ -47,8 +48,6 @@ void TurnPoint(double& x, double& y, double cx, double cy, double degrees)
     x = cx + dx * c - dy * s;
     y = cy + dx * s + dy * c;
 }
-
-bool HasGrain(int grain) { return grain == 0 || grain == 1; }
 
 bool IsVertical(const CCutoff& c) { return std::fabs(double(c.StartX) - c.EndX) < 0.001; }
 bool IsHorizontal(const CCutoff& c) { return std::fabs(double(c.StartY) - c.EndY) < 0.001; }

@@ -1,5 +1,6 @@
 #include "nestui/NestDrawing.h"
 
+#include "common/Grain.h"
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "nest/Nest.h"
@@ -347,7 +348,7 @@ void CNestDrawing::DrawSheet(CDrawSurface& dc, const CNestLayout* layout, const 
         if (layout)
             for (const CPartFeature* r : layout->Remnants)
                 DrawFeature(dc, *r, t, pens_.SheetVoid, services);
-        if (entry.Grain == 0 || entry.Grain == 1) {
+        if (HasGrain(entry.Grain)) {
             CPartFeature arrow;
             arrow.BuildGrainArrow(*sheet.Outline, entry.Grain);
             DrawFeature(dc, arrow, t, pens_.SheetVoid, services);
@@ -361,9 +362,9 @@ void CNestDrawing::DrawSheet(CDrawSurface& dc, const CNestLayout* layout, const 
     dc.SelectPen(smooth ? CPen{PenStyle::Solid, 1, 0} : pens_.SheetOutline);
     dc.SelectBrush({BrushStyle::Solid, kSheetFill});
     sheet.Outline->AddToPath(dc, t);
-    if (entry.Grain == 0 || entry.Grain == 1) {
+    if (HasGrain(entry.Grain)) {
         dc.SelectPen(CPen{PenStyle::Null, 0, 0});
-        dc.SelectBrush({entry.Grain == 0 ? BrushStyle::Horizontal : BrushStyle::Vertical, kHatchLines});
+        dc.SelectBrush({entry.Grain == kGrainAlongX ? BrushStyle::Horizontal : BrushStyle::Vertical, kHatchLines});
         sheet.Outline->AddToPath(dc, t);
         dc.SelectPen(smooth ? CPen{PenStyle::Solid, 1, 0} : pens_.SheetOutline);
     }

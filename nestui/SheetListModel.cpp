@@ -1,5 +1,6 @@
 #include "nestui/SheetListModel.h"
 
+#include "common/Grain.h"
 #include "config/ConfigData.h"
 #include "config/DefaultSheetCutoffs.h"
 #include "config/DefaultSheets.h"
@@ -406,7 +407,7 @@ void CSheetListModel::DrawPreview(int row, tarnex::draw::CDrawSurface& dc) const
     const CSheetEntry& e = *Entry(row);
     const CSheet& sheet = *e.Sheet;
     sheet.Fill(dc, dc.Transform());
-    if (e.Grain == 0 || e.Grain == 1) {
+    if (HasGrain(e.Grain)) {
         CPartFeature arrow;
         arrow.BuildGrainArrow(*sheet.Outline, e.Grain);
         arrow.Draw(dc, dc.Transform(), tarnex::nest::PartServicesOf(doc_.Nest().Services()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Grain.h"
 #include "platform/CString.h"
 
 #include <cstdint>
@@ -27,7 +28,7 @@ inline constexpr int kSheetListBadFormat = 413;
 struct CSheetListLine {
     double Length = 0, Width = 0; // as written
     int32_t Quantity = 0;
-    int32_t Grain = 2;
+    int32_t Grain = kGrainNone;
 };
 // kStatusSuccess or 413; a size of 0 or less is refused as well, since it makes no sheet.
 int ParseSheetListLine(std::string_view line, CSheetListLine& out);

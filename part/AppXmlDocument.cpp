@@ -1,5 +1,7 @@
 #include "part/AppXmlDocument.h"
 
+#include "common/Grain.h"
+
 namespace {
 CString& Version()
 {
@@ -16,7 +18,10 @@ CAppXmlDocument::CAppXmlDocument(const char16_t* rootName) : CXmlDoc(rootName)
     ResetPos();
 }
 
-CString CAppXmlDocument::GrainText(int32_t grain) { return CString(grain == 0 ? u"X" : grain == 1 ? u"Y" : u"N"); }
+CString CAppXmlDocument::GrainText(int32_t grain)
+{
+    return CString(grain == tarnex::kGrainAlongX ? u"X" : grain == tarnex::kGrainAlongY ? u"Y" : u"N");
+}
 
 int32_t CAppXmlDocument::GrainFromText(const CString& text)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Grain.h"
 #include "part/CutProcess.h"
 #include "part/PartFeature.h"
 #include "platform/CString.h"
@@ -46,7 +47,7 @@ public:
     CString CadFile;
     CTime CadDate;
     CString Material;
-    int32_t Grain = 2;
+    int32_t Grain = tarnex::kGrainNone;
     int32_t Mirror = 0;
     int32_t CommonLine = 0;
     int32_t AutoPair = 0;

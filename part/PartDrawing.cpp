@@ -1,3 +1,4 @@
+#include "common/Grain.h"
 #include "part/LeadInOutData.h"
 #include "part/MicroWeldData.h"
 #include "part/Part.h"
@@ -318,7 +319,7 @@ void CPart::DrawAntialiased(CDrawSurface& dc, uint32_t colour1, uint32_t colour2
 
 void CPart::DrawGrainArrow(CDrawSurface& dc, double scale, double x, double y, double angle, int grain) const
 {
-    if ((grain != 0 && grain != 1) || !Outline)
+    if (!tarnex::HasGrain(grain) || !Outline)
         return;
     CPartFeature arrow;
     arrow.BuildGrainArrow(*Outline, grain);

@@ -1,5 +1,6 @@
 // The nesting run: the checks, the plans over the sheet sizes, the layout loop with its trials,
 // and one engine connection per trial.
+#include "common/Grain.h"
 #include "platform/Transform2D.h"
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
@@ -52,7 +53,7 @@ template <class Parts> void ComputeMissingAreas(Parts& parts)
         }
 }
 
-char GrainChar(int grain) { return grain == 0 ? 'X' : (grain == 1 ? 'Y' : 'N'); }
+char GrainChar(int grain) { return grain == tarnex::kGrainAlongX ? 'X' : (grain == tarnex::kGrainAlongY ? 'Y' : 'N'); }
 
 int CornerCode(int nestCorner)
 {
@@ -695,11 +696,11 @@ bool CNest::CheckAllParts()
 bool CNest::CheckGrainCompatibility() const
 {
     for (const CSheetEntry* s : SheetList)
-        if (s->Grain != 2)
+        if (s->Grain != tarnex::kGrainNone)
             return true;
     for (const CPartEntry* e : PartList) {
         if (!e->IsGroup) {
-            if (const CPart* p = FindPart(e->Name); p && p->Grain != 2)
+            if (const CPart* p = FindPart(e->Name); p && p->Grain != tarnex::kGrainNone)
                 return false;
             continue;
         }
@@ -707,13 +708,13 @@ bool CNest::CheckGrainCompatibility() const
         if (!g)
             continue;
         if (g->Structured) {
-            if (g->Grain != 2)
+            if (g->Grain != tarnex::kGrainNone)
                 return false;
             continue;
         }
         for (const CGroupEntry* m : g->Entries) {
             const CPart* p = g->FindPart(m->Name);
-            if (!p || p->Grain != 2)
+            if (!p || p->Grain != tarnex::kGrainNone)
                 return false;
         }
     }
@@ -753,7 +754,7 @@ bool CNest::FindTooLargeParts()
         const CPart* part = FindPart(e->Name);
         if (!part || !part->Outline || part->Outline->IsExcluded())
             continue;
-        const int step = part->Grain == 2 ? part->Rotation : 90;
+        const int step = part->Grain == tarnex::kGrainNone ? part->Rotation : 90;
         bool fits = false, considered = false;
         for (int angle = 0; angle < 360 && !fits; angle += step) {
             CTransform2D t;
@@ -765,8 +766,9 @@ bool CNest::FindTooLargeParts()
             for (const CSheetEntry* s : SheetList) {
                 if (s->Remnant)
                     continue;
-                const bool grainSuits = part->Grain == 2 || (part->Grain == s->Grain && (angle == 0 || angle == 180)) ||
-                                        (part->Grain != s->Grain && s->Grain != 2 && (angle == 90 || angle == 180));
+                const bool grainSuits =
+                    part->Grain == tarnex::kGrainNone || (part->Grain == s->Grain && (angle == 0 || angle == 180)) ||
+                    (part->Grain != s->Grain && s->Grain != tarnex::kGrainNone && (angle == 90 || angle == 180));
                 if (!grainSuits)
                     continue;
                 considered = true;
@@ -940,7 +942,7 @@ int CNest::SendGroupToEngine(const CPartEntry& entry, int fitKind)
         if (!part)
             return 0;
         double step = part->Rotation;
-        if (part->Grain != 2 && step > 0 && step < 90)
+        if (part->Grain != tarnex::kGrainNone && step > 0 && step < 90)
             step = 90;
         lastCommonLine = NestParms->CommonLine && part->CommonLine && !reposition;
         const int quantity = cluster ? entry.Quantity : entry.Quantity * m->Quantity;

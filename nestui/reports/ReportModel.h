@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Grain.h"
 #include "config/ClampZone.h"
 #include "platform/CString.h"
 
@@ -24,7 +25,7 @@ class IPartRunTimes;
 struct CReportSheetQuantity {
     CString Name;
     int Count = 0;
-    int Grain = 0;
+    int Grain = kGrainAlongX;
 };
 
 struct CReportPart {
@@ -58,8 +59,8 @@ struct CReportLayout {
     int Position = 0;        // 1-based place in the layout list
     int First = 1, Last = 1; // the sheet numbers it covers
     int Copies = 1;
-    CString Name;  // without its copy suffix
-    int Grain = 2; // of its sheet entry; none when the entry is gone
+    CString Name;           // without its copy suffix
+    int Grain = kGrainNone; // of its sheet entry; none when the entry is gone
     double TrueUtilization = 0, ExternalUtilization = 0, RectangularUtilization = 0;
     double Utilization = 0;                    // of the configured kind
     double RapidDistance = 0, CutDistance = 0; // inches

@@ -1,5 +1,6 @@
 #include "partedit/editor/GeneralPanes.h"
 
+#include "common/Grain.h"
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "config/MachineType.h"
@@ -45,7 +46,7 @@ std::vector<CFormRow> CGeneralPane::Rows()
     r.push_back(rows::Combo(kGrain, u"Grain direction:", &p.Grain, {u"X", u"Y", u"None"}, noAux));
     r.push_back(rows::Combo(kRotation, u"Rotation angle:", &rotation_,
                             {u"0", u"5", u"10", u"30", u"45", u"60", u"90", u"120", u"180"},
-                            [this, noAux] { return noAux() && Part().Grain == 2; }));
+                            [this, noAux] { return noAux() && Part().Grain == kGrainNone; }));
     r.push_back(rows::Check(kMirror, u"Allow mirror image", &p.Mirror,
                             [this, noAux] { return noAux() && !Part().HasTextFeatures(); }));
     r.push_back(rows::Check(kAutoPair, u"Auto pair", &p.AutoPair, [this, noAux] { return noAux() && rotation_ != 0; }));
@@ -66,7 +67,7 @@ void CGeneralPane::BeforeLoad()
     const auto at = std::find(materials_.begin(), materials_.end(), Part().Material);
     material_ = at == materials_.end() ? -1 : int(at - materials_.begin());
     // With a grain direction the part turns by 90 degrees only; the list says so.
-    rotation_ = Part().Grain != 2 ? kGrainRotationIndex : std::clamp(Part().RotationIndex, 0, 8);
+    rotation_ = Part().Grain != kGrainNone ? kGrainRotationIndex : std::clamp(Part().RotationIndex, 0, 8);
 }
 
 void CGeneralPane::AfterSave()
@@ -74,7 +75,8 @@ void CGeneralPane::AfterSave()
     CPart& p = Part();
     if (material_ >= 0 && material_ < int(materials_.size()))
         p.Material = materials_[size_t(material_)];
-    if (p.Grain == 2 && rotation_ >= 0 && rotation_ < int(CPart::kRotations.size()) && rotation_ != p.RotationIndex) {
+    if (p.Grain == kGrainNone && rotation_ >= 0 && rotation_ < int(CPart::kRotations.size()) &&
+        rotation_ != p.RotationIndex) {
         p.RotationIndex = rotation_;
         p.Rotation = CPart::kRotations[size_t(rotation_)];
     }

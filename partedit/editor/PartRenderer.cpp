@@ -1,5 +1,6 @@
 #include "partedit/editor/PartRenderer.h"
 
+#include "common/Grain.h"
 #include "config/MachineType.h"
 #include "part/LeadInOutData.h"
 #include "part/MicroWeldData.h"
@@ -248,7 +249,7 @@ void CPartRenderer::Draw(draw::CDrawSurface& dc, const CPart& part)
     if (list_)
         list_->Counter = counter_;
 
-    if (mode_ == kModeGeneral && part.Grain != 2 && part.Outline) {
+    if (mode_ == kModeGeneral && part.Grain != kGrainNone && part.Outline) {
         CPartFeature arrow;
         arrow.BuildGrainArrow(*part.Outline, part.Grain);
         limit_ = kNoLimit;

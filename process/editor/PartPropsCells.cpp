@@ -1,5 +1,6 @@
 #include "process/editor/PartPropsCells.h"
 
+#include "common/Grain.h"
 #include "common/MachineKind.h"
 #include "config/ConfigData.h"
 #include "config/DefaultPartProps.h"
@@ -130,7 +131,9 @@ public:
         c.push_back(YesNo(p.CommonLine));
         c.push_back(YesNo(p.IntCCW));
         c.push_back(YesNo(p.ExtCCW));
-        c.push_back(p.Grain == 0 ? CString(u"X") : p.Grain == 1 ? CString(u"Y") : CString(u"None"));
+        c.push_back(p.Grain == kGrainAlongX   ? CString(u"X")
+                    : p.Grain == kGrainAlongY ? CString(u"Y")
+                                              : CString(u"None"));
         c.push_back(AutoTab(p, pdf));
         c.push_back(Layers(p));
         return c;
