@@ -1,4 +1,5 @@
 #include "config/LaserReg.h"
+#include "part/PartConstants.h"
 
 #include <initializer_list>
 #include <memory>
@@ -152,7 +153,7 @@ uint32_t CLaserReg::GetColor(const CString& item, const CString& subItem, int se
 
 uint32_t CLaserReg::GetProcessTypeColor(int processIndex) const
 {
-    const int r = processIndex % 12;
-    const int number = r < 0 ? 12 : r + 1;
+    const int r = processIndex % tarnex::part::kProcessSlotCount;
+    const int number = r < 0 ? tarnex::part::kProcessSlotCount : r + 1;
     return GetColor(u"Part - Process", CString::Formatted(u"Process Type %i", number), 0);
 }

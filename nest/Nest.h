@@ -2,6 +2,7 @@
 
 #include "nest/NestModel.h"
 #include "nest/NestServices.h"
+#include "part/PartConstants.h"
 #include "platform/CString.h"
 #include "platform/CTypedPtrList.h"
 #include "platform/FileResult.h"
@@ -39,7 +40,7 @@ struct CNcProgramResult;
 class CNest : public CObject {
 public:
     static constexpr int32_t kFileVersion = 14;
-    static constexpr int kProcessSlotCount = 12;
+    static constexpr int kProcessSlotCount = tarnex::part::kProcessSlotCount;
 
     int32_t Version = 0;
     int32_t IDNum = 1;

@@ -5,6 +5,7 @@
 #include "nest/Nest.h"
 #include "nestui/NestDefaults.h"
 #include "nestui/NestDocument.h"
+#include "part/PartConstants.h"
 
 #include <cmath>
 
@@ -199,7 +200,8 @@ std::vector<CString> CCutSequencePageModel::MaterialChoices() const
 
 CString CCutSequencePageModel::BuildOptionsSummary(const CNestParms& p, const CString (&processNames)[12])
 {
-    CString text = CString(u" ") + processNames[((p.SkeletonProc % 12) + 12) % 12];
+    constexpr int slotCount = tarnex::part::kProcessSlotCount;
+    CString text = CString(u" ") + processNames[((p.SkeletonProc % slotCount) + slotCount) % slotCount];
     if (p.CutoffRampStatus)
         text += u"\n Ramped Start";
     if (p.CutoffRampEndStatus)

@@ -7,6 +7,7 @@
 #include "nestui/NestDocument.h"
 #include "nestui/PartListModel.h"
 #include "part/Part.h"
+#include "part/PartConstants.h"
 #include "part/PartFeature.h"
 #include "platform/FileIO.h"
 #include "platform/Interaction.h"
@@ -208,7 +209,7 @@ const CPart* CGridPartListModel::FindEntryPart(const CGridPartEntry& entry) cons
 int CGridPartListModel::GetEntryProcessType(const CGridPartEntry& entry) const
 {
     const CPart* part = FindEntryPart(entry);
-    return part && part->Outline ? part->Outline->Type % 12 : 0;
+    return part && part->Outline ? part->Outline->Type % tarnex::part::kProcessSlotCount : 0;
 }
 
 bool CGridPartListModel::CheckPartMaterial(const CGridPartEntry& entry)

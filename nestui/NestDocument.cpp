@@ -6,6 +6,7 @@
 #include "nest/Group.h"
 #include "nestui/NestDefaults.h"
 #include "part/Part.h"
+#include "part/PartConstants.h"
 #include "part/PartFeature.h"
 #include "platform/Interaction.h"
 #include "platform/Path.h"
@@ -115,7 +116,7 @@ const CPart* CNestDocument::EntryPart(const CPartEntry& entry) const
 int CNestDocument::GetEntryProcessType(const CPartEntry& entry) const
 {
     const CPart* part = EntryPart(entry);
-    return part && part->Outline ? part->Outline->Type % 12 : 0;
+    return part && part->Outline ? part->Outline->Type % tarnex::part::kProcessSlotCount : 0;
 }
 
 bool CNestDocument::CheckPartMaterial(const CPartEntry& entry) { return CheckMaterialOf(EntryPart(entry), entry.Name); }

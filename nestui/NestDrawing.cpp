@@ -7,6 +7,7 @@
 #include "nest/Sheet.h"
 #include "nestui/SequenceAnimation.h"
 #include "part/Part.h"
+#include "part/PartConstants.h"
 #include "part/PartFeature.h"
 #include "part/PartServices.h"
 #include "part/Vector.h"
@@ -292,7 +293,7 @@ void CNestDrawing::DrawPartLines(CDrawSurface& dc, const CPart& part, const CTra
         if (fixed)
             return *fixed;
         if (options_.ProcessColours)
-            return pens_.ProcessPen(f.Type % 12);
+            return pens_.ProcessPen(f.Type % tarnex::part::kProcessSlotCount);
         return outline ? pens_.PartOutline : pens_.PartFeature;
     };
     const CPartFeature* outline = part.Outline.get();

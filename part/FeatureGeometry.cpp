@@ -462,7 +462,7 @@ bool CPartFeature::LeadInStartsWithArc() const
 
 bool CPartFeature::IsEtchProcess(const CPartServices& services) const
 {
-    const CString name = services.MachineInfo().ProcessName(Type % 12);
+    const CString name = services.MachineInfo().ProcessName(Type % kProcessSlotCount);
     return name.GetLength() >= 4 && name.Left(4).CompareNoCase(CString(u"etch")) == 0;
 }
 
@@ -475,8 +475,8 @@ namespace {
 int IndexOf(const CPartFeature& f, const CVector* v)
 {
     if (v && (v->Opts & VectorFlag::ProcessChange))
-        return v->Process % 12;
-    return f.Type % 12;
+        return v->Process % kProcessSlotCount;
+    return f.Type % kProcessSlotCount;
 }
 } // namespace
 
@@ -496,7 +496,9 @@ int CPartFeature::GetEndProcessIndex() const
 
 int CPartFeature::GetRawProcessIndex(const CPartServices& services) const
 {
-    return tarnex::IsMachine(services.MachineInfo().MachineType(), tarnex::MachineKind::RV10_160i) ? Type : Type % 12;
+    return tarnex::IsMachine(services.MachineInfo().MachineType(), tarnex::MachineKind::RV10_160i)
+               ? Type
+               : Type % kProcessSlotCount;
 }
 
 bool CPartFeature::UsesSecondProcessBank(const CPartServices& services) const

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "common/Grain.h"
+#include "engine/base/clonePtr.h"
 #include "part/CutProcess.h"
+#include "part/PartConstants.h"
 #include "part/PartFeature.h"
 #include "platform/CString.h"
 #include "platform/CTypedPtrList.h"
 #include "platform/FileResult.h"
 #include "platform/NotCopied.h"
 #include "platform/Object.h"
-#include "platform/clonePtr.h"
 #include "platform/Time.h"
 
 #include <array>
@@ -112,7 +113,7 @@ public:
     double RunTime = 0;
     // Cutting-process records of slots 0 to 11, loaded for the end-of-cut planning; memory only.
     // Loaded again by a copy when it plans.
-    ClearedOnCopy<std::array<std::unique_ptr<tarnex::part::ICutProcess>, 12>> ProcessCache;
+    ClearedOnCopy<std::array<std::unique_ptr<tarnex::part::ICutProcess>, tarnex::part::kProcessSlotCount>> ProcessCache;
 
     // The methods in blocks, each headed by the file that defines it.
     // Making, copying and measuring the part: part/Part.cpp.

@@ -12,4 +12,8 @@ inline constexpr float kHalfPi = kHalfPiSingle;
 inline constexpr float kThreeHalfPi = kThreeHalfPiSingle;
 using tarnex::kDegreesPerRadian;
 
+// The configuration's process slots. A feature type or process number past them names an auxiliary
+// process of the slot it leaves modulo this count.
+inline constexpr int kProcessSlotCount = 12;
+
 } // namespace tarnex::part

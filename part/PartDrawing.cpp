@@ -2,6 +2,7 @@
 #include "part/LeadInOutData.h"
 #include "part/MicroWeldData.h"
 #include "part/Part.h"
+#include "part/PartConstants.h"
 #include "part/PartFeature.h"
 #include "part/PartImage.h"
 #include "part/PartServices.h"
@@ -38,7 +39,7 @@ int ArcDirection(const CVector& v) { return v.G == kCounterClockwiseArc ? 1 : 0;
 
 uint32_t ProcessColour(const CPartServices& services, const CPartFeature& f)
 {
-    return services.DrawingColours().ProcessTypeColour(f.Type % 12);
+    return services.DrawingColours().ProcessTypeColour(f.Type % tarnex::part::kProcessSlotCount);
 }
 
 void DrawList(CDrawSurface& dc, const CTransform2D& t, const CTypedPtrList<CVector>& list, bool movesAsLines)

@@ -357,8 +357,9 @@ bool CVector::CrossAxis(float sx, float sy, int axis, float value, float& out, f
 
 int CVector::GetProcessIndex(const CPartServices& services) const
 {
-    return tarnex::IsMachine(services.MachineInfo().MachineType(), tarnex::MachineKind::RV10_160i) ? Process
-                                                                                                   : Process % 12;
+    return tarnex::IsMachine(services.MachineInfo().MachineType(), tarnex::MachineKind::RV10_160i)
+               ? Process
+               : Process % kProcessSlotCount;
 }
 
 bool CVector::UsesSecondProcessBank(const CPartServices& services) const

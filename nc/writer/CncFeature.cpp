@@ -7,6 +7,7 @@
 #include "part/LeadInOutData.h"
 #include "part/MicroWeldData.h"
 #include "part/Part.h"
+#include "part/PartConstants.h"
 #include "part/PartServices.h"
 #include "platform/StatusCodes.h"
 #include "platform/StringTable.h"
@@ -377,7 +378,8 @@ void CCncWriter::WriteMicroWeld(const CVector& element, const CPartFeature& feat
     FlushLine();
     AppendText(u"G84T6", true);
     AppendText(u"M35", true);
-    const int process = (element.Opts & VectorFlag::ProcessChange) ? element.Process % 12 : feature.GetProcessIndex();
+    const int process = (element.Opts & VectorFlag::ProcessChange) ? element.Process % tarnex::part::kProcessSlotCount
+                                                                   : feature.GetProcessIndex();
     SetProcess(process, true, false);
     t.Apply(weld.WeldRestartX, weld.WeldRestartY, x, y);
     WriteMove(0, x, y);
@@ -415,7 +417,8 @@ int CCncWriter::WriteVectors(const CTypedPtrList<CVector>& list, double sx, doub
             }
         }
         if (element.Opts & VectorFlag::ProcessChange)
-            if (const int s = SetProcess(element.Process % 12, false, false); s != kStatusSuccess)
+            if (const int s = SetProcess(element.Process % tarnex::part::kProcessSlotCount, false, false);
+                s != kStatusSuccess)
                 return s;
         if ((element.Opts & VectorFlag::Interruption) && element.LeadData) {
             // A gap in the path: the beam leaves by its lead-out and comes back by its lead-in.

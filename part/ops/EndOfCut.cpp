@@ -4,6 +4,7 @@
 
 #include "common/PlaneDistance.h"
 #include "part/Part.h"
+#include "part/PartConstants.h"
 #include "part/PartFeature.h"
 #include "part/ops/EndOfCutServices.h"
 #include "part/ops/PartOpsServices.h"
@@ -19,7 +20,10 @@ namespace {
 // Pre-cut dwells and pierce times this long or shorter do not stop the beam between paths.
 constexpr double kNoDwell = 0.0009;
 
-const ICutProcess* ProcessOf(const CPart& part, const CPartFeature& f) { return part.ProcessCache[f.Type % 12].get(); }
+const ICutProcess* ProcessOf(const CPart& part, const CPartFeature& f)
+{
+    return part.ProcessCache[f.Type % kProcessSlotCount].get();
+}
 
 // Distance over the product of a feed per minute and a time in milliseconds, in whole numbers
 // first as the control computes it.
@@ -271,9 +275,9 @@ bool CPart::LoadFeatureProcessRecords(const CPartFeature& f, const CString& part
     ICutProcessLibrary* library = Services().ProcessLibrary;
     // The cache holds one record per slot; a second-bank process shares its slot's record.
     auto fill = [&](int slot) {
-        std::unique_ptr<ICutProcess>& record = ProcessCache[slot % 12];
+        std::unique_ptr<ICutProcess>& record = ProcessCache[slot % kProcessSlotCount];
         if (!record && library)
-            record = library->Load(slot % 12, Material, partText);
+            record = library->Load(slot % kProcessSlotCount, Material, partText);
         return record != nullptr;
     };
     if (!fill(f.Type))

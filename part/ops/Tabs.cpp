@@ -3,6 +3,7 @@
 #include "part/LeadInOutData.h"
 #include "part/MicroWeldData.h"
 #include "part/Part.h"
+#include "part/PartConstants.h"
 #include "part/PartFeature.h"
 #include "part/ops/PartOpsServices.h"
 #include "part/ops/TabSettings.h"
@@ -167,7 +168,7 @@ bool CPartFeature::AddMicroWeld(const CPart& part, CVector* v, float px, float p
     w.WeldStartX = float(px + side * std::cos(dir - tarnex::kHalfPiSixFigures));
     w.WeldStartY = float(py + side * std::sin(dir - tarnex::kHalfPiSixFigures));
     const ITabServices* tabs = part.Services().Tabs;
-    double kerf = tabs ? tabs->MicroWeldKerf(v->Process % 12, part.Material) : 0;
+    double kerf = tabs ? tabs->MicroWeldKerf(v->Process % kProcessSlotCount, part.Material) : 0;
     if (kerf < 0.001)
         kerf = 0.01;
     CVector piece;
@@ -348,7 +349,7 @@ bool CPartFeature::EditTabAt(const CPart& part, CVector* v, float px, float py, 
         }
         return choice == kTabOk || choice == kTabDelete ? choice : -1;
     };
-    const int slot = Type % 12;
+    const int slot = Type % kProcessSlotCount;
     CTabSettings props;
     ITabPropsStore* store = services.TabProps;
     if (store)

@@ -263,7 +263,7 @@ int CPartFeature::GenerateOffsetFeatures(const CPartServices& services, float d,
         auto f = std::make_unique<CPartFeature>();
         f->Outline = Outline;
         f->CCW = CCW;
-        f->SetProcess(services, Type % 12);
+        f->SetProcess(services, Type % kProcessSlotCount);
         const int count = service->EntityCount(k);
         for (int i = 1; i <= count; ++i) {
             const int type = service->EntityType(k, i);

@@ -5,6 +5,7 @@
 #include "config/LaserReg.h"
 #include "config/MachineType.h"
 #include "part/Part.h"
+#include "part/PartConstants.h"
 #include "partedit/editor/EditModes.h"
 #include "partedit/editor/EditorTexts.h"
 #include "partedit/dialogs/FormRowMakers.h"
@@ -98,9 +99,9 @@ std::vector<CProcessItem> CPathPane::ProcessItems() const
     std::vector<CProcessItem> items;
     const int n = ProcessCount();
     for (int i = 0; i < n; ++i) {
-        const int slot = i % 12;
+        const int slot = i % tarnex::part::kProcessSlotCount;
         CString text = Config().ProcessNames[slot];
-        if (i >= 12)
+        if (i >= tarnex::part::kProcessSlotCount)
             text += EditorString(EditorText::AuxProcessSuffix);
         items.push_back(
             {text, Colour(u"Part - Process", CString::Formatted(u"Process Type %i", slot + 1).c_str()), i >= 12});

@@ -5,6 +5,7 @@
 #include "part/LeadInOutData.h"
 #include "part/MicroWeldData.h"
 #include "part/Part.h"
+#include "part/PartConstants.h"
 #include "part/PartServices.h"
 #include "partedit/editor/EditModes.h"
 #include "partedit/editor/HeadFlags.h"
@@ -107,7 +108,8 @@ int MarkerSide(double zoom) { return int(zoom * 0.21875 + 0.5) + 8; }
 
 int ProcessPen(int processNumber, int machineType)
 {
-    const int index = IsMachine(machineType, MachineKind::RV10_160i) ? processNumber : processNumber % 12;
+    const int index = IsMachine(machineType, MachineKind::RV10_160i) ? processNumber
+                                                                     : processNumber % tarnex::part::kProcessSlotCount;
     return std::clamp(index, 0, 23);
 }
 

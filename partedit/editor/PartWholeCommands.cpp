@@ -1,6 +1,7 @@
 // The setup panes' whole-part buttons: add to all, remove all, sequencing, leads, rotation,
 // mirroring and text.
 
+#include "part/PartConstants.h"
 #include "partedit/editor/PartEditController.h"
 
 #include "config/ConfigData.h"
@@ -487,7 +488,7 @@ void CPartEditController::DeleteAllTabs()
 
 void CPartEditController::AutoTabs()
 {
-    const int slot = part_.Outline ? part_.Outline->Type % 12 : 0;
+    const int slot = part_.Outline ? part_.Outline->Type % tarnex::part::kProcessSlotCount : 0;
     ITabPropsStore* store = part_.Services().TabProps;
     CTabSettings props;
     if (store)

@@ -3,6 +3,7 @@
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "part/Part.h"
+#include "part/PartConstants.h"
 #include "part/PartFeature.h"
 #include "part/Vector.h"
 #include "part/ui/EditTextDialog.h"
@@ -677,7 +678,7 @@ void CPartView::EditText(CPartFeature& feature)
         return;
     std::vector<CString> names(std::begin(config_.ProcessNames), std::end(config_.ProcessNames));
     const CTextEtchData before = *feature.EtchText;
-    ui::CEditText dialog(before, feature.Type % 12, names, InchUnits(), this);
+    ui::CEditText dialog(before, feature.Type % tarnex::part::kProcessSlotCount, names, InchUnits(), this);
     dialog.setObjectName(QStringLiteral("editText"));
     const int result = dialog.DoModal();
     CPart& part = document_.Part();
