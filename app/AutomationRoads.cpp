@@ -112,7 +112,7 @@ public:
                                                                 !drawing_->Texts.IsEmpty());
         if (settings.PartProps)
             s.Props = *settings.PartProps;
-        s.ConvertTo = settings.ToSheet ? 1 : 0;
+        s.ConvertTo = settings.ToSheet ? kConvertToSheet : kConvertToPart;
         s.Units = settings.Units;
         s.FeatAvoid = settings.FeatureAvoidance ? 1 : 0;
         s.Join = settings.JoinBrokenLinearSegments ? 1 : 0;

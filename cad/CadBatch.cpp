@@ -62,7 +62,7 @@ CString ProposedOutputName(const CString& drawingPath, const CString& folder, in
     const int dot = name.ReverseFind(u'.');
     if (dot >= 0)
         name = name.Left(dot);
-    name += CString(convertTo == 1 ? u".sht" : u".prt");
+    name += CString(convertTo == kConvertToSheet ? u".sht" : u".prt");
     // Without a folder of its own the output goes beside the drawing, not wherever the program
     // was started.
     const CString into = folder.IsEmpty() ? tarnex::FolderPart(drawingPath) : folder;

@@ -48,7 +48,7 @@ CString CCadConvertModel::OutputFolder(int convertTo) const
 {
     if (config_.OneFolderForAll)
         return AsFolder(FolderPart(NormalizeSeparators(drawingPath_)));
-    return AsFolder(convertTo == 1 ? settings_.SheetFilePath : settings_.PartFilePath);
+    return AsFolder(convertTo == kConvertToSheet ? settings_.SheetFilePath : settings_.PartFilePath);
 }
 
 CProcParmEntry* CCadConvertModel::Entry(int index) const
@@ -217,7 +217,7 @@ CCadConvertModel::CBrowse CCadConvertModel::Browse() const
         b.StartFolder = OutputName;
         return b;
     }
-    const bool sheet = Settings.ConvertTo == 1;
+    const bool sheet = Settings.ConvertTo == kConvertToSheet;
     b.Filter = CString(sheet ? u"Sheet Files (*.sht) |*.sht||" : u"Part Files (*.prt) |*.prt||");
     b.Extension = CString(sheet ? u".sht" : u".prt");
     b.Title = CString(sheet ? u"Save Sheet As" : u"Save Part As");
@@ -269,7 +269,7 @@ void CCadConvertModel::Commit()
         settings_.CadFont = Settings.Font;
         settings_.CadTextProcess = Settings.TextProcess;
     }
-    const bool sheet = Settings.ConvertTo == 1;
+    const bool sheet = Settings.ConvertTo == kConvertToSheet;
     const auto storeFolder = [&](const CString& folder) {
         if (sheet)
             settings_.SheetFilePath = folder;

@@ -79,7 +79,7 @@ public:
     std::vector<CString> TextProcessChoices() const;
 
     // Show and enable rules.
-    bool IsPart() const { return Settings.ConvertTo == 0; }
+    bool IsPart() const { return Settings.ConvertTo == kConvertToPart; }
     bool CloseDrawingShown() const { return !batch_; }
     bool TextShown() const { return hasText_ && IsPart(); }
     bool TextOptionsEnabled() const { return TextShown() && Settings.ConvertText != 0; }

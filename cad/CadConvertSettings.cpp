@@ -22,7 +22,7 @@ CadConvertSettings CadConvertSettings::FromSettings(const CLaserReg& settings, c
                                                     int drawingInch, bool hasText)
 {
     CadConvertSettings s(settings);
-    s.ConvertTo = settings.CadConversionType == 1 ? 1 : 0;
+    s.ConvertTo = settings.CadConversionType == kConvertToSheet ? kConvertToSheet : kConvertToPart;
     s.Units = drawingInch ? 1 : 0;
     s.FeatAvoid = settings.CadRunFeatureAvoidance;
     s.Join = settings.CadCombineEntities;

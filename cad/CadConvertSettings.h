@@ -8,14 +8,17 @@
 class CConfigData;
 class CLaserReg;
 
+// What a drawing becomes: the value is the conversion dialog's choice and the stored setting.
+enum CadConvertTarget : int32_t { kConvertToPart = 0, kConvertToSheet = 1 };
+
 // The settings of one drawing conversion, as the conversion dialog fills them.
 struct CadConvertSettings {
     // The part properties start from the new-part defaults of `settings`.
     explicit CadConvertSettings(const CLaserReg& settings) : Props(settings) {}
 
     CDefaultPartProps Props;
-    int32_t ConvertTo = 0; // 0 part, 1 sheet
-    int32_t Units = 1;     // 0 metric, 1 English
+    int32_t ConvertTo = kConvertToPart;
+    int32_t Units = 1; // 0 metric, 1 English
     int32_t FeatAvoid = 1;
     int32_t Join = 1;
     int32_t Cleanup = 1;

@@ -339,11 +339,11 @@ int CDxfConvert::BuildContours(bool allowOpen)
             closed = a == b;
         }
         if (closed) {
-            plane->Kind = 1;
+            plane->Kind = PlaneKind::Closed;
             planes_.AddTail(std::move(plane));
             plane = std::make_unique<CPlane>();
         } else if (allowOpen) {
-            plane->Kind = 2;
+            plane->Kind = PlaneKind::Open;
             planes_.AddTail(std::move(plane));
             plane = std::make_unique<CPlane>();
         } else {
@@ -385,7 +385,7 @@ void CDxfConvert::ComputeAreas()
             continue;
         }
         double sum = 0;
-        if (p->Kind != 2) {
+        if (p->Kind != PlaneKind::Open) {
             // The first segment runs towards the vertex it shares with the second; each other one
             // runs on from where the one before it ended, so the last closes the walk where it
             // began. With two segments both vertices are shared, and only this walk tells which
@@ -433,14 +433,15 @@ int CDxfConvert::FindOutline()
         return CadStatus::NoClosedSurfaces;
     CPlane* candidate = nullptr;
     for (CPlane* p : planes_)
-        if (p->Kind == 1 && (!candidate || Contains(*p, *candidate)))
+        if (p->Kind == PlaneKind::Closed && (!candidate || Contains(*p, *candidate)))
             candidate = p;
     if (!candidate)
         return CadStatus::NoClosedSurfaces;
-    candidate->Kind = ProcessOf(candidate->Segments.front()) == kPreprocessed ? 4 : 0;
+    candidate->Kind =
+        ProcessOf(candidate->Segments.front()) == kPreprocessed ? PlaneKind::PreprocessedOutline : PlaneKind::Outline;
     for (const CPlane* p : planes_)
         if (p != candidate && !Contains(*candidate, *p)) {
-            candidate->Kind = 1;
+            candidate->Kind = PlaneKind::Closed;
             return CadStatus::CannotLocateOutline;
         }
     outline_ = candidate;
@@ -596,7 +597,8 @@ bool CDxfConvert::PreprocessedCheck(const CPartFeature&, const CPlane& plane)
     if (preprocessedAsked_)
         return true;
     for (const CPlane* p : planes_) {
-        if (p == &plane || p->Kind == 2 || p->Segments.empty() || ProcessOf(p->Segments.front()) != kPreprocessed)
+        if (p == &plane || p->Kind == PlaneKind::Open || p->Segments.empty() ||
+            ProcessOf(p->Segments.front()) != kPreprocessed)
             continue;
         if (!Contains(*p, plane))
             continue;
@@ -612,7 +614,7 @@ int CDxfConvert::BuildFeature(const CPlane& plane, CPart& part)
 {
     const tarnex::part::CPartServices& services = *context_.Services;
     auto f = std::make_unique<CPartFeature>();
-    if (plane.Kind == 2) {
+    if (plane.Kind == PlaneKind::Open) {
         f->Open = 1;
     } else {
         f->Area = plane.Area / (scale_ * scale_);
@@ -622,7 +624,7 @@ int CDxfConvert::BuildFeature(const CPlane& plane, CPart& part)
     f->Extents.MaxX = PartX(plane.MaxX);
     f->Extents.MaxY = PartY(plane.MaxY);
     int process = 0;
-    if (plane.Kind == 3) {
+    if (plane.Kind == PlaneKind::MissingOutline) {
         const float w = f->Extents.MaxX - f->Extents.MinX, h = f->Extents.MaxY - f->Extents.MinY;
         f->X = 0, f->Y = 0;
         for (const auto& [x, y] : {std::pair{w, 0.0f}, {w, h}, {0.0f, h}, {0.0f, 0.0f}}) {
@@ -639,7 +641,7 @@ int CDxfConvert::BuildFeature(const CPlane& plane, CPart& part)
             const Curve* c = segs[0]->Entity->Geometry.get();
             const Point2 s = StartOf(c);
             f->X = PartX(s.x), f->Y = PartY(s.y);
-            if (plane.Kind == 2) {
+            if (plane.Kind == PlaneKind::Open) {
                 f->VectorList.AddTail(MakeVector(*segs[0], false));
             } else if (!IsArc(c)) {
                 return CadStatus::Success; // a closed line: nothing to cut
@@ -656,7 +658,7 @@ int CDxfConvert::BuildFeature(const CPlane& plane, CPart& part)
             const CSegment& h = *segs[0];
             const CSegment& i = *segs[1];
             bool hBack, iBack;
-            if (plane.Kind == 2) {
+            if (plane.Kind == PlaneKind::Open) {
                 hBack = h.Start == i.Start || h.Start == i.End;
                 const int shared = hBack ? h.Start : h.End;
                 iBack = shared == i.End;
@@ -670,7 +672,7 @@ int CDxfConvert::BuildFeature(const CPlane& plane, CPart& part)
             f->X = PartX(s.x), f->Y = PartY(s.y);
             f->VectorList.AddTail(MakeVector(h, hBack));
             auto second = MakeVector(i, iBack);
-            if (plane.Kind != 2) {
+            if (plane.Kind != PlaneKind::Open) {
                 second->X = f->X;
                 second->Y = f->Y;
             }
@@ -729,7 +731,7 @@ int CDxfConvert::BuildFeature(const CPlane& plane, CPart& part)
                 f->VectorList.AddTail(std::move(v));
             }
             (void)sx, (void)sy;
-            if (plane.Kind != 2 && f->VectorList.GetCount() >= 2) {
+            if (plane.Kind != PlaneKind::Open && f->VectorList.GetCount() >= 2) {
                 CVector* last = f->VectorList.GetTail();
                 CVector* first = f->VectorList.GetHead();
                 POSITION pos = f->VectorList.GetTailPosition();
@@ -750,11 +752,11 @@ int CDxfConvert::BuildFeature(const CPlane& plane, CPart& part)
             }
             // Lines and arcs joined into arcs enclose another area than the drawing's: the area
             // is that of the contour stored.
-            if (merged && plane.Kind != 2)
+            if (merged && plane.Kind != PlaneKind::Open)
                 f->ComputeArea();
         }
     }
-    if (plane.Kind == 3) {
+    if (plane.Kind == PlaneKind::MissingOutline) {
         // The rectangle that stands for a missing outline has no process.
     } else if (process == kPreprocessed) {
         // Preprocessed contours are kept out of cutting.
@@ -762,20 +764,21 @@ int CDxfConvert::BuildFeature(const CPlane& plane, CPart& part)
         f->SetProcess(services, process);
     }
     f->CCW = 1;
-    if (plane.Kind == 4) {
+    if (plane.Kind == PlaneKind::PreprocessedOutline) {
         f->Opt |= FeatureFlag::Excluded | FeatureFlag::OutlineDrawnFirst;
         f->Outline = 1;
         part.Area += f->Area;
         part.Outline = std::move(f);
-    } else if (process == kPreprocessed && plane.Kind != 0 && plane.Kind != 3) {
+    } else if (process == kPreprocessed && plane.Kind != PlaneKind::Outline &&
+               plane.Kind != PlaneKind::MissingOutline) {
         part.PreProcessed.AddTail(std::move(f));
-    } else if (plane.Kind == 1 || plane.Kind == 2) {
+    } else if (plane.Kind == PlaneKind::Closed || plane.Kind == PlaneKind::Open) {
         if (!PreprocessedCheck(*f, plane))
             return CadStatus::Aborted;
         part.Features.AddTail(std::move(f));
     } else {
         f->Outline = 1;
-        if (plane.Kind == 0)
+        if (plane.Kind == PlaneKind::Outline)
             part.SelfIntersect = plane.SelfIntersects(tolerance_) ? 1 : 0;
         part.Outline = std::move(f);
     }
@@ -792,7 +795,7 @@ int CDxfConvert::BuildPart(CPart& part)
     if (planes_.IsEmpty())
         return CadStatus::NoClosedSurfaces;
     for (const CPlane* p : planes_)
-        if (p != outline_ && (p->Kind == 1 || p->Kind == 2))
+        if (p != outline_ && (p->Kind == PlaneKind::Closed || p->Kind == PlaneKind::Open))
             if (const int st = BuildFeature(*p, part); st != CadStatus::Success)
                 return st;
     if (const int st = BuildFeature(*outline_, part); st != CadStatus::Success)
@@ -1012,13 +1015,14 @@ int CDxfConvert::Convert(const CBlockList<CEntityData>& entities, const CTypedPt
     ClearVertices();
     status = FindOutline();
     if (status != CadStatus::Success) {
-        if (settings.ConvertTo == 1 || planes_.IsEmpty() || !ask.AskYesNo(Text(CadStatus::AskCreateAnyway), false))
+        if (settings.ConvertTo == kConvertToSheet || planes_.IsEmpty() ||
+            !ask.AskYesNo(Text(CadStatus::AskCreateAnyway), false))
             return status;
         boundary_ = CPlane{};
-        boundary_.Kind = 3;
+        boundary_.Kind = PlaneKind::MissingOutline;
         bool firstBox = true;
         for (const CPlane* p : planes_) {
-            if (p->Kind == 0 || p->Kind == 4)
+            if (p->Kind == PlaneKind::Outline || p->Kind == PlaneKind::PreprocessedOutline)
                 continue;
             if (firstBox) {
                 boundary_.MinX = p->MinX, boundary_.MinY = p->MinY, boundary_.MaxX = p->MaxX, boundary_.MaxY = p->MaxY;
@@ -1038,7 +1042,7 @@ int CDxfConvert::Convert(const CBlockList<CEntityData>& entities, const CTypedPt
     if (::stat(tarnex::ToNative(drawingPath).c_str(), &st) == 0)
         part.CadDate = CTime(int64_t(st.st_mtime));
     part.UpdateSizeFromOutline();
-    if (settings.ConvertTo == 1)
+    if (settings.ConvertTo == kConvertToSheet)
         return context_.SaveSheet ? context_.SaveSheet(part, outputPath, *context_.Services) : CadStatus::Aborted;
     if (!AddEtchText(part, texts))
         return CadStatus::Cancel;

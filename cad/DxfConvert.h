@@ -69,10 +69,19 @@ public:
     CEntityData* Entity = nullptr; // not owned
 };
 
+// What a contour is to the part it becomes.
+enum class PlaneKind {
+    Outline,
+    Closed,
+    Open,
+    MissingOutline, // the rectangle drawn round the features when the drawing has no outline
+    PreprocessedOutline,
+};
+
 // One contour: its segments in chain order (not owned).
 class CPlane : public CObject {
 public:
-    int Kind = 1; // 0 outline, 1 closed, 2 open, 3 rectangle for a missing outline, 4 preprocessed outline
+    PlaneKind Kind = PlaneKind::Closed;
     int Reversed = 0;
     double Area = 0;
     double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;

@@ -143,7 +143,7 @@ CadConvertSettings CShapeEditModel::ConversionSettings(const CConfigData& config
     const POSITION pos = materialIndex >= 0 ? config.ProcessEntries.FindIndex(materialIndex) : nullptr;
     if (const CProcParmEntry* entry = pos ? config.ProcessEntries.GetAt(pos) : nullptr; entry && entry->Props)
         s.Props.Copy(*entry->Props);
-    s.ConvertTo = 0;
+    s.ConvertTo = kConvertToPart;
     s.Units = inchDisplay ? 1 : 0;
     s.FeatAvoid = 1;
     s.Join = 1;

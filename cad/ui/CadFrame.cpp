@@ -98,7 +98,7 @@ void CCadFrame::Convert()
         CCadConversion conversion(services_, interaction);
         status = drawing.ConvertToPart(path, output, settings, conversion.Context());
     }
-    if (status == kStatusSuccess && settings.ConvertTo == 0) {
+    if (status == kStatusSuccess && settings.ConvertTo == kConvertToPart) {
         // A window of the part's old file goes first; the new file opens in the part window.
         if (Host().FindDocument(output))
             Host().CloseDocument(output);

@@ -163,7 +163,7 @@ int ImportCommand(int argc, char** argv, program::CProgramObjects& program)
     CLaserReg& reg = program.Settings();
     int inch = reg.CadUnits ? 1 : 0;
     bool unitsGiven = false;
-    bool sheet = reg.CadConversionType == 1;
+    bool sheet = reg.CadConversionType == kConvertToSheet;
     std::vector<std::pair<std::string, std::string>> rest;
     for (int i = 4; i < argc; ++i) {
         const std::string a = argv[i];
@@ -239,7 +239,7 @@ int ConvertWithOptions(program::CProgramObjects& program, CCadFile& drawing, con
 {
     CadConvertSettings s =
         CadConvertSettings::FromSettings(program.Settings(), program.Config(), drawing.Inch, !drawing.Texts.IsEmpty());
-    s.ConvertTo = sheet ? 1 : 0;
+    s.ConvertTo = sheet ? kConvertToSheet : kConvertToPart;
     for (const auto& [key, value] : rest) {
         int n = 0;
         bool ok = true;
