@@ -161,8 +161,12 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
         if (c.M50AtSheetStart)
             WritePalletChange(true);
         if (p.DivideSkeleton && !equalSheets_ && !sheet->Remnant && !layout.Cutoffs.IsEmpty()) {
-            AppendText(CString::Formatted(u"#%i=%s(SHEET WIDTH FOR CUTOFFS)", 120, Fixed(Units(sheet->Width))), true);
-            AppendText(CString::Formatted(u"#%i=%s(SHEET LENGTH FOR CUTOFFS)", 121, Fixed(Units(sheet->Length))), true);
+            AppendText(
+                CString::Formatted(u"#%i=%s(SHEET WIDTH FOR CUTOFFS)", kSheetWidthVariable, Fixed(Units(sheet->Width))),
+                true);
+            AppendText(CString::Formatted(u"#%i=%s(SHEET LENGTH FOR CUTOFFS)", kSheetLengthVariable,
+                                          Fixed(Units(sheet->Length))),
+                       true);
         }
     }
     if (layout.Reposition) {

@@ -152,8 +152,12 @@ int CCncWriter::WriteProgramHeader()
                                       static_cast<int>(m67Dwell_ * 1000 + 0.5)),
                    true);
     if (equalSheets_) {
-        AppendText(CString::Formatted(u"#%i=%s(SHEET WIDTH FOR CUTOFFS)", 120, Fixed(Units(commonWidth_))), true);
-        AppendText(CString::Formatted(u"#%i=%s(SHEET LENGTH FOR CUTOFFS)", 121, Fixed(Units(commonLength_))), true);
+        AppendText(
+            CString::Formatted(u"#%i=%s(SHEET WIDTH FOR CUTOFFS)", kSheetWidthVariable, Fixed(Units(commonWidth_))),
+            true);
+        AppendText(
+            CString::Formatted(u"#%i=%s(SHEET LENGTH FOR CUTOFFS)", kSheetLengthVariable, Fixed(Units(commonLength_))),
+            true);
     }
     if (c.LeadInFeedVariable && leadInFeedSet_ && !leadInFeedsDiffer_ && leadInFeedMode_ == 2) {
         AppendText(CString::Formatted(u"#%i=%i", c.LeadInFeedVariableNumber, FeedUnits(leadInFeedValue_)));

@@ -567,8 +567,12 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
         return s;
     if (const int s = CheckLibraryRanges(); s != kStatusSuccess)
         return s;
-    if (dialect_->HasPartialHeadRaise() && c.M47UserValue == 1 && c.PartialZUpDistance < 0.75)
-        Message(CString::Formatted(TableText(kTextPartialZUpLow), 0.75, 19));
+    // The smallest partial Z-up distance the partial head raise is meant for, in inches and as the
+    // message gives it in millimetres.
+    constexpr double kPartialZUpMinimum = 0.75;
+    constexpr int kPartialZUpMinimumMm = 19;
+    if (dialect_->HasPartialHeadRaise() && c.M47UserValue == 1 && c.PartialZUpDistance < kPartialZUpMinimum)
+        Message(CString::Formatted(TableText(kTextPartialZUpLow), kPartialZUpMinimum, kPartialZUpMinimumMm));
 
     for (CPart* part : nest.LoadedParts)
         if (part->HasCounterText()) {
@@ -596,7 +600,7 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
     }
     // The cutoffs' sheet-size variables would overwrite the M67 dwell given through the same one.
     if (parms.DivideSkeleton && c.DwellVariableAfterM67 && m67Dwell_ > 0 &&
-        (c.DwellVariableNumber == 120 || c.DwellVariableNumber == 121)) {
+        (c.DwellVariableNumber == kSheetWidthVariable || c.DwellVariableNumber == kSheetLengthVariable)) {
         if (services_.Interaction)
             services_.Interaction->ShowMessage(
                 CString::Formatted(TableText(kTextM67DwellConflict), c.DwellVariableNumber),

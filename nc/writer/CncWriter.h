@@ -59,6 +59,10 @@ inline constexpr int kNcXTravel = 7021;
 inline constexpr int kNcSubprogramNumberReused = 7201;
 // A nest that needs output this writer does not write yet; refused rather than written wrong.
 inline constexpr int kNcNotWritten = 7202;
+
+// The macro variables a sheet's cutoffs read its width and length from.
+inline constexpr int kSheetWidthVariable = 120;
+inline constexpr int kSheetLengthVariable = 121;
 } // namespace tarnex::nc
 
 // One program piece held until the end of a run: the main program, a sheet subprogram or a part
