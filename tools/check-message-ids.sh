@@ -100,9 +100,11 @@ if os.path.isfile(ids_path) and os.path.isfile(catalogue_path):
         if number not in catalogue and number not in own_text:
             bad.append(f'{os.path.relpath(ids_path, root)}: {name} names message {number}, which the catalogue does not hold')
 
-# The application's string-table lookups. A member call (e.Text(8) of a drawing entity) is not one.
+# The application's string-table lookups, qualified by their namespace or not
+# (tarnex::StringTableText(375) is one). A member call (e.Text(8) of a drawing entity) is not one.
 app_calls = ['Notify', 'Text', 'StringTableText', 'TableText']
-app_start = re.compile(r'(?<![A-Za-z0-9_.>:])(' + '|'.join(app_calls) + r')\s*\(')
+app_start = re.compile(r'(?<![A-Za-z0-9_.>:])(?:(?:::)?(?:[A-Za-z_][A-Za-z0-9_]*::)+)?(' + '|'.join(app_calls) +
+                       r')\s*\(')
 app_skip = {'engine', 'tests', 'fuzz', 'bench', 'build', 'data', 'cmake'}
 for top in sorted(os.listdir(root)):
     if top in app_skip or top.startswith('.') or not os.path.isdir(os.path.join(root, top)):

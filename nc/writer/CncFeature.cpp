@@ -3,6 +3,7 @@
 #include "nc/writer/CncWriter.h"
 
 #include "config/ConfigData.h"
+#include "nc/writer/NcTextIds.h"
 #include "nest/Nest.h"
 #include "part/LeadInOutData.h"
 #include "part/MicroWeldData.h"
@@ -582,7 +583,7 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
         return kStatusSuccess;
     }
     if (c.CommentFeatureSequence && (feature.Opt & FeatureFlag::Text) && feature.EtchText)
-        WriteComment(CString::Formatted(CString(tarnex::StringTableText(375)), feature.EtchText->Text));
+        WriteComment(CString::Formatted(CString(tarnex::StringTableText(kTextEtchedText)), feature.EtchText->Text));
     if (lineNumbers_) {
         WriteRestartLabel(u"Goto Feature");
         lastFeed_ = 0;

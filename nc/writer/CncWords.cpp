@@ -4,6 +4,7 @@
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "nc/writer/NcNumber.h"
+#include "nc/writer/NcTextIds.h"
 #include "nest/Nest.h"
 #include "part/Part.h"
 #include "platform/FileIO.h"
@@ -377,7 +378,7 @@ CString CCncWriter::FormatRunTime(double seconds)
 {
     const int minutes = static_cast<int>(seconds / 60);
     const int rest = static_cast<int>(seconds - 60.0 * minutes + 0.5);
-    return CString::Formatted(CString(tarnex::StringTableText(733)), minutes, rest);
+    return CString::Formatted(CString(tarnex::StringTableText(tarnex::nc::kTextRunTime)), minutes, rest);
 }
 
 bool CCncWriter::WriteRunTimeComment(double seconds, const CString& programPath)

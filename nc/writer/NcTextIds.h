@@ -25,5 +25,7 @@ inline constexpr int kTextPartialZUpLow = 2023;       // the partial Z-up distan
 inline constexpr int kTextM67DwellConflict = 742;     // the M67 dwell variable is the cutoffs' one
 inline constexpr int kTextShortLeadIns = 359;         // lead-ins shorter than the kerf width
 inline constexpr int kTextRunTimesFailed = 721;       // the estimated run times could not be calculated
+inline constexpr int kTextEtchedText = 375;           // "Text: %s"
+inline constexpr int kTextRunTime = 733;              // "Est. Run Time = %3im. %02is."
 
 } // namespace tarnex::nc

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The message-id check on a planted application tree: named ids, member calls and numbers in
 # comments and strings pass; a string-table text looked up by number fails, in every call that
-# looks one up, in every application folder.
+# looks one up, qualified by its namespace or not, in every application folder.
 set -u
 root=$1
 check="$root/tools/check-message-ids.sh"
@@ -18,6 +18,7 @@ void good()
     const std::string layer = e.Text(8, "0");
     ui->AskYesNo(Text(kRunAskGrainMismatch), true);
     Show(CString(u"Text(661)"));
+    Show(CString(tarnex::StringTableText(kTextRunTime)));
 }
 G
 fail=0
@@ -32,12 +33,14 @@ void bad()
         661), true);
     CString(StringTableText(61712));
     return TableText(7108);
+    WriteComment(CString(tarnex::StringTableText(375)));
+    return ::tarnex::nc::TableText(733);
 }
 B
 if out=$(bash "$check" "$tree"); then
     echo "planted bare numbers passed the check"; fail=1
 fi
-for line in 3 4 6 7; do
+for line in 3 4 6 7 8 9; do
     if ! grep -q "nest/run/bad.cpp:$line:" <<<"$out"; then
         echo "the planted number on line $line was not found:"; echo "$out"; fail=1
     fi
