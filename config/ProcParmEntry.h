@@ -1,8 +1,8 @@
 #pragma once
 #include "config/DefaultPartProps.h"
+#include "engine/base/clonePtr.h"
 #include "platform/CString.h"
 #include "platform/Object.h"
-#include "platform/clonePtr.h"
 
 #include <cstdint>
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/clonePtr.h"
 #include "nest/NestModel.h"
 #include "nest/NestServices.h"
 #include "part/PartConstants.h"
@@ -8,7 +9,6 @@
 #include "platform/FileResult.h"
 #include "platform/NotCopied.h"
 #include "platform/Object.h"
-#include "platform/clonePtr.h"
 
 #include <array>
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include "common/Grain.h"
 #include "config/ClampZone.h"
+#include "engine/base/clonePtr.h"
 #include "part/RampSEData.h"
 #include "platform/Archive.h"
 #include "platform/CString.h"
@@ -9,7 +10,6 @@
 #include "platform/FieldRow.h"
 #include "platform/NotCopied.h"
 #include "platform/Object.h"
-#include "platform/clonePtr.h"
 #include "process/records/SlugCutParms.h"
 
 #include <array>

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/base/clonePtr.h"
 #include "part/FloatBox.h"
 #include "part/LeadInOutData.h"
 #include "part/RampSEData.h"
 #include "part/TextEtchData.h"
 #include "part/Vector.h"
-#include "platform/clonePtr.h"
 #include "platform/CString.h"
 #include "platform/CTypedPtrList.h"
 #include "platform/NotCopied.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/base/clonePtr.h"
 #include "part/FloatBox.h"
 #include "part/RampSEData.h"
-#include "platform/clonePtr.h"
 #include "platform/Object.h"
 
 #include <cstddef>

@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # Fails when a file reaches across a layer. The layers are the folder list TARNEX_SOURCE_DIRS of the
 # top CMakeLists.txt, lowest first: a file includes headers of its own folder and of folders listed
-# before it only. Besides, the engine includes only itself, the standard library and the headers of
-# platform/ that stand alone (no source file of their own, nothing but the standard library
-# included), which it needs no link to; no headless
-# folder includes a header of a ui/ folder or of Qt Widgets, and every source file of a listed
-# folder is named in that folder's CMakeLists.txt, so that it is built by the target of its folder.
+# before it only. Besides, the engine includes only itself and the standard library, no header of
+# any application folder, platform/ among them (what both use lives at the engine's lowest layer,
+# which the application reaches too); no headless folder includes a header of a ui/ folder or of
+# Qt Widgets, and every source file of a listed folder is named in that folder's CMakeLists.txt, so that it is built by the target of its folder.
 # The engine's folders are listed layer by layer: base, geometry, profiles, placement, modules,
 # api, io, then the engine's whole library.
 set -u
@@ -58,18 +57,6 @@ include = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 app = re.compile(r'^(Q[A-Za-z]*|qt[a-z]*|(platform|common|config|part|process|nest|nc|partedit|cad|nestui|app|tools)/)')
 window = re.compile(r'/ui/|QtWidgets|^Q(Widget|Dialog|MainWindow|Application)$')
 
-def stands_alone(header):
-    # A platform header the engine may use: header-only and over the standard library alone.
-    if not (header.startswith('platform/') and header.endswith('.h') and header.count('/') == 1):
-        return False
-    if not os.path.exists(header) or os.path.exists(header[:-2] + '.cpp'):
-        return False
-    for line in open(header, encoding='utf-8', errors='replace'):
-        m = include.match(line)
-        if m and (app.match(m.group(1)) or '/' in m.group(1) or '.' in m.group(1)):
-            return False
-    return True
-
 for d in order:
     listed = None
     if os.path.exists(os.path.join(d, 'CMakeLists.txt')):
@@ -91,11 +78,11 @@ for d in order:
                 if not m:
                     continue
                 target = m.group(1)
-                if own.startswith('engine') and app.match(target) and not stands_alone(target):
+                theirs = folder_of(target)
+                if own.startswith('engine') and (app.match(target) or (theirs and not theirs.startswith('engine'))):
                     problems.append(f'{path}:{n}: engine file includes a Qt or application header: {target}')
                 if not ui and window.search(target):
                     problems.append(f'{path}:{n}: headless file includes a window header: {target}')
-                theirs = folder_of(target)
                 if theirs is not None and rank[theirs] > rank[own]:
                     problems.append(f'{path}:{n}: includes {target} of {theirs}, a layer above {own}')
 for p in problems:

@@ -4,7 +4,8 @@
 // over, and null is allowed. A record that owns its children through holders copies with its
 // defaulted copy constructor and assignment, so a field added later is copied without anyone
 // remembering to. Constness reaches the pointee: a const record gives its children out const.
-// Standard C++ only and header-only, so the nesting engine uses it too.
+// Standard C++ only and header-only, at the engine's lowest layer, which the application reaches
+// too: both build their records on it.
 
 #include <cstddef>
 #include <memory>
@@ -32,8 +33,7 @@ public:
     // The copy is made before the old pointee goes, so a failed copy leaves the holder as it was.
     clonePtr& operator=(const clonePtr& other)
     {
-        if (this != &other)
-            owner_ = other.copyOwner();
+        if (this != &other) owner_ = other.copyOwner();
         return *this;
     }
     clonePtr& operator=(clonePtr&&) noexcept = default;

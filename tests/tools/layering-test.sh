@@ -39,13 +39,13 @@ lay
 printf 'int stray() { return 1; }\n' > "$work/tree/engine/base/nestStray.cpp"
 expect 1 'nestStray.cpp: not named in engine/base/CMakeLists.txt' 'a file its folder does not build'
 
-# A platform header that stands alone (header-only, standard library only) may serve the engine;
-# one with a source file of its own, or one over another project header, may not.
+# No platform header serves the engine, not even one that stands alone (header-only, standard
+# library only), nor one with a source file of its own or over another project header.
 lay
 mkdir -p "$work/tree/platform"
 printf '#pragma once\n#include <memory>\n' > "$work/tree/platform/holder.h"
 printf '#pragma once\n#include "platform/holder.h"\n' > "$work/tree/engine/base/nestLow.h"
-expect 0 'layering: ok' 'a stand-alone platform header in the engine'
+expect 1 'engine file includes a Qt or application header: platform/holder.h' 'a stand-alone platform header in the engine'
 
 lay
 mkdir -p "$work/tree/platform"
@@ -60,10 +60,17 @@ printf '#pragma once\n#include "platform/CString.h"\n' > "$work/tree/platform/ho
 printf '#pragma once\n#include "platform/holder.h"\n' > "$work/tree/engine/base/nestLow.h"
 expect 1 'engine file includes a Qt or application header: platform/holder.h' 'a platform header over another project header'
 
+# Nor a header of a listed application folder the pattern of application folders does not name.
+lay
+mkdir -p "$work/tree/program"
+printf '#pragma once\n' > "$work/tree/program/Globals.h"
+printf '#pragma once\n#include "program/Globals.h"\n' > "$work/tree/engine/base/nestLow.h"
+expect 1 'engine file includes a Qt or application header: program/Globals.h' 'an application folder in the engine'
+
 # The engine's folders are listed layer by layer: one of a lower layer after a higher one fails.
 lay
 sed -i 's|^  engine  *#.*|  engine/base/late\n&|' "$work/tree/CMakeLists.txt"
 expect 1 'engine/base/late is listed after engine/io/text, a folder of a higher engine layer' 'a lower engine layer listed late'
 
-[ $fail -eq 0 ] && echo "layering check: 8 passed, 0 failed"
+[ $fail -eq 0 ] && echo "layering check: 9 passed, 0 failed"
 exit $fail

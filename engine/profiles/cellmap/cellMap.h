@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/clonePtr.h"
+#include "engine/base/clonePtr.h"
 
 namespace zorafit {
 

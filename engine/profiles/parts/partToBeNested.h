@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/clonePtr.h"
 #include "engine/profiles/parts/grainDirection.h"
 #include "engine/profiles/parts/partClusterInfo.h"
 #include "engine/profiles/parts/partGroupMembers.h"
 #include "engine/profiles/parts/partType.h"
-#include "platform/clonePtr.h"
 
 namespace zorafit {
 

@@ -1,4 +1,4 @@
-#include "platform/clonePtr.h"
+#include "engine/base/clonePtr.h"
 
 #include <gtest/gtest.h>
 
