@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -89,11 +90,22 @@ TEST(RunTimeModelPmacRapidTime, HeavyMachinesAccelerateSlowerAboveEightInches)
 
 TEST(RunTimeModelPmacRapidTime, NoInputOverflowsTheAccelerationTimes)
 {
-    PmacRapidOptions options;
-    int ta = 0, ts = 0;
-    PmacRapidTime(1e300, 1e300, 1e-300, 1e300, options, ta, ts);
-    PmacRapidTime(1, std::nan(""), 1, 1, options, ta, ts);
-    SUCCEED();
+    // Times past an int stop at its largest; a speed that is not a number adds no acceleration
+    // time of its own, only the two blends.
+    const struct {
+        double D, V, A, Ts;
+        int ta, ts;
+    } cases[] = {
+        {.D = 1e300, .V = 1e300, .A = 1e-300, .Ts = 1e300, .ta = INT_MAX, .ts = INT_MAX},
+        {.D = 1, .V = std::nan(""), .A = 1, .Ts = 1, .ta = 2, .ts = 1},
+    };
+    for (const auto& c : cases) {
+        PmacRapidOptions options;
+        int ta = -1, ts = -1;
+        PmacRapidTime(c.D, c.V, c.A, c.Ts, options, ta, ts);
+        EXPECT_EQ(ta, c.ta) << c.D;
+        EXPECT_EQ(ts, c.ts) << c.D;
+    }
 }
 
 TEST(RunTimeModelSmallForms, MinimumAndLookAheadTimes)
