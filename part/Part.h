@@ -2,7 +2,7 @@
 
 #include "common/Grain.h"
 #include "engine/base/clonePtr.h"
-#include "part/CutProcess.h"
+#include "part/ICutProcess.h"
 #include "part/PartConstants.h"
 #include "part/PartFeature.h"
 #include "platform/CString.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "part/CutProcess.h"
+#include "part/ICutProcess.h"
 #include "platform/CString.h"
 
 #include <memory>

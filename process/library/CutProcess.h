@@ -1,5 +1,5 @@
 #pragma once
-#include "part/CutProcess.h"
+#include "part/ICutProcess.h"
 #include "part/ops/EndOfCutServices.h"
 #include "part/ops/PartOpsServices.h"
 #include "platform/CString.h"
