@@ -1,18 +1,19 @@
 #include "config/ui/ClampGrid.h"
 
 #include "nestui/NestDocument.h"
+#include "platform/SharedTextIds.h"
 
 #include <QHeaderView>
 #include <QPalette>
 
 namespace tarnex::ui {
 
-using tarnex::nestui::CClampGridModel;
+using tarnex::config::CClampGridModel;
 
 CClampGrid::CClampGrid(QWidget* parent) : CGridList(parent)
 {
     setColumnCount(CClampGridModel::kColumns + 1);
-    setRowCount(tarnex::nestui::kClampRows);
+    setRowCount(tarnex::config::kClampRows);
     QStringList captions{QString()};
     for (int c = 1; c <= CClampGridModel::kColumns; ++c)
         captions << QString::fromStdU16String(CClampGridModel::Caption(c).Str());
@@ -44,7 +45,7 @@ void CClampGrid::Refill()
     filling_ = true;
     const bool editable = model_->Editable();
     const QPalette palette = this->palette();
-    for (int row = 1; row <= tarnex::nestui::kClampRows; ++row)
+    for (int row = 1; row <= tarnex::config::kClampRows; ++row)
         for (int column = 1; column <= CClampGridModel::kColumns; ++column) {
             const QString text = QString::fromStdU16String(model_->CellText(row, column).Str());
             auto* item = new QTableWidgetItem;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nestui/SheetBoundariesModel.h"
+#include "config/ClampGridModel.h"
 #include "platform/ui/GridList.h"
 
 #include <functional>
@@ -16,7 +16,7 @@ public:
     explicit CClampGrid(QWidget* parent = nullptr);
 
     // Shows the model's zones; the grid works on them in place.
-    void Setup(tarnex::nestui::CClampGridModel& model);
+    void Setup(tarnex::config::CClampGridModel& model);
     void SetEditable(bool editable);
     // Every stored change, once more for a change of the enable box.
     std::function<void()> GridModified;
@@ -27,7 +27,7 @@ private:
     void Refill();
     void OnItemChanged(QTableWidgetItem* item);
 
-    tarnex::nestui::CClampGridModel* model_ = nullptr;
+    tarnex::config::CClampGridModel* model_ = nullptr;
     bool filling_ = false;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nestui/SheetBoundariesModel.h"
+#include "config/ClampGridModel.h"
 #include "platform/ui/DialogBase.h"
 
 #include <functional>
@@ -57,7 +57,7 @@ private:
     config::CConfigEditorModel& editor_;
     config::CMachCfgModel& model_;
     config::CMachCfgController& sets_;
-    nestui::CClampGridModel gridModel_;
+    config::CClampGridModel gridModel_;
     QComboBox* configs_ = nullptr;
     QGroupBox* travel_ = nullptr;
     QGroupBox* clamps_ = nullptr;

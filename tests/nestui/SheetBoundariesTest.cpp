@@ -2,12 +2,14 @@
 
 #include "config/LaserReg.h"
 #include "nest/NestModel.h"
+#include "platform/SharedTextIds.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace tarnex::nestui;
+using tarnex::config::CClampGridModel;
 
 const tarnex::CFormRow& RowOf(const CSheetBoundariesModel& m, int id)
 {
