@@ -1,6 +1,6 @@
 #include "app/ui/ExplorerTree.h"
 
-#include "nestui/reports/ReportServices.h"
+#include "platform/ui/DesktopServices.h"
 
 #include <QAction>
 #include <QApplication>
@@ -84,7 +84,7 @@ CExplorerTree::CExplorerTree(OpenFile open, QWidget* parent)
         QAction* chosen = menu.exec(QCursor::pos());
         return chosen == copy ? DropEffect::copy : chosen == move ? DropEffect::move : DropEffect::none;
     };
-    OpenFolder = [](const QString& folder) { return reports::OpenWithShell(CString(folder.toStdU16String())); };
+    OpenFolder = [](const QString& folder) { return ui::OpenWithShell(CString(folder.toStdU16String())); };
 }
 
 void CExplorerTree::Attach()

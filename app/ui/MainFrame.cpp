@@ -799,7 +799,7 @@ bool CMainFrame::Mail(const std::vector<CString>& files)
     return mail_->SendFiles(files);
 }
 
-bool CMainFrame::OpenWithShell(const CString& path) { return reports::OpenWithShell(path); }
+bool CMainFrame::OpenWithShell(const CString& path) { return ui::OpenWithShell(path); }
 
 void CMainFrame::ShowStatus(const CString& text) { statusBar()->showMessage(Q(text)); }
 

@@ -11,11 +11,6 @@
 #include "part/PartImage.h"
 #include "platform/Path.h"
 
-#include <QFileInfo>
-#include <QProcess>
-#include <QString>
-#include <QStringList>
-
 #include <exception>
 
 namespace tarnex::reports {
@@ -58,23 +53,5 @@ double CPlotPartRunTimes::RunTimePerPart(const CPart& part) const
             return seconds;
     return 0.0;
 }
-
-bool OpenWithShell(const CString& path)
-{
-    if (path.IsEmpty())
-        return false;
-    const QString file = QFileInfo(QString::fromStdString(tarnex::ToNative(path))).absoluteFilePath();
-    return QProcess::startDetached(QStringLiteral("xdg-open"), QStringList{file});
-}
-
-bool CDesktopReportDocuments::CloseDocument(const CString& path)
-{
-    (void)path;
-    return false;
-}
-
-void CDesktopReportDocuments::OpenDocument(const CString& path) { OpenWithShell(path); }
-
-void CDesktopReportDocuments::OpenExternal(const CString& path) { OpenWithShell(path); }
 
 } // namespace tarnex::reports

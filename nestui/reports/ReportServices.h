@@ -35,18 +35,4 @@ private:
     std::vector<std::pair<CString, double>> times_;
 };
 
-// Opens a file with the program the desktop associates with it (xdg-open), detached. The path is
-// one argument of its own, never read by a shell, and made absolute so that it cannot pass for an
-// option. False when xdg-open could not be started.
-bool OpenWithShell(const CString& path);
-
-// The windowed program's report documents: it keeps none of its own yet, so every report opens
-// in the desktop's viewer.
-class CDesktopReportDocuments final : public IReportDocuments {
-public:
-    bool CloseDocument(const CString& path) override;
-    void OpenDocument(const CString& path) override;
-    void OpenExternal(const CString& path) override;
-};
-
 } // namespace tarnex::reports

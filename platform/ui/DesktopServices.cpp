@@ -101,4 +101,12 @@ bool CXdgMail::SendFiles(const std::vector<CString>& paths)
     return false;
 }
 
+bool OpenWithShell(const CString& path)
+{
+    if (path.IsEmpty())
+        return false;
+    const QString file = QFileInfo(QString::fromStdString(tarnex::ToNative(path))).absoluteFilePath();
+    return QProcess::startDetached(QStringLiteral("xdg-open"), QStringList{file});
+}
+
 } // namespace tarnex::ui

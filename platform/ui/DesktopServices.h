@@ -10,6 +10,11 @@
 
 namespace tarnex::ui {
 
+// Opens a file with the program the desktop associates with it (xdg-open), detached. The path is
+// one argument of its own, never read by a shell, and made absolute so that it cannot pass for an
+// option. False when xdg-open could not be started.
+bool OpenWithShell(const CString& path);
+
 // Sends files by e-mail through the desktop's mail program: one new message, the files attached,
 // the user writes the rest. The document windows' Email commands call it.
 class IMailService {

@@ -3,8 +3,8 @@
 #include "config/ConfigData.h"
 #include "config/ProcParmEntry.h"
 #include "config/ui/DefPartPropsDlg.h"
-#include "nestui/reports/ReportServices.h"
 #include "platform/Path.h"
+#include "platform/ui/DesktopServices.h"
 #include "platform/ui/QtText.h"
 
 #include <QFileDialog>
@@ -123,7 +123,7 @@ void CPartPropsGrid::OnCreatePdf()
     if (result != PdfResult::Saved)
         return;
     written_ = path;
-    if (!tarnex::reports::OpenWithShell(path))
+    if (!tarnex::ui::OpenWithShell(path))
         Interaction().ShowMessage(CString(u"The PDF file was written to ") + path +
                                       CString(u". No viewer could be started: install xdg-utils to open it."),
                                   MessageKind::information);

@@ -11,9 +11,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 using tarnex::CHeadlessInteraction;
@@ -62,6 +68,43 @@ private:
 CString PathOf(const fs::path& p) { return CString::FromUtf8(p.string()); }
 
 void Touch(const fs::path& p) { std::ofstream(p) << "report"; }
+
+// A file opens in the desktop's viewer with its path as one argument: blanks, quotes and
+// shell syntax in the name reach xdg-open as they stand and run nothing; a relative name is made
+// absolute, so a leading dash is no option.
+TEST(OpenWithShell, PassesThePathAsOneArgumentWithoutAShell)
+{
+    tarnex::test::TempFolder folder{"tarnex-open"};
+    const fs::path bin = folder / "bin", log = folder / "args.txt";
+    fs::create_directory(bin);
+    {
+        std::ofstream script(bin / "xdg-open");
+        script << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '" << log.string() << "'\n";
+    }
+    ::chmod((bin / "xdg-open").c_str(), 0755);
+    const char* oldPath = std::getenv("PATH");
+    const std::string savedPath = oldPath ? oldPath : "";
+    ::setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
+    const fs::path odd = folder / "job 1; touch pwned $(touch pwned2) 'q'.report.pdf";
+    const std::string cwd = fs::current_path().string();
+    fs::current_path(folder.path());
+    EXPECT_TRUE(tarnex::ui::OpenWithShell(CString(odd.string())));
+    EXPECT_TRUE(tarnex::ui::OpenWithShell(CString(u"-x.pdf")));
+    fs::current_path(cwd);
+    ::setenv("PATH", savedPath.c_str(), 1);
+    std::string lines;
+    for (int i = 0; i < 100; ++i) {
+        std::ifstream in(log);
+        lines.assign(std::istreambuf_iterator<char>(in), {});
+        if (std::count(lines.begin(), lines.end(), '\n') >= 2)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_NE(lines.find("1|" + odd.string() + "\n"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("1|" + (folder / "-x.pdf").string() + "\n"), std::string::npos) << lines;
+    EXPECT_FALSE(fs::exists(folder / "pwned"));
+    EXPECT_FALSE(fs::exists(folder / "pwned2"));
+}
 
 } // namespace
 
