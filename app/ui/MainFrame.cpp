@@ -21,8 +21,6 @@
 #include "config/ui/GenFrame.h"
 #include "nest/NestServices.h"
 #include "nestui/reports/NestReport.h"
-#include "nestui/ui/NestFrame.h"
-#include "nestui/ui/NestGraphFrame.h"
 #include "platform/Path.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/DesktopServices.h"
@@ -898,12 +896,10 @@ void CMainFrame::OnConfiguration()
         objects_.Config(), Interaction(), inches_,
         [this] {
             ShowConfigName();
-            // Nest windows show their summaries and layout panes again for the new configuration.
+            // Every window hears of the new configuration: the nest windows show their summaries
+            // and layout panes again.
             for (ui::CDocFrame* open : Frames()) {
-                if (auto* nest = dynamic_cast<nestui::ui::CNestFrame*>(open))
-                    nest->RefreshSummaryPage();
-                if (auto* layout = dynamic_cast<nestui::ui::CNestGraphFrame*>(open))
-                    layout->RefreshLayoutPane();
+                open->OnConfigurationChanged();
                 if (open->widget())
                     open->widget()->update();
             }

@@ -73,6 +73,8 @@ public:
 
     bool HandleTabKeys(const QKeyEvent& key) override;
     void SetInchUnits(bool inches) override;
+    // The summary page shows the new machine's values.
+    void OnConfigurationChanged() override { RefreshSummaryPage(); }
     QSize DefaultSize() const override { return {760, 560}; }
     std::vector<tarnex::ui::CFrameMenu> Menus() const override;
 

@@ -111,6 +111,8 @@ public:
     void RedrawSequence();
     // A click of the view in the sequencing modes, in inches.
     void OnSequenceClick(double x, double y, bool shift);
+    // The layout pane shows the new machine's values.
+    void OnConfigurationChanged() override { RefreshLayoutPane(); }
     QSize DefaultSize() const override { return {900, 700}; }
 
 protected:

@@ -73,6 +73,9 @@ public:
     virtual std::vector<CFrameMenu> Menus() const { return {}; }
     // The display units changed; frames that show lengths refresh.
     virtual void SetInchUnits(bool inches) { (void)inches; }
+    // The active configuration changed (edited or another one chosen); frames that show what it
+    // decides show it again. The main window repaints every frame after.
+    virtual void OnConfigurationChanged() {}
     // The size a new window of the kind gets when none of its kind was open before; an invalid
     // size leaves it to the document area.
     virtual QSize DefaultSize() const { return {}; }

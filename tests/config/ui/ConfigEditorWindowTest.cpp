@@ -14,6 +14,7 @@
 #include "config/ui/RepoSettings.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/DialogBase.h"
+#include "platform/ui/DocFrame.h"
 #include "program/ProgramObjects.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
@@ -47,6 +48,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using tarnex::CDocumentBase;
 using tarnex::app::CMainFrame;
 using tarnex::config::CMachCfgModel;
 using tarnex::ui::CConfigView;
@@ -155,6 +157,32 @@ TEST_F(ConfigEditorWindow, ATravelLimitTypedInMillimetresIsSavedInInchesOnApply)
     EXPECT_NE(Dump(configs / "Sample.CFG").find("TravelMaxX = 100\n"), std::string::npos);
     EXPECT_FLOAT_EQ(objects.Config().TravelMaxX, 100);
     EXPECT_FALSE(Button(CConfigView::kIdApply)->isEnabled());
+}
+
+// A document window that counts the configuration notices it hears.
+class NoticedFrame : public tarnex::ui::CDocFrame {
+public:
+    NoticedFrame(CDocumentBase& document, tarnex::ui::IDocumentHost& host) : CDocFrame(document, host)
+    {
+        SetView(new QWidget);
+    }
+    void OnConfigurationChanged() override { ++notices; }
+    int notices = 0;
+};
+
+TEST_F(ConfigEditorWindow, ApplyTellsEveryOpenWindowOfTheNewConfiguration)
+{
+    auto first = std::make_unique<CDocumentBase>(106), second = std::make_unique<CDocumentBase>(194);
+    auto* a = new NoticedFrame(*first, Main());
+    auto* b = new NoticedFrame(*second, Main());
+    Main().AddDocument(std::move(first), a);
+    Main().AddDocument(std::move(second), b);
+    ASSERT_NE(Open(), nullptr);
+    tarnex::uitest::TypeInto(tarnex::uitest::Find<QLineEdit>(View(), CMachCfgModel::kIdMaxX), QStringLiteral("100"));
+    EXPECT_EQ(a->notices + b->notices, 0) << "nothing changed before Apply";
+    tarnex::uitest::Click(Button(CConfigView::kIdApply));
+    EXPECT_EQ(a->notices, 1);
+    EXPECT_EQ(b->notices, 1);
 }
 
 TEST_F(ConfigEditorWindow, CancelAfterAnEditAsksAndLeavesTheFileAlone)
