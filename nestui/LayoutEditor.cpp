@@ -85,6 +85,28 @@ void CLayoutEditor::Changed(bool parts)
     view_.Repaint();
 }
 
+CLayoutEditor::CEdit::CEdit(CLayoutEditor& editor, CNestLayout* layout, bool parts)
+    : editor_(editor), layout_(layout), parts_(parts)
+{
+    if (layout_)
+        layout_->SaveUndoState();
+}
+
+CLayoutEditor::CEdit::~CEdit()
+{
+    if (open_)
+        editor_.Changed(parts_);
+}
+
+void CLayoutEditor::CEdit::Revert()
+{
+    open_ = false;
+    if (!layout_)
+        return;
+    layout_->Undo();
+    layout_->RedoList.RemoveAll();
+}
+
 // --- commands ---------------------------------------------------------------------------------
 
 void CLayoutEditor::AddCommands(CCommandTable& t)
@@ -235,6 +257,10 @@ void CLayoutEditor::ClearSelection()
     cutoff_ = nullptr;
     trimming_ = false;
     dragging_ = false;
+    // A drag cut short tells nothing; its step stays saved.
+    if (drag_)
+        drag_->Drop();
+    drag_.reset();
     bandArmed_ = bandActive_ = false;
 }
 
@@ -326,18 +352,16 @@ void CLayoutEditor::Press(const CEditPoint& p, CEditKeys keys)
         return;
     lastDeviceX_ = p.DeviceX, lastDeviceY_ = p.DeviceY;
     if (placing_) {
-        layout->SaveUndoState();
+        CEdit edit(*this, layout, false);
         trimming_ = false;
         CNest& nest = doc_.Nest();
         if (nest.AddCutoffLine(*layout, direction_, direction_ == 0 ? p.Y : p.X)) {
             if (layout->Reposition)
                 nest.UpdateAfterEdit(*layout);
-            Changed(false);
             return;
         }
         // Nothing was added: the step just saved goes again, and with it the records selected.
-        layout->Undo();
-        layout->RedoList.RemoveAll();
+        edit.Revert();
         selection_.clear();
         cutoff_ = nullptr;
         EndTransient();
@@ -512,7 +536,7 @@ void CLayoutEditor::Move(const CEditPoint& point, CEditKeys keys)
         if (keys.Space && MoveCollides(*layout, dx, dy, turn, keys.Shift, down))
             return; // the parts stay where they were last free, the anchor with them
         if (!moved_) {
-            layout->SaveUndoState();
+            drag_.emplace(*this, layout, true);
             moved_ = true;
         }
         ApplyDrag(dx, dy, turn, keys.Shift, down);
@@ -544,9 +568,10 @@ void CLayoutEditor::Release(const CEditPoint& p)
                 if (layout->Reposition && doc_.Nest().SequenceValid && doc_.Services().Config)
                     layout->MoveInstanceToEdge(*doc_.Services().Config, *s.Instance);
             }
-            doc_.MarkNestChanged(0);
-            view_.LayoutChanged();
+        } else if (drag_) {
+            drag_->Drop();
         }
+        drag_.reset();
         moved_ = false;
         view_.OverlayChanged();
         view_.Repaint();
@@ -668,7 +693,7 @@ bool CLayoutEditor::AddPartInstance(const CPart& part, const CPartEntry& entry)
         ShowMessage(kGrainConflict, true);
         return false;
     }
-    layout->SaveUndoState();
+    CEdit edit(*this, layout, true);
     selection_.clear();
     CInstanceList& list = ListFor(*layout, entry.Name, entry.Order, entry.ID, true);
     CPartInstance& instance = NewInstance(*layout, list);
@@ -679,6 +704,8 @@ bool CLayoutEditor::AddPartInstance(const CPart& part, const CPartEntry& entry)
     layout->AddInstanceArea(part, 1, true);
     FileIntoPositions(*layout, instance);
     Select(list, instance);
+    if (layout->GridNest)
+        doc_.Nest().SequenceValid = 0;
     return true;
 }
 
@@ -696,7 +723,7 @@ bool CLayoutEditor::AddGroupInstances(const CPartEntry& entry)
         return false;
     }
     const double turn = HasGrain(group->Grain) && group->Grain != sheetGrain ? 90.0 : 0.0;
-    layout->SaveUndoState();
+    CEdit edit(*this, layout, true);
     selection_.clear();
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
     view_.VisibleArea(minX, minY, maxX, maxY);
@@ -732,32 +759,31 @@ bool CLayoutEditor::AddGroupInstances(const CPartEntry& entry)
             Select(list, instance);
         }
     }
-    return placed > 0;
+    if (placed == 0) {
+        edit.Drop();
+        return false;
+    }
+    if (layout->GridNest)
+        nest.SequenceValid = 0;
+    return true;
 }
 
 void CLayoutEditor::OnAddPart()
 {
-    CNest& nest = doc_.Nest();
     CAddPartChoice choice;
     if (!Layout() || !dialogs_->AddPart(choice))
         return;
     CPartEntry entry;
     entry.Order = choice.Order;
     entry.ID = choice.ID;
-    bool added = false;
     if (choice.Group) {
         entry.Name = choice.Group->Name;
         entry.IsGroup = 1;
-        added = AddGroupInstances(entry);
+        AddGroupInstances(entry);
     } else if (choice.Part) {
         entry.Name = choice.Part->FileName;
-        added = AddPartInstance(*choice.Part, entry);
+        AddPartInstance(*choice.Part, entry);
     }
-    if (!added)
-        return;
-    if (Layout()->GridNest)
-        nest.SequenceValid = 0;
-    Changed(true);
 }
 
 void CLayoutEditor::DropFiles(const std::vector<CString>& paths)
@@ -780,31 +806,26 @@ void CLayoutEditor::DropFiles(const std::vector<CString>& paths)
             entry = doc_.AddPartFile(path, group);
         if (!entry)
             continue;
-        bool placed = false;
         if (entry->IsGroup)
-            placed = AddGroupInstances(*entry);
+            AddGroupInstances(*entry);
         else if (const CPart* part = nest.FindPartEx(entry->Name, false); part && !part->HasAuxFeatures())
-            placed = AddPartInstance(*part, *entry);
-        if (!placed)
-            continue;
-        if (Layout()->GridNest)
-            nest.SequenceValid = 0;
-        Changed(true);
+            AddPartInstance(*part, *entry);
     }
 }
 
-CNestLayout* CLayoutEditor::BeginSelectionEdit()
+CNestLayout* CLayoutEditor::BeginSelectionEdit(std::optional<CEdit>& edit, bool parts)
 {
     CNestLayout* layout = Layout();
     if (!layout || selection_.empty())
         return nullptr;
-    layout->SaveUndoState();
+    edit.emplace(*this, layout, parts);
     return layout;
 }
 
 void CLayoutEditor::CopyParts()
 {
-    CNestLayout* layout = BeginSelectionEdit();
+    std::optional<CEdit> edit;
+    CNestLayout* layout = BeginSelectionEdit(edit, true);
     if (!layout)
         return;
     double minX = 0, minY = 0, maxX = 0, maxY = 0, sx = 0, sy = 0;
@@ -827,7 +848,6 @@ void CLayoutEditor::CopyParts()
     }
     if (layout->GridNest)
         doc_.Nest().SequenceValid = 0;
-    Changed(true);
 }
 
 void CLayoutEditor::ClearSequencedFor(const CNestLayout& layout, const CPartInstance& instance)
@@ -839,7 +859,8 @@ void CLayoutEditor::ClearSequencedFor(const CNestLayout& layout, const CPartInst
 
 void CLayoutEditor::DeleteParts()
 {
-    CNestLayout* layout = BeginSelectionEdit();
+    std::optional<CEdit> edit;
+    CNestLayout* layout = BeginSelectionEdit(edit, true);
     if (!layout)
         return;
     const std::vector<CSelected> taken = std::move(selection_);
@@ -854,12 +875,12 @@ void CLayoutEditor::DeleteParts()
         if (s.List->Instances.IsEmpty())
             layout->InstanceLists.RemoveAt(layout->InstanceLists.Find(s.List));
     }
-    Changed(true);
 }
 
 void CLayoutEditor::MirrorParts()
 {
-    CNestLayout* layout = BeginSelectionEdit();
+    std::optional<CEdit> edit;
+    CNestLayout* layout = BeginSelectionEdit(edit, false);
     if (!layout)
         return;
     for (const CSelected& s : selection_) {
@@ -876,7 +897,6 @@ void CLayoutEditor::MirrorParts()
         i.Manual = 1;
         ClearSequencedFor(*layout, i);
     }
-    Changed(false);
 }
 
 void CLayoutEditor::EditParts()
@@ -894,7 +914,7 @@ void CLayoutEditor::MoveSelection(double dx, double dy)
     CNestLayout* layout = Layout();
     if (!layout || selection_.empty() || (dx == 0 && dy == 0))
         return;
-    layout->SaveUndoState();
+    CEdit edit(*this, layout, true);
     for (const CSelected& s : selection_) {
         s.Instance->XMatrix += dx;
         s.Instance->YMatrix += dy;
@@ -902,7 +922,6 @@ void CLayoutEditor::MoveSelection(double dx, double dy)
         if (const CPart* part = PartOf(*s.List))
             s.Instance->ComputeExtents(*part);
     }
-    Changed(true);
 }
 
 void CLayoutEditor::RotateSelection(double degrees)
@@ -911,7 +930,7 @@ void CLayoutEditor::RotateSelection(double degrees)
     double cx = 0, cy = 0;
     if (!layout || !SelectionCenter(cx, cy))
         return;
-    layout->SaveUndoState();
+    CEdit edit(*this, layout, true);
     for (const CSelected& s : selection_) {
         const CPart* part = PartOf(*s.List);
         if (!part)
@@ -919,7 +938,6 @@ void CLayoutEditor::RotateSelection(double degrees)
         Turn(*s.Instance, *part, HasGrain(part->Grain) ? 180.0 : degrees, cx, cy);
         s.Instance->Manual = 1;
     }
-    Changed(true);
 }
 
 // --- cutoffs ----------------------------------------------------------------------------------
@@ -952,7 +970,7 @@ void CLayoutEditor::TrimAt(double x, double y)
     CCutoff* c = layout->FindCutoffNear(x, y, PickDistance());
     if (!c || (!IsVertical(*c) && !IsHorizontal(*c)))
         return;
-    layout->SaveUndoState();
+    CEdit edit(*this, layout, false);
     const bool vertical = IsVertical(*c);
     // Along the cutoff: its start before its end.
     auto along = [vertical](float px, float py) { return double(vertical ? py : px); };
@@ -999,7 +1017,6 @@ void CLayoutEditor::TrimAt(double x, double y)
         layout->Cutoffs.RemoveAt(layout->Cutoffs.Find(c));
     }
     doc_.Nest().UpdateAfterEdit(*layout);
-    Changed(false);
 }
 
 void CLayoutEditor::DeleteCutoff()
@@ -1007,7 +1024,7 @@ void CLayoutEditor::DeleteCutoff()
     CNestLayout* layout = Layout();
     if (!layout || !cutoff_)
         return;
-    layout->SaveUndoState();
+    CEdit edit(*this, layout, false);
     // The snapshot holds copies: the selected cutoff is still this layout's.
     const bool second = cutoff_->SecondSeq > 0 && cutoff_->Sequence <= 0;
     layout->RemoveCutoffSequence(second ? cutoff_->SecondSeq : cutoff_->Sequence, second);
@@ -1015,7 +1032,6 @@ void CLayoutEditor::DeleteCutoff()
     count = std::max(0, count - 1);
     layout->Cutoffs.RemoveAt(layout->Cutoffs.Find(cutoff_));
     cutoff_ = nullptr;
-    Changed(false);
 }
 
 void CLayoutEditor::DeleteCutoffSegments()
@@ -1023,7 +1039,7 @@ void CLayoutEditor::DeleteCutoffSegments()
     CNestLayout* layout = Layout();
     if (!layout || !cutoff_)
         return;
-    layout->SaveUndoState();
+    CEdit edit(*this, layout, false);
     const bool vertical = IsVertical(*cutoff_);
     const double fixed = vertical ? cutoff_->StartX : cutoff_->StartY;
     std::vector<CCutoff*> gone;
@@ -1035,7 +1051,6 @@ void CLayoutEditor::DeleteCutoffSegments()
         layout->Cutoffs.RemoveAt(layout->Cutoffs.Find(c));
     cutoff_ = nullptr;
     doc_.Nest().UpdateAfterEdit(*layout);
-    Changed(false);
 }
 
 void CLayoutEditor::EditCutoff()
@@ -1050,15 +1065,14 @@ void CLayoutEditor::AutoCutoffs(bool allLayouts)
     CNestLayout* layout = Layout();
     if (!layout)
         return;
+    CEdit edit(*this, allLayouts ? nullptr : layout, false);
     if (allLayouts) {
         for (CNestLayout* l : nest.LayoutList)
             nest.AddSheetCutoffs(*l);
     } else {
-        layout->SaveUndoState();
         nest.AddSheetCutoffs(*layout);
     }
     cutoff_ = nullptr;
-    Changed(false);
 }
 
 void CLayoutEditor::DeleteAllCutoffs(bool allLayouts)
@@ -1066,14 +1080,12 @@ void CLayoutEditor::DeleteAllCutoffs(bool allLayouts)
     CNestLayout* layout = Layout();
     if (!layout)
         return;
-    if (allLayouts) {
+    CEdit edit(*this, allLayouts ? nullptr : layout, false);
+    if (allLayouts)
         doc_.Nest().DeleteAllCutoffs();
-    } else {
-        layout->SaveUndoState();
+    else
         layout->DeleteCutoffsAndRemnants();
-    }
     cutoff_ = nullptr;
-    Changed(false);
 }
 
 // --- layouts ----------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class CCutoff;
@@ -145,6 +146,12 @@ public:
     static constexpr int kBandStart = 5;
 
     CLayoutEditor(CNestDocument& doc, CNestGraphModel& model, ILayoutEditView& view, ILayoutDialogs& dialogs);
+    // A drag still open when the window goes tells nothing.
+    ~CLayoutEditor()
+    {
+        if (drag_)
+            drag_->Drop();
+    }
 
     // The layout-list mode (0) or a sequencing mode; only mode 0 edits.
     void SetMode(int mode) { mode_ = mode; }
@@ -226,6 +233,26 @@ public:
     bool Redo();
 
 private:
+    // One edit: opening it saves the layout's undo step (a null layout, an edit of every layout,
+    // has none) and closing it tells the document and the view, the view that the parts moved when
+    // `parts`. Revert takes the saved step back when nothing came of the edit, Drop ends it with
+    // nothing to tell; either way nothing is told.
+    class CEdit {
+    public:
+        CEdit(CLayoutEditor& editor, CNestLayout* layout, bool parts);
+        CEdit(const CEdit&) = delete;
+        CEdit& operator=(const CEdit&) = delete;
+        ~CEdit();
+        void Revert();
+        void Drop() { open_ = false; }
+
+    private:
+        CLayoutEditor& editor_;
+        CNestLayout* layout_;
+        bool parts_;
+        bool open_ = true;
+    };
+
     CNestLayout* Layout() const;
     bool Editable() const { return mode_ == 0 && Layout() != nullptr; }
     bool CutoffsOn() const;
@@ -236,8 +263,8 @@ private:
     CPartInstance& NewInstance(CNestLayout& layout, CInstanceList& list);
     CInstanceList& ListFor(CNestLayout& layout, const CString& part, const CString& order, const CString& id,
                            bool collect);
-    // The layout for an edit of the selection, its undo step saved; null without either.
-    CNestLayout* BeginSelectionEdit();
+    // The layout for an edit of the selection, opened in `edit`; null without either.
+    CNestLayout* BeginSelectionEdit(std::optional<CEdit>& edit, bool parts);
     void FileIntoPositions(CNestLayout& layout, CPartInstance& instance) const;
     void PlaceAtCenter(CPartInstance& instance, const CPart& part, double cx, double cy) const;
     void Turn(CPartInstance& instance, const CPart& part, double degrees, double cx, double cy) const;
@@ -258,6 +285,8 @@ private:
     std::vector<CSelected> selection_;
     CCutoff* cutoff_ = nullptr;
     bool dragging_ = false, moved_ = false;
+    // The drag's edit, from its first move to the release.
+    std::optional<CEdit> drag_;
     double anchorX_ = 0, anchorY_ = 0;
     int lastDeviceX_ = -1, lastDeviceY_ = -1;
     bool placing_ = false;

@@ -14,6 +14,7 @@
 #include <Qt>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -492,6 +493,58 @@ TEST_F(LayoutEditorFixture, AClickWhilePlacingAddsACutoffOrSaysWhyNot)
     EXPECT_EQ(layout->UndoList.GetCount(), 1);
     ASSERT_EQ(ShownMessages(), 1);
     EXPECT_EQ(ui.Messages()[0].Text, CString(u"Sheet cutoff wasn't on the sheet or interfered with a clamp zone."));
+}
+
+// Each edit of the layout leaves one undo step and marks the nest changed, and tells the view that
+// the parts changed only when they did; a drag is one edit from its first move to the release.
+TEST_F(LayoutEditorFixture, EveryEditSavesOneStepAndEndsInOneChange)
+{
+    AddPart(u"p.prt", 4, 2);
+    dialogs.choice.Part = Nest().FindPart(u"p.prt");
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        int partChanges;
+    } cases[] = {
+        {"move", [&] { editor.MoveSelection(1, 0); }, 1},
+        {"rotate", [&] { editor.RotateSelection(15); }, 1},
+        {"mirror", [&] { editor.MirrorParts(); }, 0},
+        {"copy", [&] { editor.CopyParts(); }, 1},
+        {"delete", [&] { editor.DeleteParts(); }, 1},
+        {"add", [&] { editor.OnAddPart(); }, 1},
+        {"drag",
+         [&] {
+             editor.Press(Point(3, 3), {});
+             editor.Move(Point(4, 3), {});
+             editor.Move(Point(5, 3), {});
+             editor.Release(Point(5, 3));
+         },
+         1},
+        {"automatic cutoffs", [&] { editor.AutoCutoffs(false); }, 0},
+        {"delete all cutoffs", [&] { editor.DeleteAllCutoffs(false); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        layout->InstanceLists.RemoveAll();
+        layout->UndoList.RemoveAll();
+        Place(u"p.prt", 2, 2);
+        editor.ClearSelection();
+        Click(3, 3);
+        ASSERT_EQ(editor.Selection().size(), 1u);
+        layout->UndoList.RemoveAll();
+        doc->SetModified(false);
+        view.changes = 0;
+        c.edit();
+        EXPECT_EQ(layout->UndoList.GetCount(), 1);
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(view.changes, c.partChanges);
+    }
+    // Every layout's cutoffs at once: no step to undo, the change told all the same.
+    layout->UndoList.RemoveAll();
+    doc->SetModified(false);
+    editor.AutoCutoffs(true);
+    EXPECT_EQ(layout->UndoList.GetCount(), 0);
+    EXPECT_TRUE(doc->IsModified());
 }
 
 TEST(LayoutNumber, OffersEveryLayoutAndStartsOnTheCurrentOne)
