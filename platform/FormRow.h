@@ -65,10 +65,40 @@ struct CFormRow {
     bool IsShown() const { return !Shown || Shown(); }
 };
 
-// The common kinds of row.
+// The common kinds of row, for pages and dialogs alike.
 inline CFormRow CheckRow(int id, const CString& label, int* member, std::function<bool()> enabled = {})
 {
     return CFormRow{.Id = id, .Label = label, .Kind = FormKind::Check, .Member = member, .Enabled = std::move(enabled)};
+}
+
+inline CFormRow ComboRow(int id, const CString& label, int* member, std::vector<CString> choices,
+                         std::function<bool()> enabled = {})
+{
+    return CFormRow{.Id = id,
+                    .Label = label,
+                    .Kind = FormKind::Combo,
+                    .Member = member,
+                    .Choices = std::move(choices),
+                    .Enabled = std::move(enabled)};
+}
+
+// Radio buttons under a group label; `ids` are the buttons' ids when they do not follow the row's.
+inline CFormRow RadioRow(int id, const CString& label, int* member, std::vector<CString> choices,
+                         std::vector<int> ids = {}, std::function<bool()> enabled = {})
+{
+    return CFormRow{.Id = id,
+                    .Label = label,
+                    .Kind = FormKind::Radio,
+                    .Member = member,
+                    .Choices = std::move(choices),
+                    .ChoiceIds = std::move(ids),
+                    .Enabled = std::move(enabled)};
+}
+
+// Radio buttons without a label of their own (the page's frame names them).
+inline CFormRow RadioRow(int id, int* member, std::vector<CString> choices, std::vector<int> ids = {})
+{
+    return RadioRow(id, CString(), member, std::move(choices), std::move(ids));
 }
 
 // A length in inches, shown in the display unit with 3 decimals in inch and 2 in millimetres.
@@ -82,6 +112,35 @@ inline CFormRow LengthRow(int id, const CString& label, float* member, std::func
                     .Enabled = std::move(enabled)};
 }
 
+// The same, checked against exact limits in inches.
+inline CFormRow LengthRow(int id, const CString& label, float* member, double min, double max,
+                          std::function<bool()> enabled = {})
+{
+    CFormRow row = LengthRow(id, label, member, std::move(enabled));
+    row.Range = FormRange::Exact;
+    row.Min = min;
+    row.Max = max;
+    return row;
+}
+
+// A number without units (seconds, a tolerance factor), the same in both displays, checked
+// against exact limits.
+inline CFormRow PlainRow(int id, const CString& label, float* member, int decimals, double min, double max,
+                         std::function<bool()> enabled = {})
+{
+    return CFormRow{.Id = id,
+                    .Label = label,
+                    .Kind = FormKind::Float,
+                    .Member = member,
+                    .Range = FormRange::Exact,
+                    .Min = min,
+                    .Max = max,
+                    .DecimalsInch = decimals,
+                    .DecimalsMm = decimals,
+                    .Enabled = std::move(enabled)};
+}
+
+// A whole number; limits checked only when given.
 inline CFormRow WholeRow(int id, const CString& label, int* member, FormUnits units = FormUnits::None,
                          std::function<bool()> enabled = {})
 {
@@ -91,6 +150,25 @@ inline CFormRow WholeRow(int id, const CString& label, int* member, FormUnits un
                     .Member = member,
                     .Units = units,
                     .Enabled = std::move(enabled)};
+}
+
+inline CFormRow WholeRow(int id, const CString& label, int* member, std::function<bool()> enabled)
+{
+    return WholeRow(id, label, member, FormUnits::None, std::move(enabled));
+}
+
+inline CFormRow WholeRow(int id, const CString& label, int* member, int min, int max)
+{
+    CFormRow row = WholeRow(id, label, member);
+    row.Range = FormRange::Exact;
+    row.Min = min;
+    row.Max = max;
+    return row;
+}
+
+inline CFormRow TextRow(int id, const CString& label, CString* member, std::function<bool()> enabled = {})
+{
+    return CFormRow{.Id = id, .Label = label, .Kind = FormKind::Text, .Member = member, .Enabled = std::move(enabled)};
 }
 
 // Whether a value as shown passes the row's range (the limits times the unit factor, compared

@@ -1,5 +1,6 @@
 #include "config/editor/CfgPrefsModel.h"
-#include "config/editor/ConfigRows.h"
+
+#include "platform/FormRow.h"
 
 #include <algorithm>
 #include <iterator>

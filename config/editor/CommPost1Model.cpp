@@ -1,19 +1,10 @@
 #include "config/editor/CommPost1Model.h"
-#include "config/editor/ConfigRows.h"
+
+#include "platform/FormRow.h"
 
 namespace tarnex::config {
 
 namespace {
-
-CFormRow Radio(int id, const CString& label, int* member, std::vector<CString> choices, std::vector<int> ids = {},
-               std::function<bool()> enabled = {})
-{
-    CFormRow row{.Id = id, .Label = label, .Kind = FormKind::Radio, .Member = member};
-    row.Choices = std::move(choices);
-    row.ChoiceIds = std::move(ids);
-    row.Enabled = std::move(enabled);
-    return row;
-}
 
 CFormRow Position(int id, const CString& label, float* member, std::function<bool()> enabled)
 {
@@ -35,19 +26,19 @@ CCommPost1Model::CCommPost1Model(CConfigEditorModel& editor) : editor_(editor)
     const std::vector<CString> zModes = {u"All M47", u"All M47 with block delete", u"No M47", u"Automatic M47"};
     const auto sorterOff = [this] { return !editor_.SorterInterfaceOn(); };
     rows_ = {
-        Radio(kIdBetweenParts, u"Between Parts:", &BetweenPartsCoords,
-              {u"Absolute (G90) with machine coordinate system (G53).",
-               u"Absolute (G90) with work coordinate system (G92).", u"Incremental (G91)"}),
-        Radio(kIdWithinParts, u"Within Part Subprograms:", &PartSubprogramCoords,
-              {u"Absolute (G90) with work coordinate system (G92).",
-               u"Absolute (G90) with work coordinate system (G52).", u"Incremental (G91)"},
-              {3040, 3072, 3073}, [this] { return PartSubprograms != 0; }),
+        RadioRow(kIdBetweenParts, u"Between Parts:", &BetweenPartsCoords,
+                 {u"Absolute (G90) with machine coordinate system (G53).",
+                  u"Absolute (G90) with work coordinate system (G92).", u"Incremental (G91)"}),
+        RadioRow(kIdWithinParts, u"Within Part Subprograms:", &PartSubprogramCoords,
+                 {u"Absolute (G90) with work coordinate system (G92).",
+                  u"Absolute (G90) with work coordinate system (G52).", u"Incremental (G91)"},
+                 {3040, 3072, 3073}, [this] { return PartSubprograms != 0; }),
         CheckRow(3074, u"Begin main program with M50", &M50AtProgramStart, sorterOff),
         CheckRow(3075, u"End main program with M50", &M50AtProgramEnd, sorterOff),
         CheckRow(3076, u"Begin each sheet with M50", &M50AtSheetStart, sorterOff),
         CheckRow(3085, u"End each sheet with M50", &M50AtSheetEnd, sorterOff),
-        Radio(kIdPostUnits, u"Posted units:", &PostUnits, {u"Inch (G20)", u"Metric (G21)"}),
-        Radio(kIdAccuracy, u"Posted accuracy:", &PostAccuracy, AccuracyLabels()),
+        RadioRow(kIdPostUnits, u"Posted units:", &PostUnits, {u"Inch (G20)", u"Metric (G21)"}),
+        RadioRow(kIdAccuracy, u"Posted accuracy:", &PostAccuracy, AccuracyLabels()),
         CFormRow{.Id = 3046,
                  .Label = u"Interior paths:",
                  .Kind = FormKind::Combo,
@@ -76,10 +67,10 @@ CCommPost1Model::CCommPost1Model(CConfigEditorModel& editor) : editor_(editor)
         CheckRow(kIdOneFilePerSheet, u"One file per sheet", &OneFilePerSheet,
                  [this] { return !editor_.SorterInterfaceOn() && SheetSubprograms != 0; }),
         CheckRow(3210, u"Custom sheet order", &CustomSheetOrder),
-        Radio(3051, u"Order:", &SheetOrderDecreasing, {u"Increasing", u"Decreasing"}, {},
-              [this] { return CustomSheetOrder != 0; }),
-        Radio(3053, u"Criteria:", &SheetOrderCriterion, {u"Number of parts", u"Utilization", u"Average part area"},
-              {3053, 3089, 3084}, [this] { return CustomSheetOrder != 0; }),
+        RadioRow(3051, u"Order:", &SheetOrderDecreasing, {u"Increasing", u"Decreasing"}, {},
+                 [this] { return CustomSheetOrder != 0; }),
+        RadioRow(3053, u"Criteria:", &SheetOrderCriterion, {u"Number of parts", u"Utilization", u"Average part area"},
+                 {3053, 3089, 3084}, [this] { return CustomSheetOrder != 0; }),
         CheckRow(kIdReturnHead, u"Return head after each sheet", &ReturnHeadAfterSheet),
         Position(kIdReturnX, u"X Pos:", &ReturnHeadX, [this] { return ReturnHeadAfterSheet != 0; }),
         Position(kIdReturnY, u"Y Pos:", &ReturnHeadY, [this] { return ReturnHeadAfterSheet != 0; }),

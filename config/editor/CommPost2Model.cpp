@@ -1,5 +1,6 @@
 #include "config/editor/CommPost2Model.h"
-#include "config/editor/ConfigRows.h"
+
+#include "platform/FormRow.h"
 
 #include <algorithm>
 #include <iterator>
@@ -7,11 +8,6 @@
 namespace tarnex::config {
 
 namespace {
-
-CFormRow Text(int id, CString* member, std::function<bool()> enabled)
-{
-    return CFormRow{.Id = id, .Label = {}, .Kind = FormKind::Text, .Member = member, .Enabled = std::move(enabled)};
-}
 
 template <class T, size_t N> void CopyArray(const T (&from)[N], T (&to)[N])
 {
@@ -44,7 +40,7 @@ CCommPost2Model::CCommPost2Model(CConfigEditorModel& editor) : editor_(editor)
     };
     for (int i = 0; i < 3; ++i) {
         rows_.push_back(CheckRow(3051 + i, CString::Formatted(u"User comment %d", i + 1), &CommentUserLineOn[i]));
-        rows_.push_back(Text(3005 + i, &CommentUserLine[i], [this, i] { return CommentUserLineOn[i] != 0; }));
+        rows_.push_back(TextRow(3005 + i, {}, &CommentUserLine[i], [this, i] { return CommentUserLineOn[i] != 0; }));
     }
     rows_.push_back(
         CheckRow(kIdOpticalProbe, u"Optical probe installed", &OpticalProbe, [this] { return ProbeAllowed(); }));

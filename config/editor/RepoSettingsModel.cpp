@@ -1,5 +1,6 @@
 #include "config/editor/RepoSettingsModel.h"
-#include "config/editor/ConfigRows.h"
+
+#include "platform/FormRow.h"
 
 #include <cstdlib>
 

@@ -53,8 +53,7 @@ CReportOptsModel::CReportOptsModel(CConfigEditorModel& editor) : editor_(editor)
 {
     const auto textOrCsv = [this] { return ReportStyle == 1 || ReportStyle == 3; };
     const auto check = [&](int id, const CString& label, int* member, std::function<bool()> enabled) {
-        rows_.push_back(
-            CFormRow{.Id = id, .Label = label, .Kind = FormKind::Check, .Member = member, .Enabled = enabled});
+        rows_.push_back(CheckRow(id, label, member, std::move(enabled)));
     };
     rows_.push_back(CFormRow{
         .Id = kIdStyle,

@@ -1,6 +1,6 @@
 #include "config/editor/TimeStudyModels.h"
-#include "config/editor/ConfigRows.h"
 
+#include "platform/FormRow.h"
 #include "platform/Interaction.h"
 
 #include <algorithm>

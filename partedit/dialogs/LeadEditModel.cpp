@@ -1,7 +1,7 @@
 #include "partedit/dialogs/LeadEditModel.h"
 
 #include "config/LaserReg.h"
-#include "partedit/dialogs/FormRowMakers.h"
+#include "platform/FormRow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,25 +39,25 @@ std::vector<CFormRow> CLeadEditModel::Rows()
     auto standardOut = [this] { return !CustomOut; };
     auto feedShown = [this] { return !CustomIn && !values_.FeedDisabled; };
     std::vector<CFormRow> rows;
-    rows.push_back(rows::Check(kCustomIn, u"Custom Lead In", &CustomIn));
-    rows.push_back(rows::Length(kInLength, u"Length:", &InLength, 0, 9.999));
+    rows.push_back(CheckRow(kCustomIn, u"Custom Lead In", &CustomIn));
+    rows.push_back(LengthRow(kInLength, u"Length:", &InLength, 0, 9.999));
     rows.back().Shown = standardIn;
-    rows.push_back(rows::Integer(kInAngle, u"Angle:", &InAngle, -180, 180));
+    rows.push_back(WholeRow(kInAngle, u"Angle:", &InAngle, -180, 180));
     rows.back().Shown = standardIn;
-    rows.push_back(rows::Integer(kFeed, u"Feedrate:", &Feed));
+    rows.push_back(WholeRow(kFeed, u"Feedrate:", &Feed));
     rows.back().Shown = feedShown;
-    rows.push_back(rows::Radio(kFeedValue, &FeedKind, {FeedValueCaption(), CString(u"%")}, {kFeedValue, kFeedPercent}));
+    rows.push_back(RadioRow(kFeedValue, &FeedKind, {FeedValueCaption(), CString(u"%")}, {kFeedValue, kFeedPercent}));
     rows.back().Shown = feedShown;
-    rows.push_back(rows::Check(kExact, u"Exact Stop", &Exact));
+    rows.push_back(CheckRow(kExact, u"Exact Stop", &Exact));
     rows.back().Shown = standardIn;
-    rows.push_back(rows::Text(kInName, u"Lead in name:", &InName));
+    rows.push_back(TextRow(kInName, u"Lead in name:", &InName));
     rows.back().Shown = [this] { return CustomIn != 0; };
-    rows.push_back(rows::Check(kCustomOut, u"Custom Lead Out", &CustomOut));
-    rows.push_back(rows::Length(kOutLength, u"Length:", &OutLength, -9.999, 9.999));
+    rows.push_back(CheckRow(kCustomOut, u"Custom Lead Out", &CustomOut));
+    rows.push_back(LengthRow(kOutLength, u"Length:", &OutLength, -9.999, 9.999));
     rows.back().Shown = standardOut;
-    rows.push_back(rows::Integer(kOutAngle, u"Angle:", &OutAngle, -180, 180));
+    rows.push_back(WholeRow(kOutAngle, u"Angle:", &OutAngle, -180, 180));
     rows.back().Shown = standardOut;
-    rows.push_back(rows::Text(kOutName, u"Lead out name:", &OutName));
+    rows.push_back(TextRow(kOutName, u"Lead out name:", &OutName));
     rows.back().Shown = [this] { return CustomOut != 0; };
     return rows;
 }

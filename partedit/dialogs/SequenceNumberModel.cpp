@@ -1,6 +1,6 @@
 #include "partedit/dialogs/SequenceNumberModel.h"
 
-#include "partedit/dialogs/FormRowMakers.h"
+#include "platform/FormRow.h"
 
 namespace tarnex::partedit {
 
@@ -19,35 +19,33 @@ CString CSeqNumModel::NumberLabel() const
 std::vector<CFormRow> CSeqNumModel::Rows()
 {
     std::vector<CFormRow> rows;
-    CFormRow number =
-        locked_ ? rows::Integer(kNumber, u"", &Number) : rows::Integer(kNumber, u"", &Number, minimum_, maximum_);
+    CFormRow number = locked_ ? WholeRow(kNumber, u"", &Number) : WholeRow(kNumber, u"", &Number, minimum_, maximum_);
     number.Label = NumberLabel();
     if (locked_)
         number.Enabled = [] { return false; };
     rows.push_back(number);
     if (kind_ == kPlain)
         return rows;
-    rows.push_back(rows::Radio(kCW, &Direction, {CString(u"CW"), CString(u"CCW")}, {kCW, kCCW}));
+    rows.push_back(RadioRow(kCW, &Direction, {CString(u"CW"), CString(u"CCW")}, {kCW, kCCW}));
     rows.back().Label = CString(u"Cut Direction");
     if (kind_ == kCompensation)
-        rows.push_back(rows::Radio(kCompNone, &Second,
-                                   {CString(u"None"), CString(u"Left (G41)"), CString(u"Right (G42)")},
-                                   {kCompNone, kCompLeft, kCompRight}));
+        rows.push_back(RadioRow(kCompNone, &Second, {CString(u"None"), CString(u"Left (G41)"), CString(u"Right (G42)")},
+                                {kCompNone, kCompLeft, kCompRight}));
     else
         rows.push_back(
-            rows::Radio(kInterior, &Second, {CString(u"Interior"), CString(u"Exterior")}, {kInterior, kExterior}));
+            RadioRow(kInterior, &Second, {CString(u"Interior"), CString(u"Exterior")}, {kInterior, kExterior}));
     rows.back().Label = CString(kind_ == kCompensation ? u"Cutter Comp" : u"Cut Type");
     return rows;
 }
 
 std::vector<CFormRow> CChangeTwoSeqModel::FirstRows()
 {
-    return {rows::Integer(kFirst, u"Part sequence number:", &First, range_[0], range_[1])};
+    return {WholeRow(kFirst, u"Part sequence number:", &First, range_[0], range_[1])};
 }
 
 std::vector<CFormRow> CChangeTwoSeqModel::SecondRows()
 {
-    return {rows::Integer(kSecond, u"Part sequence number:", &Second, range_[2], range_[3])};
+    return {WholeRow(kSecond, u"Part sequence number:", &Second, range_[2], range_[3])};
 }
 
 CString CSkipFeatureModel::Explanation()
@@ -62,7 +60,7 @@ std::vector<CFormRow> CSkipFeatureModel::Rows()
     std::vector<CString> items;
     for (int i = 1; i <= kMostSkipped; ++i)
         items.push_back(CString::Formatted(u"%i", i));
-    return {rows::Combo(kCount, u"Number of features to skip:", &Index, items)};
+    return {ComboRow(kCount, u"Number of features to skip:", &Index, items)};
 }
 
 } // namespace tarnex::partedit

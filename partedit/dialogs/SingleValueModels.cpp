@@ -1,6 +1,6 @@
 #include "partedit/dialogs/SingleValueModels.h"
 
-#include "partedit/dialogs/FormRowMakers.h"
+#include "platform/FormRow.h"
 
 namespace tarnex::partedit {
 
@@ -10,14 +10,14 @@ CTolEditModel::CTolEditModel(double tolerance, double minimum, bool inchDisplay)
 
 std::vector<CFormRow> CTolEditModel::Rows()
 {
-    CFormRow r = rows::Length(kTolerance, u"Tolerance:", &Tolerance, minimum_, kHighest);
+    CFormRow r = LengthRow(kTolerance, u"Tolerance:", &Tolerance, minimum_, kHighest);
     r.DecimalsInch = 4;
     r.DecimalsMm = 3;
     return {r};
 }
 
-std::vector<CFormRow> COffsetDimModel::Rows() { return {rows::Length(kOffset, u"Offset:", &Offset, -0.999, 0.999)}; }
+std::vector<CFormRow> COffsetDimModel::Rows() { return {LengthRow(kOffset, u"Offset:", &Offset, -0.999, 0.999)}; }
 
-std::vector<CFormRow> CEditDwellModel::Rows() { return {rows::Plain(kSeconds, u"Seconds", &Seconds, 3, 0, 9.999)}; }
+std::vector<CFormRow> CEditDwellModel::Rows() { return {PlainRow(kSeconds, u"Seconds", &Seconds, 3, 0, 9.999)}; }
 
 } // namespace tarnex::partedit

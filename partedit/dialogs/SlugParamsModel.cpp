@@ -1,7 +1,7 @@
 #include "partedit/dialogs/SlugParamsModel.h"
 
 #include "config/LaserReg.h"
-#include "partedit/dialogs/FormRowMakers.h"
+#include "platform/FormRow.h"
 
 namespace tarnex::partedit {
 
@@ -50,25 +50,25 @@ std::vector<CFormRow> CSlugParamsModel::Rows()
 {
     auto rule = [this](int id) { return [this, id] { return Enabled(id); }; };
     auto length = [&](int id, const char16_t* label, float* member) {
-        CFormRow r = rows::Length(id, label, member, 0, 0, rule(id));
+        CFormRow r = LengthRow(id, label, member, 0, 0, rule(id));
         // The lengths are checked together, with a message of their own.
         r.Range = FormRange::None;
         return r;
     };
     return {
-        rows::Check(kParallelX, u"Parallel with X Axis", &Work.ParallelX),
+        CheckRow(kParallelX, u"Parallel with X Axis", &Work.ParallelX),
         length(kMinY, u"Minimum Y dim.:", &Work.MinY),
         length(kMaxY, u"Maximum Y dim.:", &Work.MaxY),
-        rows::Check(kParallelY, u"Parallel with Y Axis", &Work.ParallelY),
+        CheckRow(kParallelY, u"Parallel with Y Axis", &Work.ParallelY),
         length(kMinX, u"Minimum X dim.:", &Work.MinX),
         length(kMaxX, u"Maximum X dim.:", &Work.MaxX),
         length(kPierce, u"Pierce:", &Work.PierceDist),
         length(kEnd, u"End points:", &Work.EndDist),
-        rows::Combo(kProcess, u"Process:", &Work.Process, processNames_, rule(kProcess)),
-        rows::Check(kRampStart, u"Ramped Start", &Work.RampStartStatus, rule(kRampStart)),
-        rows::Check(kRampEnd, u"Ramped End", &Work.RampEndStatus, rule(kRampEnd)),
-        rows::Check(kOptGas, u"Optional Gas", &Work.OptGas, rule(kOptGas)),
-        rows::Check(kOptStandoff, u"Optional Standoff", &Work.OptStandoff, rule(kOptStandoff)),
+        ComboRow(kProcess, u"Process:", &Work.Process, processNames_, rule(kProcess)),
+        CheckRow(kRampStart, u"Ramped Start", &Work.RampStartStatus, rule(kRampStart)),
+        CheckRow(kRampEnd, u"Ramped End", &Work.RampEndStatus, rule(kRampEnd)),
+        CheckRow(kOptGas, u"Optional Gas", &Work.OptGas, rule(kOptGas)),
+        CheckRow(kOptStandoff, u"Optional Standoff", &Work.OptStandoff, rule(kOptStandoff)),
     };
 }
 

@@ -8,8 +8,8 @@
 #include "part/PartConstants.h"
 #include "partedit/editor/EditModes.h"
 #include "partedit/editor/EditorTexts.h"
-#include "partedit/dialogs/FormRowMakers.h"
 #include "partedit/editor/SelectionMethods.h"
+#include "platform/FormRow.h"
 #include "platform/StatusCodes.h"
 #include "platform/draw/DrawSurface.h"
 
@@ -42,16 +42,16 @@ std::vector<CFormRow> CGeneralPane::Rows()
     CPart& p = Part();
     auto noAux = [this] { return !HasPreprocessed(); };
     std::vector<CFormRow> r;
-    r.push_back(rows::Text(kCadFile, u"CAD file:", &p.CadFile));
-    r.push_back(rows::Combo(kMaterial, u"Material", &material_, materials_));
-    r.push_back(rows::Combo(kGrain, u"Grain direction:", &p.Grain, {u"X", u"Y", u"None"}, noAux));
-    r.push_back(rows::Combo(kRotation, u"Rotation angle:", &rotation_,
-                            {u"0", u"5", u"10", u"30", u"45", u"60", u"90", u"120", u"180"},
-                            [this, noAux] { return noAux() && Part().Grain == kGrainNone; }));
-    r.push_back(rows::Check(kMirror, u"Allow mirror image", &p.Mirror,
-                            [this, noAux] { return noAux() && !Part().HasTextFeatures(); }));
-    r.push_back(rows::Check(kAutoPair, u"Auto pair", &p.AutoPair, [this, noAux] { return noAux() && rotation_ != 0; }));
-    r.push_back(rows::Check(kCommonLine, u"Common line", &p.CommonLine, noAux));
+    r.push_back(TextRow(kCadFile, u"CAD file:", &p.CadFile));
+    r.push_back(ComboRow(kMaterial, u"Material", &material_, materials_));
+    r.push_back(ComboRow(kGrain, u"Grain direction:", &p.Grain, {u"X", u"Y", u"None"}, noAux));
+    r.push_back(ComboRow(kRotation, u"Rotation angle:", &rotation_,
+                         {u"0", u"5", u"10", u"30", u"45", u"60", u"90", u"120", u"180"},
+                         [this, noAux] { return noAux() && Part().Grain == kGrainNone; }));
+    r.push_back(CheckRow(kMirror, u"Allow mirror image", &p.Mirror,
+                         [this, noAux] { return noAux() && !Part().HasTextFeatures(); }));
+    r.push_back(CheckRow(kAutoPair, u"Auto pair", &p.AutoPair, [this, noAux] { return noAux() && rotation_ != 0; }));
+    r.push_back(CheckRow(kCommonLine, u"Common line", &p.CommonLine, noAux));
     return r;
 }
 
@@ -120,8 +120,8 @@ void CPathPane::SetCurrentProcess(int index)
 
 std::vector<CFormRow> CPathPane::Rows()
 {
-    return {rows::Combo(kMethod, u"Selection method:", &method_, {u"Path", u"Segment"},
-                        [this] { return !IsIgnoreSelected(); })};
+    return {ComboRow(kMethod, u"Selection method:", &method_, {u"Path", u"Segment"},
+                     [this] { return !IsIgnoreSelected(); })};
 }
 
 std::vector<CPaneText> CPathPane::Texts()
@@ -145,7 +145,7 @@ CLeadInPane::CLeadInPane(const CPaneContext& context)
                  EditModeInfo(kModeLeadIn).PaneTitle)
 {}
 
-std::vector<CFormRow> CLeadInPane::Rows() { return {rows::Check(kTab, u"Tab", &tabMode_)}; }
+std::vector<CFormRow> CLeadInPane::Rows() { return {CheckRow(kTab, u"Tab", &tabMode_)}; }
 
 std::vector<CPaneText> CLeadInPane::Texts()
 {
@@ -172,7 +172,7 @@ CSequencePane::CSequencePane(const CPaneContext& context)
 
 std::vector<CFormRow> CSequencePane::Rows()
 {
-    return {rows::Check(kSelfIntersect, u"Self Intersect", &Part().SelfIntersect)};
+    return {CheckRow(kSelfIntersect, u"Self Intersect", &Part().SelfIntersect)};
 }
 
 std::vector<CPaneText> CSequencePane::Texts()
@@ -229,7 +229,7 @@ CAnimatePane::CAnimatePane(const CPaneContext& context)
 
 std::vector<CFormRow> CAnimatePane::Rows()
 {
-    return {rows::Radio(kByEntity, &unit_, {u"by Entity", u"by Feature"}, {kByEntity, kByFeature})};
+    return {RadioRow(kByEntity, &unit_, {u"by Entity", u"by Feature"}, {kByEntity, kByFeature})};
 }
 
 std::vector<CPaneButton> CAnimatePane::Buttons()
@@ -262,8 +262,8 @@ int CLocatePane::IncrementDegrees() const
 
 std::vector<CFormRow> CLocatePane::Rows()
 {
-    return {rows::Combo(kIncrement, u"Increment:", &increment_, {u"90\u00b0", u"45\u00b0", u"15\u00b0", u"5\u00b0"},
-                        [this] { return !Part().PrecutEdge; })};
+    return {ComboRow(kIncrement, u"Increment:", &increment_, {u"90\u00b0", u"45\u00b0", u"15\u00b0", u"5\u00b0"},
+                     [this] { return !Part().PrecutEdge; })};
 }
 
 std::vector<CPaneText> CLocatePane::Texts()
@@ -293,9 +293,9 @@ std::vector<CFormRow> CPrecutEdgePane::Rows()
 {
     CPart& p = Part();
     auto on = [this] { return Part().PrecutEdge != 0; };
-    return {rows::Check(kPrecut, u"Part has precut edge", &p.PrecutEdge),
-            rows::Length(kExtend, u"Extend cut beyond precut edge:", &p.PrecutExtend, 0, 0.5, on),
-            rows::Length(kMinimumX, u"Minimum X coordinate:", &p.PrecutOffset, 0, Config().TravelMaxX, on)};
+    return {CheckRow(kPrecut, u"Part has precut edge", &p.PrecutEdge),
+            LengthRow(kExtend, u"Extend cut beyond precut edge:", &p.PrecutExtend, 0, 0.5, on),
+            LengthRow(kMinimumX, u"Minimum X coordinate:", &p.PrecutOffset, 0, Config().TravelMaxX, on)};
 }
 
 std::vector<CLegendSwatch> CPrecutEdgePane::Legend()
@@ -401,9 +401,9 @@ std::vector<CFormRow> CVisionPane::Rows()
 {
     CPart& p = Part();
     const std::vector<CString> hints = {u"Upper left", u"Upper right", u"Lower left", u"Lower right"};
-    return {rows::Combo(kHint1, u"Location Hint", &p.Location1, hints),
-            rows::Combo(kHint2, u"Location Hint", &p.Location2, hints),
-            rows::Plain(kTolerance, u"Tolerance:", &p.LocTolerance, 3, 0.001, 1)};
+    return {ComboRow(kHint1, u"Location Hint", &p.Location1, hints),
+            ComboRow(kHint2, u"Location Hint", &p.Location2, hints),
+            PlainRow(kTolerance, u"Tolerance:", &p.LocTolerance, 3, 0.001, 1)};
 }
 
 std::array<CString, 3> CVisionPane::FeatureInfo(int which) const

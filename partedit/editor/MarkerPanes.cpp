@@ -6,9 +6,9 @@
 #include "partedit/editor/EditModes.h"
 #include "partedit/editor/EditorTexts.h"
 #include "partedit/editor/GeneralPanes.h"
-#include "partedit/dialogs/FormRowMakers.h"
 #include "partedit/editor/SelectionMethods.h"
 #include "platform/draw/DrawSurface.h"
+#include "platform/FormRow.h"
 
 #include <algorithm>
 
@@ -53,7 +53,7 @@ std::vector<CPaneText> CMethodPane::Texts()
 
 CFormRow CMethodPane::MethodCombo(const char16_t* first, const char16_t* second)
 {
-    return rows::Combo(methodId_, u"Selection method:", &method_, {first, second});
+    return ComboRow(methodId_, u"Selection method:", &method_, {first, second});
 }
 
 // ---- Corner radius ----
@@ -64,9 +64,9 @@ CCornerPane::CCornerPane(const CPaneContext& context) : CMethodPane(context, kMo
 std::vector<CFormRow> CCornerPane::Rows()
 {
     CPart& p = Part();
-    return {rows::Length(kRadius, u"Radius:", &p.CRRadius, 0.01, 9.99),
-            rows::Integer(kMaxAngle, u"Max angle:", &p.CRAngle, 1, 179),
-            rows::Length(kMinLength, u"Min length:", &p.CRLength, 0.01, 9.99), MethodCombo(u"Intersection", u"Path")};
+    return {LengthRow(kRadius, u"Radius:", &p.CRRadius, 0.01, 9.99),
+            WholeRow(kMaxAngle, u"Max angle:", &p.CRAngle, 1, 179),
+            LengthRow(kMinLength, u"Min length:", &p.CRLength, 0.01, 9.99), MethodCombo(u"Intersection", u"Path")};
 }
 
 std::vector<CPaneButton> CCornerPane::Buttons()
@@ -86,8 +86,8 @@ CExactPane::CExactPane(const CPaneContext& context) : CMethodPane(context, kMode
 std::vector<CFormRow> CExactPane::Rows()
 {
     CPart& p = Part();
-    return {rows::Check(kUseAngle, u"Maximum angle", &p.ESUseAngle),
-            rows::Integer(kAngle, u"", &p.ESAngle, [this] { return Part().ESUseAngle != 0; }),
+    return {CheckRow(kUseAngle, u"Maximum angle", &p.ESUseAngle),
+            WholeRow(kAngle, u"", &p.ESAngle, [this] { return Part().ESUseAngle != 0; }),
             MethodCombo(u"Intersection", u"Path")};
 }
 
@@ -108,8 +108,8 @@ CLoopPane::CLoopPane(const CPaneContext& context) : CMethodPane(context, kModeCo
 std::vector<CFormRow> CLoopPane::Rows()
 {
     CPart& p = Part();
-    return {rows::Length(kRadius, u"Radius:", &p.CLRadius, 0.01, 1),
-            rows::Integer(kMaxAngle, u"Max angle:", &p.CLAngle, 1, 175), MethodCombo(u"Intersection", u"Path")};
+    return {LengthRow(kRadius, u"Radius:", &p.CLRadius, 0.01, 1),
+            WholeRow(kMaxAngle, u"Max angle:", &p.CLAngle, 1, 175), MethodCombo(u"Intersection", u"Path")};
 }
 
 std::vector<CPaneButton> CLoopPane::Buttons()
@@ -127,7 +127,7 @@ double CTolerancePane::MinimumTolerance() const { return std::max(double(Config(
 
 std::vector<CFormRow> CTolerancePane::Rows()
 {
-    CFormRow tolerance = rows::Length(kDefault, u"Default:", &Part().ArcTol, MinimumTolerance(), kHighestTolerance);
+    CFormRow tolerance = LengthRow(kDefault, u"Default:", &Part().ArcTol, MinimumTolerance(), kHighestTolerance);
     tolerance.DecimalsInch = 4;
     tolerance.DecimalsMm = 3;
     return {tolerance, MethodCombo(u"Arc", u"Path")};
@@ -152,10 +152,9 @@ COptionalGasPane::COptionalGasPane(const CPaneContext& context)
 std::vector<CFormRow> COptionalGasPane::Rows()
 {
     CPart& p = Part();
-    return {
-        rows::Radio(kAfterLeadIn, &method_, {u"M67 after lead-in", u"M67 at selected"}, {kAfterLeadIn, kAtSelected}),
-        rows::Check(kDwell, u"Dwell after M67", &p.DoM67Dwell),
-        rows::Plain(kDwellSeconds, u"", &p.M67Dwell, 3, 0.001, 99.99, [this] { return Part().DoM67Dwell != 0; })};
+    return {RadioRow(kAfterLeadIn, &method_, {u"M67 after lead-in", u"M67 at selected"}, {kAfterLeadIn, kAtSelected}),
+            CheckRow(kDwell, u"Dwell after M67", &p.DoM67Dwell),
+            PlainRow(kDwellSeconds, u"", &p.M67Dwell, 3, 0.001, 99.99, [this] { return Part().DoM67Dwell != 0; })};
 }
 
 std::vector<CPaneButton> COptionalGasPane::Buttons()
@@ -180,12 +179,12 @@ bool CServoPane::FullFeature() const { return Config().IsFullFeatureControl(); }
 std::vector<CFormRow> CServoPane::Rows()
 {
     // Its label reads "P" where the field shows, on full-feature controls.
-    CFormRow p = rows::Integer(kPValue, FullFeature() ? u"P" : u"", &pValue_, [this] { return code_ == 1; });
+    CFormRow p = WholeRow(kPValue, FullFeature() ? u"P" : u"", &pValue_, [this] { return code_ == 1; });
     p.Shown = [this] { return FullFeature(); };
-    return {rows::Radio(kM36, &code_, {u"M36", u"M38"}, {kM36, kM38}), p,
-            rows::Combo(
-                kPlacement, u"", &placement_,
-                {u"After Lead In of selected path", u"After Pierce of selected path", u"At selected intersection"})};
+    return {
+        RadioRow(kM36, &code_, {u"M36", u"M38"}, {kM36, kM38}), p,
+        ComboRow(kPlacement, u"", &placement_,
+                 {u"After Lead In of selected path", u"After Pierce of selected path", u"At selected intersection"})};
 }
 
 std::vector<CPaneText> CServoPane::Texts()
@@ -218,7 +217,7 @@ CRampPane::CRampPane(const CPaneContext& context)
 
 std::vector<CFormRow> CRampPane::Rows()
 {
-    return {rows::Radio(kStart, &choice_, {u"Start", u"End", u"Both"}, {kStart, kEnd, kBoth})};
+    return {RadioRow(kStart, &choice_, {u"Start", u"End", u"Both"}, {kStart, kEnd, kBoth})};
 }
 
 std::vector<CPaneText> CRampPane::Texts()
@@ -249,8 +248,8 @@ CCornerRampPane::CCornerRampPane(const CPaneContext& context)
 std::vector<CFormRow> CCornerRampPane::Rows()
 {
     CPart& p = Part();
-    return {rows::Check(kUseAngle, u"Maximum angle", &p.CornerRampUseAngle),
-            rows::Integer(kAngle, u"", &p.CornerRampAngle), MethodCombo(u"Intersection", u"Path")};
+    return {CheckRow(kUseAngle, u"Maximum angle", &p.CornerRampUseAngle), WholeRow(kAngle, u"", &p.CornerRampAngle),
+            MethodCombo(u"Intersection", u"Path")};
 }
 
 std::vector<CPaneButton> CCornerRampPane::Buttons()
