@@ -114,6 +114,82 @@ void FloatPressures(FieldIO& io, CProcPrmData& r)
     io.F32(r.cutOptionalPressure);
 }
 
+// The fields both forms end with, from the nozzle name on, in their order, with the version of
+// each form that added them (0: that form has none of them).
+struct TailRow {
+    uint32_t mainFrom;
+    uint32_t rv10From;
+    void (*fields)(FieldIO& io, CProcPrmData& r);
+};
+
+const TailRow kTailRows[] = {
+    {14, 11, [](FieldIO& io, CProcPrmData& r) { io.Str(r.nozzleName); }},
+    {15, 11,
+     [](FieldIO& io, CProcPrmData& r) {
+         io.S16(r.pierceAssistGas);
+         io.S16(r.cutAssistGas);
+     }},
+    {16, 11,
+     [](FieldIO& io, CProcPrmData& r) {
+         io.S16(r.pierceType);
+         io.F32(r.pierceThruDetectCheckTime);
+     }},
+    {17, 12, [](FieldIO& io, CProcPrmData& r) { io.U16(r.pierceThruDetection); }},
+    {18, 12,
+     [](FieldIO& io, CProcPrmData& r) {
+         io.U16(r.pierceThruLevel);
+         io.F32(r.pierceThruValue);
+     }},
+    {19, 13,
+     [](FieldIO& io, CProcPrmData& r) {
+         io.U16(r.savedPierceFrequency);
+         io.U16(r.savedPierceDuty);
+     }},
+    {20, 13,
+     [](FieldIO& io, CProcPrmData& r) {
+         io.U16(r.lossOfCutDetection);
+         io.U16(r.lossOfCutLevel);
+         io.U16(r.lossOfCutResponse);
+     }},
+    {22, 14, NozzleCleaning},
+    {23, 15,
+     [](FieldIO& io, CProcPrmData& r) {
+         io.U16(r.pierceThruThreshold);
+         io.U16(r.adaptivePierceThreshold);
+         io.U16(r.lossOfCutThreshold);
+     }},
+    {24, 16, [](FieldIO& io, CProcPrmData& r) { io.U16(r.processMonitorGain); }},
+    {25, 17,
+     [](FieldIO& io, CProcPrmData& r) {
+         io.U16(r.UseHSS);
+         io.F32(r.Thickness);
+     }},
+    {26, 18, FloatPressures},
+    {27, 19, [](FieldIO& io, CProcPrmData& r) { io.U16(r.pierceAirBlast); }},
+    {29, 20, EdgeScan},
+    {30, 21, [](FieldIO& io, CProcPrmData& r) { io.F32(r.pierceFinalDwellTime); }},
+    {31, 22, [](FieldIO& io, CProcPrmData& r) { io.F32(r.pierceBeamOffTime); }},
+    {32, 23,
+     [](FieldIO& io, CProcPrmData& r) {
+         io.U32(r.DPCFeedPercent);
+         io.U32(r.pierceFinalFrequency);
+         io.U32(r.pierceFinalDuty);
+     }},
+    {33, 0,
+     [](FieldIO& io, CProcPrmData& r) {
+         io.U16(r.dpcMaximumPower);
+         io.U16(r.dpcMaxFrequency);
+     }},
+};
+
+// Exchanges the rows the form's version holds (every row of the form when saving).
+void TailFields(FieldIO& io, CProcPrmData& r, bool rv10)
+{
+    for (const TailRow& row : kTailRows)
+        if (const uint32_t from = rv10 ? row.rv10From : row.mainFrom; from != 0 && io.From(from))
+            row.fields(io, r);
+}
+
 void RaiseStepTimes(CProcPrmData& r)
 {
     for (auto& step : r.rampSteps)
@@ -232,63 +308,7 @@ void MainFields(FieldIO& io, CProcPrmData& r)
         if (io.Loading() && r.Config().VeviduvoHead)
             r.focusLens = 1;
     }
-    if (io.From(14))
-        io.Str(r.nozzleName);
-    if (io.From(15)) {
-        io.S16(r.pierceAssistGas);
-        io.S16(r.cutAssistGas);
-    }
-    if (io.From(16)) {
-        io.S16(r.pierceType);
-        io.F32(r.pierceThruDetectCheckTime);
-    }
-    if (io.From(17))
-        io.U16(r.pierceThruDetection);
-    if (io.From(18)) {
-        io.U16(r.pierceThruLevel);
-        io.F32(r.pierceThruValue);
-    }
-    if (io.From(19)) {
-        io.U16(r.savedPierceFrequency);
-        io.U16(r.savedPierceDuty);
-    }
-    if (io.From(20)) {
-        io.U16(r.lossOfCutDetection);
-        io.U16(r.lossOfCutLevel);
-        io.U16(r.lossOfCutResponse);
-    }
-    if (io.From(22))
-        NozzleCleaning(io, r);
-    if (io.From(23)) {
-        io.U16(r.pierceThruThreshold);
-        io.U16(r.adaptivePierceThreshold);
-        io.U16(r.lossOfCutThreshold);
-    }
-    if (io.From(24))
-        io.U16(r.processMonitorGain);
-    if (io.From(25)) {
-        io.U16(r.UseHSS);
-        io.F32(r.Thickness);
-    }
-    if (io.From(26))
-        FloatPressures(io, r);
-    if (io.From(27))
-        io.U16(r.pierceAirBlast);
-    if (io.From(29))
-        EdgeScan(io, r);
-    if (io.From(30))
-        io.F32(r.pierceFinalDwellTime);
-    if (io.From(31))
-        io.F32(r.pierceBeamOffTime);
-    if (io.From(32)) {
-        io.U32(r.DPCFeedPercent);
-        io.U32(r.pierceFinalFrequency);
-        io.U32(r.pierceFinalDuty);
-    }
-    if (io.From(33)) {
-        io.U16(r.dpcMaximumPower);
-        io.U16(r.dpcMaxFrequency);
-    }
+    TailFields(io, r, false);
 }
 
 // The RV-10 form after its header, version 23.
@@ -380,52 +400,8 @@ void Rv10Fields(FieldIO& io, CProcPrmData& r)
         io.U32(r.pierceBeamProfile);
         io.U32(r.cutBeamProfile);
         io.S16(r.focusLens);
-        io.Str(r.nozzleName);
-        io.S16(r.pierceAssistGas);
-        io.S16(r.cutAssistGas);
-        io.S16(r.pierceType);
-        io.F32(r.pierceThruDetectCheckTime);
     }
-    if (io.From(12)) {
-        io.U16(r.pierceThruDetection);
-        io.U16(r.pierceThruLevel);
-        io.F32(r.pierceThruValue);
-    }
-    if (io.From(13)) {
-        io.U16(r.savedPierceFrequency);
-        io.U16(r.savedPierceDuty);
-        io.U16(r.lossOfCutDetection);
-        io.U16(r.lossOfCutLevel);
-        io.U16(r.lossOfCutResponse);
-    }
-    if (io.From(14))
-        NozzleCleaning(io, r);
-    if (io.From(15)) {
-        io.U16(r.pierceThruThreshold);
-        io.U16(r.adaptivePierceThreshold);
-        io.U16(r.lossOfCutThreshold);
-    }
-    if (io.From(16))
-        io.U16(r.processMonitorGain);
-    if (io.From(17)) {
-        io.U16(r.UseHSS);
-        io.F32(r.Thickness);
-    }
-    if (io.From(18))
-        FloatPressures(io, r);
-    if (io.From(19))
-        io.U16(r.pierceAirBlast);
-    if (io.From(20))
-        EdgeScan(io, r);
-    if (io.From(21))
-        io.F32(r.pierceFinalDwellTime);
-    if (io.From(22))
-        io.F32(r.pierceBeamOffTime);
-    if (io.From(23)) {
-        io.U32(r.DPCFeedPercent);
-        io.U32(r.pierceFinalFrequency);
-        io.U32(r.pierceFinalDuty);
-    }
+    TailFields(io, r, true);
     if (io.Loading())
         RaiseStepTimes(r);
 }
