@@ -39,7 +39,6 @@ class SortListTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        tarnex::ui::test::EnsureApplication();
         list.setColumnCount(2);
         for (Row& row : rows)
             list.AddItem(&row);
@@ -51,6 +50,8 @@ protected:
             names << static_cast<Row*>(list.ItemData(i))->name;
         return names;
     }
+    // The application comes before the list, which is a widget: a test run alone has none yet.
+    const bool application_ = (tarnex::ui::test::EnsureApplication(), true);
     Row rows[3] = {{QStringLiteral("/parts/long/folder/name/washer.prt"), 10},
                    {QStringLiteral("bolt.prt"), 9},
                    {QStringLiteral("angle.prt"), 100}};

@@ -21,12 +21,13 @@ class SortingListTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        tarnex::ui::test::EnsureApplication();
         list.setColumnCount(2);
         for (const auto& [first, second] :
              {std::pair{"10", "ten"}, {"9", "nine"}, {"100", "hundred"}, {"b", "B"}, {"2.5", "two and a half"}})
             list.addTopLevelItem(new QTreeWidgetItem(QStringList{first, second}));
     }
+    // The application comes before the list, which is a widget: a test run alone has none yet.
+    const bool application_ = (tarnex::ui::test::EnsureApplication(), true);
     CSortingListCtrl list;
 };
 
