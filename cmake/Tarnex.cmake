@@ -251,9 +251,16 @@ function(tarnex_test_unity target)
   endif()
 endfunction()
 
-# tarnex_test(name SOURCES ... DEPS ...)
+# Each case of a test program is a test of its own, named "<program>.<Suite>.<Case>", so that
+# ctest names the case that failed and `ctest -R <program>` still runs the whole program. The
+# cases are listed when ctest starts (a program is asked again only after it was built anew), not
+# at build time, which would run every test program once more in the build.
+option(TARNEX_TEST_CASES "One ctest test per GoogleTest case" ON)
+include(GoogleTest)
+
+# tarnex_test(name SOURCES ... DEPS ... [ENVIRONMENT ...])
 function(tarnex_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} tarnex_test_support GTest::gtest GTest::gtest_main)
   tarnex_test_flags(${name})
@@ -261,12 +268,20 @@ function(tarnex_test name)
   tarnex_test_pch(${kind} pch)
   target_precompile_headers(${name} REUSE_FROM ${pch})
   tarnex_test_unity(${name})
-  add_test(NAME ${name} COMMAND ${name})
+  set(environment "QT_QPA_PLATFORM=offscreen" ${ARG_ENVIRONMENT})
   if(TARNEX_SANITIZE)
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT
-      "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${TARNEX_ROOT}/tools/lsan-suppressions.txt")
+    list(APPEND environment "LSAN_OPTIONS=suppressions=${TARNEX_ROOT}/tools/lsan-suppressions.txt")
+  endif()
+  if(TARNEX_TEST_CASES)
+    gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+    # The environment goes onto the cases once they are listed: a list of variables does not pass
+    # whole through the discovery's own properties.
+    set(file "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
+    file(WRITE "${file}" "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${environment}]==])\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${file}")
   else()
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
   endif()
 endfunction()
 
