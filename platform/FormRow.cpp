@@ -25,6 +25,15 @@ CString FormUnitsLabel(FormUnits units, bool metric)
     return {};
 }
 
+std::vector<CFormRow> RowsOf(const std::vector<CFormRow>& rows, const CString& group)
+{
+    std::vector<CFormRow> of;
+    for (const CFormRow& row : rows)
+        if (row.Group == group)
+            of.push_back(row);
+    return of;
+}
+
 bool ShownValueFits(const CFormRow& row, double shown, bool metric)
 {
     const double factor = row.UnitFactor(metric);

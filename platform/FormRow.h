@@ -57,6 +57,8 @@ struct CFormRow {
     // Rules the page evaluates from its members; an empty rule means always.
     std::function<bool()> Enabled = {};
     std::function<bool()> Shown = {};
+    // The box of the page the row stands in; a page lays its rows out group by group, by name.
+    CString Group = {};
 
     int Decimals(bool metric) const { return metric && Units != FormUnits::None ? DecimalsMm : DecimalsInch; }
     double UnitFactor(bool metric) const { return metric && Units != FormUnits::None ? 25.4 : 1.0; }
@@ -170,6 +172,9 @@ inline CFormRow TextRow(int id, const CString& label, CString* member, std::func
 {
     return CFormRow{.Id = id, .Label = label, .Kind = FormKind::Text, .Member = member, .Enabled = std::move(enabled)};
 }
+
+// The rows of `group`, in their order.
+std::vector<CFormRow> RowsOf(const std::vector<CFormRow>& rows, const CString& group);
 
 // Whether a value as shown passes the row's range (the limits times the unit factor, compared
 // as the edit's float): always for a row without a range.

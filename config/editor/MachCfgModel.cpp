@@ -46,6 +46,8 @@ void CMachCfgModel::BuildRows()
     size15.Choices = {u"3015", u"4020", u"Other"};
     size15.Shown = [this] { return IsMachine(machineType_, MachineKind::KVFiber); };
     rows_ = {type, size, size14, size15};
+    for (CFormRow& row : rows_)
+        row.Group = kGroupMachine;
     const std::pair<int, float*> travel[] = {
         {kIdMinX, &travelMinX_}, {kIdMaxX, &travelMaxX_}, {kIdMinY, &travelMinY_}, {kIdMaxY, &travelMaxY_}};
     const char16_t* travelLabels[] = {u"Min X:", u"Max X:", u"Min Y:", u"Max Y:"};
@@ -54,7 +56,8 @@ void CMachCfgModel::BuildRows()
                                  .Label = travelLabels[i],
                                  .Kind = FormKind::Float,
                                  .Member = travel[i].second,
-                                 .Units = FormUnits::Length});
+                                 .Units = FormUnits::Length,
+                                 .Group = kGroupTravel});
     rows_.push_back(CFormRow{.Id = kIdFeedConstant,
                              .Label = u"Feedrate constant:",
                              .Kind = FormKind::Int,
@@ -62,7 +65,8 @@ void CMachCfgModel::BuildRows()
                              .Range = FormRange::Exact,
                              .Min = 1,
                              .Max = 99999,
-                             .Shown = arcShown});
+                             .Shown = arcShown,
+                             .Group = kGroupArc});
     rows_.push_back(CFormRow{.Id = kIdTolerance,
                              .Label = u"To:",
                              .Kind = FormKind::Float,
@@ -70,7 +74,8 @@ void CMachCfgModel::BuildRows()
                              .Units = FormUnits::Length,
                              .DecimalsInch = 5,
                              .DecimalsMm = 4,
-                             .Shown = arcShown});
+                             .Shown = arcShown,
+                             .Group = kGroupArc});
     // Shown as the whole part of the stored value times the factor, so converted here.
     rows_.push_back(CFormRow{.Id = kIdMinArcFeed,
                              .Label = u"Min. arc feedrate:",
@@ -79,17 +84,20 @@ void CMachCfgModel::BuildRows()
                              .Range = FormRange::Exact,
                              .Min = 1,
                              .Max = 9999,
-                             .Shown = arcShown});
+                             .Shown = arcShown,
+                             .Group = kGroupArc});
     rows_.push_back(CFormRow{.Id = kIdNoEtchSlowdown,
                              .Label = u"Don't slow down etching",
                              .Kind = FormKind::Check,
                              .Member = &noEtchSlowdown_,
-                             .Shown = arcShown});
+                             .Shown = arcShown,
+                             .Group = kGroupArc});
     CFormRow repo{
         .Id = kIdRepositioning, .Label = u"Repositioning:", .Kind = FormKind::Combo, .Member = &repositionMode_};
     repo.Choices = {u"None", u"Manual (in load frame)", u"Manual (in main frame)"};
     repo.Shown = [this] { return RepositioningShown(); };
     repo.Enabled = [this] { return RepositioningEnabled(); };
+    repo.Group = kGroupRepositioning;
     rows_.push_back(repo);
 }
 

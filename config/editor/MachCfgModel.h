@@ -41,6 +41,12 @@ public:
         kIdRepositioning = 3265,
     };
 
+    // The page's boxes of rows.
+    static constexpr const char16_t* kGroupMachine = u"Machine";
+    static constexpr const char16_t* kGroupTravel = u"Travel Limits";
+    static constexpr const char16_t* kGroupArc = u"Arc Feedrate Parms";
+    static constexpr const char16_t* kGroupRepositioning = u"Repositioning";
+
     explicit CMachCfgModel(CConfigEditorModel& editor);
 
     void LoadFromConfig(const CConfigData& config) override;

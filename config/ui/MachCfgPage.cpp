@@ -34,11 +34,6 @@ using config::CMachCfgModel;
 
 namespace {
 
-std::vector<CFormRow> Slice(const std::vector<CFormRow>& rows, size_t first, size_t count)
-{
-    return {rows.begin() + long(first), rows.begin() + long(first + count)};
-}
-
 QPushButton* Button(CExchangeHost& host, QWidget* parent, int id, const char* text)
 {
     auto* button = new QPushButton(QString::fromUtf8(text), parent);
@@ -81,17 +76,17 @@ CMachCfg::CMachCfg(config::CConfigEditorModel& editor, CMachCfgModel& model, con
     auto* middle = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     auto* machine = new QGridLayout;
-    BuildRows(*this, *machine, Slice(rows, 0, 4), metric);
+    BuildRows(*this, *machine, RowsOf(rows, CMachCfgModel::kGroupMachine), metric);
     left->addLayout(machine);
     travel_ = new QGroupBox(this);
     travel_->setObjectName(QStringLiteral("id3055"));
     auto* travelGrid = new QGridLayout(travel_);
-    BuildRows(*this, *travelGrid, Slice(rows, 4, 4), metric);
+    BuildRows(*this, *travelGrid, RowsOf(rows, CMachCfgModel::kGroupTravel), metric);
     left->addWidget(travel_);
     arc_ = new QGroupBox(QStringLiteral("Arc Feedrate Parms"), this);
     arc_->setObjectName(QStringLiteral("id3331"));
     auto* arcGrid = new QGridLayout(arc_);
-    BuildRows(*this, *arcGrid, Slice(rows, 8, 4), metric);
+    BuildRows(*this, *arcGrid, RowsOf(rows, CMachCfgModel::kGroupArc), metric);
     if (auto* label = findChild<QLabel*>(QStringLiteral("label%1").arg(CMachCfgModel::kIdTolerance)))
         label->setText(QStringLiteral("T<sub>o</sub>:"));
     auto* feedUnits = new QLabel(QStringLiteral("1/min."), arc_);
@@ -103,7 +98,7 @@ CMachCfg::CMachCfg(config::CConfigEditorModel& editor, CMachCfgModel& model, con
     repo_ = new QGroupBox(QStringLiteral("Repositioning"), this);
     repo_->setObjectName(QStringLiteral("id3330"));
     auto* repoGrid = new QGridLayout(repo_);
-    BuildRows(*this, *repoGrid, Slice(rows, 12, 1), metric);
+    BuildRows(*this, *repoGrid, RowsOf(rows, CMachCfgModel::kGroupRepositioning), metric);
     settings_ = Button(*this, repo_, CMachCfgModel::kIdSettings, "Settings...");
     repoGrid->addWidget(settings_, 1, 1);
     left->addWidget(repo_);

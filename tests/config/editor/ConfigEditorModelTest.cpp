@@ -185,6 +185,32 @@ TEST_F(ConfigEditorTest, TableSizeAndTypeSetTravelArcAndTimeStudyDefaults)
     }
 }
 
+// The page lays its rows out box by box, so each row names its box and every row has one.
+TEST_F(ConfigEditorTest, TheMachineRowsStandInTheirBoxes)
+{
+    CConfigEditorModel editor(live, ask, true);
+    CMachCfgModel machine(editor);
+    using M = CMachCfgModel;
+    const struct {
+        const char16_t* group;
+        std::vector<int> ids;
+    } boxes[] = {
+        {M::kGroupMachine, {M::kIdType, M::kIdTableSize, M::kIdTableSize14, M::kIdTableSize15}},
+        {M::kGroupTravel, {M::kIdMinX, M::kIdMaxX, M::kIdMinY, M::kIdMaxY}},
+        {M::kGroupArc, {M::kIdFeedConstant, M::kIdTolerance, M::kIdMinArcFeed, M::kIdNoEtchSlowdown}},
+        {M::kGroupRepositioning, {M::kIdRepositioning}},
+    };
+    size_t placed = 0;
+    for (const auto& box : boxes) {
+        std::vector<int> ids;
+        for (const CFormRow& row : tarnex::RowsOf(machine.Rows(), box.group))
+            ids.push_back(row.Id);
+        EXPECT_EQ(ids, box.ids) << CString(box.group).ToUtf8();
+        placed += ids.size();
+    }
+    EXPECT_EQ(placed, machine.Rows().size()) << "a row outside every box is not shown";
+}
+
 TEST_F(ConfigEditorTest, MinArcFeedrateRoundTripsThroughMillimetres)
 {
     live.MinArcFeedrate = 30;
