@@ -1,5 +1,5 @@
-// The group file reader on arbitrary bytes: a status and no crash; a group it read saves and
-// reads again with the same bytes.
+// The group file reader on arbitrary bytes: a status (a read error, or not a group file) and no
+// crash; a group it read saves and reads again with the same bytes.
 #include "nest/Group.h"
 #include "nest/NestModel.h"
 #include "nest/NestStatus.h"
@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)registered;
     CGroup group;
     const int status = group.ReadArchive(std::string(reinterpret_cast<const char*>(data), size));
-    if (status != tarnex::kStatusSuccess && status != tarnex::nest::kGroupFileReadError)
+    if (status != tarnex::kStatusSuccess && status != tarnex::nest::kGroupFileReadError &&
+        status != tarnex::nest::kGroupFileNotValid)
         std::abort();
     if (status == tarnex::kStatusSuccess) {
         const std::vector<uint8_t> bytes = group.ArchiveBytes();
