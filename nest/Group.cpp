@@ -63,7 +63,7 @@ void CGroup::Clear()
     Parts.RemoveAll();
 }
 
-int CGroup::ReadArchive(const std::string& bytes, int64_t* stoppedAt)
+int CGroup::ReadArchive(const std::string& bytes, int64_t* stoppedAt, CString* why)
 {
     Clear();
     CArchive ar(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
@@ -93,6 +93,8 @@ int CGroup::ReadArchive(const std::string& bytes, int64_t* stoppedAt)
     } catch (const CArchiveException& e) {
         if (stoppedAt)
             *stoppedAt = static_cast<int64_t>(e.m_offset);
+        if (why)
+            *why = CString(e.what());
         Clear();
         return kGroupFileReadError;
     }
@@ -109,7 +111,7 @@ tarnex::CFileResult CGroup::Load(const CString& path, const CNestServices& servi
         result.status = kGroupFileCannotOpen;
         return result;
     }
-    result.status = ReadArchive(bytes, &result.offset);
+    result.status = ReadArchive(bytes, &result.offset, &result.detail);
     if (bytes.size() >= 4)
         result.version =
             int(uint8_t(bytes[0]) | uint8_t(bytes[1]) << 8 | uint8_t(bytes[2]) << 16 | uint8_t(bytes[3]) << 24);

@@ -60,8 +60,8 @@ public:
     tarnex::CFileResult Load(const CString& path, const tarnex::nest::CNestServices& services);
     // Reads the group fields from the bytes of a group file: kStatusSuccess, 229 (damaged) or 233
     // (not a group file: a version this program never wrote, or bytes after the group), the group
-    // then empty. `stoppedAt` gets where reading stopped.
-    int ReadArchive(const std::string& bytes, int64_t* stoppedAt = nullptr);
+    // then empty. `stoppedAt` gets where reading stopped, `why` what the archive found there.
+    int ReadArchive(const std::string& bytes, int64_t* stoppedAt = nullptr, CString* why = nullptr);
     // Saved atomically as version 5: kStatusSuccess, or 752 with the old file kept.
     int Save(const CString& path);
     std::vector<uint8_t> ArchiveBytes() const;

@@ -263,7 +263,7 @@ bool GroupDump(program::CProgramObjects&, const CString& path, Listing& out, std
     }
     // The file's own values: the member parts are not looked for.
     CFileResult result;
-    result.status = group.ReadArchive(bytes, &result.offset);
+    result.status = group.ReadArchive(bytes, &result.offset, &result.detail);
     if (!result) {
         message = ResultText(result, Status(result.status));
         return false;
@@ -289,8 +289,9 @@ bool GroupConvert(program::CProgramObjects&, const CString& in, const CString& o
     CGroup group;
     std::string bytes;
     CFileResult result;
-    result.status = ReadFileBytes(ToNative(in), bytes) == ReadResult::ok ? group.ReadArchive(bytes, &result.offset)
-                                                                         : tarnex::nest::kGroupFileCannotOpen;
+    result.status = ReadFileBytes(ToNative(in), bytes) == ReadResult::ok
+                        ? group.ReadArchive(bytes, &result.offset, &result.detail)
+                        : tarnex::nest::kGroupFileCannotOpen;
     if (!result) {
         message = ResultText(result, Status(result.status));
         return false;
