@@ -161,11 +161,12 @@ bool CPartFeature::UpdateExtents(const CPartServices& services, bool splitArcs, 
     return true;
 }
 
-void CPartFeature::ComputeArea()
+void CPartFeature::ComputeArea() { Area = EnclosedArea(); }
+
+double CPartFeature::EnclosedArea() const
 {
-    Area = 0;
     if (Open)
-        return;
+        return 0;
     double sum = 0;
     ForEachElement([&](const CVector& v, float sx, float sy) {
         if (v.IsArc()) {
@@ -176,7 +177,7 @@ void CPartFeature::ComputeArea()
             sum += (double(sy) + v.Y) * (double(sx) - v.X) / 2;
         }
     });
-    Area = std::fabs(sum);
+    return std::fabs(sum);
 }
 
 double CPartFeature::CutLength() const

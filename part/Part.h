@@ -185,6 +185,8 @@ public:
     void UpdateSizeFromOutline();
     CString FormatSize(bool inches) const;
     void AdjustArea(const CPartFeature& feature, bool add);
+    // The area the file stores, else the outline's from its geometry less its holes' (square inches).
+    double NetArea() const;
     double Weight(const CString& entryName) const;
     CVector* FindVectorAt(float x, float y, float tol, int maxAngle, CPartFeature** outFeature, int offsetMode) const;
     CPartFeature* FindFeatureAt(float x, float y, float tol, CVector** outElement, float* outX, float* outY,

@@ -126,6 +126,8 @@ public:
     bool UpdateExtents(const tarnex::part::CPartServices& services, bool splitArcs, bool includeLeads);
     void SplitArcsAtQuadrants();
     void ComputeArea();
+    // The area a closed path encloses, from its elements; 0 for an open one.
+    double EnclosedArea() const;
     void ComputeCutLength();
     double CutLength() const;
     float LeadDistance() const;

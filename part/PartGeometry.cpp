@@ -5,6 +5,7 @@
 #include "part/PartServices.h"
 #include "part/SetupNotes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -63,9 +64,20 @@ CString CPart::FormatSize(bool inches) const
 
 void CPart::AdjustArea(const CPartFeature& feature, bool add) { Area += add ? feature.Area : -feature.Area; }
 
+double CPart::NetArea() const
+{
+    if (Area > 0 || !ActiveOutline())
+        return Area;
+    double area = Outline->EnclosedArea();
+    for (const CPartFeature* f : Features)
+        if (!f->IsExcluded())
+            area -= f->EnclosedArea();
+    return std::max(area, 0.0);
+}
+
 double CPart::Weight(const CString& entryName) const
 {
-    return Services().MachineInfo().ProcessWeightFactor(entryName) * Area;
+    return Services().MachineInfo().ProcessWeightFactor(entryName) * NetArea();
 }
 
 CVector* CPart::FindVectorAt(float x, float y, float tol, int maxAngle, CPartFeature** outFeature, int mode) const

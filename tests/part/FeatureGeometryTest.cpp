@@ -351,6 +351,11 @@ TEST(PartGeometry, SizeAreasAndWeight)
     EXPECT_NEAR(p->RawArea, 12, 1e-9);
     EXPECT_NEAR(p->Weight(CString(u"Steel")), 0.25 * p->Area, 1e-12);
     EXPECT_EQ(p->Weight(CString(u"Brass")), 0);
+    // A file that stores no area: the weight from the outline less the holes.
+    const double area = p->Area;
+    p->Area = 0;
+    EXPECT_NEAR(p->Weight(CString(u"Steel")), 0.25 * area, 1e-4);
+    p->Area = area;
     EXPECT_EQ(p->FormatSize(true).ToUtf8(), "4.250 in. x 3.000 in.");
     machine.ignoreLeadInPartSize = true;
     EXPECT_EQ(p->FormatSize(false).ToUtf8(), "101.60 mm. x 76.20 mm.");

@@ -99,5 +99,17 @@ printf 'G20 G90\r\nG00 X1 Y1\r\nG77\r\nM30\r\n' >"$work/bad.cnc"
 check "plot a failing program" 2 "$tool" plot "$work/bad.cnc" --svg "$work/bad.svg"
 [ ! -e "$work/bad.svg" ] || { echo "FAIL plot a failing program: it left a drawing"; fail=1; }
 
+# The shipped samples reach a program that plots, with the configuration the program starts with
+# (before a first start: the sample configuration), from the repository's root as the nest names
+# its parts.
+mkdir -p "$work/home"
+for sample in parts/plate.prt nests/sample.nst; do
+  out="$work/$(basename "$sample").cnc"
+  check "nc of the sample $sample" 0 env HOME="$work/home" XDG_CONFIG_HOME="$work/home" \
+    sh -c 'cd "$1" && "$2" nc "data/$3" "$4"' - "$data/../.." "$tool" "$sample" "$out"
+  check "plot of the sample $sample" 0 env HOME="$work/home" XDG_CONFIG_HOME="$work/home" "$tool" plot "$out"
+  grep -Eq '^  pierces = [1-9]' "$work/out" || { echo "FAIL plot of the sample $sample: nothing is cut"; fail=1; }
+done
+
 [ $fail -eq 0 ] && echo "tarnex-tool: 1 passed, 0 failed" || echo "tarnex-tool: 0 passed, 1 failed"
 exit $fail

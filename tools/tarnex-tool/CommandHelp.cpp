@@ -203,7 +203,7 @@ const std::vector<CommandHelp>& Commands()
           "and prints each layout's sheet, copies, parts and utilisation; the nested job is written to OUT.nst. "
           "Part and sheet names in the job are taken from the working folder. Ctrl-C stops the run without "
           "writing."},
-         {{"--config", "FILE.CFG", "the machine configuration (else the built-in one)"},
+         {{"--config", "FILE.CFG", "the machine configuration (default: the one the program starts with)"},
           {"--outlines", "OUT.json", "each placed outline as a polygon too, for outside checks"}},
          {{3, "the run was stopped or nothing was nested"}}},
         {"nest-strip",
@@ -226,7 +226,7 @@ const std::vector<CommandHelp>& Commands()
           "machine's table as the part window's Create NC places it. It writes the dialect of the machine type, "
           "one program per sheet with a task list when configured, the XML nesting summary and, after a nest's "
           "program, the production report in the configured style. The run's messages go to the standard error."},
-         {{"--config", "FILE.CFG", "the machine configuration"}},
+         {{"--config", "FILE.CFG", "the machine configuration (default: the one the program starts with)"}},
          {}},
         {"plot",
          {"plot PROGRAM.cnc [--svg OUT.svg] [--dxf OUT.dxf] [--moves] [--block-limit N] [--config FILE.CFG]"},
@@ -238,7 +238,9 @@ const std::vector<CommandHelp>& Commands()
           {"--dxf", "OUT.dxf", "the first sheet as a drawing: beam-on cuts on CUTTING, the rest on NONCUTTING"},
           {"--moves", "", "every programmed move with its end point and centre"},
           {"--block-limit", "N", "stop a program that runs longer than N blocks"},
-          {"--config", "FILE.CFG", "the machine configuration, whose library folder the G89 libraries are read from"}},
+          {"--config", "FILE.CFG",
+           "the machine configuration, whose library folder the G89 libraries are read from (default: the one the "
+           "program starts with)"}},
          {}},
         {"report",
          {"report NEST.nst PROGRAM.cnc [--style text|csv|xml|pdf] [--config FILE.CFG]"},
@@ -247,7 +249,7 @@ const std::vector<CommandHelp>& Commands()
           "times its layouts store and each part's run time in the plot of the program, beside the program or in "
           "the configured folder, and prints its path."},
          {{"--style", "text|csv|xml|pdf", "the report's style (default: the configured one)"},
-          {"--config", "FILE.CFG", "the machine configuration"}},
+          {"--config", "FILE.CFG", "the machine configuration (default: the one the program starts with)"}},
          {}},
     };
     return commands;

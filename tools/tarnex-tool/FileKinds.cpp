@@ -2,6 +2,7 @@
 
 #include "config/ConfigData.h"
 #include "config/ConfigStatus.h"
+#include "config/LaserReg.h"
 #include "part/RampSEData.h"
 #include "platform/FileIO.h"
 #include "platform/Numbers.h"
@@ -10,6 +11,11 @@
 #include "program/ProgramObjects.h"
 
 #include <cstdio>
+#include <cstdlib>
+
+#ifndef TARNEX_DATA_DIR
+#define TARNEX_DATA_DIR "data"
+#endif
 
 namespace tarnex::tool {
 
@@ -63,6 +69,28 @@ bool ReadConfigOption(program::CProgramObjects& program, const char* path)
     // The program goes on with a configuration whose own file was read and only its parameter
     // table was not, as it does at start-up.
     return !IsConfigurationReadFailure(result.status);
+}
+
+bool ReadStartConfiguration(program::CProgramObjects& program)
+{
+    const CLaserReg& settings = program.Settings();
+    CConfigData& config = program.Config();
+    const char* data = std::getenv("TARNEX_DATA");
+    const CString dataFolder = FromNative(data && *data ? data : TARNEX_DATA_DIR);
+    config.ProgramFolder = dataFolder;
+    CString folder = settings.ConfigPath, name = settings.LastConfig;
+    if (folder.IsEmpty() || name.IsEmpty()) {
+        // A first start of the program copies this one to the user's folder and works in the copy.
+        folder = JoinPath(dataFolder, CString(u"config"));
+        name = CString(u"Sample");
+    }
+    const CString path = JoinPath(folder, name + u".CFG");
+    return ReadConfigOption(program, path.ToUtf8().c_str());
+}
+
+bool ReadCommandConfiguration(program::CProgramObjects& program, const char* path)
+{
+    return path && *path ? ReadConfigOption(program, path) : ReadStartConfiguration(program);
 }
 
 const FileKind* FindKind(const CString& path)

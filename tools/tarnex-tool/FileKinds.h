@@ -66,6 +66,12 @@ bool IsConfigurationReadFailure(int status);
 // program's configuration. A status of a part the file names (the parameter table) is printed and
 // the command goes on; false after printing why the file itself could not be read.
 bool ReadConfigOption(program::CProgramObjects& program, const char* path);
+// The configuration of a command given no --config: the one the program starts with, "Last
+// Config" in the settings' "Config Path", or before a first start the shipped sample
+// configuration. Printed and false as ReadConfigOption.
+bool ReadStartConfiguration(program::CProgramObjects& program);
+// ReadConfigOption of `path`, or without one ReadStartConfiguration.
+bool ReadCommandConfiguration(program::CProgramObjects& program, const char* path);
 
 // One registration function per kind; FileKinds() calls them in order.
 

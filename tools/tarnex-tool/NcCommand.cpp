@@ -11,6 +11,7 @@
 #include "nest/Nest.h"
 #include "nest/NestServices.h"
 #include "nest/SinglePartNest.h"
+#include "nest/run/EngineOverlapCheck.h"
 #include "part/Part.h"
 #include "partedit/sequencing/NestSequencingService.h"
 #include "platform/Interaction.h"
@@ -52,7 +53,7 @@ int NcCommand(int argc, char** argv, program::CProgramObjects& program)
         return 1;
     }
     CConfigData& config = program.Config();
-    if (argc == 6 && !ReadConfigOption(program, argv[5]))
+    if (!ReadCommandConfiguration(program, argc == 6 ? argv[5] : nullptr))
         return 2;
     CHeadlessInteraction interaction([](const CString& kind, const CString& text) {
         std::fprintf(stderr, "%s: %s\n", kind.ToUtf8().c_str(), text.ToUtf8().c_str());
@@ -65,6 +66,8 @@ int NcCommand(int argc, char** argv, program::CProgramObjects& program)
     nestServices.Interaction = &interaction;
     nestServices.Processes = &processes;
     nestServices.Sequencing = &sequencing::NestSequencingService();
+    nest::CEngineOverlapCheck overlap;
+    nestServices.OverlapCheck = &overlap;
     nc::CNcWriterServices writerServices;
     writerServices.Config = &config;
     writerServices.Settings = &program.Settings();
@@ -91,6 +94,15 @@ int NcCommand(int argc, char** argv, program::CProgramObjects& program)
             return 2;
         }
         nest.FilePath = in;
+        // A nest not nested yet (a job, as the shipped sample is) is nested first, as the nest
+        // command nests it: the program is written from the nest a user would see.
+        if (!nest.NestValid) {
+            std::fprintf(stderr, "%s: the nest holds no layouts: nesting it first\n", argv[2]);
+            if (nest.RunNesting(nullptr, &interaction) != 0 || !nest.NestValid) {
+                std::fprintf(stderr, "%s: nothing was nested; no program was written\n", argv[2]);
+                return 2;
+            }
+        }
     }
     CCncWriter writer(writerServices);
     // The nest shows its own messages through the interaction; the status text goes to stderr.

@@ -165,7 +165,7 @@ int NestRunCommand(int argc, char** argv, program::CProgramObjects& program)
         else
             return 1;
     }
-    if (!config.empty() && !ReadConfigOption(program, config.c_str()))
+    if (!ReadCommandConfiguration(program, config.c_str()))
         return 2;
     CCommandLineInteraction interaction;
     nest::CEngineOverlapCheck overlap;

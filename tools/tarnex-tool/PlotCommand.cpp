@@ -157,6 +157,7 @@ int PlotCommand(int argc, char** argv, program::CProgramObjects& program)
     const char* dxf = nullptr;
     long long blockLimit = 0;
     bool moves = false;
+    const char* configPath = nullptr;
     for (int i = 3; i < argc; ++i) {
         if (std::string(argv[i]) == "--svg" && i + 1 < argc)
             svg = argv[++i];
@@ -169,13 +170,14 @@ int PlotCommand(int argc, char** argv, program::CProgramObjects& program)
                 return 1;
         } else if (std::string(argv[i]) == "--moves")
             moves = true;
-        else if (std::string(argv[i]) == "--config" && i + 1 < argc) {
-            // The program's G89 libraries are found in that configuration's library folder.
-            if (!ReadConfigOption(program, argv[++i]))
-                return 2;
-        } else
+        else if (std::string(argv[i]) == "--config" && i + 1 < argc)
+            configPath = argv[++i];
+        else
             return 1;
     }
+    // The program's G89 libraries are found in the configuration's library folder.
+    if (!ReadCommandConfiguration(program, configPath))
+        return 2;
     CNcProgramList programs;
     tarnex::nc::CPlotParser& parser = tarnex::nc::GlobalInterpreter();
     parser.SetMoveListener(moves ? tarnex::nc::CPlotParser::MoveListener(PrintMove) : nullptr);

@@ -44,7 +44,7 @@ int ReportCommand(int argc, char** argv, program::CProgramObjects& program)
         }
     }
     CConfigData& config = program.Config();
-    if (!configPath.IsEmpty() && !ReadConfigOption(program, configPath.ToUtf8().c_str()))
+    if (!ReadCommandConfiguration(program, configPath.ToUtf8().c_str()))
         return 2;
     CHeadlessInteraction interaction([](const CString& kind, const CString& text) {
         std::fprintf(stderr, "%s: %s\n", kind.ToUtf8().c_str(), text.ToUtf8().c_str());
