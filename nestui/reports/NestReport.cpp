@@ -14,7 +14,9 @@
 #include "nestui/reports/NestReportParts.h"
 #include "nestui/reports/ReportModel.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 
 using tarnex::reports::CNestReportServices;
@@ -179,19 +181,18 @@ CString JoinLibraryNames(const std::vector<CString>& names, bool wrap)
     return text;
 }
 
+long long WholeSeconds(double seconds) { return std::llround(std::max(seconds, 0.0)); }
+
 CString MinSec(double seconds)
 {
-    const int m = int(seconds / 60);
-    const int s = int(seconds - 60.0 * m + 0.5);
-    return CString::Formatted(u"%i min. %i sec.", m, s);
+    const long long whole = WholeSeconds(seconds);
+    return CString::Formatted(u"%lli min. %lli sec.", whole / 60, whole % 60);
 }
 
 CString Hms(double seconds)
 {
-    const int h = int(seconds / 3600);
-    const double rest = seconds - 3600.0 * h;
-    const int m = int(rest / 60);
-    return CString::Formatted(u"%02i:%02i:%02i", h, m, int(rest - 60.0 * m + 0.5));
+    const long long whole = WholeSeconds(seconds);
+    return CString::Formatted(u"%02lli:%02lli:%02lli", whole / 3600, whole / 60 % 60, whole % 60);
 }
 
 CString LayoutDistance(double inchesValue, bool inches)
@@ -270,6 +271,30 @@ double CNestReport::GetExtraTimePerPart(const CNest& nest, double total) const
     return ExtraTimePerPart(nest, services_.RunTimes, total);
 }
 
+namespace {
+
+void TakeSheetTimes(CNest& nest, const std::vector<IPartRunTimes::CSheetTimes>& sheets)
+{
+    // The layouts in program order take the sheets the plot read: a layout with copies is cut as
+    // that many sheets of the program, each as the first. A program that is not the nest's (fewer
+    // sheets than layouts) changes nothing.
+    size_t needed = 0;
+    for (const CReportSheet& sheet : SheetsInProgramOrder(nest))
+        needed += size_t(std::max(1, sheet.Layout->Copies));
+    if (sheets.empty() || sheets.size() < needed)
+        return;
+    size_t at = 0;
+    for (const CReportSheet& sheet : SheetsInProgramOrder(nest)) {
+        CNestLayout& layout = const_cast<CNestLayout&>(*sheet.Layout);
+        layout.RapidDistance = sheets[at].RapidDistance;
+        layout.CutDistance = sheets[at].CutDistance;
+        layout.RunTime = sheets[at].RunTime;
+        at += size_t(std::max(1, layout.Copies));
+    }
+}
+
+} // namespace
+
 void CNestReport::WriteReports(CNest& nest, const CString& programPath)
 {
     CString title = tarnex::FileNamePart(nest.FilePath);
@@ -297,8 +322,10 @@ void CNestReport::WriteReports(CNest& nest, const CString& programPath, const CS
 bool CNestReport::WriteStyle(CNest& nest, int style, const CString& programPath, const CString& nestName, bool reopen)
 {
     nest.BuildSummary();
-    if (services_.RunTimes && style >= 1 && style <= 4)
+    if (services_.RunTimes && style >= 1 && style <= 4) {
         services_.RunTimes->ReadProgram(programPath);
+        TakeSheetTimes(nest, services_.RunTimes->SheetTimes());
+    }
     switch (style) {
     case 2:
         return WriteXml(nest, programPath, reopen);

@@ -59,6 +59,12 @@ public:
         return 0;
     }
     virtual double RunTimePerPart(const CPart& part) const = 0;
+    // Each sheet of the program read, in program order: rapid and contouring distance (inches) and
+    // run time (seconds). Empty when the program was not read.
+    struct CSheetTimes {
+        double RapidDistance = 0, CutDistance = 0, RunTime = 0;
+    };
+    virtual std::vector<CSheetTimes> SheetTimes() const { return {}; }
 };
 
 struct CNestReportServices {

@@ -83,11 +83,10 @@ bool CNestReport::WriteCsv(CNest& nest, const CString& programPath, bool reopen)
                 continue;
             if (c.ReportRunTimes && p.RunTime > 0) {
                 out += CString(u"  Estimated Run Time per Part,") + MinSec(p.RunTime) + u"\r\n";
-                const long long total = static_cast<long long>(p.RunTimeTotal);
-                const long long wholeMinutes = total / 60;
+                const long long total = WholeSeconds(p.RunTimeTotal);
                 const int share = m.TotalTime > 1.0 ? int(double(total) / m.TotalTime * 100.0) : 0;
-                out += CString::Formatted(u"  Total Run Time,%i min. %i sec.   (%i%% of overall total)\r\n",
-                                          wholeMinutes, total - 60 * wholeMinutes, share);
+                out += CString::Formatted(u"  Total Run Time,%lli min. %lli sec.   (%i%% of overall total)\r\n",
+                                          total / 60, total % 60, share);
             }
             if (c.ReportWeights) {
                 const int share = int(p.WeightShare + 0.5);

@@ -35,6 +35,8 @@ CString JoinLibraryNames(const std::vector<CString>& names, bool wrap);
 std::string AsciiWithReferences(std::u16string_view text);
 // The style sheet instruction of the configured sheet, or nothing.
 CString StyleSheetInstruction(const CConfigData& config);
+// A time in whole seconds, rounded once: every style shows the times from it.
+long long WholeSeconds(double seconds);
 // "%i min. %i sec." of a time in seconds, the seconds rounded.
 CString MinSec(double seconds);
 // "%02i:%02i:%02i" of a time in seconds, the seconds rounded.

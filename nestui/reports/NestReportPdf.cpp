@@ -286,7 +286,7 @@ bool CNestReport::WritePdf(CNest& nest, const CString& programPath, bool reopen)
                 pdf.TextBox(x + 60, top, 20, 12, CString::Formatted(u"%i", k), 3);
                 pdf.TextBox(x + 80, top, D - 80, 12, pdf.Fit(s.Name, D - 90), 3);
                 const double t = s.RunTime;
-                const double total = s.RunTimeTotal;
+                const double total = double(WholeSeconds(s.RunTimeTotal));
                 const double w = s.Weight;
                 auto left = [&](const char16_t* label, const CString& value) {
                     pdf.LabelBox(x + 60, top, 280, 12, 80, label, value, 3);

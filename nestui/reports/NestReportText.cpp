@@ -97,11 +97,10 @@ bool CNestReport::WriteText(CNest& nest, const CString& programPath, const CStri
                 continue;
             if (c.ReportRunTimes && p.RunTime > 0) {
                 out += CString(u"  Estimated Run Time per Part: ") + MinSec(p.RunTime) + u"\r\n";
-                const double total = double(static_cast<long long>(p.RunTimeTotal));
-                const double wholeMinutes = double(static_cast<long long>(total / 60));
-                const double share = m.TotalTime > 1.0 ? total / m.TotalTime * 100.0 : 0.0;
-                out += CString::Formatted(u"  Total Run Time: %2.0f min. %2.0f sec.   (%2.1f%% of overall total)\r\n",
-                                          wholeMinutes, total - 60 * wholeMinutes + 0.5, share);
+                const long long total = WholeSeconds(p.RunTimeTotal);
+                const double share = m.TotalTime > 1.0 ? double(total) / m.TotalTime * 100.0 : 0.0;
+                out += CString::Formatted(u"  Total Run Time: %2lli min. %2lli sec.   (%2.1f%% of overall total)\r\n",
+                                          total / 60, total % 60, share);
             }
             if (c.ReportWeights) {
                 const int share = int(p.WeightShare + 0.5);

@@ -94,8 +94,9 @@ bool CNestReport::WriteXml(CNest& nest, const CString& programPath, bool reopen)
         if (p.RunTime > 0) {
             doc.SetChildAttrib(u"RunTime", MinSec(p.RunTime));
             doc.SetChildAttrib(u"RunTimeTotal", MinSec(p.RunTimeTotal));
-            doc.SetChildAttribDouble(u"RunTimePercent", m.TotalTime > 1.0 ? p.RunTimeTotal / m.TotalTime * 100.0 : 0.0,
-                                     1);
+            doc.SetChildAttribDouble(
+                u"RunTimePercent", m.TotalTime > 1.0 ? double(WholeSeconds(p.RunTimeTotal)) / m.TotalTime * 100.0 : 0.0,
+                1);
         }
         doc.SetChildAttribDouble(u"Weight", p.Weight, 5);
         doc.SetChildAttribDouble(u"TotalWeight", p.TotalWeight, 5);

@@ -24,6 +24,7 @@ std::unique_ptr<CPartImage> CLayoutPictures::LayoutPicture(const CNest& nest, co
 int CPlotPartRunTimes::ReadProgram(const CString& programPath)
 {
     times_.clear();
+    sheets_.clear();
     CNcProgramList programs;
     int status = programs.LoadMain(programPath);
     if (status != nc::kOk)
@@ -42,6 +43,10 @@ int CPlotPartRunTimes::ReadProgram(const CString& programPath)
     // with a blank before their parenthesis.
     for (const auto& p : doc.parts)
         times_.emplace_back(nc::FileStemOf(CString(p->name).Trim()), p->timePerPart);
+    // The sheet the plot opens after the last sheet change holds no moves.
+    for (const auto& sheet : doc.sheets)
+        if (sheet->hasMoves || sheets_.empty())
+            sheets_.push_back({sheet->rapidDistance, sheet->contourDistance, sheet->totalTime});
     return status;
 }
 

@@ -29,10 +29,12 @@ public:
     // cannot be read or does not run to its end leaves every part without a time.
     int ReadProgram(const CString& programPath) override;
     double RunTimePerPart(const CPart& part) const override;
+    std::vector<CSheetTimes> SheetTimes() const override { return sheets_; }
 
 private:
     const CConfigData& config_;
     std::vector<std::pair<CString, double>> times_;
+    std::vector<CSheetTimes> sheets_;
 };
 
 } // namespace tarnex::reports

@@ -2,8 +2,10 @@
 """Reads the text, CSV, XML and PDF reports of one nest, each with a reader of its own kind (plain
 text, Python's csv, ElementTree, pdftotext), and checks that they carry the same numbers: total
 sheets, total run time and weight, each loaded part's counts and weight, and each sheet's numbers,
-copies, layout, utilization and parts. Prints what differs; exit 1 when anything does.
-usage: check_styles.py REPORT.rpt REPORT.csv REPORT.report.xml REPORT.report.pdf"""
+copies, layout, utilization and parts, each part's total run time and each sheet's distances and run
+time. With the listing of `tarnex-tool plot` of the program, each sheet's distances and run time are
+the plot's too. Prints what differs; exit 1 when anything does.
+usage: check_styles.py REPORT.rpt REPORT.csv REPORT.report.xml REPORT.report.pdf [PLOT.txt]"""
 import csv
 import re
 import subprocess
@@ -13,6 +15,15 @@ import xml.etree.ElementTree as ET
 
 def hms(text):
     return tuple(int(v) for v in text.split(":"))
+
+
+def seconds(text):
+    """Whole seconds of "H:MM:SS" or "M min. S sec."."""
+    m = re.match(r"\s*(\d+) min\.\s+(\d+) sec\.", text)
+    if m:
+        return int(m.group(1)) * 60 + int(m.group(2))
+    h, mi, se = hms(text.strip())
+    return h * 3600 + mi * 60 + se
 
 
 def from_text(path):
@@ -29,6 +40,9 @@ def from_text(path):
         row = re.match(r"^.{50} (\d+)\s+(\d+)\s+(\d+)", lines[i])
         if row:
             out["parts"].append({"counts": tuple(int(v) for v in row.groups()), "weight": None})
+        t = re.match(r"^  Total Run Time: (.*?sec\.)", lines[i])
+        if t:
+            out["parts"][-1]["run"] = seconds(t.group(1))
         w = re.match(r"^  Part Weight: ([\d.]+) lb\.", lines[i])
         if w:
             out["parts"][-1]["weight"] = float(w.group(1))
@@ -50,6 +64,12 @@ def from_text(path):
         m = re.match(r"^Copies: (\d+)\s+Layout Number: (\d+)$", line)
         if m:
             sheet["copies"], sheet["layout"] = int(m.group(1)), int(m.group(2))
+        m = re.match(r"^Rapid Distance:\s+([\d.]+) in\.\s+Contouring Distance:\s+([\d.]+) in\.$", line)
+        if m:
+            sheet["rapid"], sheet["cut"] = float(m.group(1)), float(m.group(2))
+        m = re.match(r"^Estimated Run Time: (.*sec\.)$", line)
+        if m:
+            sheet["run"] = seconds(m.group(1))
         if line.startswith("-----"):
             listing = True
             continue
@@ -76,6 +96,8 @@ def from_csv(path):
         r = rows[i]
         if len(r) >= 4 and all(v.strip().isdigit() for v in r[1:4]):
             out["parts"].append({"counts": tuple(int(v) for v in r[1:4]), "weight": None})
+        elif r[0] == "  Total Run Time":
+            out["parts"][-1]["run"] = seconds(r[1])
         elif r[0] == "  Part Weight":
             out["parts"][-1]["weight"] = float(r[1].split()[0])
         i += 1
@@ -98,6 +120,10 @@ def from_csv(path):
             sheet["utilization"] = float(r[r.index("Utilization") + 1].rstrip("%"))
         if r[0] == "Copies":
             sheet["copies"], sheet["layout"] = int(r[1]), int(r[3])
+        if r[0] == "Rapid Distance" and len(r) >= 4:
+            sheet["rapid"], sheet["cut"] = float(r[1].split()[0]), float(r[3].split()[0])
+        if r[0] == "Estimated Run Time":
+            sheet["run"] = seconds(r[1])
         if r == ["Parts on Sheet", "Quantity"]:
             listing = True
             continue
@@ -119,10 +145,14 @@ def from_xml(path):
         weight = s.get("Weight")
         out["parts"].append({"counts": (int(s.get("Total")), int(s.get("Minimum")), int(s.get("Filler"))),
                              "weight": None if weight is None else float(weight)})
+        if s.get("RunTimeTotal"):
+            out["parts"][-1]["run"] = seconds(s.get("RunTimeTotal"))
     for s in root.find("CutSheets"):
         out["sheets"].append({"first": int(s.get("number").split(" ")[0]), "copies": int(s.get("Copies")),
                               "layout": int(s.get("Layout")), "utilization": float(s.get("Utilization")),
-                              "quantities": [int(p.get("Quantity")) for p in s.find("Parts")]})
+                              "quantities": [int(p.get("Quantity")) for p in s.find("Parts")],
+                              "rapid": float(s.get("RapidDistance")), "cut": float(s.get("CutDistance")),
+                              "run": seconds(s.get("RunTime"))})
     return out
 
 
@@ -135,8 +165,12 @@ def from_pdf(path):
     out["weight"] = float(re.search(r"Total Part Weight:\s+([\d.]+) lb\.", text).group(1))
     counts = re.findall(r"Total Qty:\s+(\d+)\s+\((\d+) required, (\d+) filler\)", text)
     weights = re.findall(r"(?<!Total )(?<!Part )Weight:\s+([\d.]+) lb\.", text)
+    runs = re.findall(r"Total Run Time: (\d+ min\. \d+ sec\.)", text)
     for c, w in zip(counts, weights):
         out["parts"].append({"counts": tuple(int(v) for v in c), "weight": float(w)})
+    if len(runs) == len(out["parts"]):
+        for p, r in zip(out["parts"], runs):
+            p["run"] = seconds(r)
     if len(counts) != len(weights):
         out["parts"].append({"counts": "unpaired", "weight": None})
     pages = re.split(r"\f", text)
@@ -150,6 +184,9 @@ def from_pdf(path):
             "layout": int(re.search(r"Layout Number:\s+(\d+)", page).group(1)),
             "utilization": float(re.search(r"Utilization:\s+([\d.]+) %", page).group(1)),
             "total": int(re.search(r"Total Parts:\s+(\d+)", page).group(1)),
+            "rapid": float(re.search(r"Rapid Distance:\s+([\d.]+) in\.", page).group(1)),
+            "cut": float(re.search(r"Cut Distance:\s+([\d.]+) in\.", page).group(1)),
+            "run": seconds(re.search(r"Run Time:\s+(\d+:\d+:\d+)", page).group(1)),
         })
     return out
 
@@ -172,6 +209,8 @@ def compare(name, got, want):
     for k, (g, w) in enumerate(zip(got["parts"], mine)):
         if g["counts"] != w["counts"]:
             problems.append(f"{name} part {k + 1} counts {g['counts']} != {w['counts']}")
+        if g.get("run") != w.get("run"):
+            problems.append(f"{name} part {k + 1} total run time {g.get('run')} s != {w.get('run')} s")
         if (g["weight"] is None) != (w["weight"] is None) or (
                 g["weight"] is not None and not near(g["weight"], w["weight"])):
             problems.append(f"{name} part {k + 1} weight {g['weight']} != {w['weight']}")
@@ -181,6 +220,11 @@ def compare(name, got, want):
         for key in ("first", "copies", "layout"):
             if g.get(key) != w.get(key):
                 problems.append(f"{name} sheet {w['first']} {key} {g.get(key)} != {w.get(key)}")
+        for key in ("rapid", "cut"):
+            if g.get(key) is None or abs(g[key] - w[key]) > 0.06:
+                problems.append(f"{name} sheet {w['first']} {key} distance {g.get(key)} != {w[key]}")
+        if g.get("run") != w["run"]:
+            problems.append(f"{name} sheet {w['first']} run time {g.get('run')} s != {w['run']} s")
         if g.get("utilization") is None or not near(g["utilization"], w["utilization"]):
             problems.append(f"{name} sheet {w['first']} utilization {g.get('utilization')} != {w['utilization']}")
         if "total" in g:
@@ -191,12 +235,38 @@ def compare(name, got, want):
     return problems
 
 
+def against_plot(path, want):
+    """Each report sheet against the plot's sheet of its first copy, rounded as the report shows it."""
+    plot, sheet = [], None
+    for line in open(path, encoding="utf-8"):
+        if re.match(r"^sheet \d+$", line):
+            sheet = {}
+            plot.append(sheet)
+        m = re.match(r"^  (rapid distance|contour distance|run time) = ([\d.]+)", line)
+        if m and sheet is not None:
+            sheet[m.group(1)] = float(m.group(2))
+    problems = []
+    for w in want["sheets"]:
+        if w["first"] > len(plot):
+            problems.append(f"the plot has no sheet {w['first']}")
+            continue
+        p = plot[w["first"] - 1]
+        for key, mine in (("rapid distance", "rapid"), ("contour distance", "cut")):
+            if abs(round(p[key], 1) - w[mine]) > 0.06:
+                problems.append(f"sheet {w['first']} {key}: the report says {w[mine]}, the plot {p[key]:.4f}")
+        if round(p["run time"]) != w["run"]:
+            problems.append(f"sheet {w['first']} run time: the report says {w['run']} s, the plot {p['run time']} s")
+    return problems
+
+
 def main():
     text, table, xml, pdf = sys.argv[1:5]
     want = from_xml(xml)
     problems = []
     for name, got in (("text", from_text(text)), ("csv", from_csv(table)), ("pdf", from_pdf(pdf))):
         problems += compare(name, got, want)
+    if len(sys.argv) > 5:
+        problems += against_plot(sys.argv[5], want)
     if not want["parts"] or not want["sheets"]:
         problems.append("the XML report holds no parts or no sheets")
     for p in problems:
