@@ -154,6 +154,9 @@ void CCncParser::ClearPierceRequest()
 CString CCncParser::GetStatusText(int status) const
 {
     const CString text(tarnex::StringTableText(status));
+    // "Error loading process parameters from file " names the file.
+    if (status == kLibraryNotLoaded)
+        return text + failedLibrary_;
     if (status != kBlockLimit)
         return text;
     const tarnex::FormatArg args[] = {static_cast<int64_t>(blockLimit_)};

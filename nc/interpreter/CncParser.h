@@ -318,5 +318,7 @@ private:
     bool customCall_ = false;
     CNcProgramList* programs_ = nullptr;
     int64_t blockLimit_ = kDefaultBlockLimit;
+    // The library file the last failed library load named, for its message.
+    CString failedLibrary_;
     int64_t linesExecuted_ = 0;
 };

@@ -20,7 +20,7 @@ constexpr int kLaserModeError = 7053;
 constexpr int kCoolantError = 7059;
 constexpr int kZeroPeckDwell = 7068;
 constexpr int kTooManyRampSteps = 7069;
-constexpr int kLibraryLoadError = 8000;
+constexpr int kLibraryLoadError = kLibraryNotLoaded;
 constexpr int kNozzleIndexError = 8106;
 constexpr int kMaxRampSteps = 5;
 
@@ -239,6 +239,7 @@ int CCncParser::SetRampedPierce()
 
 int CCncParser::LoadProcessLibrary(const CString& path, bool force)
 {
+    failedLibrary_ = path;
     if (path.IsEmpty())
         return kLibraryLoadError;
     for (const auto& [readPath, record] : readLibraries_) {

@@ -38,6 +38,8 @@ inline constexpr int kIfNesting = 7044;
 inline constexpr int kOutOfMemory = 7045;
 inline constexpr int kSubroutineNotFound = 7046;
 inline constexpr int kPierceBeforeG89 = 7048;
+// "Error loading process parameters from file ": the file's name follows.
+inline constexpr int kLibraryNotLoaded = 8000;
 inline constexpr int kG102BeforeG89 = 7049;
 inline constexpr int kG103BeforeG89 = 7050;
 inline constexpr int kSubroutineNesting = 7073;

@@ -94,6 +94,14 @@ check "plot a folder" 2 "$tool" plot "$work/folder.cnc"
 result_is "plot a folder" '/folder\.cnc: a folder, not a file\.$'
 check "plot an empty program" 2 "$tool" plot "$work/empty.cnc"
 result_is "plot an empty program" '/empty\.cnc: the file is empty\.$'
+printf 'G20 G90\r\nM30\r\n' >"$work/still.cnc"
+check "plot a program without moves" 2 "$tool" plot "$work/still.cnc" --svg "$work/still.svg"
+result_is "plot a program without moves" '/still\.cnc: the program makes no move'
+[ ! -e "$work/still.svg" ] || { echo "FAIL plot a program without moves: it left a drawing"; fail=1; }
+# A library the program selects that cannot be read is named.
+printf 'G20 G90\r\nG89 P nothere.lib\r\nG00 X1 Y1\r\nM30\r\n' >"$work/nolib.cnc"
+check "plot a program whose library is missing" 2 "$tool" plot "$work/nolib.cnc"
+result_is "plot a program whose library is missing" 'Error loading process parameters from file .*nothere'
 # A program that stops with an error leaves no drawing.
 printf 'G20 G90\r\nG00 X1 Y1\r\nG77\r\nM30\r\n' >"$work/bad.cnc"
 check "plot a failing program" 2 "$tool" plot "$work/bad.cnc" --svg "$work/bad.svg"
@@ -109,6 +117,8 @@ for sample in parts/plate.prt nests/sample.nst; do
     sh -c 'cd "$1" && "$2" nc "data/$3" "$4"' - "$data/../.." "$tool" "$sample" "$out"
   check "plot of the sample $sample" 0 env HOME="$work/home" XDG_CONFIG_HOME="$work/home" "$tool" plot "$out"
   grep -Eq '^  pierces = [1-9]' "$work/out" || { echo "FAIL plot of the sample $sample: nothing is cut"; fail=1; }
+  # One sheet, the one the program cuts: none after its last sheet.
+  [ "$(grep -c '^sheet ' "$work/out")" = 1 ] || { echo "FAIL plot of the sample $sample: not one sheet"; fail=1; }
 done
 
 [ $fail -eq 0 ] && echo "tarnex-tool: 1 passed, 0 failed" || echo "tarnex-tool: 0 passed, 1 failed"

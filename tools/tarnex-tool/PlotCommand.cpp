@@ -193,6 +193,10 @@ int PlotCommand(int argc, char** argv, program::CProgramObjects& program)
     }
     tarnex::nc::CPlotDoc doc;
     status = parser.RunProgram(programs, doc, false, {}, true);
+    // The sheet the plot opens after the program's last sheet change holds no moves: not a sheet
+    // of the program.
+    if (doc.sheets.size() > 1 && doc.sheets.back()->moves.empty())
+        doc.sheets.pop_back();
     int number = 0;
     for (const auto& sheet : doc.sheets)
         PrintSheet(++number, *sheet);
@@ -201,6 +205,13 @@ int PlotCommand(int argc, char** argv, program::CProgramObjects& program)
         const char* line = parser.Line();
         std::fprintf(stderr, "%s: %s\n  at: %s\n", argv[2], parser.GetStatusText(status).ToUtf8().c_str(),
                      line ? line : "");
+        return 2;
+    }
+    // A program that neither moves nor takes time (dwells alone are timed) holds nothing to plot.
+    const bool does = std::any_of(doc.sheets.begin(), doc.sheets.end(),
+                                  [](const auto& sheet) { return !sheet->moves.empty() || sheet->totalTime > 0; });
+    if (!does) {
+        std::fprintf(stderr, "%s: the program makes no move: there is nothing to plot\n", argv[2]);
         return 2;
     }
     if (svg && !WriteSvg(svg, doc))
