@@ -1055,6 +1055,14 @@ int CDxfConvert::Convert(const CBlockList<CEntityData>& entities, const CTypedPt
         return status;
     part.ShortenCrossingLeadIns();
     ApplyPartProperties(part);
+    // No lead may pierce the part as the properties left its paths: a lead that would is shortened
+    // or its path started where it fits, and the user is told which.
+    if (const std::vector<CString> notes = part.FitLeads(); !notes.empty()) {
+        CString text;
+        for (const CString& note : notes)
+            text += (text.IsEmpty() ? CString() : CString(u"\n")) + note;
+        ask.ShowMessage(text, tarnex::MessageKind::warning);
+    }
     return part.Save(outputPath);
 }
 

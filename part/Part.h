@@ -212,6 +212,8 @@ public:
     void ClearCenterPierceAll();
     void CollectCustomLeadNames(std::vector<CString>& names) const;
     void ShortenCrossingLeadIns();
+    // CPartFeature::FitLeads for every path with leads: one line per path changed, naming it.
+    std::vector<CString> FitLeads();
 
     // The precut edge: part/ops/StartPoint.cpp.
     int ApplyPrecutEdge();

@@ -196,6 +196,12 @@ public:
     int SetCenterPierce(const tarnex::part::CPartServices& services);
     int ClearCenterPierce();
     void ShortenCrossingLeadIn();
+    // Leads that would pierce the part: a hole's leads must stay in the hole, the outline's out of
+    // the part. Where they would not, straight leads are shortened where they are when most of
+    // them fits there, else the path starts at the nearest place where they fit whole, else where
+    // the most of them fits, shortened. Custom leads are only moved.
+    enum class LeadFit { kept, shortened, moved };
+    LeadFit FitLeads(const tarnex::part::CPartServices& services);
     bool QualifiesForLeads(const tarnex::part::CPartServices& services, bool testExcluded = true) const;
 
     void MoveStartForward(double distance);

@@ -391,6 +391,19 @@ void CPartEditController::ApplyLeads(const std::vector<CPartFeature*>& paths, co
         }
         f->UpdateExtents(services, false, true);
     }
+    FitLeads();
+}
+
+void CPartEditController::FitLeads()
+{
+    const std::vector<CString> notes = part_.FitLeads();
+    if (notes.empty())
+        return;
+    CString text;
+    for (const CString& note : notes)
+        text += (text.IsEmpty() ? CString() : CString(u"\n")) + note;
+    interaction_.ShowMessage(text, MessageKind::warning);
+    view_.InvalidateAll();
 }
 
 // ---- Mode 3: sequence ----

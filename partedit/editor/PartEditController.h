@@ -109,6 +109,9 @@ private:
     void WindowArcTolerance(const CFloatBox& box);
     // Leads on several paths, each named custom lead failing once for all (reported once).
     void ApplyLeads(const std::vector<CPartFeature*>& paths, const CLeadEditValues& values);
+    // Leads that would pierce the part are shortened or their paths started where they fit, and
+    // the user is told which paths changed.
+    void FitLeads();
 
     // Whole-part commands.
     void SetAllPaths();

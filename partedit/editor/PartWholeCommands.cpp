@@ -307,6 +307,7 @@ void CPartEditController::FeatureAvoid()
         PutBack(before);
         return;
     }
+    FitLeads();
     part_.ClearFeatureMarks();
     part_.UpdateRapidClearances();
     DoneAll();
@@ -374,6 +375,8 @@ int CPartEditController::PlaceLeadsAgain()
         status = sequencer.ResequencePart(part_, 0);
     }
     running_ = false;
+    if (status != sequencing::kSequenceStopped)
+        FitLeads();
     return status;
 }
 

@@ -27,6 +27,7 @@ std::string Int(int64_t v) { return FormatInt(v); }
 
 struct Lister {
     Listing& out;
+    const part::CPartServices* services = nullptr; // for what is derived from the stored values
     void Put(const std::string& key, const std::string& value) { out[key] = value; }
 
     void Ramp(const std::string& p, const CRampSEData* r) { ListRamp(out, p, r); }
@@ -113,6 +114,12 @@ struct Lister {
         Put(p + "/Extents",
             Num(f.Extents.MinX) + " " + Num(f.Extents.MinY) + " " + Num(f.Extents.MaxX) + " " + Num(f.Extents.MaxY));
         Put(p + "/CutLength", Num(f.CutLength()));
+        if (services) {
+            // Where the cut leaves the path: its end, a straight lead-out's end (1), a custom one's (2).
+            float x = 0, y = 0;
+            const int kind = f.GetCutEndPoint(*services, x, y, false);
+            Put(p + "/CutEnd", Int(kind) + " " + Num(x) + " " + Num(y));
+        }
         Ramp(p + "/RampStart", f.RampStart.get());
         Ramp(p + "/RampEnd", f.RampEnd.get());
         if (const CTextEtchData* t = f.EtchText.get()) {
@@ -199,7 +206,7 @@ bool Dump(program::CProgramObjects& program, const CString& path, Listing& out, 
         message = ResultText(result, StatusText(result.status));
         return false;
     }
-    Lister{out}.Part(part);
+    Lister{out, &program.PartServices()}.Part(part);
     return true;
 }
 

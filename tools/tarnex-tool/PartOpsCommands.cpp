@@ -79,6 +79,9 @@ int Run(const part::CPartServices& services, const std::string& command, const A
             if (leadOut)
                 f.ApplyLeadOut(services, float(n3), int(n4));
         });
+        // A lead that would pierce the part is shortened or its path started where it fits.
+        for (const CString& note : part.FitLeads())
+            std::fprintf(stderr, "%s\n", note.ToUtf8().c_str());
     } else if (command == "move-start" || command == "reverse" || command == "offset") {
         CPartFeature* f = a.v.size() > 2 ? PathOf(part, a.v[2]) : nullptr;
         if (!f)

@@ -92,6 +92,9 @@ int SequencePartFile(const Options& o, const CSequencerSettings& settings, const
     const int sections = o.sections > 0 ? o.sections : settings.Sections;
     CFeatureAvoidSequencer seq(settings, services);
     const int status = seq.SequencePart(part, true, sections, false, 0);
+    // The leads the sequence moved keep off the part.
+    for (const CString& note : part.FitLeads())
+        std::fprintf(stderr, "%s\n", note.ToUtf8().c_str());
     // The final order measured as it stands in the part.
     CFeatureAvoidSequencer measure(settings, services);
     measure.Begin(part);

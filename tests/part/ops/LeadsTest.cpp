@@ -393,4 +393,108 @@ TEST(ShortenCrossingLeadIns, HalvesTheWayToTheCrossing)
     EXPECT_FLOAT_EQ(clear->Lead.LeadInStartX, 0.5f);
 }
 
+// Whether a point lies inside a closed path of lines, by the crossing rule.
+bool InsideLines(const CPartFeature& f, double x, double y)
+{
+    bool in = false;
+    double sx = f.X, sy = f.Y;
+    for (const CVector* v : f.VectorList) {
+        if ((v->Y > y) != (sy > y) && x < (sx - v->X) * (y - v->Y) / (sy - v->Y) + v->X)
+            in = !in;
+        sx = v->X, sy = v->Y;
+    }
+    return in;
+}
+
+// An L-shaped outline, counter-clockwise from its inner corner (1, 1).
+std::unique_ptr<CPartFeature> LShape()
+{
+    auto f = std::make_unique<CPartFeature>();
+    f->X = f->Lead.LeadInStartX = 1;
+    f->Y = f->Lead.LeadInStartY = 1;
+    for (const auto& [x, y] :
+         {std::pair{1.0f, 3.0f}, {0.0f, 3.0f}, {0.0f, 0.0f}, {4.0f, 0.0f}, {4.0f, 1.0f}, {1.0f, 1.0f}})
+        f->VectorList.AddTail(Line(x, y));
+    f->Outline = 1;
+    f->CCW = 1;
+    return f;
+}
+
+// No lead may pierce the part: a hole's leads stay in the hole, the outline's out of the part.
+TEST(FitLeads, LeadsThatWouldPierceThePartAreMovedOrShortened)
+{
+    tarnex::part::CPartServices services;
+    FakeMachine machine{&services};
+    auto triangle = [](int outline) {
+        // Counter-clockwise from its acute corner at (1, 1), as the sample plate's hole.
+        auto f = std::make_unique<CPartFeature>();
+        f->X = f->Lead.LeadInStartX = 1;
+        f->Y = f->Lead.LeadInStartY = 1;
+        f->VectorList.AddTail(Line(3, 1));
+        f->VectorList.AddTail(Line(2, 2.2f));
+        f->VectorList.AddTail(Line(1, 1));
+        f->Outline = outline;
+        f->CCW = 1;
+        return f;
+    };
+    struct Case {
+        const char* name;
+        std::unique_ptr<CPartFeature> path;
+        double in, out;
+        CPartFeature::LeadFit want;
+    } cases[] = {
+        // 5 mm in, 2 mm out at 90 degrees from the acute corner would pierce at (1, 1.197) and end
+        // at (0.95, 0.94): the hole starts where both fit whole.
+        {"acute corner", triangle(0), 0.19685, 0.07874, CPartFeature::LeadFit::moved},
+        // A square lead-in from a corner of a square hole runs along its next side.
+        {"square corner", Rectangle(0, 0, 1, 1, 0), 0.2, 0, CPartFeature::LeadFit::moved},
+        // Nowhere in a hole of 0.2 across does a lead of 0.3 fit: it is shortened.
+        {"small hole", Circle(0, 0, 0.1f), 0.3, 0, CPartFeature::LeadFit::shortened},
+        // From the middle of a side the lead fits: nothing changes.
+        {"fits", Rectangle(0, 0, 1, 1, 0), 0.2, 0.05, CPartFeature::LeadFit::kept},
+        // The outline's square lead from a corner runs outside, along the side before it.
+        {"outline corner", Rectangle(0, 0, 4, 2), 0.2, 0.05, CPartFeature::LeadFit::kept},
+        // From the inner corner of an L it would run along the side after it.
+        {"outline inner corner", LShape(), 0.2, 0.05, CPartFeature::LeadFit::moved},
+    };
+    cases[3].path->MoveStartForward(0.5);
+    for (Case& c : cases) {
+        CPartFeature& f = *c.path;
+        f.ApplyLeadIn(services, c.in, 90, -100, 0);
+        f.ApplyLeadOut(services, float(c.out), 90);
+        const CPartFeature before(f);
+        EXPECT_EQ(f.FitLeads(services), c.want) << c.name;
+        // The pierce point and the lead-out's end are on the path's own side, off its contour.
+        float ex = 0, ey = 0;
+        f.GetCutEndPoint(services, ex, ey, false);
+        const bool hole = f.Outline == 0;
+        const double px = f.Lead.LeadInStartX, py = f.Lead.LeadInStartY;
+        if (f.IsCircle(services) || f.VectorList.GetHead()->IsArc()) {
+            EXPECT_LT(std::hypot(px, py), 0.1 - 0.004) << c.name;
+            EXPECT_GT(f.Lead.LeadInLength, 0.01) << c.name;
+        } else {
+            EXPECT_EQ(InsideLines(f, px, py), hole) << c.name;
+            if (c.out > 0) {
+                EXPECT_EQ(InsideLines(f, ex, ey), hole) << c.name << " lead-out";
+            }
+        }
+        if (c.want == CPartFeature::LeadFit::moved) {
+            EXPECT_FLOAT_EQ(f.Lead.LeadInLength, float(c.in)) << c.name << ": moved leads keep their length";
+            EXPECT_NEAR(f.CutLength(), before.CutLength(), 1e-4) << c.name << ": the path keeps its course";
+        }
+        if (c.want == CPartFeature::LeadFit::kept) {
+            EXPECT_EQ(f.X, before.X);
+        }
+    }
+    // The part names the paths it changed.
+    CPart part(services);
+    part.Features.AddTail(triangle(0));
+    part.Features.AddTail(Rectangle(4, 0, 1, 1, 0));
+    part.Outline = Rectangle(0, -1, 6, 4);
+    part.Features.GetHead()->ApplyLeadIn(services, 0.19685, 90, -100, 0);
+    const std::vector<CString> notes = part.FitLeads();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].ToUtf8().rfind("Path 1: ", 0), 0u) << notes[0].ToUtf8();
+}
+
 } // namespace

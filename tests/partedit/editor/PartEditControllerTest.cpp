@@ -429,8 +429,12 @@ TEST(PartEditLeads, AFailedLeadFileIsToldOnceAndEveryPathKeepsItsLeads)
 {
     ControllerBench b;
     b.MakePart(3);
-    for (CPartFeature* f : b.part->Features)
+    // Leads that fit their holes: from the middle of a side (at a corner a square lead-in runs
+    // along the next side, and would be moved).
+    for (CPartFeature* f : b.part->Features) {
+        f->MoveStartForward(0.5);
         f->ApplyLeadIn(b.S(), 0.2, 90, -100, 0);
+    }
     std::vector<float> lengths;
     for (const CPartFeature* f : b.part->Features)
         lengths.push_back(f->Lead.LeadInLength);
