@@ -3,8 +3,11 @@
 stores closes, runs counter-clockwise and turns once, and its stored area and cut length are those
 of what it stores; the areas of the outline and its holes, and the part's net area, are those that
 shapely finds in ezdxf's reading of the drawing, within what the clean-up may move the contour, and
-each stored contour lies within the fit accuracy of its loop in the drawing and the loop within the
-fit accuracy of the contour. Drawings written as other CAD programs write them come from a fixed
+each stored contour lies within its tolerance of its loop in the drawing and the loop within it of
+the contour: "CAD Clean Up Tolerance" for a loop of lines and arcs, the part's arc tolerance ("CAD
+Arc Tolerance New") or the fit accuracy of splines and ellipses ("Conversion accuracy"), whichever
+is larger, for one along a spline or an ellipse. The part exported by tarnex-tool and read
+by ezdxf holds its outline and holes, their areas and lengths within 0.1 %. Drawings written as other CAD programs write them come from a fixed
 seed: round holes as polygons of many short lines, outlines as polylines with bulges, closed
 splines through fit points, and R12 drawings whose holes are placed through blocks. Skips (77)
 without ezdxf, shapely or numpy.
@@ -22,7 +25,7 @@ try:
     import ezdxf
     import numpy
     from ezdxf import path as ezpath
-    from shapely.affinity import translate
+    from shapely.affinity import scale, translate
     from shapely.geometry import LineString, Polygon
     from shapely.ops import polygonize, unary_union
 except ImportError:
@@ -149,10 +152,17 @@ def cases():
     return out
 
 
-# What the clean-up may move a contour: its tolerance, inches.
+# What the clean-up may move a contour of lines and arcs whose ends it joins: "CAD Clean Up
+# Tolerance", inches.
 CLEANUP_TOLERANCE = 0.002
-# How far a fitted contour may stray from its source: the configuration's default fit accuracy.
+# How far a contour fitted to a curve (a spline, an ellipse) may stray from it: the part's arc
+# tolerance, "CAD Arc Tolerance New", unless the configuration's "Conversion accuracy", by which
+# the reader fits arcs to such a curve, allows more (both inches, by default).
+ARC_TOLERANCE = 0.003
 FIT_ACCURACY = 0.005
+CURVE_TOLERANCE = max(ARC_TOLERANCE, FIT_ACCURACY)
+# How far an export read back may differ from the part: areas and lengths, as a fraction.
+EXPORT_SHARE = 0.001
 
 
 def dump(tool, part):
@@ -318,9 +328,12 @@ def from_segment(p, a, b):
     return numpy.hypot(*(numpy.asarray(a) + t[:, None] * ab - p).T)
 
 
-def source_rings(doc):
-    """The closed loops of the drawing as shapely sees ezdxf's curves, blocks placed, largest first."""
+def source_loops(doc, skip_layers=(), join=0.0):
+    """The closed loops of the drawing as shapely sees ezdxf's curves, blocks placed, largest first,
+    each with how far a contour may keep from it: the clean-up's tolerance for a loop of lines and
+    arcs, CURVE_TOLERANCE for one that runs along a fitted curve. Ends closer than join meet."""
     lines = []
+    curves = []
 
     def add(e):
         t = e.dxftype()
@@ -335,26 +348,102 @@ def source_rings(doc):
         else:
             pts = list(ezpath.make_path(e).flattening(1e-5))
         # Rounded, so that ends that meet in the drawing meet in shapely too.
-        lines.append(LineString([(round(v.x, 6), round(v.y, 6)) for v in pts]))
+        line = LineString([(round(v.x, 6), round(v.y, 6)) for v in pts])
+        lines.append(line)
+        if t not in ("LINE", "ARC", "CIRCLE"):
+            curves.append(line)
 
     def walk(entities):
         for e in entities:
             if e.dxftype() == "INSERT":
                 walk(e.virtual_entities())
-            elif e.dxftype() not in ("TEXT", "MTEXT"):
+            elif e.dxftype() not in ("TEXT", "MTEXT") and e.dxf.layer not in skip_layers:
                 add(e)
 
     walk(doc.modelspace())
+    if join > 0:
+        # Each end moved onto the first end found near it: an export's ends meet only within the
+        # single precision of the part's numbers.
+        ends = []
+
+        def meet(p):
+            for q in ends:
+                if math.dist(p, q) < join:
+                    return q
+            ends.append(p)
+            return p
+
+        joined = [LineString([meet(line.coords[0])] + list(line.coords[1:-1]) + [meet(line.coords[-1])])
+                  for line in lines]
+        curves = [joined[lines.index(c)] for c in curves]
+        lines = joined
     faces = polygonize(unary_union(lines))
-    return sorted((Polygon(f.exterior) for f in faces), key=lambda f: -f.area)
+    rings = sorted((Polygon(f.exterior) for f in faces), key=lambda f: -f.area)
+    return [(r, CURVE_TOLERANCE if any(r.exterior.distance(c) < 1e-6 for c in curves) else CLEANUP_TOLERANCE)
+            for r in rings]
 
 
-def part_failures(name, d, rings, accuracy=FIT_ACCURACY):
-    """What is wrong with a dumped part against the drawing's loops (shapely polygons, largest
-    first, in inches): each stored contour closes, turns once, runs counter-clockwise, stores its
-    own area and length, and lies within the accuracy of its loop and the loop of it; the areas are
-    shapely's."""
+def source_rings(doc):
+    """The closed loops of the drawing as shapely sees ezdxf's curves, blocks placed, largest first."""
+    return [r for r, _ in source_loops(doc)]
+
+
+def export(tool, part):
+    """`tarnex-tool export` of the part beside it: the export's path and its bytes, None when it
+    failed, and the run."""
+    out = part + ".export.dxf"
+    run = subprocess.run([tool, "export", part, out], capture_output=True, text=True)
+    if run.returncode != 0:
+        return out, None, run
+    with open(out, "rb") as f:
+        return out, f.read(), run
+
+
+def export_failures(name, exported, d):
+    """What is wrong with the export of a dumped part (export's answer), read by ezdxf: it holds the
+    part's own outline and holes, each of the stored contour's area and cut length within
+    EXPORT_SHARE, the part's net area so, and each loop lies where its contour does."""
+    out, data, run = exported
+    if data is None:
+        return ["%s: export failed: %s" % (name, run.stderr.strip())]
+    doc = ezdxf.readfile(out)
+    # The export declares its unit; the part's numbers are inches.
+    factor = ezdxf.units.conversion_factor(doc.units or ezdxf.units.IN, ezdxf.units.IN)
+    rings = [scale(r, factor, factor, origin=(0, 0)) for r, _ in source_loops(doc, ("LEADENTS",), 1e-4)]
+    contours = sorted(stored_contours(d), key=lambda c: -float(d[c[0] + "/Area"]))
+    if len(rings) != len(contours):
+        return ["%s: the export holds %d loops, the part %d contours" % (name, len(rings), len(contours))]
     failures = []
+    left = list(rings)
+    for prefix, start, elements in contours:
+        # Its loop: the one of the export nearest its points, of those not yet taken.
+        coarse = contour_points(start, elements, 0.05)
+        ring = min(left, key=lambda r: from_polyline(coarse, list(r.exterior.coords)))
+        left.remove(ring)
+        area, length = float(d[prefix + "/Area"]), float(d[prefix + "/CutLength"])
+        if abs(ring.area - area) > EXPORT_SHARE * area or abs(ring.exterior.length - length) > EXPORT_SHARE * length:
+            failures.append("%s %s: exported area %.5f, length %.5f; the part's %.5f, %.5f"
+                            % (name, prefix, ring.area, ring.exterior.length, area, length))
+        # Where it lies: within the share of its own size of the contour, both ways.
+        size = math.hypot(ring.bounds[2] - ring.bounds[0], ring.bounds[3] - ring.bounds[1])
+        coords = list(ring.exterior.coords)
+        gap = max(from_polyline(contour_points(start, elements, 0.01), coords),
+                  from_contour(densified(coords, 0.01), start, elements))
+        if gap > EXPORT_SHARE * size:
+            failures.append("%s %s: the exported loop lies %.5f from the contour" % (name, prefix, gap))
+    net = rings[0].area - sum(r.area for r in rings[1:])
+    if abs(net - float(d["Area"])) > EXPORT_SHARE * net:
+        failures.append("%s: exported net area %.5f, the part's %s" % (name, net, d["Area"]))
+    return failures
+
+
+def part_failures(name, d, loops):
+    """What is wrong with a dumped part against the drawing's loops (shapely polygons, largest
+    first, in inches, each with its tolerance, as source_loops gives them): each stored contour
+    closes, turns once, runs counter-clockwise, stores its own area and length, and lies within the
+    tolerance of its loop and the loop within it of the contour; the areas are shapely's."""
+    failures = []
+    rings = [r for r, _ in loops]
     theirs = [r.area for r in rings]
     contours = stored_contours(d)
     if rings:
@@ -385,8 +474,9 @@ def part_failures(name, d, rings, accuracy=FIT_ACCURACY):
             matched.add(k)
             away = from_polyline(contour_points(start, elements), list(rings[k].exterior.coords))
             back = from_contour(ring_points[k], start, elements)
-            if max(away, back) > accuracy:
-                failures.append("%s %s: strays %.5f from its loop, the loop %.5f from it" % (name, prefix, away, back))
+            if max(away, back) > loops[k][1]:
+                failures.append("%s %s: strays %.5f from its loop, the loop %.5f from it (%.4f allowed)"
+                                % (name, prefix, away, back, loops[k][1]))
         stored = float(d[prefix + "/Area"])
         if exact <= 0:
             failures.append("%s %s: runs clockwise (area %.5f)" % (name, prefix, exact))
@@ -422,11 +512,13 @@ def main():
             options = ["--units", "inch", "--drawing-order", order, "--cleanup", "1"]
             subprocess.run([tool, "import", dxf, part] + options, check=True)
             out = subprocess.run([tool, "dump", part], capture_output=True, text=True, check=True).stdout
+            exported = export(tool, part)
             with open(dxf, "rb") as f:
-                k = checked.key(options, f.read(), judged_dump(out))
+                k = checked.key(options, f.read(), judged_dump(out), exported[1])
             if checked.before(k):
                 continue
-            found = part_failures(name, dump_values(out), source_rings(ezdxf.readfile(dxf)))
+            d = dump_values(out)
+            found = part_failures(name, d, source_loops(ezdxf.readfile(dxf))) + export_failures(name, exported, d)
             if not found:
                 checked.passed(k)
             failures += found

@@ -126,11 +126,30 @@ def net_area_failure(tool, part, drawing=None):
     if drawing and drawing.endswith(".dxf"):
         # Against the drawing's own curves, from which the clean-up may move a contour by its
         # tolerance (0.002 inches).
-        area = drawing_net_area(drawing, 25.4 if "-mm." in drawing else 1.0)
+        area = drawing_net_area(drawing, units_per_inch(drawing))
         length = sum(math.dist(a, b) for _, pts, _ in items for a, b in zip(pts, pts[1:]))
         if abs(area - ours) > 0.002 * length + 1e-4 * max(1.0, area):
             return "%s: net area %.6f, shapely %.6f of the drawing" % (part, ours, area)
     return None
+
+
+def units_per_inch(drawing):
+    """The drawing's units in an inch as its header declares them; an inch each when it declares
+    none (the import says --units inch then)."""
+    if drawing.endswith(".igs"):
+        return 1.0
+    header = ezdxf.readfile(drawing).header
+    units = header.get("$INSUNITS", 0)
+    if units in (1, 2, 4, 5, 6):
+        return ezdxf.units.conversion_factor(ezdxf.units.IN, units)
+    return 25.4 if header.get("$MEASUREMENT") == 1 else 1.0
+
+
+def declares_unit(drawing):
+    if drawing.endswith(".igs"):
+        return True
+    header = ezdxf.readfile(drawing).header
+    return header.get("$INSUNITS", 0) != 0 or "$MEASUREMENT" in header
 
 
 def audit(path):
@@ -146,9 +165,9 @@ def main():
         parts = []
         sources = {}
         for f in sorted(glob.glob(folder + "/*.dxf") + glob.glob(folder + "/*.igs")):
-            units = "mm" if "-mm." in f else "inch"
+            # In its declared unit; one that declares none in inches.
             out = os.path.join(work, os.path.basename(f) + ".prt")
-            run(tool, "import", f, out, "--units", units, "--drawing-order", "1")
+            run(tool, "import", f, out, *([] if declares_unit(f) else ["--units", "inch"]), "--drawing-order", "1")
             parts.append(out)
             sources[out] = f
         for n in range(1, 25):

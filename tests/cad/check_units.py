@@ -1,13 +1,16 @@
 #!/usr/bin/python3
-"""Every sample drawing of data/drawings and tests/data/cad imported through each way its unit is
-chosen: the user's "CAD Units" as `tarnex-tool settings` shows it, `--units`, and the
-configuration's units from the drawing's extents, with `--units` winning over both. Each way gives
-contours of the same sizes and a part whose area, cut length and size are those shapely finds in
-ezdxf's reading of the drawing, in inches (the IGES plate's lines and arcs are read here from its
-parameter section), and each contour runs within the fit accuracy and the clean-up's tolerance of
-its loop both ways. The drawings of every entity kind (kinds-*.dxf) hold no part, no closed loop
-around the rest, and are read back as drawings by check_drawings.py. Skips (77) without ezdxf,
-shapely or numpy.
+"""Every sample drawing of data/drawings and tests/data/cad, and a plate written here in metres,
+centimetres, feet and inches and once only as metric, imported through each way its unit is chosen:
+the user's "CAD Units" as `tarnex-tool settings` shows it, `--units`, and the configuration's units
+from the drawing's extents, with `--units` winning over both and a drawing's declared unit ($INSUNITS
+when it names a length unit, else $MEASUREMENT; the IGES units flag) over the other two, a unit
+other than inch and millimetre scaled into inches. Each way gives contours of the same sizes and a
+part whose area, cut length and size are those shapely finds in ezdxf's reading of the drawing, in
+inches (the IGES plate's lines and arcs are read here from its parameter section); each contour runs
+within its tolerance of its loop both ways (check_contours.source_loops), and the part exported by
+tarnex-tool and read by ezdxf holds its contours within 0.1 %. The drawings of every entity kind
+(kinds-*.dxf) hold no part, no closed loop around the rest, and are read back as drawings by
+check_drawings.py. Skips (77) without ezdxf, shapely or numpy.
 
 check_units.py TARNEX_TOOL ROOT
 """
@@ -24,8 +27,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "config"))
 
 try:
     import ezdxf
-    from check_contours import (CLEANUP_TOLERANCE, FIT_ACCURACY, contour_points, dump, dump_values, judged_dump,
-                                part_failures, source_rings, stored_contours)
+    from check_contours import (CLEANUP_TOLERANCE, contour_points, dump, dump_values, export, export_failures,
+                                judged_dump, part_failures, source_loops, stored_contours)
     from shapely.affinity import scale
     from shapely.geometry import LineString, Polygon
     from shapely.ops import polygonize, unary_union
@@ -70,6 +73,37 @@ def part_figures(d):
     return {"area": float(d["Area"]), "length": length, "width": max(xs) - min(xs), "height": max(ys) - min(ys)}
 
 
+def declared_inches(drawing):
+    """Inches per unit of the drawing as its header declares it and whether that is an English
+    unit, (None, True) when it declares none: a DXF drawing's $INSUNITS when it names a length unit,
+    else its $MEASUREMENT; an IGES file's units flag (1 inch, 2 millimetre)."""
+    if drawing.endswith(".igs"):
+        lines = open(drawing, encoding="ascii").read().splitlines()
+        text = "".join(line[:72] for line in lines if line[72:73] == "G")
+        fields, i = [], 0
+        while i < len(text) and len(fields) < 14:
+            # A field is a string of n characters after nH, or anything up to the next comma.
+            j = i
+            while j < len(text) and text[j].isdigit():
+                j += 1
+            if j > i and j < len(text) and text[j] == "H":
+                n = int(text[i:j])
+                fields.append(text[j + 1:j + 1 + n])
+                i = j + 1 + n + 1
+            else:
+                end = text.find(",", i)
+                fields.append(text[i:end if end >= 0 else len(text)])
+                i = end + 1 if end >= 0 else len(text)
+        flag = fields[13].strip() if len(fields) > 13 else ""
+        return {"1": (1.0, True), "2": (1 / MM, False)}.get(flag, (None, True))
+    header = ezdxf.readfile(drawing).header
+    units = header.get("$INSUNITS", 0)
+    if units in (1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 14):
+        return ezdxf.units.conversion_factor(units, ezdxf.units.IN), units in (1, 2, 3, 8, 9, 10)
+    measurement = header.get("$MEASUREMENT")
+    return (None, True) if measurement is None else ((1 / MM, False) if measurement else (1.0, True))
+
+
 def iges_rings(drawing):
     """The closed loops of an IGES drawing of lines (110) and counter-clockwise arcs (100), largest
     first: its parameter lines read on their own."""
@@ -91,10 +125,41 @@ def iges_rings(drawing):
     return sorted((Polygon(f.exterior) for f in faces), key=lambda f: -f.area)
 
 
-def outside_rings(drawing, inch):
-    """The drawing's closed loops in inches, largest first."""
-    rings = iges_rings(drawing) if drawing.endswith(".igs") else source_rings(ezdxf.readfile(drawing))
-    return rings if inch else [scale(r, 1 / MM, 1 / MM, origin=(0, 0)) for r in rings]
+def outside_loops(drawing, inches):
+    """The drawing's closed loops in inches, largest first, each with its tolerance (source_loops):
+    the IGES plate's of lines and arcs."""
+    if drawing.endswith(".igs"):
+        loops = [(r, CLEANUP_TOLERANCE) for r in iges_rings(drawing)]
+    else:
+        loops = source_loops(ezdxf.readfile(drawing))
+    return [(scale(r, inches, inches, origin=(0, 0)), tolerance) for r, tolerance in loops]
+
+
+def generated_drawings(work):
+    """One plate, 300 x 200 mm with a round hole, a slot and a rounded corner, written in metres,
+    centimetres, feet and inches, and once declaring only that it is metric."""
+    out = []
+    for name, units, measurement in (("plate-m", 6, 1), ("plate-cm", 5, 1), ("plate-ft", 2, 0),
+                                     ("plate-in", 1, 0), ("plate-metric", None, 1)):
+        k = 1 / ezdxf.units.conversion_factor(units or ezdxf.units.MM, ezdxf.units.MM)
+        doc = ezdxf.new("R2000")
+        doc.header["$MEASUREMENT"] = measurement
+        if units is None:
+            doc.header["$INSUNITS"] = 0
+        else:
+            doc.units = units
+        m = doc.modelspace()
+        q = math.tan(math.pi / 8)
+        m.add_lwpolyline([(x * k, y * k, 0, 0, b) for x, y, b in
+                          ((0, 0, 0), (300, 0, 0), (300, 170, q), (270, 200, 0), (0, 200, 0))],
+                         format="xyseb", close=True)
+        m.add_circle((80 * k, 100 * k), 40 * k)
+        m.add_lwpolyline([(x * k, y * k, 0, 0, b) for x, y, b in ((160, 60, 0), (240, 60, 1), (240, 90, 0),
+                                                                   (160, 90, 1))], format="xyseb", close=True)
+        path = os.path.join(work, name + ".dxf")
+        doc.saveas(path)
+        out.append(path)
+    return out
 
 
 def outside_figures(rings):
@@ -103,13 +168,15 @@ def outside_figures(rings):
             "length": sum(r.exterior.length for r in rings), "width": x1 - x0, "height": y1 - y0}
 
 
-def drawing_failures(name, drawing, inch, shown, runs):
-    """What is wrong with one drawing's imports: runs holds (way, import run, dump text or None)."""
+def drawing_failures(name, drawing, inches, inch, shown, runs, exported):
+    """What is wrong with one drawing's imports: inches per unit of the drawing, inch whether it is
+    read as an inch drawing, runs holds (way, import run, dump text or None), exported the first
+    part's export (check_contours.export)."""
     unit = "inch" if inch else "mm"
     failures = []
     if "Quillmark\\CAD Units = %d [user file]" % (1 if inch else 0) not in shown:
         failures.append("%s: tarnex-tool settings does not show the user's CAD Units" % name)
-    rings = outside_rings(drawing, inch)
+    loops = outside_loops(drawing, inches)
     figures = []
     for way, run, out in runs:
         if run.returncode != 0:
@@ -118,16 +185,15 @@ def drawing_failures(name, drawing, inch, shown, runs):
         d = dump_values(out)
         figures.append((way, part_figures(d)))
         if len(figures) == 1:
-            # Each contour on its own: its course within the fit accuracy (in the drawing's unit)
-            # and the clean-up's tolerance of the drawing's.
-            reach = CLEANUP_TOLERANCE + FIT_ACCURACY * (1 if inch else 1 / MM)
-            failures += part_failures("%s (%s)" % (name, way), d, rings, reach)
+            # Each contour on its own, against the drawing's loop and back, and its export.
+            failures += part_failures("%s (%s)" % (name, way), d, loops)
+            failures += export_failures("%s (%s)" % (name, way), exported, d)
             first = contour_sizes(d)
         elif contour_sizes(d) != first:
             failures.append("%s (%s): contours unlike those of the %s" % (name, way, runs[0][0]))
     if not figures:
         return failures
-    ref = outside_figures(rings)
+    ref = outside_figures([r for r, _ in loops])
     # The clean-up may move each contour by its tolerance, so each side of the size and the
     # area along the whole cut length.
     slack = ref["length"] * CLEANUP_TOLERANCE
@@ -135,7 +201,7 @@ def drawing_failures(name, drawing, inch, shown, runs):
         for key, want in ref.items():
             near = {"area": slack + 1e-3 * want, "length": 1e-3 * want}.get(key, 2 * CLEANUP_TOLERANCE)
             if abs(got[key] - want) > near:
-                failures.append("%s (%s): %s %.5f, shapely %.5f (%s)" % (name, way, key, got[key], want, unit))
+                failures.append("%s (%s): %s %.5f, shapely %.5f (inch)" % (name, way, key, got[key], want))
     print("%s: %s, area %.4f, cut length %.4f, %.4f x %.4f inch" %
           (name, unit, ref["area"], ref["length"], ref["width"], ref["height"]))
     return failures
@@ -143,15 +209,17 @@ def drawing_failures(name, drawing, inch, shown, runs):
 
 def main():
     tool, root = sys.argv[1], sys.argv[2]
-    drawings = sorted(glob.glob(os.path.join(root, "data", "drawings", "*.dxf")) +
-                      glob.glob(os.path.join(root, "data", "drawings", "*.igs")) +
-                      [f for f in glob.glob(os.path.join(root, "tests", "data", "cad", "*.dxf"))
-                       if not os.path.basename(f).startswith("kinds-")])
     failures = []
     with tempfile.TemporaryDirectory() as work:
+        drawings = sorted(glob.glob(os.path.join(root, "data", "drawings", "*.dxf")) +
+                          glob.glob(os.path.join(root, "data", "drawings", "*.igs")) +
+                          [f for f in glob.glob(os.path.join(root, "tests", "data", "cad", "*.dxf"))
+                           if not os.path.basename(f).startswith("kinds-")]) + generated_drawings(work)
         for drawing in drawings:
             name = os.path.basename(drawing)
-            inch = "-mm." not in name
+            declared, inch = declared_inches(drawing)
+            # A drawing that declares no unit is read here as inches, by the ways that say so.
+            inches = declared or 1.0
             unit = "inch" if inch else "mm"
             read = dump(tool, drawing)
             span = float(read["Width"]) + float(read["Height"])
@@ -161,12 +229,15 @@ def main():
             right_home, wrong_home = settings_home(work, 1 if inch else 0), settings_home(work, 0 if inch else 1)
             shown = subprocess.run([tool, "settings"], capture_output=True, text=True, check=True,
                                    env=dict(os.environ, XDG_CONFIG_HOME=right_home)).stdout
-            ways = [
-                ("user's CAD Units", right_home, []),
-                ("--units", wrong_home, ["--units", unit]),
-                ("configuration", wrong_home, ["--config", right_cfg]),
-                ("--units over settings and configuration", wrong_home, ["--units", unit, "--config", wrong_cfg]),
-            ]
+            ways = [("user's CAD Units", right_home, []), ("configuration", wrong_home, ["--config", right_cfg])]
+            if declared:
+                # The drawing's own unit over the user's and the configuration's.
+                ways.append(("declared over settings and configuration", wrong_home, ["--config", wrong_cfg]))
+            if inches in (1.0, 1 / MM):
+                # --units takes the drawing's numbers in the unit given, whatever it declares.
+                ways += [("--units", wrong_home, ["--units", unit]),
+                         ("--units over settings and configuration", wrong_home,
+                          ["--units", unit, "--config", wrong_cfg])]
             # Every run of the tool first, so that what is judged is known before it is judged.
             runs = []
             for i, (way, home, args) in enumerate(ways):
@@ -176,14 +247,16 @@ def main():
                 out = subprocess.run([tool, "dump", part], capture_output=True, text=True,
                                      check=True).stdout if run.returncode == 0 else None
                 runs.append((way, run, out))
+            exported = export(tool, os.path.join(work, "%s-0.prt" % name))
             with open(drawing, "rb") as f:
                 # The settings' file and the parts are in a temporary folder: their names are left out.
                 k = checked.key([], f.read(), repr(sorted(read.items())),
                                 [line for line in shown.splitlines() if not line.startswith("user file = ")],
-                                *[repr((run.returncode, run.stderr, out and judged_dump(out))) for _, run, out in runs])
+                                *[repr((way, run.returncode, run.stderr, out and judged_dump(out)))
+                                  for way, run, out in runs], exported[1])
             if checked.before(k):
                 continue
-            found = drawing_failures(name, drawing, inch, shown, runs)
+            found = drawing_failures(name, drawing, inches, inch, shown, runs, exported)
             if not found:
                 checked.passed(k)
             failures += found
