@@ -764,6 +764,8 @@ int CDxfConvert::BuildFeature(const CPlane& plane, CPart& part)
         f->SetProcess(services, process);
     }
     f->CCW = 1;
+    // No lead yet: the pierce point is the start, where the sequencer measures its rapids from.
+    f->ClearLeadIn();
     if (plane.Kind == PlaneKind::PreprocessedOutline) {
         f->Opt |= FeatureFlag::Excluded | FeatureFlag::OutlineDrawnFirst;
         f->Outline = 1;
