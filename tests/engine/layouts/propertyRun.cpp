@@ -331,10 +331,14 @@ bool runSeed(unsigned seed, bool matrix, const std::set<std::string>& off, const
         std::mt19937 more(seed * 2654435761u + 0x5bd1e995u);
         std::uniform_real_distribution<double> share(0.0, 1.0);
         auto draw = [&](int n) { return static_cast<int>(share(more) * n); };
-        if (!off.count("mirror")) o.mirror = std::vector<int>{0, 0, 1, 2}[static_cast<std::size_t>(draw(4))];
-        if (!off.count("commonedge")) o.commonEdge = draw(5) == 0;
-        if (!off.count("guillotine") && draw(6) == 0) o.guillotine = 1;
-        if (!off.count("startcorner") && !on.count("startcorner") && draw(3) == 0) o.startCorner = 2 + draw(3);
+        // Every draw is made whatever is turned off, so that turning one off leaves the others.
+        const int mirror = std::vector<int>{0, 0, 1, 2}[static_cast<std::size_t>(draw(4))];
+        const bool commonEdge = draw(5) == 0, guillotine = draw(6) == 0, corner = draw(3) == 0;
+        const int startCorner = 2 + draw(3);
+        if (!off.count("mirror")) o.mirror = mirror;
+        if (!off.count("commonedge")) o.commonEdge = commonEdge;
+        if (!off.count("guillotine") && guillotine) o.guillotine = 1;
+        if (!off.count("startcorner") && !on.count("startcorner") && corner) o.startCorner = startCorner;
     }
 
     order job;
