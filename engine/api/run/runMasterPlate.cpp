@@ -8,6 +8,7 @@
 
 #include "engine/api/run/runBestDirection.h"
 #include "engine/api/run/runCutterPathMaps.h"
+#include "engine/api/run/runOrder.h"
 #include "engine/api/run/runSheetServices.h"
 #include "engine/base/nestCallbacks.h"
 #include "engine/base/nestError.h"
@@ -32,6 +33,7 @@ struct masterPlateSearch {
     runSheetPlacement& placement;
     sheetRecord& sheet;
     nestPartList& parts;
+    nestParameters& runParams; // the run's own, which parts added during the run are prepared with
     nestParameters trialParams;
     std::vector<runPartCounts> start; // the real counts, put back after every try
     double sheetArea = 0.0;
@@ -45,10 +47,9 @@ struct masterPlateSearch {
     int keptCopies = 0; // the copies of the layout kept by the last try, 0 when none
     int& sheetsUsed;    // kept in the engine, where a sheet's start reads it
 
-    masterPlateSearch(nestEngine& e, runSheetPlacement& p, sheetRecord& s, nestPartList& list,
-                      const nestParameters& params)
-        : engine(e), placement(p), sheet(s), parts(list), trialParams(params), start(runPartCountsOf(list)),
-          sheetsUsed(runOrderStateOf(e).masterPlateSheets)
+    masterPlateSearch(nestEngine& e, runSheetPlacement& p, sheetRecord& s, nestPartList& list, nestParameters& params)
+        : engine(e), placement(p), sheet(s), parts(list), runParams(params), trialParams(params),
+          start(runPartCountsOf(list)), sheetsUsed(runOrderStateOf(e).masterPlateSheets)
     {
         sheetsUsed = 0;
         // A trial is one plain sheet: no flat-end passes.
@@ -118,7 +119,8 @@ void progressText(masterPlateSearch& s, int number)
 }
 
 // The kept layout against the real counts, k times (with one copy as often as the remaining
-// counts allow), and reported with its copies.
+// counts allow), and reported with its copies; as after an ordinary sheet, the caller may then add
+// parts, which the next plate takes with the rest.
 void keepLayout(masterPlateSearch& s, int k)
 {
     runOrderState& run = runOrderStateOf(s.engine);
@@ -146,6 +148,11 @@ void keepLayout(masterPlateSearch& s, int k)
     if (dirTrialRecording(s.engine)) dirTrialRecordLayout(s.engine, copies, 0);
     else if (dirTrialRunning(s.engine)) dirTrialRecordSheet(s.engine, copies);
     else if (nsIOCallShowNestedSheetCB(copies) != 1) runSetStop(s.engine);
+    else {
+        // The search's status follows from the counts afterwards.
+        int ignored = runSheetDone;
+        runtimePartAddition(s.engine, s.parts, s.runParams, &ignored);
+    }
     run.resultsAvailable = 0;
 }
 

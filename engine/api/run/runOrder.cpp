@@ -50,7 +50,8 @@ void recomputeRemaining(nestPartList& parts)
     }
 }
 
-// After a sheet the caller accepted: the caller may add parts to the order.
+} // namespace
+
 void runtimePartAddition(nestEngine& engine, nestPartList& parts, nestParameters& params, int* status)
 {
     if (!orderRunIsDefault(engine) || nestParams().StopNesting) return;
@@ -67,6 +68,8 @@ void runtimePartAddition(nestEngine& engine, nestPartList& parts, nestParameters
     recomputeRemaining(*list);
     *status = partListCountRemaining(parts) == 0 ? runOrderComplete : runSheetDone;
 }
+
+namespace {
 
 // A finished copy: reported with the identical copies the remaining quantities allow, which are
 // then counted; an empty first copy means the sheet is too small for every part.

@@ -18,6 +18,10 @@ int runOrderRun(nestEngine& engine);
 // One pass over the sheet list; non-zero when another pass is wanted.
 int runOrderPass(nestEngine& engine, nestSheetList& sheets, nestPartList& parts, nestParameters& params);
 
+// After a sheet, or a master plate, that the caller accepted: the caller may add parts to the
+// order; they are prepared and sorted in, and the status says whether parts remain.
+void runtimePartAddition(nestEngine& engine, nestPartList& parts, nestParameters& params, int* status);
+
 // The run's reference frame of a sheet: the turn and the flip that bring its reference corner
 // and nesting direction to the placement's lower left, along its rows.
 void runSheetFrame(int corner, int direction, double* angle, int* flip);

@@ -29,6 +29,8 @@ struct plateRun {
     int placements = 0;
     std::vector<int> tryingCodes;  // the progress code of each trial's start
     int memberReports[2] = {0, 0}; // the reports of a placed cluster's member copies, by code 0 and 1
+    int addWedges = 0;             // wedges the caller adds to the order after the first sheet reported
+    int additionsAsked = 0;
 };
 
 plateRun* plateSeen = nullptr;
@@ -62,6 +64,13 @@ int plateNestedSheet(int copies)
 
 int plateNestedOrder(int, int) { return 0; }
 
+int plateAddition()
+{
+    if (plateSeen->additionsAsked++ > 0 || plateSeen->addWedges == 0) return 0;
+    return NAddPartInfo("wedge", plateSeen->addWedges, plateSeen->addWedges, 0, 0, 0, 90.0, 'N', 0, 2, 0, 0) == 1 ? 1
+                                                                                                                  : 0;
+}
+
 // Plates (10 x 4) on sheets that take four of them, 59 % of the sheet.
 struct plateJob {
     int plates = 8;
@@ -72,6 +81,7 @@ struct plateJob {
     int bestDirection = 0;
     int cluster = 0; // the plates asked for as a cluster of two: 4 user-defined, 1 pair
     int masterPlate = 1;
+    int addWedges = 0;
 };
 
 class NestMasterPlateRun : public ::testing::Test {
@@ -87,9 +97,13 @@ protected:
     {
         run = plateRun{};
         run.stopAtPlacement = stopAtPlacement;
+        run.addWedges = job.addWedges;
         EXPECT_EQ(engineTest::openForRun(temp.path().c_str(), {plateError, plateProgress, platePartGeometry,
                                                                plateSheetGeometry, plateNestedSheet, plateNestedOrder}),
                   NRESULT_DONE);
+        NStartSettingCallBacks();
+        NSetRuntimePartAdditionCB(plateAddition);
+        NEndSettingCallBacks();
         NStartSetParams();
         NSetResolution(0.25);
         NSetClearance(0.2);
@@ -120,6 +134,8 @@ protected:
         const int answer = NNestOrder();
         int onLayout = 0;
         NInqPartNested("plate", &onLayout, &nested);
+        wedges = 0;
+        if (job.addWedges) NInqPartNested("wedge", &onLayout, &wedges);
         NCloseZorafit();
         engineTest::expectWorkFolderEmpty(temp.path());
         writeLayouts();
@@ -148,6 +164,7 @@ protected:
     tarnex::test::TempFolder temp{"tarnex-master-plate"};
     plateRun run;
     int nested = 0;
+    int wedges = 0;
 };
 
 TEST_F(NestMasterPlateRun, KeptLayoutStandsForTheCopiesFound)
@@ -248,6 +265,21 @@ TEST_F(NestMasterPlateRun, ClusterMembersAreQuietWithMasterPlates)
         }
         EXPECT_EQ(plates, 8) << r.what;
         EXPECT_EQ(sheets, 2) << r.what; // two clusters a sheet: a pair alone fills under half of it
+    }
+}
+
+// The caller may add parts after every sheet it accepts, a master plate as well as an ordinary
+// sheet: the wedges added after the first layout are nested on the plates after it.
+TEST_F(NestMasterPlateRun, PartsAddedAfterAPlateAreNested)
+{
+    for (const int masterPlate : {1, 0}) {
+        plateJob job;
+        job.masterPlate = masterPlate;
+        job.addWedges = 6;
+        EXPECT_EQ(nest(job), 1) << masterPlate;
+        EXPECT_GE(run.additionsAsked, 1) << masterPlate;
+        EXPECT_EQ(nested, 8) << masterPlate;
+        EXPECT_EQ(wedges, 6) << masterPlate;
     }
 }
 
