@@ -23,6 +23,84 @@ std::unique_ptr<offLinkList> offLinkListNew()
     return std::make_unique<offLinkList>(offResultPageSize, offResultCapacity);
 }
 
+std::unique_ptr<offLinkList> offLinkListNew(int pageSize, int capacity)
+{
+    return std::make_unique<offLinkList>(pageSize, capacity);
+}
+
+bool offSegmentListSet(offSegmentList& list, int index, const offSegment& segment)
+{
+    return list.setAt(index, segment) != nullptr;
+}
+
+int profileHolder::kind() const
+{
+    if (entities && !segments) return 0;
+    if (segments && !entities) return 1;
+    return 2;
+}
+
+int profileHolder::current() const
+{
+    switch (kind()) {
+    case 0:
+        return entities->count;
+    case 1:
+        return segments->count;
+    default:
+        return 0;
+    }
+}
+
+void profileHolder::clear()
+{
+    const int held = kind();
+    if (held == 0) entities.reset();
+    else if (held == 1) segments.reset();
+}
+
+namespace {
+
+template <class T> bool elementAt(const parray1<T>* list, int i, T& out)
+{
+    if (!list || i < 0 || i >= list->count) return false;
+    const T* element = list->at(i);
+    if (!element) return false;
+    out = *element;
+    return true;
+}
+
+template <class T> std::unique_ptr<parray1<T>> listCopy(const parray1<T>* list)
+{
+    if (!list) return nullptr;
+    auto copy = std::make_unique<parray1<T>>(list->pageSize(), list->capacity());
+    for (int i = 0; i < list->count; ++i)
+        if (const T* element = list->at(i)) copy->setAt(i, *element);
+    copy->count = list->count;
+    return copy;
+}
+
+} // namespace
+
+bool profileHolder::entityAt(int i, profileEntity& out) const { return elementAt(entities.get(), i, out); }
+
+bool profileHolder::segmentAt(int i, offSegment& out) const { return elementAt(segments.get(), i, out); }
+
+void offLinkRecordInit(offLinkRecord& record) { record = offLinkRecord{}; }
+
+void offLinkRecordCopy(offLinkRecord& target, const offLinkRecord& source)
+{
+    if (&target == &source) return;
+    target.keep = source.keep;
+    target.tag = source.tag;
+    target.firstEntity = source.firstEntity;
+    target.setSingle(listCopy(source.getSingle()));
+    target.setList(listCopy(source.getList()));
+    // The boxes are taken again from the copied entities when wanted.
+    target.boxTaken = 0;
+    target.entityBoxes.clear();
+}
+
 int offOffsetEntity(const profileEntity& entity, double d, offSide side, offSegment& segment)
 {
     segment.entity = entity;

@@ -43,13 +43,33 @@ struct offSegment {
 
 using offSegmentList = parray1<offSegment>;
 
+// The loop a link record keeps: a segment list while the piece is built, an entity list once it is
+// a result profile. It owns the list it holds.
+struct profileHolder {
+    std::unique_ptr<offSegmentList> segments;
+    std::unique_ptr<profileEntityList> entities;
+
+    // 0 an entity list alone, 1 a segment list alone, 2 both or neither.
+    int kind() const;
+    // The count of the list the kind names; 0 for kind 2.
+    int current() const;
+    void setList(std::unique_ptr<profileEntityList> list) { entities = std::move(list); }
+    void setSingle(std::unique_ptr<offSegmentList> list) { segments = std::move(list); }
+    profileEntityList* getList() const { return entities.get(); }
+    offSegmentList* getSingle() const { return segments.get(); }
+    // Releases the list the kind names; with both or neither held nothing changes.
+    void clear();
+    // Element i of the held list into out; false, out unchanged, when the list is not held or i is
+    // not one of its elements.
+    bool entityAt(int i, profileEntity& out) const;
+    bool segmentAt(int i, offSegment& out) const;
+};
+
 // A piece under construction owns its segments; a finished result profile owns its entities.
-struct offLinkRecord {
+struct offLinkRecord : profileHolder {
     int keep = 0;
     int tag = 0;
     int firstEntity = 0;
-    std::unique_ptr<offSegmentList> segments;
-    std::unique_ptr<profileEntityList> entities;
     // The entities' boxes and the box around them, taken when first wanted (the latter none when
     // one of them has no box).
     mutable int boxTaken = 0; // 0 not yet, 1 taken, -1 none
@@ -70,6 +90,14 @@ std::unique_ptr<offSegmentList> offSegmentListNew(int pageSize, int capacity);
 inline constexpr int offSegmentPageLimit = 512;
 int offSegmentPageFor(int count);
 std::unique_ptr<offLinkList> offLinkListNew();
+std::unique_ptr<offLinkList> offLinkListNew(int pageSize, int capacity);
+// Stores a copy of the segment at the index, making the pages up to it; false (reported to the
+// list's error callback) at or past the capacity.
+bool offSegmentListSet(offSegmentList& list, int index, const offSegment& segment);
+// A link record emptied: its integers 0 and its holder without a list.
+void offLinkRecordInit(offLinkRecord& record);
+// The three integers and a copy of the held lists, which the target then owns by itself.
+void offLinkRecordCopy(offLinkRecord& target, const offLinkRecord& source);
 
 // 1, or 0 when a circle vanishes; a shrinking arc may collapse to a point (state 2).
 int offOffsetEntity(const profileEntity& entity, double d, offSide side, offSegment& segment);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace zorafit;
 using engineTest::arc;
 using engineTest::circle;
@@ -70,4 +72,84 @@ TEST(offSegmentAppend, PointSegmentsGetAPointBoxAndStayOut)
     offOffsetEntity(line(0, 0, 1, 0), 1, offSide::left, s);
     offSegmentAppend(s, *list);
     EXPECT_EQ(list->count, 1);
+}
+
+// The holder names its list by what it holds, counts and reads that list alone, and releases only
+// a list it holds by itself; a copied link record owns lists of its own.
+TEST(profileHolder, KindCountReadAndReleaseFollowTheListHeld)
+{
+    auto entities = [](int n) {
+        auto list = std::make_unique<profileEntityList>(2, 10);
+        for (int i = 0; i < n; ++i) list->append(line(i, 0, i + 1, 0));
+        return list;
+    };
+    auto segments = [](int n) {
+        auto list = offSegmentListNew(2, 10);
+        for (int i = 0; i < n; ++i) {
+            offSegment s;
+            s.entity = line(0, i, 1, i);
+            list->append(s);
+        }
+        return list;
+    };
+    struct row {
+        const char* what;
+        int entityCount, segmentCount; // -1: no list
+        int kind, current;
+        bool entitiesAfterClear, segmentsAfterClear;
+    };
+    const row rows[] = {
+        {"nothing", -1, -1, 2, 0, false, false},
+        {"an entity list", 3, -1, 0, 3, false, false},
+        {"a segment list", -1, 4, 1, 4, false, false},
+        {"both: nothing is released", 3, 4, 2, 0, true, true},
+    };
+    for (const row& r : rows) {
+        profileHolder h;
+        if (r.entityCount >= 0) h.setList(entities(r.entityCount));
+        if (r.segmentCount >= 0) h.setSingle(segments(r.segmentCount));
+        EXPECT_EQ(h.kind(), r.kind) << r.what;
+        EXPECT_EQ(h.current(), r.current) << r.what;
+        profileEntity e = line(7, 7, 8, 8);
+        EXPECT_EQ(h.entityAt(1, e), r.entityCount > 1) << r.what;
+        EXPECT_DOUBLE_EQ(e.lineStart().x, r.entityCount > 1 ? 1.0 : 7.0) << r.what;
+        // Past the count the target stays as it was.
+        EXPECT_FALSE(h.entityAt(r.entityCount < 0 ? 0 : r.entityCount, e)) << r.what;
+        offSegment s;
+        EXPECT_EQ(h.segmentAt(3, s), r.segmentCount > 3) << r.what;
+        h.clear();
+        EXPECT_EQ(h.getList() != nullptr, r.entitiesAfterClear) << r.what;
+        EXPECT_EQ(h.getSingle() != nullptr, r.segmentsAfterClear) << r.what;
+    }
+
+    offLinkRecord source;
+    source.keep = 1;
+    source.tag = 5;
+    source.firstEntity = 2;
+    source.setList(entities(3));
+    offLinkRecord copy;
+    copy.setSingle(segments(1));
+    offLinkRecordCopy(copy, source);
+    EXPECT_EQ(copy.keep, 1);
+    EXPECT_EQ(copy.tag, 5);
+    EXPECT_EQ(copy.firstEntity, 2);
+    EXPECT_EQ(copy.kind(), 0);
+    ASSERT_NE(copy.getList(), source.getList());
+    source.getList()->at(0)->setLineStart({9, 9});
+    source.clear();
+    profileEntity e;
+    ASSERT_TRUE(copy.entityAt(0, e));
+    EXPECT_DOUBLE_EQ(e.lineStart().x, 0.0);
+    EXPECT_EQ(copy.current(), 3);
+    offLinkRecordInit(copy);
+    EXPECT_EQ(copy.kind(), 2);
+    EXPECT_EQ(copy.keep + copy.tag + copy.firstEntity, 0);
+
+    // A segment stored past the count makes the pages up to it.
+    auto list = offSegmentListNew(2, 6);
+    offSegment s;
+    s.entity = line(0, 0, 3, 0);
+    EXPECT_TRUE(offSegmentListSet(*list, 5, s));
+    EXPECT_EQ(list->pagesMade(), 3);
+    EXPECT_DOUBLE_EQ(list->at(5)->entity.lineEnd().x, 3.0);
 }
