@@ -161,6 +161,24 @@ void exactPlaceModule::dropRecords(int n)
     placed_.resize(placed_.size() - static_cast<std::size_t>(n));
 }
 
+bool exactPlaceModule::placedPartsCellExtent(double cellSize, double gap, cellExtent& out) const
+{
+    if (placed_.size() < 2 || !(cellSize > 0.0)) return false;
+    nestBox box = placed_[1].box;
+    for (std::size_t i = 2; i < placed_.size(); ++i) {
+        const nestBox& p = placed_[i].box;
+        box = {std::min(box.xmin, p.xmin), std::min(box.ymin, p.ymin), std::max(box.xmax, p.xmax),
+               std::max(box.ymax, p.ymax)};
+    }
+    const double margin = 2.0 * ceilTolerant(gap / cellSize);
+    auto cells = [&](double length) {
+        return static_cast<std::uint16_t>(std::clamp(ceilTolerant(length / cellSize) + margin, 0.0, 65535.0));
+    };
+    out.rows = cells(box.ymax - box.ymin);
+    out.columns = cells(box.xmax - box.xmin);
+    return true;
+}
+
 int exactPlaceModule::placedBoxIsFree(int mode, const nestBox& box) const
 {
     // The double one unit below 1e-4: a box that comes exactly 1e-4 into another still counts.

@@ -6,6 +6,7 @@
 // it is stored.
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -123,6 +124,13 @@ public:
 
     // The sheet's set first, then every settled set in the order stored.
     const std::vector<contourSet>& placedSets() const { return placed_; }
+    // The cells the placed copies take together: the box around their sets, its height and width
+    // each in whole cells with the gap's whole cells on both sides. False, the counts unchanged,
+    // while no copy is placed.
+    struct cellExtent {
+        std::uint16_t rows = 0, columns = 0;
+    };
+    bool placedPartsCellExtent(double cellSize, double gap, cellExtent& out) const;
     // With part-in-part maps on, the part-in-part map of the copy stored last; the worker's current
     // map while the module is installed.
     const placeEntry& partInPartMap() const { return partInPartMap_; }

@@ -132,6 +132,25 @@ TEST_F(ExactPlaceModule, EachCopySettlesAgainstTheSheetAndItsNeighbours)
         EXPECT_EQ(module.placedBoxIsFree(c.mode, c.box), c.free) << c.mode << " " << c.box.xmin << " " << c.box.xmax;
 }
 
+// The cells the settled row takes, 9 by 2 at x 0 and y 0, with the gap's cells on both sides.
+TEST_F(ExactPlaceModule, ThePlacedCopiesCellExtentIsTheirBoxInWholeCells)
+{
+    exactPlaceModule::cellExtent extent{7, 7};
+    EXPECT_FALSE(module.placedPartsCellExtent(0.5, 0.3, extent));
+    EXPECT_EQ(extent.rows, 7);
+    placeRow();
+    struct row {
+        double cell, gap;
+        int rows, columns;
+    };
+    const row cases[] = {{0.5, 0.3, 6, 20}, {0.5, 0.0, 4, 18}, {0.5, 1.0, 8, 22}, {0.4, 0.3, 7, 25}, {2.0, 0.3, 3, 7}};
+    for (const row& c : cases) {
+        ASSERT_TRUE(module.placedPartsCellExtent(c.cell, c.gap, extent)) << c.cell << " " << c.gap;
+        EXPECT_EQ(extent.rows, c.rows) << c.cell << " " << c.gap;
+        EXPECT_EQ(extent.columns, c.columns) << c.cell << " " << c.gap;
+    }
+}
+
 TEST_F(ExactPlaceModule, PartDistanceTypeOneSettlesThroughModuleFour)
 {
     params.exactDistance = 0;
