@@ -1,5 +1,6 @@
 #include "engine/modules/exact/exactSettle.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/geometry/primitives/geomTolerance.h"
@@ -165,6 +166,17 @@ int fitModule2Settle(const contourSet& atRaster, double window, const contourSet
             fitModule2FineFit(set, window, direction, r, placed, settings, skip);
         },
         settled, dx, dy);
+}
+
+double fitModule2ShiftClear(const contourSet& moving, double shift, const contourSetList& placed,
+                            const segTravelSettings& settings)
+{
+    if (shift <= geomRangeSlack) return 0.0;
+    travelRange range;
+    pairTravel(moving, shift, travelTowardsPosX, range, placed, settings, -1);
+    // A contact within a rounding error of the whole move still lets it be made up to the contact.
+    if (range.posX < shift - geomCoincidence) return 0.0;
+    return std::min(shift, range.posX);
 }
 
 int fitModule2SettleOntoPoint(const contourSet& atRaster, const std::function<double(int, double, double)>& move,

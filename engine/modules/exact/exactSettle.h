@@ -29,6 +29,10 @@ int fitModule2FineFit(const contourSet& moving, double window, int direction, tr
 int fitModule2Settle(const contourSet& atRaster, double window, const contourSetList& placed,
                      const segTravelSettings& settings, contourSet& settled, double& dx, double& dy, int skip = -1);
 
+// The move right by shift (the slack of an x-mirrored frame's whole cells) when the set travels
+// that far right clear of every placed set, the sheet's included; 0 when something stands nearer.
+double fitModule2ShiftClear(const contourSet& moving, double shift, const contourSetList& placed,
+                            const segTravelSettings& settings);
 // Module 2's settle onto the caller's placement point: the same pass with each slide replaced by
 // the move that remains to the point; move(axis, dx, dy) answers the move along the axis
 // (manualPointVertical or manualPointHorizontal) after the displacement dx, dy so far.

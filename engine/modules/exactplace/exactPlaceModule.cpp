@@ -336,7 +336,23 @@ bool exactPlaceModule::exactFineFitStore(partToBeNested& part, const partPosnOnS
         } else if (run.worker->interaction.manualUsed) {
             settleOntoManualPoint(atRaster, pair, settled, dx, dy);
         } else {
-            fitModule2Settle(atRaster, fineFitCells * params.cellSize, obstacles, settings, settled, dx, dy);
+            // In the x-mirrored frame the copy first moves right by the slack between its width
+            // and the next whole number of cells, but only where it travels that far free of the
+            // sheet and every placed copy: the move alone would put it over a neighbour standing
+            // in the slack.
+            const double window = fineFitCells * params.cellSize;
+            const double shift =
+                settings.mirroredLayout
+                    ? fitModule2ShiftClear(atRaster,
+                                           exactMirroredCellShift(own->box.xmax - own->box.xmin, params.cellSize),
+                                           obstacles, settings)
+                    : 0.0;
+            if (shift > 0.0) {
+                fitModule2Settle(contourSetMoved(atRaster, shift, 0.0), window, obstacles, settings, settled, dx, dy);
+                dx += shift;
+            } else {
+                fitModule2Settle(atRaster, window, obstacles, settings, settled, dx, dy);
+            }
         }
         const bool manual = !module4 && run.worker->interaction.manualUsed;
         const auto firstDown = [&] {

@@ -146,3 +146,34 @@ TEST(ExactSettle, ModuleFourPassesCommonPunchPartnersByClass)
     EXPECT_NEAR(dy, -13, 1e-9);
     EXPECT_NEAR(dx, -32, 1e-9);
 }
+
+// The move right onto the next cell boundary of the x-mirrored frame is made only where nothing,
+// the sheet's edge included, stands nearer than the move.
+TEST(ExactSettle, TheMirroredFramesShiftRightOnlyWhereItIsClear)
+{
+    const contourSet sheet = setOf({rectangle(0, 0, 100, 50)}, contourSetSheet, 1);
+    struct shiftCase {
+        const char* what;
+        double x;        // the part's left edge; it is 3.25 wide at y 20
+        double obstacle; // the left edge of a part to its right; 0 none
+        double shift, made;
+    };
+    const shiftCase cases[] = {
+        {"nothing in the way", 20, 0, 0.75, 0.75},
+        {"a part a cell away", 20, 24.25, 0.75, 0.75},
+        {"a part just as far as the move", 20, 24, 0.75, 0.75},
+        {"a part half a cell away", 20, 23.75, 0.75, 0},
+        {"a part touching", 20, 23.25, 0.75, 0},
+        {"the sheet's edge as far as the move", 96, 0, 0.75, 0.75},
+        {"the sheet's edge nearer", 96.5, 0, 0.75, 0},
+        {"whole cells: no move", 20, 0, 0, 0},
+    };
+    for (const shiftCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const contourSet part = setOf({rectangle(c.x, 20, c.x + 3.25, 22)});
+        const contourSet right = setOf({rectangle(c.obstacle, 15, c.obstacle + 5, 30)});
+        contourSetList placed{&sheet};
+        if (c.obstacle > 0) placed.push_back(&right);
+        EXPECT_NEAR(fitModule2ShiftClear(part, c.shift, placed, {}), c.made, 1e-9);
+    }
+}
