@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/geometry/primitives/geomAngle.h"
 #include "engine/geometry/primitives/geomEntityDistance.h"
@@ -66,6 +67,75 @@ const profileEntity& nextEntity(const contourProfile& r, std::size_t j)
     return r.entities[(j + 1) % r.entities.size()].entity;
 }
 
+// The profile's entities as chords: lines as they are, arcs and circles in steps of a degree.
+std::vector<Dpoint2> chordsOf(const contourProfile& p)
+{
+    std::vector<Dpoint2> points;
+    for (const contourEntity& ce : p.entities) {
+        const profileEntity& e = ce.entity;
+        if (e.kind == entityLine) {
+            points.push_back(e.lineStart());
+            continue;
+        }
+        const double sweep = e.kind == entityCircle ? 360.0 : e.sweep();
+        const double start = e.kind == entityCircle ? 0.0 : e.startAngle();
+        const int n = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep))));
+        for (int k = 0; k < n; ++k) {
+            const double a = start + sweep * k / n;
+            points.push_back({e.centre().x + e.radius() * geomCosDeg(a), e.centre().y + e.radius() * geomSinDeg(a)});
+        }
+    }
+    return points;
+}
+
+// The point lies outside the closed chain of chords, farther from it than the chords stray from
+// the profile (a degree's chord of an arc of radius r strays by under r / 26000) and than 1e-4.
+bool clearlyOutside(const Dpoint2& q, const std::vector<Dpoint2>& chain, double stray)
+{
+    double winding = 0.0, nearest = 1e300;
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        const Dpoint2& a = chain[i];
+        const Dpoint2& b = chain[(i + 1) % chain.size()];
+        const double ax = a.x - q.x, ay = a.y - q.y, bx = b.x - q.x, by = b.y - q.y;
+        winding += std::atan2(ax * by - ay * bx, ax * bx + ay * by);
+        const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+        const double t = l2 > 0.0 ? std::clamp(-(ax * dx + ay * dy) / l2, 0.0, 1.0) : 0.0;
+        nearest = std::min(nearest, std::hypot(ax + t * dx, ay + t * dy));
+    }
+    return std::fabs(winding) < 1.0 && nearest > std::max(stray, 1e-4);
+}
+
+// A copy can touch the sheet's outline from outside as well as from inside (a notch's edge, with
+// no gap to keep from it): it is off the sheet when a corner or the middle of one of its
+// outline's entities lies clearly outside the sheet's outer profile.
+bool offTheSheet(const contourProfile& copy, const contourSet& sheet)
+{
+    const contourProfile* outer = nullptr;
+    double largest = -1.0;
+    for (const auto& rp : sheet.profiles) {
+        const double area = (rp->box.xmax - rp->box.xmin) * (rp->box.ymax - rp->box.ymin);
+        if (area > largest) largest = area, outer = rp.get();
+    }
+    if (!outer || outer->entities.empty()) return false;
+    const std::vector<Dpoint2> chain = chordsOf(*outer);
+    double stray = 0.0;
+    for (const contourEntity& ce : outer->entities)
+        if (ce.entity.kind != entityLine) stray = std::max(stray, ce.entity.radius() / 26000.0);
+    for (const contourEntity& ce : copy.entities) {
+        const profileEntity& e = ce.entity;
+        if (e.kind == entityCircle) continue;
+        Dpoint2 middle;
+        if (e.kind == entityLine) {
+            middle = {(e.lineStart().x + e.lineEnd().x) / 2.0, (e.lineStart().y + e.lineEnd().y) / 2.0};
+        } else {
+            const double a = e.startAngle() + e.sweep() / 2.0;
+            middle = {e.centre().x + e.radius() * geomCosDeg(a), e.centre().y + e.radius() * geomSinDeg(a)};
+        }
+        if (clearlyOutside(geomEntityStart(e), chain, stray) || clearlyOutside(middle, chain, stray)) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 namespace {
@@ -119,6 +189,7 @@ int commonEdgeCheckPosition(commonEdgeModule& m, const contourSet& moved, double
             if (sheet && !(p.box.xmin >= n->box.xmin - 1e-4 && p.box.ymin >= n->box.ymin - 1e-4 &&
                            p.box.xmax <= n->box.xmax + 1e-4 && p.box.ymax <= n->box.ymax + 1e-4))
                 return 0;
+            if (sheet && p.type == 1 && offTheSheet(p, *n)) return 0;
             double proximity = m.proximity;
             if (sheet || n->instanceId == candidate.fixedId ||
                 (m.searchPhase == 2 && n->instanceId == m.firstContact.fixedId))
