@@ -165,7 +165,7 @@ int CAutomation::CreateNest(const CString& nestName)
     CBusyScope busy(busy_);
     log_.ClearLastError();
     const auto start = std::chrono::steady_clock::now();
-    CString material;
+    CString material, leftOut;
     // The animation stops however the call ends.
     struct Animation {
         std::function<void(bool)>& hook;
@@ -187,8 +187,16 @@ int CAutomation::CreateNest(const CString& nestName)
         material = nest.Material;
         nest.SilentRun = 1;
         nest.UnlimitedSheets = 0;
-        return SaveBack(nest, nestName, roads_.Nesting->RunNesting(nest, interaction_));
+        const int saved = SaveBack(nest, nestName, roads_.Nesting->RunNesting(nest, interaction_));
+        // The layouts are kept, but the client learns which parts they lack and why.
+        if (saved == 0)
+            leftOut = nest.LeftOutLine();
+        return saved;
     });
+    if (!leftOut.IsEmpty()) {
+        log_.WriteLog(CString(u"NotNested"), leftOut);
+        log_.SetLastError(leftOut);
+    }
     log_.WriteLog(CString(u"Nest"), CString::Formatted(u"%s, %s, %i %f", material, CDailyLog::Argument(nestName),
                                                        result, SecondsSince(start)));
     return result;

@@ -29,6 +29,8 @@ public:
 
     const CString& LastError() const { return lastError_; }
     void ClearLastError() { lastError_.Empty(); }
+    // A result the client must hear of that is no message of its own (parts a run left out).
+    void SetLastError(const CString& text) { lastError_ = text; }
 
     CString Folder() const;
     // The file of the day the clock gives now: "Ondrel%04i%02i%02i.txt" in the folder.

@@ -80,6 +80,8 @@ public:
     int SheetTrialChosen = -1;
     CTypedPtrList<CNestLayout> TrialLayouts;
     CString TooLargePartsText;
+    // The last layout loop of the run ended with parts left and no sheet left for them.
+    bool SheetsRanOut = false;
     int32_t GridNest = 0;
     CTypedPtrList<CGridPartEntry> GridPartList;
     float SheetXDim = 0, SheetYDim = 0;
@@ -209,6 +211,23 @@ public:
     // nest/run/NestRun.h). Progress, the stop and the layout view go through `wait` and `view`,
     // either of which may be null.
     int RunNesting(tarnex::nest::INestRunView* view, tarnex::IInteraction* wait);
+    // The parts of the last run's summary that were not nested as often as wanted, each with
+    // how many are missing and why.
+    enum class LeftOutReason { Grain, Size, Stopped, NoSheetLeft, NoRoom };
+    struct CLeftOutPart {
+        CString Name;
+        int Missing = 0, Total = 0;
+        LeftOutReason Reason = LeftOutReason::NoRoom;
+    };
+    std::vector<CLeftOutPart> LeftOutParts() const;
+    // What the run left out as lines, "" when it left out nothing: a heading with the count, then
+    // one line per part with its name, how many and why.
+    CString LeftOutText() const;
+    // The same in one line, for a status bar.
+    CString LeftOutLine() const;
+    // "Nesting complete: N layout(s), M total sheet(s)", then the left-out line when there is one.
+    CString RunEndLine() const;
+    CString CompletionText() const;
     // The grid nest: one layout of the grid parts' rows and columns on a sheet of the grid's size.
     int RunGridNest();
     void NestAllSheetSizes();
@@ -222,8 +241,13 @@ public:
     CPartEntry* FindNextRunEntry(const CPartEntry& entry) const;
     bool CheckAllParts();
     bool CheckGrainCompatibility() const;
+    // The single parts with a grain direction, as lines after a heading, for the grain question.
+    CString GrainPartsText() const;
     bool CheckSheetTravel(bool allowReposition);
     bool FindTooLargeParts();
+    // Whether the part fits some sheet of the list that its grain suits, at a turn it may take;
+    // `considered` tells whether any sheet suited its grain at all.
+    bool FitsSomeSheet(const CPart& part, bool& considered) const;
     void WarnExcludedParts() const;
     bool AnySheetNeedsReposition() const;
     // One trial: one engine connection that gives a layout or none.

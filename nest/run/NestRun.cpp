@@ -41,6 +41,14 @@ CString Text(int id) { return CString::FromUtf8(tarnex::StringTableText(id)); }
 
 std::string Narrow(const CString& text) { return text.ToUtf8(); }
 
+// A part file's name without its folder and extension, as the run's messages name parts.
+CString BaseName(const CString& file)
+{
+    const int slash = std::max(file.ReverseFind(u'\\'), file.ReverseFind(u'/'));
+    const int dot = file.ReverseFind(u'.');
+    return dot > slash ? file.Mid(slash + 1, dot - slash - 1) : file.Mid(slash + 1);
+}
+
 // A part saved without its areas would count as nothing in the utilisation.
 template <class Parts> void ComputeMissingAreas(Parts& parts)
 {
@@ -178,7 +186,7 @@ int CNest::RunNesting(tarnex::nest::INestRunView* view, tarnex::IInteraction* wa
             return tarnex::nest::kRunPartCheckFailed;
         if (!CheckGrainCompatibility()) {
             tarnex::IInteraction* ui = Services().Interaction;
-            if (!ui || !ui->AskYesNo(Text(tarnex::nest::kRunAskGrainMismatch), true))
+            if (!ui || !ui->AskYesNo(Text(tarnex::nest::kRunAskGrainMismatch) + GrainPartsText(), true))
                 return tarnex::nest::kRunGrainRefused;
         }
         if (!CheckSheetTravel(true))
@@ -324,8 +332,17 @@ void CNest::NestAllSheetSizes()
             SetRemaining(*s);
         NestLayouts(false);
     }
-    WaitMessage(CString::Formatted(CString(u"Nesting complete: %i layout(s), %i total sheet(s)"), LayoutList.GetCount(),
-                                   GetTotalSheetCount()));
+    WaitMessage(CompletionText());
+    // What was left out, and why, ends the account of the run.
+    if (const CString leftOut = LeftOutText(); !leftOut.IsEmpty()) {
+        int start = 0;
+        for (int end = leftOut.Find(u'\n');; end = leftOut.Find(u'\n', start)) {
+            WaitMessage(end < 0 ? leftOut.Mid(start) : leftOut.Mid(start, end - start));
+            if (end < 0)
+                break;
+            start = end + 1;
+        }
+    }
     nestErrorLogClose();
     NestValid = LayoutList.IsEmpty() ? 0 : 1;
     SequenceValid = 0;
@@ -401,6 +418,7 @@ void CNest::NestLayouts(bool allSizes)
         wait->WaitSetBarRange(1, 0, trials);
     }
     WaitBar(2, CString::Formatted(CString(u"Parts remaining: %i"), remaining), remaining);
+    SheetsRanOut = false;
     int layoutNumber = 1;
     while (!CancelRequested) {
         std::vector<CSheetEntry*> candidates;
@@ -410,8 +428,10 @@ void CNest::NestLayouts(bool allSizes)
                 if (!allSizes)
                     break;
             }
-        if (candidates.empty())
+        if (candidates.empty()) {
+            SheetsRanOut = true;
             break;
+        }
         WaitMessage(CString::Formatted(CString(u"================== Layout #%i =================="), layoutNumber));
         std::unique_ptr<CNestLayout> best;
         CSheetEntry* bestSheet = nullptr;
@@ -721,6 +741,16 @@ bool CNest::CheckGrainCompatibility() const
     return true;
 }
 
+CString CNest::GrainPartsText() const
+{
+    CString text;
+    for (const CPartEntry* e : PartList)
+        if (!e->IsGroup)
+            if (const CPart* p = FindPart(e->Name); p && p->Grain != tarnex::kGrainNone)
+                text += CString(u"\n    ") + BaseName(e->Name);
+    return text.IsEmpty() ? text : CString(u"\n\nParts with a grain direction:") + text;
+}
+
 bool CNest::CheckSheetTravel(bool allowReposition)
 {
     const CConfigData* config = Services().Config;
@@ -745,6 +775,36 @@ bool CNest::CheckSheetTravel(bool allowReposition)
     return true;
 }
 
+bool CNest::FitsSomeSheet(const CPart& part, bool& considered) const
+{
+    considered = false;
+    const int step = part.Grain == tarnex::kGrainNone ? part.Rotation : 90;
+    for (int angle = 0; angle < 360; angle += step) {
+        CTransform2D t;
+        t.Set(1.0, 0, 0, angle, 0);
+        CPart turned(part.Services());
+        turned.CopyTransformed(part, t);
+        const CFloatBox& box = turned.Outline->Extents;
+        const double length = double(box.MaxX) - box.MinX, width = double(box.MaxY) - box.MinY;
+        for (const CSheetEntry* s : SheetList) {
+            if (s->Remnant)
+                continue;
+            const bool grainSuits =
+                part.Grain == tarnex::kGrainNone || (part.Grain == s->Grain && (angle == 0 || angle == 180)) ||
+                (part.Grain != s->Grain && s->Grain != tarnex::kGrainNone && (angle == 90 || angle == 180));
+            if (!grainSuits)
+                continue;
+            considered = true;
+            if (width < s->Width - (s->YMax + s->YMin + NestParms->Spacing) &&
+                length < s->Length - (s->XMax + s->XMin + NestParms->Spacing))
+                return true;
+        }
+        if (step <= 0)
+            break;
+    }
+    return false;
+}
+
 bool CNest::FindTooLargeParts()
 {
     bool allFit = true;
@@ -754,40 +814,121 @@ bool CNest::FindTooLargeParts()
         const CPart* part = FindPart(e->Name);
         if (!part || !part->Outline || part->Outline->IsExcluded())
             continue;
-        const int step = part->Grain == tarnex::kGrainNone ? part->Rotation : 90;
-        bool fits = false, considered = false;
-        for (int angle = 0; angle < 360 && !fits; angle += step) {
-            CTransform2D t;
-            t.Set(1.0, 0, 0, angle, 0);
-            CPart turned(part->Services());
-            turned.CopyTransformed(*part, t);
-            const CFloatBox& box = turned.Outline->Extents;
-            const double length = double(box.MaxX) - box.MinX, width = double(box.MaxY) - box.MinY;
-            for (const CSheetEntry* s : SheetList) {
-                if (s->Remnant)
-                    continue;
-                const bool grainSuits =
-                    part->Grain == tarnex::kGrainNone || (part->Grain == s->Grain && (angle == 0 || angle == 180)) ||
-                    (part->Grain != s->Grain && s->Grain != tarnex::kGrainNone && (angle == 90 || angle == 180));
-                if (!grainSuits)
-                    continue;
-                considered = true;
-                if (width < s->Width - (s->YMax + s->YMin + NestParms->Spacing) &&
-                    length < s->Length - (s->XMax + s->XMin + NestParms->Spacing))
-                    fits = true;
-            }
-            if (step <= 0)
-                break;
-        }
-        if (!fits && considered) {
-            const CString& f = part->FileName;
-            const int slash = std::max(f.ReverseFind(u'\\'), f.ReverseFind(u'/'));
-            const int dot = f.ReverseFind(u'.');
-            TooLargePartsText += (dot > slash ? f.Mid(slash + 1, dot - slash - 1) : f.Mid(slash + 1)) + CString(u"\n");
+        bool considered = false;
+        if (!FitsSomeSheet(*part, considered) && considered) {
+            TooLargePartsText += BaseName(part->FileName) + CString(u"\n");
             allFit = false;
         }
     }
     return allFit;
+}
+
+std::vector<CNest::CLeftOutPart> CNest::LeftOutParts() const
+{
+    std::vector<CLeftOutPart> out;
+    if (!Summary || GridNest)
+        return out;
+    bool anySheetGrain = false;
+    for (const CSheetEntry* s : SheetList)
+        anySheetGrain = anySheetGrain || s->Grain != tarnex::kGrainNone;
+    for (const CPartSummary* s : Summary->PartSummaries) {
+        if (s->Nested >= s->Total)
+            continue;
+        CLeftOutPart left;
+        left.Name = BaseName(s->Name);
+        left.Missing = s->Total - s->Nested;
+        left.Total = s->Total;
+        const CPart* part = FindPart(s->Name);
+        bool considered = false;
+        if (part && part->Grain != tarnex::kGrainNone && !anySheetGrain)
+            left.Reason = LeftOutReason::Grain;
+        else if (part && part->Outline && !FitsSomeSheet(*part, considered) && considered)
+            left.Reason = LeftOutReason::Size;
+        else if (CancelRequested)
+            left.Reason = LeftOutReason::Stopped;
+        else if (SheetsRanOut)
+            left.Reason = LeftOutReason::NoSheetLeft;
+        out.push_back(std::move(left));
+    }
+    return out;
+}
+
+namespace {
+const char16_t* ReasonText(CNest::LeftOutReason reason)
+{
+    switch (reason) {
+    case CNest::LeftOutReason::Grain:
+        return u"it has a grain direction and no sheet has one";
+    case CNest::LeftOutReason::Size:
+        return u"it is too large for every sheet";
+    case CNest::LeftOutReason::Stopped:
+        return u"the run was stopped";
+    case CNest::LeftOutReason::NoSheetLeft:
+        return u"no sheet was left";
+    case CNest::LeftOutReason::NoRoom:
+        break;
+    }
+    return u"no room was found for it";
+}
+const char16_t* ShortReason(CNest::LeftOutReason reason)
+{
+    switch (reason) {
+    case CNest::LeftOutReason::Grain:
+        return u"grain";
+    case CNest::LeftOutReason::Size:
+        return u"too large";
+    case CNest::LeftOutReason::Stopped:
+        return u"stopped";
+    case CNest::LeftOutReason::NoSheetLeft:
+        return u"no sheet left";
+    case CNest::LeftOutReason::NoRoom:
+        break;
+    }
+    return u"no room";
+}
+int MissingCount(const std::vector<CNest::CLeftOutPart>& parts)
+{
+    int missing = 0;
+    for (const CNest::CLeftOutPart& p : parts)
+        missing += p.Missing;
+    return missing;
+}
+} // namespace
+
+CString CNest::LeftOutText() const
+{
+    const std::vector<CLeftOutPart> parts = LeftOutParts();
+    if (parts.empty())
+        return CString();
+    CString text = CString::Formatted(CString(u"%i part(s) not nested:"), MissingCount(parts));
+    for (const CLeftOutPart& p : parts)
+        text += CString::Formatted(CString(u"\n    %s: %i of %i, %s"), p.Name, p.Missing, p.Total,
+                                   CString(ReasonText(p.Reason)));
+    return text;
+}
+
+CString CNest::CompletionText() const
+{
+    return CString::Formatted(CString(u"Nesting complete: %i layout(s), %i total sheet(s)"), LayoutList.GetCount(),
+                              GetTotalSheetCount());
+}
+
+CString CNest::RunEndLine() const
+{
+    const CString leftOut = LeftOutLine();
+    return leftOut.IsEmpty() ? CompletionText() : CompletionText() + CString(u"; ") + leftOut;
+}
+
+CString CNest::LeftOutLine() const
+{
+    const std::vector<CLeftOutPart> parts = LeftOutParts();
+    if (parts.empty())
+        return CString();
+    CString line = CString::Formatted(CString(u"%i part(s) not nested:"), MissingCount(parts));
+    for (size_t i = 0; i < parts.size(); ++i)
+        line += CString::Formatted(CString(i == 0 ? u" %i %s (%s)" : u", %i %s (%s)"), parts[i].Missing, parts[i].Name,
+                                   CString(ShortReason(parts[i].Reason)));
+    return line;
 }
 
 void CNest::WarnExcludedParts() const

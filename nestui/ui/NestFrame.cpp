@@ -210,6 +210,7 @@ void CNestFrame::OnCreateNest()
         Host().Interaction().ShowMessage(StatusText(kNoValidNest), MessageKind::error);
         return;
     }
+    Host().ShowStatus(nest.RunEndLine());
     // Automatic sheet selection shows the sizes it tried and the one it kept.
     if (!nest.SheetTrialResults.IsEmpty() && nest.SilentRun == 0) {
         tarnex::nest::ui::CBestSheetDlg results(nest.SheetTrialResults, nest.SheetTrialChosen, window());

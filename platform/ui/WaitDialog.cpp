@@ -56,7 +56,13 @@ public:
             bars->addWidget(AddControl(id, new CTextProgressCtrl(this)));
         top->addLayout(bars, 1);
         layout->addLayout(top);
-        layout->addWidget(AddControl(kIdMessages, new QListWidget(this)), 1);
+        // Long lines (the parts a run left out, with their reasons) wrap inside the list.
+        auto* messages = new QListWidget(this);
+        messages->setWordWrap(true);
+        messages->setTextElideMode(Qt::ElideNone);
+        messages->setResizeMode(QListView::Adjust);
+        messages->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        layout->addWidget(AddControl(kIdMessages, messages), 1);
         auto* bottom = new QHBoxLayout;
         bottom->addWidget(
             AddControl(kIdCloseWhenFinished, new QCheckBox(QStringLiteral("Close dialog when finished"), this)));

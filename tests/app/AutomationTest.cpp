@@ -226,6 +226,21 @@ TEST_F(Automation, CreateNestRunsSilentlySavesBackAndEmptiesTheLastError)
     ASSERT_TRUE(reread.Load(nest));
     EXPECT_EQ(reread.NestValid, 1);
 
+    // Layouts that lack parts are kept, and the answer says which parts and why.
+    roads.run = [](CNest& n, tarnex::IInteraction&) {
+        n.NestValid = 1;
+        n.SheetsRanOut = true;
+        n.Summary = std::make_unique<CNestSummary>();
+        auto bracket = std::make_unique<CPartSummary>();
+        bracket->Name = CString(u"/parts/bracket.prt");
+        bracket->Total = 10;
+        n.Summary->PartSummaries.AddTail(std::move(bracket));
+        return 0;
+    };
+    EXPECT_EQ(automation.CreateNest(nest), 0);
+    EXPECT_EQ(automation.LastError(), CString(u"10 part(s) not nested: 10 bracket (no sheet left)"));
+    EXPECT_EQ(Entries(LogFile()).end()[-2], "NotNested  10 part(s) not nested: 10 bracket (no sheet left)");
+
     // A run's own code is the answer, and the file is not saved.
     const std::string before = Bytes(nest.ToUtf8());
     roads.run = [](CNest& n, tarnex::IInteraction&) {
@@ -241,7 +256,7 @@ TEST_F(Automation, CreateNestRunsSilentlySavesBackAndEmptiesTheLastError)
     roads.run = [](CNest&, tarnex::IInteraction&) -> int { throw 7; };
     EXPECT_EQ(automation.CreateNest(nest), 16);
     EXPECT_EQ(automation.LastError(), CString(u"Generic exception"));
-    EXPECT_EQ(animation, (std::vector<bool>{true, false, true, false, true, false, true, false}));
+    EXPECT_EQ(animation, (std::vector<bool>{true, false, true, false, true, false, true, false, true, false}));
     const std::vector<std::string> entries = Entries(LogFile());
     EXPECT_EQ(entries[entries.size() - 1].rfind("Nest  Steel, " + nest.ToUtf8() + ", 16 ", 0), 0u);
     EXPECT_EQ(entries[entries.size() - 2], "Exception  Generic exception");

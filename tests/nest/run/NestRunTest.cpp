@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <numbers>
@@ -141,10 +142,11 @@ struct RunJob {
         RunContext().Nest = nest.get();
         TheScript().askGeometry = false;
     }
-    CString SavePart(const char* name, float w, float h)
+    CString SavePart(const char* name, float w, float h, int grain = 2)
     {
         const CString path = CString::FromUtf8((dir / name).string());
         std::unique_ptr<CPart> part = RectPart(path, w, h);
+        part->Grain = grain;
         EXPECT_EQ(part->Save(path), tarnex::kStatusSuccess);
         return path;
     }
@@ -509,8 +511,53 @@ TEST(RunDriver, RepeatedLayoutsDeductCopiesAndTheJobIsLeftAsItWas)
     EXPECT_TRUE(nest.RunPartList.IsEmpty());
     EXPECT_EQ(nest.NestValid, 1);
     EXPECT_EQ(nest.Summary->PartSummaries.GetHead()->Nested, 10);
+    EXPECT_TRUE(nest.LeftOutText().IsEmpty());
     EXPECT_EQ(fakeengine::Opens(), fakeengine::Closes());
     EXPECT_EQ(RunContext().Nest, nullptr);
+}
+
+// The run's end names every part not nested as often as wanted, with how many and why, in the
+// status lines and in the grain question before it; a complete run adds nothing.
+TEST(RunDriver, TheEndOfARunNamesThePartsLeftOutAndWhy)
+{
+    RunJob job;
+    CNest& nest = *job.nest;
+    const CString a = job.SavePart("a.prt", 1, 1);
+    const CString big = job.SavePart("big.prt", 20, 20);
+    const CString grained = job.SavePart("grained.prt", 1, 1, 0);
+    nest.PartList.AddTail(Entry(a, 9));
+    nest.PartList.AddTail(Entry(big, 2));
+    nest.PartList.AddTail(Entry(grained, 1));
+    nest.SheetList.AddTail(SheetEntry(u"S", 10, 10, 1));
+    const std::string name = CString::FromUtf8((job.dir / "a.prt").string()).ToUtf8();
+    TheScript().beforeOrder = [&](int, fakeengine::Script& s) {
+        s.placements = Placements("", 3);
+        for (auto& p : s.placements)
+            p.engineName = name + "[1]";
+    };
+    EXPECT_EQ(nest.RunNesting(nullptr, &job.ui), 0);
+    const std::vector<CString> questions = job.Lines(u"Question");
+    ASSERT_FALSE(questions.empty());
+    EXPECT_GE(questions.front().Find(u"Parts with a grain direction:\n    grained"), 0) << questions.front().ToUtf8();
+    EXPECT_EQ(nest.LeftOutText(), CString(u"9 part(s) not nested:\n"
+                                          u"    a: 6 of 9, no sheet was left\n"
+                                          u"    big: 2 of 2, it is too large for every sheet\n"
+                                          u"    grained: 1 of 1, it has a grain direction and no sheet has one"));
+    EXPECT_EQ(nest.LeftOutLine(),
+              CString(u"9 part(s) not nested: 6 a (no sheet left), 2 big (too large), 1 grained (grain)"));
+    const std::vector<CString> wait = job.Lines(u"Wait");
+    const auto done = std::find(wait.begin(), wait.end(), CString(u"Nesting complete: 1 layout(s), 1 total sheet(s)"));
+    ASSERT_NE(done, wait.end());
+    EXPECT_EQ(std::vector<CString>(done + 1, wait.end()),
+              (std::vector<CString>{u"9 part(s) not nested:", u"    a: 6 of 9, no sheet was left",
+                                    u"    big: 2 of 2, it is too large for every sheet",
+                                    u"    grained: 1 of 1, it has a grain direction and no sheet has one"}));
+
+    // Three sheets take every a: only the parts no sheet can take stay out.
+    nest.SheetList.GetHead()->Quantity = 3;
+    job.lines.clear();
+    EXPECT_EQ(nest.RunNesting(nullptr, &job.ui), 0);
+    EXPECT_EQ(nest.LeftOutLine(), CString(u"3 part(s) not nested: 2 big (too large), 1 grained (grain)"));
 }
 
 TEST(RunDriver, UnlimitedSheetsOfferNineHundredNinetyNine)

@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -307,6 +308,63 @@ TEST_F(NestWindows, StopInTheWaitWindowEndsTheRun)
     EXPECT_EQ(doc.Nest().NestValid, 0);
     EXPECT_TRUE(doc.Nest().LayoutList.IsEmpty());
     EXPECT_TRUE(AnyMessageHolds("No valid nest was found"));
+}
+
+// A run that leaves a part out says so at its end: in the status bar and in the last lines of the
+// Nesting Status window, which wrap inside the list rather than run off its right side.
+TEST_F(NestWindows, TheEndOfARunNamesThePartsLeftOutInTheStatusAndTheWaitWindow)
+{
+    CNestFrame* frame = Open(data / "nests" / "sample.nst");
+    ASSERT_NE(frame, nullptr);
+    CNestDocument& doc = frame->NestDocument();
+    tarnex::test::WriteRectanglePart(dir / "huge.prt", 2000, 2000, doc.Nest().Material);
+    CPartEntry* huge = doc.AddPartFile(Str(dir / "huge.prt"), false);
+    ASSERT_NE(huge, nullptr);
+    huge->Quantity = 2;
+    answers.AnswerYesNo(true); // nest without the part too large for every sheet
+    tarnex::ui::CWaitDialog::CloseWhenFinished() = false;
+    QStringList lines;
+    bool wraps = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            for (QPushButton* b : w->findChildren<QPushButton*>())
+                if (w->isVisible() && b->text() == QStringLiteral("Close") && w->windowTitle() == "Nesting Status") {
+                    poll.stop();
+                    auto* list = w->findChild<QListWidget*>();
+                    for (int i = 0; i < list->count(); ++i)
+                        lines << list->item(i)->text();
+                    list->scrollToBottom();
+                    QApplication::processEvents();
+                    if (const char* shots = std::getenv("TARNEX_SCREENSHOTS")) {
+                        fs::create_directories(fs::path(shots) / "nestui");
+                        w->grab().save(QString::fromStdString(
+                            (fs::path(shots) / "nestui" / "run-end-left-out-offscreen.png").string()));
+                    }
+                    // Narrower than the longest line: it wraps.
+                    w->resize(260, w->height());
+                    QApplication::processEvents();
+                    list->doItemsLayout();
+                    QListWidgetItem* last = list->item(list->count() - 1);
+                    const QRect r = list->visualItemRect(last);
+                    wraps = r.right() <= list->viewport()->width() && r.height() > list->fontMetrics().height() * 3 / 2;
+                    b->click();
+                    return;
+                }
+    });
+    poll.start();
+    tarnex::uitest::Click(frame->Button(CNestFrame::kCreateNest));
+    poll.stop();
+    tarnex::ui::CWaitDialog::CloseWhenFinished() = true;
+    ASSERT_EQ(doc.Nest().NestValid, 1);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.end()[-2], QStringLiteral("2 part(s) not nested:"));
+    EXPECT_EQ(lines.last(), QStringLiteral("    huge: 2 of 2, it is too large for every sheet"));
+    EXPECT_TRUE(wraps);
+    EXPECT_TRUE(
+        Frame().statusBar()->currentMessage().endsWith(QStringLiteral("; 2 part(s) not nested: 2 huge (too large)")))
+        << Frame().statusBar()->currentMessage().toStdString();
 }
 
 TEST_F(NestWindows, TheRemnantChooserPreviewsSheetsAndStillTakesAFileThatIsNone)
