@@ -30,7 +30,9 @@ bool OpenPartWindow(ui::IDocumentHost& host, const tarnex::part::CPartServices& 
     const int status = document->Load(path);
     if (status != kStatusSuccess) {
         const std::string_view text = StringTableText(status);
-        host.Interaction().ShowMessage(text.empty() ? CString(u"Error occured reading part file") : CString(text),
+        // Opening several files, the user must see which one failed.
+        host.Interaction().ShowMessage((text.empty() ? CString(u"Error occured reading part file") : CString(text)) +
+                                           CString(u"\n") + path,
                                        MessageKind::warning);
         return false;
     }

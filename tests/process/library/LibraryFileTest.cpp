@@ -222,6 +222,9 @@ TEST_F(LibraryFile, XmlFormIsDetectedByNameOrContent)
     EXPECT_FALSE(bad.LoadFile(Path(u"bad.libx"), error));
     EXPECT_EQ(error, CString(u"Error loading process parameters from file ") + Path(u"bad.libx") +
                          CString(u".\r\nFile is corrupt."));
+    EXPECT_FALSE(bad.LoadFile(Path(u"missing.libx"), error));
+    EXPECT_EQ(error, CString(u"Error loading process parameters from file ") + Path(u"missing.libx") +
+                         CString(u".\r\nFile not found."));
 }
 
 TEST_F(LibraryFile, XmlValuesAndConversions)

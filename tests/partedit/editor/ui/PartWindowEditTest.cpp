@@ -163,7 +163,7 @@ TEST_F(PartWindowTest, AFileThatIsNoPartOpensNoWindow)
     EXPECT_EQ(Main().DocumentCount(), 0);
     EXPECT_EQ(Main().Frames().size(), 0u);
     ASSERT_FALSE(messages.Messages().empty());
-    EXPECT_EQ(Texts(messages).back(), "Error occured reading part file");
+    EXPECT_EQ(Texts(messages).back(), "Error occured reading part file\n" + bad.string());
 }
 
 // Entering the sequence mode works out the rapids' head states, which is no edit.
