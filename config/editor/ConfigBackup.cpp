@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -77,20 +78,25 @@ CString LibraryPrefix(const CString& configFolder, const CString& libraryFolder)
     return library;
 }
 
-int AddFolderToBackup(zipFile zip, const CString& configFolder, const CString& libraryFolder, const CString& pattern,
-                      std::vector<CString>& skipped)
+// Configurations that share a library folder put its files in once.
+int AddFolderToBackup(zipFile zip, const CString& configFolder, const CString& libraryFolder,
+                      const std::vector<CString>& patterns, std::vector<CString>& skipped, std::set<CString>& added)
 {
     if (libraryFolder.IsEmpty())
         return 0;
     const CString prefix = LibraryPrefix(configFolder, libraryFolder);
     int count = 0;
-    for (const CString& file : FilesEndingIn(libraryFolder, pattern)) {
-        const CString path = JoinPath(libraryFolder, file);
-        if (AddFile(zip, path, prefix + CString(u"/") + file))
-            ++count;
-        else
-            skipped.push_back(path);
-    }
+    for (const CString& pattern : patterns)
+        for (const CString& file : FilesEndingIn(libraryFolder, pattern)) {
+            const CString path = JoinPath(libraryFolder, file);
+            const CString entry = NormalizeSeparators(prefix + CString(u"/") + file);
+            if (!added.insert(entry).second)
+                continue;
+            if (AddFile(zip, path, entry))
+                ++count;
+            else
+                skipped.push_back(path);
+        }
     return count;
 }
 
@@ -243,6 +249,27 @@ int ZCALLBACK CloseMemory(voidpf, voidpf) { return 0; }
 
 int ZCALLBACK ErrorMemory(voidpf, voidpf) { return 0; }
 
+// The question before a restore: the files it replaces and the files it adds, each list cut
+// after a screenful.
+CString RestoreListing(const CString& folder, const std::vector<CString>& replaced, const std::vector<CString>& added)
+{
+    constexpr size_t kShown = 20;
+    auto list = [](const std::vector<CString>& files) {
+        CString text;
+        for (size_t i = 0; i < files.size() && i < kShown; ++i)
+            text += CString(u"\n    ") + files[i];
+        if (files.size() > kShown)
+            text += CString::Formatted(u"\n    ... and %i more", int(files.size() - kShown));
+        return text;
+    };
+    CString text = CString::Formatted(u"Restoring into %s", folder.Str());
+    if (!replaced.empty())
+        text += CString::Formatted(u"\n\nreplaces %i file(s):", int(replaced.size())) + list(replaced);
+    if (!added.empty())
+        text += CString::Formatted(u"\n\nadds %i file(s):", int(added.size())) + list(added);
+    return text + CString(u"\n\nRestore these files?");
+}
+
 } // namespace
 
 CString SuggestedBackupName(std::time_t now)
@@ -265,6 +292,7 @@ BackupResult WriteBackup(const CString& folder, const CString& archivePath, IInt
         return result;
     }
     CConfigData temp;
+    std::set<CString> libraries;
     for (const CString& file : FilesEndingIn(folder, kConfigExtension)) {
         const CString path = JoinPath(folder, file);
         if (AddFile(zip, path, file))
@@ -283,9 +311,12 @@ BackupResult WriteBackup(const CString& folder, const CString& archivePath, IInt
             else
                 result.skipped.push_back(props);
         }
-        const CString pattern =
-            temp.IsFullFeatureControl() || IsMachine(temp.MachineType, MachineKind::RV10_160i) ? u".lib" : u".txt";
-        result.count += AddFolderToBackup(zip, folder, temp.GetLibraryFolder(), pattern, result.skipped);
+        // Process libraries in both their forms.
+        const std::vector<CString> patterns =
+            temp.IsFullFeatureControl() || IsMachine(temp.MachineType, MachineKind::RV10_160i)
+                ? std::vector<CString>{u".lib", u".libx"}
+                : std::vector<CString>{u".txt"};
+        result.count += AddFolderToBackup(zip, folder, temp.GetLibraryFolder(), patterns, result.skipped, libraries);
     }
     std::error_code ec;
     if (zipClose(zip, nullptr) != ZIP_OK) {
@@ -368,6 +399,7 @@ RestoreResult RestoreBackup(const CString& folder, const CString& archivePath, I
         interaction.ShowMessage(CString(u"Unable to make a working copy beside ") + folder, MessageKind::error);
         return result;
     }
+    std::vector<CString> replaced, added;
     int status = global.number_entry > 0 ? unzGoToFirstFile(unz.f) : UNZ_END_OF_LIST_OF_FILE;
     while (status == UNZ_OK) {
         unz_file_info64 info{};
@@ -392,8 +424,10 @@ RestoreResult RestoreBackup(const CString& folder, const CString& archivePath, I
                     rc = ExtractCurrent(unz.f, base, target);
                 }
                 if (rc == UNZ_OK) {
-                    if (!folderEntry)
+                    if (!folderEntry) {
                         ++result.count;
+                        (fs::is_regular_file(original / ToNative(relative), ec) ? replaced : added).push_back(relative);
+                    }
                     break;
                 }
                 message = CString::Formatted(u"Error unzipping file [%s]: %s\n", JoinPath(folder, relative).Str(),
@@ -416,6 +450,13 @@ RestoreResult RestoreBackup(const CString& folder, const CString& archivePath, I
         interaction.ShowMessage(CString::Formatted(u"The backup archive is damaged: %s", ZipErrorText(status).Str()) +
                                     CString(u"\nThe configuration folder is unchanged."),
                                 MessageKind::error);
+        result.count = 0;
+        return result;
+    }
+    // The user sees what the restore replaces before anything is replaced.
+    if (!interaction.AskYesNo(RestoreListing(folder, replaced, added), true)) {
+        interaction.ShowMessage(CString(u"The restore was abandoned; the configuration folder is unchanged."),
+                                MessageKind::information);
         result.count = 0;
         return result;
     }

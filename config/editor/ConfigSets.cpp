@@ -15,6 +15,7 @@ namespace tarnex::config {
 namespace {
 
 constexpr char16_t kExtension[] = u".CFG";
+constexpr char16_t kSetPropsExtension[] = u".PART_PROPS.XML";
 constexpr int kExtensionLength = 4;
 // Questions and warnings of the configuration sets.
 constexpr int kOverwriteQuestion = 2004;
@@ -24,6 +25,15 @@ constexpr int kOnlyOneConfig = 2006;
 CString Text(int id) { return CString(std::string(StringTableText(id))); }
 
 bool SameName(const CString& a, const CString& b) { return a.CompareNoCase(b) == 0; }
+
+// A configuration's part properties go with it: a renamed or deleted one leaves none behind.
+void RemoveSetFile(const CString& file)
+{
+    if (file.IsEmpty())
+        return;
+    std::error_code ec;
+    std::filesystem::remove(ToNative(file), ec);
+}
 
 } // namespace
 
@@ -179,6 +189,7 @@ bool CConfigSets::Rename(const CString& name)
         return false;
     const CString old = config_.Name;
     const CString oldFile = ResolveInFolder(folder_, old + CString(kExtension));
+    const CString oldProps = ResolveInFolder(folder_, old + CString(kSetPropsExtension));
     config_.Name = name;
     // The new file first: when it cannot be written, the old one is still there.
     if (!Save()) {
@@ -186,10 +197,10 @@ bool CConfigSets::Rename(const CString& name)
         return false;
     }
     const CString newFile = ResolveInFolder(folder_, name + CString(kExtension));
-    if (!oldFile.IsEmpty() && oldFile != newFile) {
-        std::error_code ec;
-        std::filesystem::remove(ToNative(oldFile), ec);
-    }
+    if (oldFile != newFile)
+        RemoveSetFile(oldFile);
+    if (oldProps != ResolveInFolder(folder_, name + CString(kSetPropsExtension)))
+        RemoveSetFile(oldProps);
     Refresh();
     return true;
 }
@@ -210,6 +221,7 @@ bool CConfigSets::Delete()
             return false;
         }
     }
+    RemoveSetFile(ResolveInFolder(folder_, config_.Name + CString(kSetPropsExtension)));
     const CString current = config_.Name;
     for (const CString& n : names_)
         if (!SameName(n, current)) {

@@ -55,11 +55,11 @@ public:
     // The current values saved under a new name, which becomes the current one. An existing
     // name is replaced only when the user agrees.
     bool New(const CString& name);
-    // The current configuration saved under the new name, then its old file deleted; its old
-    // part-properties file stays. A failed save keeps the old file.
+    // The current configuration saved under the new name with its part properties, then its old
+    // files deleted. A failed save keeps the old files.
     bool Rename(const CString& name);
-    // Deletes the current configuration's file after asking, then loads the first other one;
-    // refused with 2006 when it is the only one.
+    // Deletes the current configuration's file and its part properties after asking, then loads
+    // the first other one; refused with 2006 when it is the only one.
     bool Delete();
 
 private:

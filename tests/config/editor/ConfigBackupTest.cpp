@@ -7,6 +7,7 @@
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <unzip.h>
 #include <zip.h>
 
 #include <filesystem>
@@ -22,9 +23,14 @@ namespace fs = std::filesystem;
 class ChoiceRecorder : public tarnex::IInteraction {
 public:
     std::vector<int> choices; // answers to the Abort / Retry / Ignore question, then the default
-    std::vector<std::string> prompts, messages;
+    std::vector<std::string> prompts, messages, questions;
+    bool answer = true;
     void ShowMessage(const CString& text, tarnex::MessageKind) override { messages.push_back(text.ToUtf8()); }
-    bool AskYesNo(const CString&, bool d) override { return d; }
+    bool AskYesNo(const CString& q, bool) override
+    {
+        questions.push_back(q.ToUtf8());
+        return answer;
+    }
     int Choose(const CString& prompt, const std::vector<CString>&, int d) override
     {
         prompts.push_back(prompt.ToUtf8());
@@ -197,6 +203,53 @@ TEST_F(ConfigBackupTest, ADamagedEntryAbortedOrRetriedLeavesTheFolderAsItWas)
         tarnex::config::RestoreBackup(folder, tarnex::FromNative((temp.path() / "junk.zip").string()), ask).restored);
     EXPECT_EQ(Snapshot(configDir), before);
     EXPECT_EQ(ask.messages.size(), 1u);
+}
+
+// Before anything is replaced the user sees which files the restore replaces and which it adds;
+// No leaves the folder as it was.
+TEST_F(ConfigBackupTest, RestoreListsWhatItReplacesAndAddsBeforeReplacing)
+{
+    Make("A", 9, u"");
+    const auto before = Snapshot(configDir);
+    const fs::path archive = temp.path() / "r.zip";
+    WriteZip(archive, {{"A.CFG", "older A"}, {"lib/new.lib", "new library"}});
+    ask.answer = false;
+    const auto refused = tarnex::config::RestoreBackup(folder, tarnex::FromNative(archive.string()), ask);
+    EXPECT_FALSE(refused.restored);
+    ASSERT_EQ(ask.questions.size(), 1u);
+    EXPECT_EQ(ask.questions[0], "Restoring into " + configDir.string() +
+                                    "\n\nreplaces 1 file(s):\n    A.CFG\n\nadds 1 file(s):\n    lib/new.lib"
+                                    "\n\nRestore these files?");
+    EXPECT_EQ(Snapshot(configDir), before);
+    ask.answer = true;
+    EXPECT_TRUE(tarnex::config::RestoreBackup(folder, tarnex::FromNative(archive.string()), ask).restored);
+    EXPECT_EQ(Snapshot(configDir).at("A.CFG"), "older A");
+}
+
+// Configurations over one library folder put its files in once, in both library forms.
+TEST_F(ConfigBackupTest, ASharedLibraryFolderIsBackedUpOnceWithBothForms)
+{
+    fs::create_directory(configDir / "lib");
+    std::ofstream(configDir / "lib" / "fiber.lib") << "fiber";
+    std::ofstream(configDir / "lib" / "fiber.libx") << "<ProcessParameters/>";
+    const CString lib = tarnex::FromNative((configDir / "lib").string());
+    Make("A", 9, lib);
+    Make("B", 9, lib);
+    const fs::path archive = temp.path() / "shared.zip";
+    const auto r = tarnex::config::WriteBackup(folder, tarnex::FromNative(archive.string()), ask);
+    ASSERT_TRUE(r.written);
+    unzFile unz = unzOpen64(archive.c_str());
+    ASSERT_NE(unz, nullptr);
+    std::vector<std::string> names;
+    for (int s = unzGoToFirstFile(unz); s == UNZ_OK; s = unzGoToNextFile(unz)) {
+        char name[256];
+        unzGetCurrentFileInfo64(unz, nullptr, name, sizeof name, nullptr, 0, nullptr, 0);
+        names.emplace_back(name);
+    }
+    unzClose(unz);
+    EXPECT_EQ(names, (std::vector<std::string>{"A.CFG", "A.PART_PROPS.XML", "lib/fiber.lib", "lib/fiber.libx", "B.CFG",
+                                               "B.PART_PROPS.XML"}));
+    EXPECT_EQ(r.count, 6);
 }
 
 TEST(ConfigBackupName, SuggestsTheDate)

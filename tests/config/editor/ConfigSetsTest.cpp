@@ -90,7 +90,7 @@ TEST_F(ConfigSetsTest, NewSavesTheCurrentValuesUnderTheNewName)
     EXPECT_TRUE(Exists("Copy.CFG"));
 }
 
-TEST_F(ConfigSetsTest, RenameSavesFirstAndLeavesThePartProperties)
+TEST_F(ConfigSetsTest, RenameSavesFirstAndTakesThePartPropertiesAlong)
 {
     Make("Shop", 9);
     Make("Other", 5);
@@ -98,8 +98,9 @@ TEST_F(ConfigSetsTest, RenameSavesFirstAndLeavesThePartProperties)
     ASSERT_TRUE(sets.Load(u"Shop"));
     ASSERT_TRUE(sets.Rename(u"Main"));
     EXPECT_FALSE(Exists("Shop.CFG"));
-    EXPECT_TRUE(Exists("Shop.PART_PROPS.XML"));
+    EXPECT_FALSE(Exists("Shop.PART_PROPS.XML"));
     EXPECT_TRUE(Exists("Main.CFG"));
+    EXPECT_TRUE(Exists("Main.PART_PROPS.XML"));
     EXPECT_EQ(Names(sets), (std::vector<std::string>{"MAIN", "OTHER"}));
 
     // Names that would leave the folder or name nothing are refused with a message.
@@ -138,7 +139,8 @@ TEST_F(ConfigSetsTest, DeleteAsksRefusesTheOnlyOneAndLoadsTheFirstOther)
     ASSERT_TRUE(sets.Delete());
     EXPECT_EQ(ask.questions.back(), "Are you sure you want to delete the current configuration ?");
     EXPECT_FALSE(Exists("Solo.CFG"));
-    EXPECT_TRUE(Exists("Solo.PART_PROPS.XML"));
+    EXPECT_FALSE(Exists("Solo.PART_PROPS.XML"));
+    EXPECT_TRUE(Exists("alpha.PART_PROPS.XML"));
     EXPECT_EQ(config.Name.ToUtf8(), "ALPHA");
     EXPECT_EQ(config.MachineType, 6);
 }

@@ -51,6 +51,8 @@ def main(exe, sample):
         for name, text in (("fiber.lib", "fiber values\n"), ("steel.lib", "steel\n"), ("steel.txt", "table\n")):
             with open(os.path.join(cfg, "lib", name), "w") as f:
                 f.write(text)
+        # A second configuration over the same library folder.
+        shutil.copyfile(sample_cfg, os.path.join(cfg, "Other.CFG"))
         archive = os.path.join(tmp, "b.zip")
         r = tool(exe, "--folder", cfg, "backup", archive)
         check(r.returncode == 0, f"backup failed: {r.stderr}")
@@ -64,6 +66,8 @@ def main(exe, sample):
         check(not any("\\" in n for n in names), f"entry names with backslashes: {names}")
         check({"Sample.CFG", "Sample.PART_PROPS.XML"} <= set(names), f"configuration entries missing: {names}")
         check(any(n.startswith("lib/") for n in names), f"no library entries: {names}")
+        check(len(names) == len(set(names)), f"entries held twice: {names}")
+        check({"lib/fiber.lib", "lib/fiber.libx", "Other.CFG"} <= set(names), f"library forms missing: {names}")
         check(f"Successfully backed up {len(names)} files." in r.stderr, f"count not reported: {r.stderr}")
 
         emptied = os.path.join(tmp, "emptied")
@@ -96,11 +100,13 @@ def main(exe, sample):
         check(r.returncode == 0 and os.path.exists(os.path.join(sets, "Shop.CFG")), f"new: {r.stderr}")
         r = tool(exe, "--folder", sets, "--current", "Shop", "rename", "Main")
         check(r.returncode == 0 and not os.path.exists(os.path.join(sets, "Shop.CFG")), f"rename: {r.stderr}")
-        check(os.path.exists(os.path.join(sets, "Shop.PART_PROPS.XML")), "rename took the part properties")
+        check(not os.path.exists(os.path.join(sets, "Shop.PART_PROPS.XML")), "rename left the old part properties")
+        check(os.path.exists(os.path.join(sets, "Main.PART_PROPS.XML")), "rename lost the part properties")
         r = tool(exe, "--folder", sets, "--current", "Main", "rename", "../Out")
         check(r.returncode != 0 and not os.path.exists(os.path.join(tmp, "Out.CFG")), "a name leaving the folder")
         r = tool(exe, "--folder", sets, "--current", "Main", "delete")
         check(r.returncode == 0 and "current = SAMPLE" in r.stdout, f"delete: {r.stdout} {r.stderr}")
+        check(not os.path.exists(os.path.join(sets, "Main.PART_PROPS.XML")), "delete left the part properties")
         r = tool(exe, "--folder", sets, "--current", "Sample", "delete")
         check(r.returncode != 0 and "only 1 file exists" in r.stderr, f"delete of the only one: {r.stderr}")
 
