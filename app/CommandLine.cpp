@@ -170,7 +170,10 @@ bool NamesFiles(const std::vector<std::string>& args)
     std::error_code error;
     if (std::filesystem::is_regular_file(std::filesystem::path(args[0]), error))
         return true;
-    return args[0][0] != '-' && !FindCommand(args[0]);
+    // A path or a name with an extension is a file, even one that is missing (its window says so);
+    // a bare word that is no command is a mistyped command, answered with the usage.
+    const std::string& first = args[0];
+    return first[0] != '-' && !FindCommand(first) && first.find_first_of("./") != std::string::npos;
 }
 
 CommandOutput RunHelp(const std::vector<std::string>& args)

@@ -30,8 +30,8 @@ struct CommandOutput {
 // "--help": those run without the program-wide objects.
 bool IsHelpRequest(const std::vector<std::string>& args);
 CommandOutput RunHelp(const std::vector<std::string>& args);
-// True when the first argument names an existing file, or is neither a command nor an option:
-// the arguments are files the windowed program opens.
+// True when the first argument names an existing file, or is a path or a name with an extension
+// and neither a command nor an option: the arguments are files the windowed program opens.
 bool NamesFiles(const std::vector<std::string>& args);
 // Runs the command the arguments name on the automation object.
 CommandOutput RunCommand(CAutomation& automation, const std::vector<std::string>& args);

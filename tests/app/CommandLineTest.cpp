@@ -52,12 +52,15 @@ TEST(CommandLine, HelpIsTheProgramsOrACommandsPage)
     EXPECT_EQ(RunHelp({"--help"}).out, ProgramManPage());
 }
 
-TEST(CommandLine, ArgumentsThatAreNoCommandAndNoOptionAreFiles)
+TEST(CommandLine, PathsAndNamesWithExtensionsThatAreNoCommandAndNoOptionAreFiles)
 {
     EXPECT_TRUE(NamesFiles({"plate.nst"}));
     EXPECT_TRUE(NamesFiles({"/parts/a.prt", "b.prt"}));
-    // A method's own name is no command, so it is a file too.
-    EXPECT_TRUE(NamesFiles({"ConfigList"}));
+    EXPECT_TRUE(NamesFiles({"missing/plate"}));
+    // A bare word that is no command is a mistyped command, a method's own name too: the usage
+    // answers it, not a window with a file that cannot be found.
+    EXPECT_FALSE(NamesFiles({"ConfigList"}));
+    EXPECT_FALSE(NamesFiles({"frobnicate"}));
     EXPECT_FALSE(NamesFiles({}));
     EXPECT_FALSE(NamesFiles({"config-list"}));
     EXPECT_FALSE(NamesFiles({"--help"}));
