@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QImage>
@@ -340,15 +341,30 @@ void CPartExplorer::RestoreLastPath(const CSettingsStore& store, const NetworkTe
 {
     std::vector<uint8_t> bytes;
     if (settings_.PartExplorerRestoreMode == 0 || !store.GetBinary(kProfileKey, kLastPath, bytes) || bytes.empty())
-        return;
+        return ShowStartFolder();
     const QString path = QString::fromUtf8(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
     if (settings_.PartExplorerRestoreMode != 2 && isNetwork(path))
-        return;
+        return ShowStartFolder();
     const QModelIndex index = tree_->Model()->index(path);
     if (!index.isValid())
-        return;
+        return ShowStartFolder();
     tree_->setCurrentIndex(index);
     tree_->scrollTo(index);
+    tree_->horizontalScrollBar()->setValue(0);
+}
+
+void CPartExplorer::ShowStartFolder()
+{
+    // The parts folder, else the home folder: the tree opens where the user's parts are, not at "/".
+    QString folder = Q(settings_.PartFilePath);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    const QModelIndex index = tree_->Model()->index(QDir::cleanPath(folder));
+    if (!index.isValid())
+        return;
+    for (QModelIndex open = index; open.isValid(); open = open.parent())
+        tree_->expand(open);
+    tree_->scrollTo(index, QAbstractItemView::PositionAtTop);
     tree_->horizontalScrollBar()->setValue(0);
 }
 

@@ -59,6 +59,9 @@ public:
     // The folder last selected in the tree is selected again, as "Part Explorer Restore Mode"
     // allows: 0 never, 1 unless it lies on a network file system, 2 always.
     void RestoreLastPath(const CSettingsStore& store, const NetworkTest& isNetwork = IsNetworkPath);
+    // Nothing restored: the tree opens on the parts folder (the home folder when it has none),
+    // with nothing selected.
+    void ShowStartFolder();
     // The tree's selected item stored for the next start; nothing selected leaves the stored one.
     void StoreLastPath(CSettingsStore& store) const;
     static bool IsNetworkPath(const QString& path);

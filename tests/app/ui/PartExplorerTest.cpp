@@ -169,9 +169,13 @@ TEST_F(PartExplorerTest, TheLastFolderIsSelectedAgainAsTheRestoreModeAllows)
     fs::create_directory(folder);
     const QString last = QString::fromStdString(folder.string());
     CSettingsStore store("", "");
-    // Nothing stored: nothing selected.
+    // Nothing stored: nothing selected, and the tree opens on the parts folder, not at the root.
+    settings.PartFilePath = CString(folder.string()) + CString(u"/");
     pane->RestoreLastPath(store);
     EXPECT_TRUE(Selected(*pane).isEmpty());
+    const auto* model = static_cast<const QFileSystemModel*>(pane->Tree()->model());
+    EXPECT_TRUE(pane->Tree()->isExpanded(model->index(last)));
+    EXPECT_TRUE(pane->Tree()->isExpanded(model->index(QString::fromStdString(dir.path().string()))));
 
     pane->Tree()->setCurrentIndex(static_cast<QFileSystemModel*>(pane->Tree()->model())->index(last));
     pane->StoreLastPath(store);
