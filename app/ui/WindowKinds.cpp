@@ -11,7 +11,9 @@
 #include "cad/ui/CadWindows.h"
 #include "cad/ui/ExportDlg.h"
 #include "cad/ui/ShapeEdit.h"
+#include "config/LaserReg.h"
 #include "config/ui/CustomSetup.h"
+#include "config/ui/RepoSettings.h"
 #include "nc/editor/ColorNCDoc.h"
 #include "nc/ui/NcWindows.h"
 #include "nc/writer/CncWriter.h"
@@ -29,6 +31,7 @@
 #include "nestui/ui/NestWindow.h"
 #include "part/ui/EditTextDialog.h"
 #include "partedit/dialogs/ui/PartNumParams.h"
+#include "partedit/dialogs/ui/SelLeadIn.h"
 #include "partedit/editor/ui/PartDocument.h"
 #include "partedit/leads/ui/LeadInDoc.h"
 #include "partedit/leads/ui/LeadWindow.h"
@@ -53,6 +56,15 @@ void RegisterWindowKinds(CMainFrame& frame, program::CProgramObjects& objects)
     // Each kind of window adds its block here: a template id, how its window opens a file
     // (frame.Files().RegisterOpener) and, when it can start empty, how it makes a new document
     // (frame.Files().RegisterNew); the frame is handed to frame.AddDocument with its document.
+
+    // The configuration's lead-file Browse opens the custom lead chooser with its preview.
+    tarnex::ui::ProgramLeadChooser() = [&objects](QWidget* owner, const CString& current,
+                                                  bool leadOut) -> std::optional<CString> {
+        CString name = current;
+        if (!tarnex::ui::ChooseLeadFile(objects.Settings(), name, !leadOut, objects.Settings().ViewInch != 0, owner))
+            return std::nullopt;
+        return name;
+    };
 
     // Text report (194) and XML report (419).
     frame.Files().RegisterOpener(CTextReportDocument::kTemplateId, [&frame, &objects](const CString& path) {

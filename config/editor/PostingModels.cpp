@@ -412,7 +412,7 @@ CKVFiberOptsModel::CKVFiberOptsModel(CConfigEditorModel& editor) : CPostingPageM
     Check(3076, u"Begin each sheet with M50", &M50AtSheetStart);
     Check(3085, u"End each sheet with M50", &M50AtSheetEnd);
     // In inches per minute whatever the display.
-    Whole(3160, u"Rapid speed (ipm):", &RapidSpeed);
+    Whole(3160, u"Rapid speed:", &RapidSpeed);
     rows_.push_back(CFormRow{
         .Id = 3161, .Label = u"Rapid acc/dec (g):", .Kind = FormKind::Float, .Member = &RapidAccel, .DecimalsInch = 2});
     rows_.push_back(CFormRow{.Id = 3172,

@@ -14,7 +14,9 @@ using config::CCfgPrefsModel;
 CCfgPrefs::CCfgPrefs(CCfgPrefsModel& model, bool metric, QWidget* parent)
     : CConfigRowsPage(2526, QStringLiteral("Preferences"), model.Rows(), metric, 2, parent), model_(model)
 {
-    AddUnitTexts({{CCfgPrefsModel::kIdHoleArea, model.HoleAreaUnits()},
+    // The accuracy is inches in either display.
+    AddUnitTexts({{CCfgPrefsModel::kIdAccuracy, u"in."},
+                  {CCfgPrefsModel::kIdHoleArea, model.HoleAreaUnits()},
                   {CCfgPrefsModel::kIdLineOffset, model.OffsetUnits()},
                   {CCfgPrefsModel::kIdArcOffset, model.OffsetUnits()}});
     for (int id : {CCfgPrefsModel::kIdTovel, CCfgPrefsModel::kIdSorter})

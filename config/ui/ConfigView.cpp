@@ -65,7 +65,9 @@ CConfigView::CConfigView(CConfigData& config, IInteraction& interaction, bool in
     AddModelPages(!inches);
     editor_->PagesSwapped = [this](const config::PageSwap&) { SyncPages(); };
     SyncPages();
-    resize(760, 620);
+    // As large as its largest page needs (a larger font makes them larger), at least the usual
+    // size; the document area then keeps it inside.
+    resize(sizeHint().expandedTo(QSize(760, 620)));
 }
 
 CConfigView::~CConfigView()
@@ -130,8 +132,12 @@ void CConfigView::AddModelPages(bool metric)
     widgets_[ConfigPage::PostRV70] = new CPartialZPost(2538, QStringLiteral("Posting Options RV70"), *rv70_, metric);
     widgets_[ConfigPage::SimplePost1] = new CSimplePost1(*simple1_, *editor_);
     widgets_[ConfigPage::SimplePost2] = new CSimplePost2(*simple2_, metric);
-    widgets_[ConfigPage::KVFiberOpts] =
-        new CConfigRowsPage(2544, QStringLiteral("KV Fiber Options"), fiber_->Rows(), metric, 1);
+    {
+        auto* fiber = new CConfigRowsPage(2544, QStringLiteral("KV Fiber Options"), fiber_->Rows(), metric, 1);
+        // The rapid speed stays in inches per minute in either display: its unit says so.
+        fiber->AddUnitTexts({{3160, u"ipm"}});
+        widgets_[ConfigPage::KVFiberOpts] = fiber;
+    }
     processPage_ = new CProcParmCfg(*editor_, *procParm_);
     widgets_[ConfigPage::ProcParm] = processPage_;
     for (auto& [page, widget] : widgets_) {

@@ -17,6 +17,12 @@ namespace tarnex::ui {
 using config::CProbeLeadModel;
 using config::CRepoSettingsModel;
 
+LeadFileChooser& ProgramLeadChooser()
+{
+    static LeadFileChooser chooser;
+    return chooser;
+}
+
 CProbeLead::CProbeLead(const config::RepoValues& values, bool inches, QWidget* parent)
     : CDialogBase(425, QStringLiteral("Edit Probe Lead in/out"), parent), model_(values), inches_(inches)
 {
@@ -38,6 +44,10 @@ CProbeLead::CProbeLead(const config::RepoValues& values, bool inches, QWidget* p
         QObject::connect(browse, &QPushButton::clicked, this, [this, out = leadOut] { OnBrowse(out); });
     }
     layout->addLayout(OkCancelRow(*this));
+    if (ProgramLeadChooser()) {
+        ChooseLead = ProgramLeadChooser();
+        return;
+    }
     ChooseLead = [](QWidget* owner, const CString& current, bool leadOut) -> std::optional<CString> {
         QFileDialog dialog(owner, QStringLiteral("Open"), Q(current));
         dialog.setOption(QFileDialog::DontUseNativeDialog);

@@ -8,15 +8,22 @@
 
 namespace tarnex::ui {
 
+// Chooses a custom lead file, starting at the current name; none for Cancel. `leadOut` chooses a
+// lead-out (".ldt") rather than a lead-in (".ldn").
+using LeadFileChooser = std::function<std::optional<CString>(QWidget* owner, const CString& current, bool leadOut)>;
+
+// The chooser Browse opens: the program puts its custom lead chooser, with the lead's preview,
+// here; without one a plain file dialog opens.
+LeadFileChooser& ProgramLeadChooser();
+
 // "Edit Probe Lead in/out": the probe holes' leads, standard or custom.
 class CProbeLead : public CDialogBase {
 public:
     CProbeLead(const config::RepoValues& values, bool inches, QWidget* parent = nullptr);
 
     config::CProbeLeadModel& Model() { return model_; }
-    // Chooses a custom lead file, starting at the current name; none for Cancel. `leadOut`
-    // chooses a lead-out (".ldt") rather than a lead-in (".ldn").
-    std::function<std::optional<CString>(QWidget* owner, const CString& current, bool leadOut)> ChooseLead;
+    // The program's chooser when there is one.
+    LeadFileChooser ChooseLead;
 
     void DoDataExchange(CDataExchange& dx) override;
     void UpdateControls() override;

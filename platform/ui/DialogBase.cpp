@@ -4,9 +4,11 @@
 #include "platform/ui/WindowedInteraction.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
@@ -116,6 +118,24 @@ QAbstractButton* CDialogBase::AddButton(int id, QAbstractButton* button)
             OnCommand(id);
     });
     return button;
+}
+
+int CDialogBase::TitleWidth(const QString& title)
+{
+    if (title.isEmpty())
+        return 0;
+    // Caption bars draw their titles bold; the buttons and the icon take about 110 pixels.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + 110;
+}
+
+void CDialogBase::showEvent(QShowEvent* event)
+{
+    if (const int width = TitleWidth(windowTitle());
+        width > minimumWidth() && !(windowFlags() & Qt::FramelessWindowHint))
+        setMinimumWidth(width);
+    QDialog::showEvent(event);
 }
 
 bool CDialogBase::OnInitDialog()

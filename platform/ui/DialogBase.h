@@ -89,6 +89,13 @@ public:
     void accept() override { OnOK(); }
     void reject() override { OnCancel(); }
 
+    // The width a caption bar needs to show the whole title beside the window manager's buttons.
+    static int TitleWidth(const QString& title);
+
+protected:
+    // A dialog is never narrower than its whole title: a cut title names nothing.
+    void showEvent(QShowEvent* event) override;
+
 private:
     int resourceId_;
 };

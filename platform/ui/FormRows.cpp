@@ -99,6 +99,11 @@ void ExchangeInt(CDataExchange& dx, const CFormRow& row, bool metric)
 
 } // namespace
 
+namespace {
+// How far a group's choices stand in from its caption.
+constexpr int kFormChoiceIndent = 18;
+} // namespace
+
 void BuildRows(CExchangeHost& host, QGridLayout& grid, const std::vector<CFormRow>& rows, bool metric)
 {
     QWidget* window = &host.Window();
@@ -141,6 +146,15 @@ void BuildRows(CExchangeHost& host, QGridLayout& grid, const std::vector<CFormRo
         }
         if (row.Kind == FormKind::Check) {
             grid.addWidget(holder, at, 0, 1, 2);
+        } else if (row.Kind == FormKind::Radio && !row.Label.IsEmpty()) {
+            // A group's caption above its choices, which start under it a little in: long choices
+            // then have the row's whole width, and the caption does not widen the label column.
+            auto* label = new QLabel(Q(row.Label), window);
+            label->setObjectName(QStringLiteral("label%1").arg(row.Id));
+            label->setBuddy(control);
+            grid.addWidget(label, at++, 0, 1, 3);
+            holder->layout()->setContentsMargins(kFormChoiceIndent, 0, 0, 0);
+            grid.addWidget(holder, at, 0, 1, 3);
         } else {
             if (!row.Label.IsEmpty()) {
                 auto* label = new QLabel(Q(row.Label), window);

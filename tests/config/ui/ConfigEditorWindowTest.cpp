@@ -12,6 +12,7 @@
 #include "config/ui/ProcParmCfgPage.h"
 #include "config/ui/PrefsDialogs.h"
 #include "config/ui/RepoSettings.h"
+#include "partedit/dialogs/ui/SelLeadIn.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/DialogBase.h"
 #include "platform/ui/DocFrame.h"
@@ -21,6 +22,7 @@
 #include "tests/support/ui/ModalDriver.h"
 #include "tests/support/ui/ScriptedInteraction.h"
 #include "tests/support/ui/WidgetApplication.h"
+#include "tests/support/ui/LayoutCheck.h"
 #include "tests/support/ui/WidgetDriving.h"
 
 #include <gtest/gtest.h>
@@ -38,11 +40,13 @@
 #include <QTableWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 namespace {
@@ -247,6 +251,48 @@ TEST_F(ConfigEditorWindow, EveryPageOpensAndTheMachinePageComesBackInBothUnits)
     }
 }
 
+// Every page of every machine type, at the default font and at one a fifth larger: each label and
+// button shows its whole text, each control lies inside its page, and the window fits the screen.
+// What it finds is printed; the pages of both fonts are kept as pictures.
+TEST_F(ConfigEditorWindow, EveryPageOfEveryMachineTypeFitsAtTheDefaultFontAndOneFifthLarger)
+{
+    const fs::path shots = fs::path(TARNEX_SCREENSHOT_DIR) / "config" / "layout";
+    fs::create_directories(shots);
+    QStringList findings;
+    for (const double scale : {1.0, 1.2}) {
+        tarnex::uitest::CApplicationFontScale font(scale);
+        ASSERT_NE(Open(), nullptr);
+        QMdiSubWindow* window = Main().ConfigWindow();
+        auto* types = tarnex::uitest::Find<QComboBox>(View(), CMachCfgModel::kIdType);
+        ASSERT_NE(types, nullptr);
+        const int typeCount = types->count();
+        std::set<QString> seen;
+        for (int type = 0; type < typeCount; ++type) {
+            ChooseType(type);
+            for (int i = 0; i < View()->Host().PageCount(); ++i) {
+                ASSERT_TRUE(View()->Host().SetActivePage(i));
+                QApplication::processEvents();
+                const QString title = View()->Host().PageTitle(i);
+                // Pages that several types share are named once.
+                const QString where = QStringLiteral("%1, %2").arg(scale == 1.0 ? "default font" : "font +20 %", title);
+                findings << tarnex::uitest::CheckLayout(window, where);
+                // One picture of each page title at each font.
+                if (seen.insert(title).second) {
+                    QString file = QStringLiteral("%1-%2.png").arg(scale == 1.0 ? "font-100" : "font-120", title);
+                    file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9.-]+")), QStringLiteral("-"));
+                    window->grab().save(QString::fromStdString((shots / file.toStdString()).string()));
+                }
+            }
+        }
+        View()->Editor().SetModified(false);
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(Main().ConfigWindow(), nullptr);
+    }
+    findings.removeDuplicates();
+    EXPECT_TRUE(tarnex::uitest::PrintLayoutFindings(QStringLiteral("configuration pages"), findings).isEmpty());
+}
+
 TEST_F(ConfigEditorWindow, AReturnPositionBeyondTheShownTravelKeepsThePageAndTheFile)
 {
     const std::string before = Bytes(configs / "Sample.CFG");
@@ -313,6 +359,27 @@ TEST_F(ConfigEditorWindow, RepositionSettingsCheckTheIndexAndTheLeadFeed)
     EXPECT_EQ(objects.Config().RepositionMode, 1);
 }
 
+// The probe lead's Browse opens the program's custom lead chooser, with the lead's preview, not a
+// plain file dialog.
+TEST_F(ConfigEditorWindow, TheProbeLeadBrowseOpensTheLeadChooser)
+{
+    tarnex::config::RepoValues values;
+    values.CustomLeadIn = 1;
+    tarnex::ui::CProbeLead lead(values, true, &Main());
+    lead.SetInteraction(&answers);
+    lead.OnInitDialog();
+    lead.show();
+    tarnex::uitest::CModalDriver driver;
+    driver.Expect<tarnex::ui::CSelLeadIn>(
+        [&](tarnex::ui::CSelLeadIn* chooser) {
+            EXPECT_NE(chooser->PreviewPane(), nullptr);
+            chooser->reject();
+        },
+        "the custom lead chooser");
+    tarnex::uitest::Click(tarnex::uitest::Find<QPushButton>(&lead, tarnex::config::CProbeLeadModel::kIdInBrowse));
+    EXPECT_TRUE(driver.WaitUntilMet());
+}
+
 // Pictures of the editor's dialogs, to be looked at: every control readable, nothing cut off.
 TEST(ConfigEditorDialogs, ShowTheirControls)
 {
@@ -331,6 +398,7 @@ TEST(ConfigEditorDialogs, ShowTheirControls)
     tarnex::uitest::CScriptedInteraction quiet;
     tarnex::ui::CSoundSettings sounds(tarnex::config::SoundValues{}, quiet);
     tarnex::ui::CAstesSettings astes({}, {}, {});
+    QStringList findings;
     for (auto [dialog, file] : {std::pair<tarnex::ui::CDialogBase*, const char*>{&repo, "repo-settings.png"},
                                 {&lead, "probe-lead.png"},
                                 {&name, "new-config-name.png"},
@@ -346,7 +414,18 @@ TEST(ConfigEditorDialogs, ShowTheirControls)
         const QImage picture = dialog->grab().toImage();
         EXPECT_TRUE(picture.save(QString::fromStdString((folder / file).string()))) << file;
         EXPECT_GT(picture.width(), 200) << file;
+        findings << tarnex::uitest::CheckLayout(dialog, QString::fromUtf8(file));
+        // One fifth larger, the dialog laid out again at its new size.
+        {
+            tarnex::uitest::CApplicationFontScale larger(1.2);
+            QApplication::processEvents();
+            dialog->adjustSize();
+            QApplication::processEvents();
+            findings << tarnex::uitest::CheckLayout(dialog, QString::fromUtf8(file) + QStringLiteral(", font +20 %"));
+        }
+        dialog->hide();
     }
+    EXPECT_TRUE(tarnex::uitest::PrintLayoutFindings(QStringLiteral("configuration dialogs"), findings).isEmpty());
 }
 
 TEST_F(ConfigEditorWindow, AGenericPostCodeSurvivesAProcessSwitchAReturnToThePageAndApply)
