@@ -418,7 +418,9 @@ TEST(ConfigEditorDialogs, ShowTheirControls)
         // One fifth larger, the dialog laid out again at its new size.
         {
             tarnex::uitest::CApplicationFontScale larger(1.2);
+            dialog->hide();
             QApplication::processEvents();
+            dialog->show();
             dialog->adjustSize();
             QApplication::processEvents();
             findings << tarnex::uitest::CheckLayout(dialog, QString::fromUtf8(file) + QStringLiteral(", font +20 %"));
