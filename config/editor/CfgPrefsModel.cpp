@@ -142,6 +142,7 @@ void CCfgPrefsModel::LoadFromConfig(const CConfigData& c)
     NestWithoutOutlines = c.NestWithoutOutlines;
     AllowWindowMaximize = c.AllowWindowMaximize;
     MinHoleAreaShown = static_cast<float>(c.MinHoleArea * factor * factor);
+    holeAreaAsLoaded_ = {c.MinHoleArea, MinHoleAreaShown};
     AvoidanceBufferZone = c.AvoidanceBufferZone;
     AvoidanceSections = c.AvoidanceSections;
     EtchFeaturesFirst = c.EtchFeaturesFirst;
@@ -182,7 +183,10 @@ void CCfgPrefsModel::StoreToConfig(CConfigData& c)
     c.UnitsFromDrawingExtents = UnitsFromDrawingExtents;
     c.NestWithoutOutlines = NestWithoutOutlines;
     c.AllowWindowMaximize = AllowWindowMaximize;
-    c.MinHoleArea = static_cast<float>(MinHoleAreaShown / (factor * factor));
+    // An area nobody changed goes back as it was read: the square of the factor and back drifts.
+    c.MinHoleArea = MinHoleAreaShown == holeAreaAsLoaded_.second
+                        ? holeAreaAsLoaded_.first
+                        : static_cast<float>(MinHoleAreaShown / (factor * factor));
     c.AvoidanceBufferZone = AvoidanceBufferZone;
     c.AvoidanceSections = AvoidanceSections;
     c.EtchFeaturesFirst = EtchFeaturesFirst;

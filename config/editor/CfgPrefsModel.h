@@ -5,6 +5,7 @@
 #include "platform/FormRow.h"
 
 #include <array>
+#include <utility>
 #include <vector>
 
 // "Preferences" without its window: folders, CAD conversion, feature avoidance, the preferred
@@ -63,6 +64,8 @@ private:
     CConfigEditorModel& editor_;
     std::vector<CFormRow> rows_;
     bool sorterWasOn_ = false;
+    // The area as read and as shown then.
+    std::pair<float, float> holeAreaAsLoaded_{0, 0};
 };
 
 } // namespace tarnex::config

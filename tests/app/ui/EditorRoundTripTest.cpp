@@ -4,6 +4,9 @@
 
 #include "tests/app/ui/MainWindowFixture.h"
 
+#include "common/MachineKind.h"
+#include "config/editor/MachCfgModel.h"
+#include "config/ui/ConfigView.h"
 #include "process/editor/ProcPrmPage.h"
 #include "process/editor/RV70FormModel.h"
 #include "process/editor/ui/ProcPrmFrame.h"
@@ -14,6 +17,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
 #include <QProcess>
 #include <QTest>
 
@@ -22,6 +27,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,10 +35,10 @@ namespace fs = std::filesystem;
 using tarnex::app::CMainFrame;
 using tarnex::process::ProcPage;
 
-enum class Editor { Library, RV70 };
+enum class Editor { Library, RV70, Configuration };
 
 struct CRoundTrip {
-    const char* Name;
+    std::string Name;
     Editor Kind;
     // The sample, from the top of the source tree.
     const char* Sample;
@@ -43,6 +49,8 @@ struct CRoundTrip {
     const char* Typed;
     // The dump's keys that change: the edited value and what its page derives from it.
     std::set<std::string> Changes;
+    // A configuration: the sample saved with this machine type before it is opened.
+    int MachineType = -1;
 };
 
 void PrintTo(const CRoundTrip& row, std::ostream* out) { *out << row.Name; }
@@ -105,27 +113,64 @@ protected:
         case Editor::RV70:
             window = tarnex::process::ui::LastRV70Window();
             break;
+        case Editor::Configuration:
+            break;
         }
         return tarnex::uitest::Find<QLineEdit>(window, row.Control);
+    }
+
+    // The sample configuration made one of the row's machine type, in a folder of the test's own,
+    // loaded as the current one and opened in the configuration window on its machine page.
+    QLineEdit* OpenConfiguration(const CRoundTrip& row, fs::path& file)
+    {
+        const fs::path folder = dir / "configs";
+        fs::create_directories(folder);
+        for (const char* name : {"Sample.CFG", "Sample.PART_PROPS.XML"})
+            fs::copy_file(fs::path(TARNEX_ROOT_DIR) / "data" / "config" / name, folder / name);
+        CConfigData made;
+        made.ConfigFolder = Str(folder);
+        EXPECT_TRUE(made.Load(u"Sample"));
+        made.MachineType = row.MachineType;
+        made.Name = CString::Formatted(u"Type%i", row.MachineType);
+        EXPECT_TRUE(made.Save());
+        file = folder / (made.Name.ToUtf8() + ".CFG");
+        Config().ConfigFolder = Str(folder);
+        const tarnex::CFileResult loaded = Config().Load(made.Name);
+        // The older controls' parameter table (288) is not among the sample's files; the rest loads.
+        EXPECT_TRUE(loaded || loaded.status == 288) << "status " << loaded.status;
+        Frame().Action(CMainFrame::kIdConfiguration)->trigger();
+        QMdiSubWindow* window = Frame().ConfigWindow();
+        return window ? tarnex::uitest::Find<QLineEdit>(window->widget(), row.Control) : nullptr;
     }
 };
 
 TEST_P(EditorRoundTrip, ChangesOnlyTheEditedValueAndWhatItsPageDerives)
 {
     const CRoundTrip& row = GetParam();
-    const fs::path sample = fs::path(TARNEX_ROOT_DIR) / row.Sample;
-    const fs::path copy = dir / sample.filename();
-    fs::copy_file(sample, copy);
-    const auto before = Dumped(copy);
-    ASSERT_FALSE(before.empty()) << "no dump of " << sample;
     Frame().resize(1280, 800);
     Frame().Action(row.Metric ? CMainFrame::kIdMetric : CMainFrame::kIdEnglish)->trigger();
-
-    QLineEdit* control = OpenAndFind(row, copy);
+    fs::path copy;
+    std::map<std::string, std::string> before;
+    QLineEdit* control = nullptr;
+    if (row.Kind == Editor::Configuration) {
+        control = OpenConfiguration(row, copy);
+        before = Dumped(copy);
+    } else {
+        const fs::path sample = fs::path(TARNEX_ROOT_DIR) / row.Sample;
+        copy = dir / sample.filename();
+        fs::copy_file(sample, copy);
+        before = Dumped(copy);
+        control = OpenAndFind(row, copy);
+    }
+    ASSERT_FALSE(before.empty()) << "no dump of " << copy;
     ASSERT_NE(control, nullptr) << "no control " << row.Control;
     tarnex::uitest::TypeInto(control, QString::fromUtf8(row.Typed));
     QTest::keyClick(control, Qt::Key_Tab);
-    Frame().Action(CMainFrame::kIdSave)->trigger();
+    if (row.Kind == Editor::Configuration)
+        tarnex::uitest::Click(
+            tarnex::uitest::Find<QPushButton>(Frame().ConfigWindow()->widget(), tarnex::ui::CConfigView::kIdApply));
+    else
+        Frame().Action(CMainFrame::kIdSave)->trigger();
     EXPECT_TRUE(answers.MessageTexts().empty()) << answers.MessageTexts().front();
 
     std::string said;
@@ -183,12 +228,32 @@ const CRoundTrip kRoundTrips[] = {
      {"cutFeedrate"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(EveryEditor, EditorRoundTrip, ::testing::ValuesIn(kRoundTrips),
+// The libraries' rows, then a configuration of every machine type, its travel limit retyped on the
+// machine page and applied, in both units (in millimetres the Preferences page's hole area drifted
+// through the square of the factor).
+std::vector<CRoundTrip> EveryRoundTrip()
+{
+    std::vector<CRoundTrip> rows(std::begin(kRoundTrips), std::end(kRoundTrips));
+    for (int type = 0; type < tarnex::kMachineTypeCount; ++type)
+        for (const bool metric : {false, true})
+            rows.push_back({"configuration type " + std::to_string(type) + (metric ? ", millimetres" : ", inches"),
+                            Editor::Configuration,
+                            "data/config/Sample.CFG",
+                            metric,
+                            ProcPage::Cut,
+                            tarnex::config::CMachCfgModel::kIdMaxX,
+                            metric ? "2540" : "100",
+                            {"TravelMaxX"},
+                            type});
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEditor, EditorRoundTrip, ::testing::ValuesIn(EveryRoundTrip()),
                          [](const ::testing::TestParamInfo<CRoundTrip>& info) {
                              std::string name;
-                             for (const char* c = info.param.Name; *c; ++c)
-                                 if (std::isalnum(static_cast<unsigned char>(*c)))
-                                     name += *c;
+                             for (const char c : info.param.Name)
+                                 if (std::isalnum(static_cast<unsigned char>(c)))
+                                     name += c;
                              return name;
                          });
 

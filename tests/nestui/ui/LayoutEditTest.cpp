@@ -385,6 +385,31 @@ TEST_F(LayoutEditing, MainUndoFollowsTheLayoutAndEditPartsOpensThePartFile)
     EXPECT_TRUE(enabled(tarnex::app::CMainFrame::kIdRedo));
 }
 
+// The keyboard as the user has it: a click on a part in the layout window, which the nest window
+// had covered, then Delete on whatever has the focus; the part goes.
+TEST_F(LayoutEditing, DeleteOnTheKeyboardDeletesTheClickedPart)
+{
+    ASSERT_NO_FATAL_FAILURE(Nest());
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    if (QMdiArea* area = frame->mdiArea())
+        area->setActiveSubWindow(frame);
+    frame->setFocus();
+    QApplication::processEvents();
+    CNestGraphView& view = graph->View();
+    CNestLayout* layout = graph->Model().CurrentLayout();
+    const int before = layout->CountInstances();
+    QPoint at;
+    ASSERT_TRUE(PointOn(view, *layout->InstanceLists.GetHead()->Instances.GetHead(), at));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QApplication::processEvents();
+    ASSERT_EQ(view.Editor().Selection().size(), 1u);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, Qt::Key_Delete);
+    EXPECT_EQ(layout->CountInstances(), before - 1) << "the key went to " << focus->metaObject()->className();
+}
+
 TEST_F(LayoutEditing, PrintToAPdfFileGivesThePlannedPagesWithTheirTexts)
 {
     ASSERT_NO_FATAL_FAILURE(Nest());
