@@ -36,6 +36,12 @@ public:
     virtual void ApplyLeadOut(double length, int angle) = 0;
     virtual void ApplyCustomLeadOut(const CString& name) = 0;
     virtual void MoveLead(bool counterClockwise, double distance) = 0;
+    // The box of the path in model inches, for the dialog to open beside it; false when unknown.
+    virtual bool PathBox(double& minX, double& minY, double& maxX, double& maxY) const
+    {
+        (void)minX, (void)minY, (void)maxX, (void)maxY;
+        return false;
+    }
 };
 
 // "Edit Lead-in/Lead-out" without its window, for one path with a live preview or for several

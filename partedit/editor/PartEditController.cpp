@@ -85,6 +85,11 @@ public:
             part_.UpdateRapidClearances();
         });
     }
+    bool PathBox(double& minX, double& minY, double& maxX, double& maxY) const override
+    {
+        minX = f_.Extents.MinX, minY = f_.Extents.MinY, maxX = f_.Extents.MaxX, maxY = f_.Extents.MaxY;
+        return true;
+    }
 
 private:
     template <class F> void Change(F&& change)

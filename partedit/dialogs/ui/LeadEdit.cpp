@@ -109,12 +109,33 @@ bool CLeadEdit::OnInitDialog()
     CDialogBase::OnInitDialog();
     if (!preview_)
         return true;
-    // The place it was left is a hint: kept inside the screen that holds it, and ignored where
-    // the window system places dialogs itself.
+    // Beside the path it edits when the window says where that is, else where it was left; either
+    // is kept inside the screen that holds it, and ignored where the window system places dialogs
+    // itself.
     adjustSize();
     QPoint at(settings_.LeadInXLocation, settings_.LeadInYLocation);
-    if (const QScreen* screen =
-            QGuiApplication::screenAt(at) ? QGuiApplication::screenAt(at) : QGuiApplication::primaryScreen()) {
+    const QScreen* screen = nullptr;
+    if (beside_.isValid()) {
+        // Right of the path, else left, below or above it: the first place the screen holds whole.
+        screen = QGuiApplication::screenAt(beside_.center());
+        const QRect room = (screen ? screen : QGuiApplication::primaryScreen())->availableVirtualGeometry();
+        const QSize size = frameGeometry().size();
+        const int gap = 16;
+        const QPoint middle(beside_.center().x() - size.width() / 2, beside_.center().y() - size.height() / 2);
+        const QPoint places[] = {{beside_.right() + gap, middle.y()},
+                                 {beside_.left() - gap - size.width(), middle.y()},
+                                 {middle.x(), beside_.bottom() + gap},
+                                 {middle.x(), beside_.top() - gap - size.height()}};
+        at = places[0];
+        for (const QPoint& place : places)
+            if (room.contains(QRect(place, size))) {
+                at = place;
+                break;
+            }
+    }
+    if (!screen)
+        screen = QGuiApplication::screenAt(at) ? QGuiApplication::screenAt(at) : QGuiApplication::primaryScreen();
+    if (screen) {
         const QRect room = screen->availableVirtualGeometry();
         at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - width())));
         at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - height())));

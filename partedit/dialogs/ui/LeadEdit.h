@@ -3,6 +3,8 @@
 #include "partedit/dialogs/LeadEditModel.h"
 #include "platform/ui/DialogBase.h"
 
+#include <QRect>
+
 #include <functional>
 
 class CLaserReg;
@@ -27,6 +29,10 @@ public:
     // The lead file chooser; the window's own opens the custom lead chooser.
     std::function<bool(CString& name, bool leadIn)> ChooseLead;
 
+    // The path's place on the screen: the dialog opens beside it, not over it, in place of where
+    // it was left.
+    void OpenBeside(const QRect& path) { beside_ = path; }
+
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange& dx) override;
     void UpdateControls() override;
@@ -46,6 +52,7 @@ private:
     Model model_;
     partedit::ILeadPreview* preview_;
     QSlider* slider_ = nullptr;
+    QRect beside_;
 };
 
 // The same form for "Edit All Lead Ins" and a selection window: no preview.

@@ -25,6 +25,9 @@ CWindowedPartEditDialogs::CWindowedPartEditDialogs(QWidget& parent, const CConfi
 bool CWindowedPartEditDialogs::EditLeads(CLeadEditValues& values, ILeadPreview& preview)
 {
     ui::CLeadEdit dialog(values, &preview, settings_, inch_(), &parent_);
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    if (ModelBoxOnScreen && preview.PathBox(minX, minY, maxX, maxY))
+        dialog.OpenBeside(ModelBoxOnScreen(minX, minY, maxX, maxY));
     if (dialog.DoModal() != ui::kIdOk)
         return false;
     values = dialog.Result();

@@ -3,6 +3,8 @@
 #include "partedit/editor/PartEditHost.h"
 #include "partedit/editor/ui/TabEditProvider.h"
 
+#include <QRect>
+
 #include <functional>
 
 class CConfigData;
@@ -30,6 +32,9 @@ public:
     bool AutoTabOptions(CTabSettings& values) override;
     bool NewTab(CTabSettings& values, bool typeEnabled) override;
     bool EditText(CTextEtchData& text, int& process) override;
+
+    // Where a model box (inches) lies on the screen, for dialogs that open beside what they edit.
+    std::function<QRect(double minX, double minY, double maxX, double maxY)> ModelBoxOnScreen;
 
 private:
     QWidget& parent_;

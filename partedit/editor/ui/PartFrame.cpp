@@ -185,7 +185,14 @@ CPartFrame::CPartFrame(CPartDocument& document, ui::IDocumentHost& host, const C
     BuildPanes();
     auto inch = [this] { return modes_.InchUnits(); };
     editView_ = std::make_unique<CFrameEditorView>(*this, *view_, document_, inch);
-    dialogs_ = std::make_unique<CWindowedPartEditDialogs>(*this, config_, settings_, inch);
+    auto dialogs = std::make_unique<CWindowedPartEditDialogs>(*this, config_, settings_, inch);
+    dialogs->ModelBoxOnScreen = [this](double minX, double minY, double maxX, double maxY) {
+        const QPointF a = view_->ToDevice(view_->Mapping().ToLogical(minX, minY));
+        const QPointF b = view_->ToDevice(view_->Mapping().ToLogical(maxX, maxY));
+        const QRect local = QRectF(a, b).normalized().toAlignedRect();
+        return QRect(view_->viewport()->mapToGlobal(local.topLeft()), local.size());
+    };
+    dialogs_ = std::move(dialogs);
     controller_ = std::make_unique<CPartEditController>(document_.Part(), config_, settings_, *editView_, *dialogs_,
                                                         host.Interaction());
     SetEditCommands(controller_.get());

@@ -14,7 +14,11 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QLineEdit>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace partwindow_test;
 using namespace tarnex::partedit;
@@ -88,6 +92,7 @@ TEST_F(PartWindowTest, AClickAtACornerPutsAnExactStopThere)
 
 TEST_F(PartWindowTest, TheLeadDialogShowsItsChangesCancelPutsThePartBackAndOkKeepsThem)
 {
+    Main().resize(QGuiApplication::primaryScreen()->availableGeometry().size() - QSize(40, 60));
     CPartFrame* frame = Open(part);
     ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(frame->RunCommand(kIdModeLeadIn));
@@ -107,6 +112,15 @@ TEST_F(PartWindowTest, TheLeadDialogShowsItsChangesCancelPutsThePartBackAndOkKee
                 TypeInto(length, QStringLiteral("0.2"));
                 QMetaObject::invokeMethod(length, "editingFinished");
                 previewed = hole->Lead.LeadInLength;
+                // Beside the path, not over it and not at the screen's corner.
+                const QRect path(view.viewport()->mapToGlobal(Device(view, hole->Extents.MinX, hole->Extents.MaxY)),
+                                 view.viewport()->mapToGlobal(Device(view, hole->Extents.MaxX, hole->Extents.MinY)));
+                const QRect dialog = d->frameGeometry();
+                EXPECT_FALSE(dialog.intersects(path))
+                    << path.x() << "," << path.y() << " " << dialog.x() << "," << dialog.y();
+                const int apartX = std::max({path.left() - dialog.right(), dialog.left() - path.right(), 0});
+                const int apartY = std::max({path.top() - dialog.bottom(), dialog.top() - path.bottom(), 0});
+                EXPECT_LE(std::max(apartX, apartY), 40) << "the dialog opens next to the path";
                 d->grab().save(Shots() + QStringLiteral("/lead-dialog.png"));
                 Click(Find(d, tarnex::ui::kIdCancel));
             },
