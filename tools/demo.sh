@@ -53,9 +53,9 @@ run env TARNEX_FONTS="$root/data/fonts" "$tool" etch "$out/tabs.prt" "$out/etche
 run "$tool" custom-leads "$part" "$out/custom.prt" "$root/data/leads/hook.ldn" "$root/data/leads/tail.ldt"
 step "Leads, tabs, etched text" "$(short "$out/etched.prt"), custom leads in $(short "$out/custom.prt")"
 
-block=$(answer "$tool" process-blocks "$root/data/config/lib/fiber.lib" | grep -m1 "^G89 = " | sed 's/^G89 = //')
+block=$(answer "$tool" process-blocks "$root/data/config/lib/fiber.lib" | awk '/^G89 = / && !done { sub(/^G89 = /, ""); print; done = 1 }')
 step "Process block of fiber.lib" "$block"
-gap=$(answer "$tool" part-pair "$part" 0 0 0 "$root/data/parts/plate.prt" 10 0 0 | grep -m1 "^distance = " | cut -d' ' -f3)
+gap=$(answer "$tool" part-pair "$part" 0 0 0 "$root/data/parts/plate.prt" 10 0 0 | awk '/^distance = / && !done { print $3; done = 1 }')
 gap=$(printf "%.3f" "$gap")
 step "Bracket and plate placed 10 apart" "$gap in. between them"
 
@@ -106,7 +106,8 @@ placed=$(grep -c "^Layout\[[0-9]*\]/InstanceList\[[0-9]*\]/PartInstance\[" <<<"$
 layouts=$(grep -c "^Layout\[[0-9]*\]/Sheet = " <<<"$nested" || true)
 step "Three drawings to parts, nested" "$placed parts on $layouts layout(s) in $(short "$out/road-nested.nst")"
 run "$tool" nc "$out/road-nested.nst" "$out/road.cnc" --config "$cfg"
-runtime=$(answer "$tool" plot "$out/road.cnc" --config "$cfg" | grep -m1 "run time = " | sed 's/.*= //')
+# awk reads the whole listing: grep -m1 would close the pipe on a long one and fail it under pipefail.
+runtime=$(answer "$tool" plot "$out/road.cnc" --config "$cfg" | awk '/run time = / && !done { sub(/.*= /, ""); print; done = 1 }')
 step "NC program written, plotted" "$(short "$out/road.cnc"), sheet 1 runs $runtime"
 report=$(answer "$tool" report "$out/road-nested.nst" "$out/road.cnc" --style text --config "$cfg")
 step "Production report" "$(short "$report")"
