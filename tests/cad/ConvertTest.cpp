@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <numbers>
 #include <utility>
+#include <string>
+#include <unistd.h>
 
 using tarnex::JoinPath;
 using tarnex::ToNative;
@@ -49,7 +51,8 @@ struct Conversion {
     }
     int Run()
     {
-        const CString out = JoinPath(tarnex::TempFolder(), CString(u"cad-convert-test.prt"));
+        const CString out =
+            JoinPath(tarnex::TempFolder(), CString::FromUtf8("cad-convert-test-" + std::to_string(getpid()) + ".prt"));
         std::remove(ToNative(out).c_str());
         CadConvertContext c;
         c.Interaction = &interaction;

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstdio>
 #include <vector>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -35,7 +37,8 @@ std::vector<int> CutOrder(ICadFeatureOrdering* ordering, int featAvoid)
     context.Interaction = &interaction;
     context.Services = &tarnex::part::NeutralPartServices();
     context.Ordering = ordering;
-    const CString out = tarnex::JoinPath(tarnex::TempFolder(), CString(u"cad-ordering-test.prt"));
+    const CString out = tarnex::JoinPath(tarnex::TempFolder(),
+                                         CString::FromUtf8("cad-ordering-test-" + std::to_string(getpid()) + ".prt"));
     std::vector<int> centres;
     if (drawing.ConvertToPart(CString(u"strip.dxf"), out, settings, context) != tarnex::kStatusSuccess)
         return centres;
