@@ -232,7 +232,8 @@ int CCncWriter::AskProbeHoles()
 
 int CCncWriter::AlignAndProbe(const CSheetEntry& sheet, int position)
 {
-    // The reference holes the user confirmed or picked for this layout before the writing began.
+    // The reference holes the user confirmed or picked for this layout before the writing began;
+    // the writing asks nothing, so a position that was not asked keeps the configured holes.
     const CConfigData& c = Config();
     float hole1[3], hole2[3];
     std::copy(c.RefHole1, c.RefHole1 + 3, hole1);
@@ -240,8 +241,6 @@ int CCncWriter::AlignAndProbe(const CSheetEntry& sheet, int position)
     if (const auto found = probeHoles_.find({currentLayout_, position}); found != probeHoles_.end()) {
         std::copy(found->second.begin(), found->second.begin() + 3, hole1);
         std::copy(found->second.begin() + 3, found->second.end(), hole2);
-    } else if (currentLayout_ && !RunHoleAlignment(*currentLayout_, hole1, hole2)) {
-        return kNcAborted;
     }
     WriteProbeAlign(sheet, hole1, hole2);
     return kStatusSuccess;

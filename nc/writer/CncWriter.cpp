@@ -490,21 +490,6 @@ std::vector<CNcPlanSheet> CCncWriter::PlanSheets()
     return sheets;
 }
 
-int CCncWriter::PlanNestProgram(CNest& nest, int singlePart, const CString& outputPath, CNcProgramPlan& plan)
-{
-    nest_ = &nest;
-    singlePart_ = singlePart;
-    InitState();
-    outputPath_ = outputPath;
-    if (const int s = nest.LoadAllParts(); s != kStatusSuccess)
-        return s;
-    if (const int s = FetchCommonLineGroups(nest); s != kStatusSuccess)
-        return s;
-    BuildSheetTable();
-    plan = MakeNcProgramPlan(Config(), *nest.NestParms, PlanSheets(), singlePart != 0, fixture_, outputPath);
-    return kStatusSuccess;
-}
-
 bool CCncWriter::StoppedByUser() const
 {
     return services_.Interaction && nest_ && !nest_->SilentRun &&
@@ -514,14 +499,23 @@ bool CCncWriter::StoppedByUser() const
 int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singlePart, const CString& outputPath,
                                  tarnex::nest::CNcProgramResult& result)
 {
+    CNcPreparedProgram prepared;
+    if (const int s = PrepareNestProgram(nestPath, nest, singlePart, outputPath, prepared); s != kStatusSuccess)
+        return s;
+    return WriteNestProgram(prepared, result);
+}
+
+int CCncWriter::PrepareNestProgram(const CString& nestPath, CNest& nest, int singlePart, const CString& outputPath,
+                                   CNcPreparedProgram& prepared)
+{
+    prepared = {};
     nest_ = &nest;
     singlePart_ = singlePart;
     // The caller names the program; a front end with a save dialog asks before it calls.
     if (outputPath.IsEmpty())
         return kNcAborted;
-    const CString givenPath = outputPath;
     InitState();
-    outputPath_ = givenPath;
+    outputPath_ = outputPath;
     {
         CString name = FileNameOf(nestPath.IsEmpty() ? outputPath : nestPath);
         const int dot = name.ReverseFind(u'.');
@@ -538,6 +532,68 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
         ApplySingleRotate(nest, Settings().SingleRotate);
     if (const int s = FetchCommonLineGroups(nest); s != kStatusSuccess)
         return s;
+    if (const int s = LoadProcessSlots(); s != kStatusSuccess)
+        return s;
+    if (const int s = CheckSkeletonProcesses(); s != kStatusSuccess)
+        return s;
+    if (const int s = CheckLibraryRanges(); s != kStatusSuccess)
+        return s;
+    // The smallest partial Z-up distance the partial head raise is meant for, in inches and as the
+    // message gives it in millimetres.
+    constexpr double kPartialZUpMinimum = 0.75;
+    constexpr int kPartialZUpMinimumMm = 19;
+    if (dialect_->HasPartialHeadRaise() && c.M47UserValue == 1 && c.PartialZUpDistance < kPartialZUpMinimum)
+        Message(CString::Formatted(TableText(kTextPartialZUpLow), kPartialZUpMinimum, kPartialZUpMinimumMm));
+
+    for (CPart* part : nest.LoadedParts)
+        if (part->HasCounterText()) {
+            if (services_.PartNumbers) {
+                if (!services_.PartNumbers->VerifyPartNumbers(nest))
+                    return kNcAborted;
+            } else if (services_.Interaction &&
+                       !services_.Interaction->AskYesNo(CString(u"Verify Incrementing Part Numbers"), true)) {
+                return kNcAborted;
+            }
+            break;
+        }
+
+    const bool progress = services_.Interaction && !nest.SilentRun;
+    if (progress)
+        services_.Interaction->BeginProgress(CString(u"Checking nest"), nest.LayoutList.GetCount());
+    const int status = CheckNest();
+    if (progress)
+        services_.Interaction->EndProgress();
+    if (status != kStatusSuccess)
+        return status;
+    plan_ = MakeNcProgramPlan(c, parms, PlanSheets(), singlePart != 0, fixture_, outputPath_);
+
+    prepared.Nest = &nest;
+    prepared.SinglePart = singlePart_;
+    prepared.OutputPath = outputPath_;
+    prepared.BaseName = baseName_;
+    prepared.Plan = plan_;
+    prepared.Sheets = sheetTable_;
+    prepared.CommonLineGroups = commonLineGroups_;
+    prepared.ProbeHoles = probeHoles_;
+    prepared.Messages = result_.Messages;
+    prepared.SeveralProcesses = severalProcesses_;
+    prepared.ArcToleranceOverride = arcToleranceOverride_;
+    prepared.M67Dwell = m67Dwell_;
+    prepared.KeepsSpeedGas = speedGasState_;
+    prepared.LeadInFeedSet = leadInFeedSet_;
+    prepared.LeadInFeedMode = leadInFeedMode_;
+    prepared.LeadInFeedValue = leadInFeedValue_;
+    prepared.LeadInFeedsDiffer = leadInFeedsDiffer_;
+    prepared.EqualSheets = equalSheets_;
+    prepared.CommonWidth = commonWidth_;
+    prepared.CommonLength = commonLength_;
+    return kStatusSuccess;
+}
+
+int CCncWriter::LoadProcessSlots()
+{
+    CNest& nest = *nest_;
+    const CNestParms& parms = *nest.NestParms;
     nest.CollectUsedProcesses();
     // A fixture's slug cuts in a process that none of its parts uses are asked for by their own name.
     int slugSlot = fixture_ && parms.SlugCutParms.Status ? parms.SlugCutParms.Process % CNest::kProcessSlotCount : -1;
@@ -563,41 +619,17 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
             if (!nest.CheckPartForNesting(*part))
                 return kNcAborted;
     severalProcesses_ = used > 1;
-    if (const int s = CheckSkeletonProcesses(); s != kStatusSuccess)
-        return s;
-    if (const int s = CheckLibraryRanges(); s != kStatusSuccess)
-        return s;
-    // The smallest partial Z-up distance the partial head raise is meant for, in inches and as the
-    // message gives it in millimetres.
-    constexpr double kPartialZUpMinimum = 0.75;
-    constexpr int kPartialZUpMinimumMm = 19;
-    if (dialect_->HasPartialHeadRaise() && c.M47UserValue == 1 && c.PartialZUpDistance < kPartialZUpMinimum)
-        Message(CString::Formatted(TableText(kTextPartialZUpLow), kPartialZUpMinimum, kPartialZUpMinimumMm));
+    return kStatusSuccess;
+}
 
-    for (CPart* part : nest.LoadedParts)
-        if (part->HasCounterText()) {
-            if (services_.PartNumbers) {
-                if (!services_.PartNumbers->VerifyPartNumbers(nest))
-                    return kNcAborted;
-            } else if (services_.Interaction &&
-                       !services_.Interaction->AskYesNo(CString(u"Verify Incrementing Part Numbers"), true)) {
-                return kNcAborted;
-            }
-            break;
-        }
-
-    if (services_.Interaction && !nest.SilentRun)
-        services_.Interaction->BeginProgress(CString(u"Checking nest"), nest.LayoutList.GetCount());
-    auto endProgress = [&]() {
-        if (services_.Interaction && !nest.SilentRun)
-            services_.Interaction->EndProgress();
-    };
+int CCncWriter::CheckNest()
+{
+    const CConfigData& c = Config();
+    const CNestParms& parms = *nest_->NestParms;
     int leadInShort = 0;
     double smallest = 0;
-    if (const int s = CheckLayouts(leadInShort, smallest); s != kStatusSuccess) {
-        endProgress();
+    if (const int s = CheckLayouts(leadInShort, smallest); s != kStatusSuccess)
         return s;
-    }
     // The cutoffs' sheet-size variables would overwrite the M67 dwell given through the same one.
     if (parms.DivideSkeleton && c.DwellVariableAfterM67 && m67Dwell_ > 0 &&
         (c.DwellVariableNumber == kSheetWidthVariable || c.DwellVariableNumber == kSheetLengthVariable)) {
@@ -605,14 +637,11 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
             services_.Interaction->ShowMessage(
                 CString::Formatted(TableText(kTextM67DwellConflict), c.DwellVariableNumber),
                 tarnex::MessageKind::error);
-        endProgress();
         return kNcAborted;
     }
     if (leadInShort && dialect_->AsksAboutShortLeadIns() && !c.KerfCompensationOff && services_.Interaction &&
-        !services_.Interaction->AskYesNo(TableText(kTextShortLeadIns), true)) {
-        endProgress();
+        !services_.Interaction->AskYesNo(TableText(kTextShortLeadIns), true))
         return kNcAborted;
-    }
     if (c.ArcToleranceOffset >= smallest && dialect_->AsksAboutArcTolerance() && services_.Interaction) {
         const std::vector<CString> options{CString(u"Increase Tolerance"), CString(u"Ignore Warning")};
         if (services_.Interaction->Choose(CString(u"Arc tolerance warning"), options, 1) == 0)
@@ -620,42 +649,79 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
     }
     FindCommonSheetSize();
     BuildSheetTable();
+    if (sheetTable_.size() >= 2 && !c.M50AtSheetStart && !c.M50AtSheetEnd && !c.TovelInterface && !c.SorterInterface)
+        return kNcNeedsPalletExchange;
+    // The last question of the run before its first line.
+    return AskProbeHoles();
+}
+
+void CCncWriter::TakePrepared(const CNcPreparedProgram& prepared)
+{
+    nest_ = prepared.Nest;
+    singlePart_ = prepared.SinglePart;
+    InitState();
+    outputPath_ = prepared.OutputPath;
+    baseName_ = prepared.BaseName;
+    plan_ = prepared.Plan;
+    ApplyPlanOptions(plan_);
+    sheetTable_ = prepared.Sheets;
+    commonLineGroups_ = prepared.CommonLineGroups;
+    probeHoles_ = prepared.ProbeHoles;
+    result_.Messages = prepared.Messages;
     for (const CncSheetEntry& entry : sheetTable_) {
         tarnex::nest::CNcSheetResult sheet;
         sheet.Position = entry.Position;
         result_.Sheets.push_back(std::move(sheet));
     }
-    if (sheetTable_.size() >= 2 && !c.M50AtSheetStart && !c.M50AtSheetEnd && !c.TovelInterface && !c.SorterInterface) {
-        endProgress();
-        return kNcNeedsPalletExchange;
-    }
-    // The last question of the run before its first line.
-    if (const int s = AskProbeHoles(); s != kStatusSuccess) {
-        endProgress();
-        return s;
-    }
-    plan_ = MakeNcProgramPlan(c, parms, PlanSheets(), singlePart != 0, fixture_, outputPath_);
+    severalProcesses_ = prepared.SeveralProcesses;
+    arcToleranceOverride_ = prepared.ArcToleranceOverride;
+    m67Dwell_ = prepared.M67Dwell;
+    speedGasState_ = prepared.KeepsSpeedGas;
+    leadInFeedSet_ = prepared.LeadInFeedSet;
+    leadInFeedMode_ = prepared.LeadInFeedMode;
+    leadInFeedValue_ = prepared.LeadInFeedValue;
+    leadInFeedsDiffer_ = prepared.LeadInFeedsDiffer;
+    equalSheets_ = prepared.EqualSheets;
+    commonWidth_ = prepared.CommonWidth;
+    commonLength_ = prepared.CommonLength;
+}
+
+int CCncWriter::WriteNestProgram(const CNcPreparedProgram& prepared, tarnex::nest::CNcProgramResult& result)
+{
+    if (!prepared.Nest)
+        return kNcInternalError;
+    TakePrepared(prepared);
+    CNest& nest = *nest_;
+    const bool progress = services_.Interaction && !nest.SilentRun;
+    if (progress)
+        services_.Interaction->BeginProgress(CString(u"Generating NC Code"), int(sheetTable_.size()));
+    const int status = WritePrepared();
+    if (progress)
+        services_.Interaction->EndProgress();
+    if (status != kStatusSuccess)
+        return status;
+    result = std::move(result_);
+    result_ = {};
+    return kStatusSuccess;
+}
+
+int CCncWriter::WritePrepared()
+{
+    const CConfigData& c = Config();
     const bool perSheet = plan_.PerSheet;
     perSheet_ = perSheet;
     const int status = dialect_->WriteProgram(FamilyContext(), plan_);
-    if (status == kStatusSuccess && numberReused_) {
-        endProgress();
-        return kNcSubprogramNumberReused;
-    }
-    if (status != kStatusSuccess) {
-        endProgress();
+    if (status != kStatusSuccess)
         return status;
-    }
+    if (numberReused_)
+        return kNcSubprogramNumberReused;
     // Stop pressed under the progress window while the program was built: nothing is written.
-    if (!perSheet && StoppedByUser()) {
-        endProgress();
+    if (!perSheet && StoppedByUser())
         return kNcAborted;
-    }
     std::string error;
     if (!perSheet && !tarnex::AtomicSaveFile(outputPath_.ToUtf8(), fileText_, &error)) {
         messageStatus_ = kNcCannotCreateFile;
         messageText_ = TableText(kNcCannotCreateFile);
-        endProgress();
         return kNcCannotCreateFile;
     }
     // Older controls keep counting their program numbers from run to run.
@@ -680,8 +746,5 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
     result_.Valid = !singlePart_;
     result_.Report = !singlePart_ && c.ReportStyle != 0 && !fixture_;
     FinishNest();
-    endProgress();
-    result = std::move(result_);
-    result_ = {};
     return kStatusSuccess;
 }

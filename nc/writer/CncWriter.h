@@ -3,6 +3,7 @@
 #include "nc/writer/NcDialectWriter.h"
 #include "nc/writer/NcFixture.h"
 #include "nc/writer/NcLineEmitter.h"
+#include "nc/writer/NcPreparedProgram.h"
 #include "nc/writer/NcProgramPlan.h"
 #include "nc/writer/NcWriterContext.h"
 #include "nc/writer/NcWriterServices.h"
@@ -84,8 +85,9 @@ public:
 // that stops leaves no program behind and an older one of that name as it was.
 //
 // Where the methods are defined:
-//   CncWriter.cpp      the object, the run's state, the family writers' context, the program entry, the plan
-//                      and the checks before output
+//   CncWriter.cpp      the object, the run's state, the family writers' context, the program entry: its
+//                      preparation (loads, checks and asks everything; NcPreparedProgram.h holds what it
+//                      settles), then its writing, which asks nothing
 //   CncWords.cpp       the words and moves of every dialect over the line emitter (NcLineEmitter.cpp),
 //                      feeds, head and beam commands, subprogram calls, restart labels, the run-time comment
 //   CncProgram.cpp     the macro program: header, sheets inline or as sheet subprograms, the end
@@ -130,10 +132,16 @@ public:
     // status of a part that cannot be loaded.
     int BuildFixtureNest(const tarnex::nc::CNcFixture& fixture, const tarnex::nest::CNestServices& services,
                          std::unique_ptr<CNest>& nest) const;
-    // The plan a run of `WriteNestProgram` with these arguments would follow, without writing or
-    // asking anything (a missing part file aside): success, or the status of a part or common-line
-    // group that cannot be loaded. For the save dialogs, which show the files to be written.
-    int PlanNestProgram(CNest& nest, int singlePart, const CString& outputPath, tarnex::nc::CNcProgramPlan& plan);
+    // Everything a run settles before its first line, with every question asked (missing
+    // libraries, part numbers, short lead-ins, arc tolerance, probe holes): kStatusSuccess with the
+    // record in `prepared`, or the status that stopped it. Nothing is written; the nest's parts are
+    // loaded (a single part turned as chosen) and its process slots filled.
+    int PrepareNestProgram(const CString& nestPath, CNest& nest, int singlePart, const CString& outputPath,
+                           tarnex::nc::CNcPreparedProgram& prepared);
+    // Writes the program of a prepared record and asks nothing: kStatusSuccess with what was written
+    // in `result`, or the status that stopped it. The nest is the record's, prepared by this writer's
+    // configuration.
+    int WriteNestProgram(const tarnex::nc::CNcPreparedProgram& prepared, tarnex::nest::CNcProgramResult& result);
     // What the family writers take of the run (a test writes a family's piece through it).
     tarnex::nc::INcWriterContext& FamilyContext() { return *this; }
     // The plan of the last run, made before its first line was written.
@@ -242,6 +250,14 @@ private:
     CCutProcess* ProcessOf(int index) const;
     CPart* FindPart(const CString& name) const;
 
+    // The process of every slot the nest uses, loaded into its slots: 276 when one cannot be.
+    int LoadProcessSlots();
+    // The checks of the layouts and the questions they lead to, then the sheet table and the probe
+    // holes: kStatusSuccess or the status that stopped the run.
+    int CheckNest();
+    // A run's state from a prepared record.
+    void TakePrepared(const tarnex::nc::CNcPreparedProgram& prepared);
+    int WritePrepared();
     // The sheets of the sheet table as the plan sees them.
     std::vector<tarnex::nc::CNcPlanSheet> PlanSheets();
     void ApplyPlanOptions(const tarnex::nc::CNcProgramPlan& plan);

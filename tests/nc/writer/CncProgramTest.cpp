@@ -1703,6 +1703,43 @@ TEST(SheetLocating, TheHolesAreAskedBeforeTheLayoutIsMoved)
     EXPECT_NE(text.find("G107A2B3C0.5", first + 1), std::string::npos) << "each copy is probed";
 }
 
+// The preparation asks every question of a run and writes nothing; writing its record asks
+// nothing and writes what the whole run writes.
+TEST(Preparation, AsksEveryQuestionAndTheWritingNone)
+{
+    Sample s(5);
+    PickedHoles window;
+    s.writerServices.HoleAlignment = &window;
+    s.config.PartSubprograms = 0;
+    s.config.ProbeAlignMacro = 1;
+    s.nest->LayoutList.GetHead()->Cutoffs.GetHead()->Process = 5; // asks whether cutoffs may use it
+    ASSERT_EQ(s.Write("out.cnc"), tarnex::kStatusSuccess);
+    const std::string whole = ReadAll(s.Path("out.cnc"));
+    std::filesystem::remove(s.Path("out.cnc"));
+    s.interaction.questions.clear();
+    window.asked = 0;
+
+    CCncWriter writer(s.writerServices);
+    tarnex::nc::CNcPreparedProgram prepared;
+    ASSERT_EQ(writer.PrepareNestProgram(s.nest->FilePath, *s.nest, 0, CString(s.Path("out.cnc")), prepared),
+              tarnex::kStatusSuccess);
+    EXPECT_EQ(s.interaction.questions.size(), 1u);
+    EXPECT_EQ(window.asked, 1);
+    EXPECT_FALSE(std::filesystem::exists(s.Path("out.cnc")));
+    EXPECT_EQ(prepared.Sheets.size(), 1u);
+    EXPECT_FALSE(prepared.Plan.Files.empty());
+
+    s.interaction.questions.clear();
+    window.asked = 0;
+    window.cancel = true; // a question now would stop the run
+    tarnex::nest::CNcProgramResult result;
+    ASSERT_EQ(writer.WriteNestProgram(prepared, result), tarnex::kStatusSuccess);
+    EXPECT_TRUE(s.interaction.questions.empty());
+    EXPECT_EQ(window.asked, 0);
+    EXPECT_EQ(ReadAll(s.Path("out.cnc")), whole);
+    EXPECT_EQ(result.ProgramPath, CString(s.Path("out.cnc")));
+}
+
 } // namespace
 
 // Counters on a part go to the part-number check when one is registered, which may stop the

@@ -92,8 +92,7 @@ TEST(PerSheetPrograms, SlatSaverCopiesAreShiftedInTheirOwnPrograms)
     EXPECT_EQ(task.find("<Repeat>3</Repeat>"), std::string::npos) << "each shifted copy runs once";
 }
 
-// The files a run writes are those of its plan, and of the plan the save dialog is shown before
-// the run, in every family and file option; every macro program among them runs to its end.
+// The files a run writes are those of its plan, and of the plan its preparation alone made, in every family and file option; every macro program among them runs to its end.
 TEST(ProgramPlan, TheFilesWrittenAreThoseOfThePlan)
 {
     struct Case {
@@ -115,8 +114,10 @@ TEST(ProgramPlan, TheFilesWrittenAreThoseOfThePlan)
         CCncWriter writer(s.writerServices);
         const std::string what = "type " + std::to_string(k.machineType) + " per sheet " + std::to_string(k.perSheet) +
                                  " parts " + std::to_string(k.partSubprograms) + " slat " + std::to_string(k.slat);
-        tarnex::nc::CNcProgramPlan preview;
-        ASSERT_EQ(writer.PlanNestProgram(*s.nest, 0, CString(s.Path("out/job.cnc")), preview), tarnex::kStatusSuccess);
+        tarnex::nc::CNcPreparedProgram prepared;
+        ASSERT_EQ(writer.PrepareNestProgram(s.nest->FilePath, *s.nest, 0, CString(s.Path("out/job.cnc")), prepared),
+                  tarnex::kStatusSuccess);
+        const tarnex::nc::CNcProgramPlan preview = prepared.Plan;
         EXPECT_FALSE(std::filesystem::exists(s.Path("out/job.cnc"))) << what;
         ASSERT_EQ(s.Write("out/job.cnc", &writer), tarnex::kStatusSuccess)
             << what << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
