@@ -732,6 +732,27 @@ void CPlotParser::StartSheet(double x, double y)
         progress_();
 }
 
+void CPlotParser::BringBackSheetBefore()
+{
+    auto& sheets = doc_->sheets;
+    if (sheets.size() < 2 || sheets.back().get() != sheet_)
+        return;
+    CSheetData& before = *sheets[sheets.size() - 2];
+    for (size_t i = 0; i < before.times.size(); ++i)
+        before.times[i] += sheet_->times[i];
+    before.totalTime += sheet_->totalTime;
+    before.pierces += sheet_->pierces;
+    before.rapidPierces += sheet_->rapidPierces;
+    for (const CString& name : sheet_->libraries)
+        if (std::none_of(before.libraries.begin(), before.libraries.end(),
+                         [&](const CString& known) { return known.CompareNoCase(name) == 0; }))
+            before.libraries.push_back(name);
+    if (part_)
+        part_->startTime += before.totalTime - sheet_->totalTime;
+    sheets.pop_back();
+    sheet_ = &before;
+}
+
 void CPlotParser::AddBlock(int kind, double x1, double y1, double x2, double y2, bool repositioned, double ox,
                            double oy)
 {
@@ -866,8 +887,16 @@ void CPlotParser::OnBlockEmitted(int slot)
     if (notFinite_)
         return;
     ReadComment(state.comment, state);
-    if (record.newSheet && sheet_->hasMoves)
+    const bool palletOut = palletJustChanged_;
+    palletJustChanged_ = false;
+    if (record.newSheet && sheet_->hasMoves) {
         StartSheet(state.machineX, state.machineY);
+        palletJustChanged_ = true;
+    } else if (record.newSheet && palletOut && !sheet_->hasMoves) {
+        // Two pallet changes in a row take the sheet out and bring it back, as a skeleton cut
+        // after the parts are unloaded is written: the same sheet goes on.
+        BringBackSheetBefore();
+    }
     if (block.motion && !block.g31) {
         if (listener_)
             listener_(block.move);

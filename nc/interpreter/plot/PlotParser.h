@@ -79,6 +79,7 @@ private:
     void ReadComment(const std::string& comment, const CNcModalState& state);
     void HeadMove(int m);
     void StartSheet(double x, double y);
+    void BringBackSheetBefore();
     void AddBlock(int kind, double x1, double y1, double x2, double y2, bool repositioned, double ox, double oy);
 
     std::array<SlotRecord, kRingSize> slots_{};
@@ -87,6 +88,8 @@ private:
     CPartData* part_ = nullptr;
     // A sheet size read while the sheet before still ran: it belongs to the sheet that starts next.
     double nextSheetLength_ = 0, nextSheetWidth_ = 0;
+    // The block before was a pallet change that started a new sheet.
+    bool palletJustChanged_ = false;
     RunTimeParams params_;
     bool timingOnly_ = true;
     bool compensationAsProgrammed_ = true;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <vector>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,30 @@ TEST(PlotModel, SheetsAtPalletChangesButNotAtARepositioning)
     EXPECT_EQ(f.doc.sheets[1]->moves.size(), 2u);
     EXPECT_FLOAT_EQ(f.doc.sheets[1]->startX, 1);
     EXPECT_TRUE(f.doc.sheets[2]->moves.empty());
+}
+
+// A skeleton cut after two pallet changes is cut on the sheet it was nested on; a pallet change
+// at the end of a sheet and one at the start of the next (anything between them) change the sheet.
+TEST(PlotModel, TwoPalletChangesInARowBringTheSameSheetBack)
+{
+    struct Case {
+        const char* program;
+        std::vector<size_t> moves; // per sheet
+    };
+    const Case cases[] = {
+        {"G00 X1 Y1\nM50\nM50\nG00 X2 Y2\nM50\nG00 X3\nM02\n", {2, 1}},
+        {"G00 X1 Y1\n( Sheet Cutoffs )\nG90\nM50\nM50\nG00 X2\nM50\nM02\n", {2, 0}},
+        {"G00 X1 Y1\nM50\nM42\nM50\nG00 X2 Y2\nM02\n", {1, 1}},
+        {"G00 X1 Y1\nM50\nM50\nM50\nG00 X2 Y2\nM02\n", {1, 1}},
+    };
+    for (const Case& c : cases) {
+        PlotFixture f;
+        ASSERT_EQ(f.Run(c.program), kEndOfProgram) << c.program;
+        std::vector<size_t> moves;
+        for (const auto& sheet : f.doc.sheets)
+            moves.push_back(sheet->moves.size());
+        EXPECT_EQ(moves, c.moves) << c.program;
+    }
 }
 
 TEST(PlotModel, PartsNamedTwiceAreOnePartWithTwoOccurrences)
