@@ -287,17 +287,20 @@ bool CCutProcess::FindOrChooseLibrary(int processIndex, const CString& material,
         config.ProcessEntries.AddTail(std::move(added));
         config.Save(interaction);
     }
+    // The generic post and the RV-20 (SM) cut at the entry's feedrate, which no library sets on
+    // the control: without one no control would run the program.
+    const auto feedMissing = [&] {
+        if (entry->FeedrateCode >= 1 && entry->FeedrateCode <= 9999)
+            return false;
+        warn(CString::Formatted(u"Invalid feedrate %i for material [%s]: the configuration's process "
+                                u"parameters give it from 1 to 9999 in./min.",
+                                entry->FeedrateCode, material));
+        return true;
+    };
     if (tableControl) {
         if (config.IsModelType11Or15()) {
-            // The generic post writes the entry's feedrate on every cut: without one no control
-            // would run the program.
-            if (tarnex::IsMachine(config.MachineType, tarnex::MachineKind::GenericPost) &&
-                (entry->FeedrateCode < 1 || entry->FeedrateCode > 9999)) {
-                warn(CString::Formatted(u"Invalid feedrate %i for material [%s]: the configuration's process "
-                                        u"parameters give it from 1 to 9999 in./min.",
-                                        entry->FeedrateCode, material));
+            if (tarnex::IsMachine(config.MachineType, tarnex::MachineKind::GenericPost) && feedMissing())
                 return false;
-            }
             hasLibrary = 1;
             record.cutFeedrate = static_cast<uint32_t>(entry->FeedrateCode);
             record.KerfWidth = entry->Kerf;
@@ -327,6 +330,9 @@ bool CCutProcess::FindOrChooseLibrary(int processIndex, const CString& material,
         warn(TableText(kLibLoadError) + entry->LibraryFile + CString(u".\r\n") + TableText(kLibInvalidPath));
         return false;
     }
+    const bool rv20sm = tarnex::IsMachine(config.MachineType, tarnex::MachineKind::RV20Sm);
+    if (rv20sm && feedMissing())
+        return false;
     CString path = tarnex::ResolveInFolder(folder, entry->LibraryFile);
     if (path.IsEmpty())
         path = tarnex::JoinPath(folder, entry->LibraryFile);
@@ -337,7 +343,7 @@ bool CCutProcess::FindOrChooseLibrary(int processIndex, const CString& material,
     }
     libraryName = entry->LibraryFile;
     hasLibrary = 1;
-    if (tarnex::IsMachine(config.MachineType, tarnex::MachineKind::RV20Sm))
+    if (rv20sm)
         record.cutFeedrate = static_cast<uint32_t>(entry->FeedrateCode);
     return true;
 }

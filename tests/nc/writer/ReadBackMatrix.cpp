@@ -106,7 +106,8 @@ void SetUpForMachineType(CConfigData& config, int type)
         }
     }
     if (tarnex::MachineTypeRow(type).libraryFamily == 1 && tarnex::MachineTypeHas(type, tarnex::kTraitFullFeature)) {
-        // The RV-20 (SM) pulses at most 1000 times a second: the fiber library's values made to fit.
+        // The RV-20 (SM) pulses at most 1000 times a second: the fiber library's values made to fit;
+        // it cuts at the feed of the process page's "Feedrate" column.
         CProcPrmData record(config);
         CString error;
         const fs::path folder(config.GetLibraryFolder().ToUtf8());
@@ -115,8 +116,10 @@ void SetUpForMachineType(CConfigData& config, int type)
                                 &record.rapidPierceFrequency, &record.dpcMaxFrequency})
                 *f = std::min<uint32_t>(*f, 1000);
             record.SaveFile(CString((folder / "rv20.lib").string().c_str()), error);
-            for (CProcParmEntry* e : config.ProcessEntries)
+            for (CProcParmEntry* e : config.ProcessEntries) {
                 e->LibraryFile = u"rv20.lib";
+                e->FeedrateCode = e->FeedrateCode >= 1 ? e->FeedrateCode : 120;
+            }
         }
     }
     if (type == 14)
@@ -510,9 +513,6 @@ Outcome RunOne(World& w, const NestSource& source, int type, const Mode& mode)
     return o;
 }
 
-// Machine types whose programs of the short form do not read back yet; the full matrix runs them.
-const std::set<int> kBeingMended = {0, 1, 2, 4};
-
 TEST(ReadBackMatrix, EveryMachineTypeAndMode)
 {
     World& w = TheWorld();
@@ -523,7 +523,7 @@ TEST(ReadBackMatrix, EveryMachineTypeAndMode)
             if (mode.copies && !source.copies)
                 continue;
             for (int type = 0; type < tarnex::kMachineTypeCount; ++type) {
-                if (!full && !(mode.shortForm && source.label == "sample" && !kBeingMended.count(type)))
+                if (!full && !(mode.shortForm && source.label == "sample"))
                     continue;
                 const Outcome o = RunOne(w, source, type, mode);
                 std::printf("%s %s\n", o.faults.empty() ? "ok  " : "FAIL", o.line.c_str());

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace tarnex::process;
 
 namespace {
@@ -255,25 +257,29 @@ TEST_F(CutProcessFind, ParameterSetsOfTheOlderControls)
     EXPECT_TRUE(log.Saw(u"Please add an entry in the Process Parameters Configuration"));
 }
 
-// The generic post writes the entry's feedrate on every cut: an entry without one is refused.
-TEST_F(CutProcessFind, GenericPostTakesTheEntrysFeedrate)
+// The generic post and the RV-20 (SM) cut at the entry's feedrate (the RV-20 (SM) also with a
+// library, whose feed its control does not take): an entry without one is refused.
+TEST_F(CutProcessFind, GenericPostAndRv20SmTakeTheEntrysFeedrate)
 {
-    config.MachineType = 11;
-    CProcParmEntry& e = AddEntry(u"Mild", u"", 0);
-    e.Kerf = 0.01f;
-    const struct {
-        int feed;
-        bool taken;
-    } cases[] = {{0, false}, {-5, false}, {10000, false}, {1, true}, {9999, true}};
-    for (const auto& c : cases) {
-        e.FeedrateCode = c.feed;
-        log.lines.clear();
-        CCutProcess p(config);
-        EXPECT_EQ(p.FindOrChooseLibrary(0, CString(u"Mild"), CString(u"bracket"), false, &log.ui, config), c.taken)
-            << c.feed;
-        EXPECT_EQ(log.Saw(u"Invalid feedrate"), !c.taken) << c.feed;
-        if (c.taken) {
-            EXPECT_EQ(p.GetCutFeedrate(), c.feed);
+    for (const auto& [type, file] : {std::pair{11, u""}, std::pair{0, u"Mild 10.lib"}}) {
+        config.MachineType = type;
+        config.ProcessEntries.RemoveAll();
+        CProcParmEntry& e = AddEntry(u"Mild", file, 0);
+        e.Kerf = 0.01f;
+        const struct {
+            int feed;
+            bool taken;
+        } cases[] = {{0, false}, {-5, false}, {10000, false}, {1, true}, {9999, true}};
+        for (const auto& c : cases) {
+            e.FeedrateCode = c.feed;
+            log.lines.clear();
+            CCutProcess p(config);
+            EXPECT_EQ(p.FindOrChooseLibrary(0, CString(u"Mild"), CString(u"bracket"), false, &log.ui, config), c.taken)
+                << type << " " << c.feed;
+            EXPECT_EQ(log.Saw(u"Invalid feedrate"), !c.taken) << type << " " << c.feed;
+            if (c.taken) {
+                EXPECT_EQ(p.GetCutFeedrate(), c.feed) << type;
+            }
         }
     }
 }
