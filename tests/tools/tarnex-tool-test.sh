@@ -119,6 +119,31 @@ for sample in parts/plate.prt nests/sample.nst; do
   grep -Eq '^  pierces = [1-9]' "$work/out" || { echo "FAIL plot of the sample $sample: nothing is cut"; fail=1; }
   # One sheet, the one the program cuts: none after its last sheet.
   [ "$(grep -c '^sheet ' "$work/out")" = 1 ] || { echo "FAIL plot of the sample $sample: not one sheet"; fail=1; }
+  # The contouring distance is the length of the program's own feed moves (full circles whole);
+  # the kerf's offset path differs from the programmed one by a little.
+  env HOME="$work/home" XDG_CONFIG_HOME="$work/home" "$tool" plot "$out" --moves >"$work/moves"
+  python3 - "$work/moves" <<'PY' || { echo "FAIL plot of the sample $sample: contouring distance"; fail=1; }
+import math, sys
+x = y = feed = 0.0
+contour = None
+for line in open(sys.argv[1]):
+    w = line.split()
+    if w[:2] == ["contour", "distance"]:
+        contour = float(w[3])
+    elif w and w[0] in ("STRAIGHT_TRAVERSE", "STRAIGHT_FEED", "ARC_FEED"):
+        nx, ny = float(w[1]), float(w[2])
+        if w[0] == "STRAIGHT_FEED":
+            feed += math.hypot(nx - x, ny - y)
+        elif w[0] == "ARC_FEED":
+            cx, cy = float(w[3]), float(w[4])
+            sweep = math.atan2(ny - cy, nx - cx) - math.atan2(y - cy, x - cx)
+            sweep = (-sweep if w[5] == "cw" else sweep) % (2 * math.pi) or 2 * math.pi
+            feed += math.hypot(x - cx, y - cy) * sweep
+        x, y = nx, ny
+ok = contour is not None and abs(contour - feed) <= 0.005 * feed
+print(f"contour distance {contour} against feed moves {feed:.4f}") if not ok else None
+sys.exit(0 if ok else 1)
+PY
 done
 
 [ $fail -eq 0 ] && echo "tarnex-tool: 1 passed, 0 failed" || echo "tarnex-tool: 0 passed, 1 failed"

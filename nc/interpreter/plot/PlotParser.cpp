@@ -542,18 +542,28 @@ void CPlotParser::AccountBlockTime(const PmacBlock& block, const CNcModalState& 
                 break;
             }
         } else {
-            const double L = m.length + m.extraLength;
+            // A big arc is planned and written as two half turns, and its length is that of the
+            // first: the move is both.
+            const bool big = m.bigArc && m.arc;
+            const double length = big ? 2 * m.length : m.length;
+            const double L = length + m.extraLength;
             double v = m.feed / 60.0;
             const double r = Hypot(m.start.x - m.centre.x, m.start.y - m.centre.y);
             if (jerkFeeds || family == RunTimeFamily::A) {
                 if (m.arc)
                     v = std::min(v, 22.6 * std::pow(r, 0.666));
                 add(RunTimeCategory::Normal,
-                    JerkLimitedTime(m.length, v, params_.cuttingRampTime / 1000, params_.cuttingAccel));
+                    JerkLimitedTime(length, v, params_.cuttingRampTime / 1000, params_.cuttingAccel));
             } else if (family == RunTimeFamily::B) {
                 if (!previousFeed_)
                     add(RunTimeCategory::Normal, m.ta / 2000.0 + params_.extraTime);
-                add(RunTimeCategory::Normal, MinimumTime(L, v, m.ta / 1000.0));
+                if (big) {
+                    // The second half blends at the shortest blend time, as the translation writes it.
+                    add(RunTimeCategory::Normal, MinimumTime(m.length + m.extraLength, v, m.ta / 1000.0));
+                    add(RunTimeCategory::Normal, MinimumTime(m.length, v, Planner().dynamics.minBlendMs / 1000.0));
+                } else {
+                    add(RunTimeCategory::Normal, MinimumTime(L, v, m.ta / 1000.0));
+                }
                 if (m.arcKerfCorner) {
                     const double corner = ArcLength(m.junction, m.cornerCentre, m.cornerEnd, m.offset < 0);
                     add(RunTimeCategory::Normal, MinimumTime(corner, v, m.ta / 1000.0));
@@ -786,7 +796,8 @@ void CPlotParser::SetMoveTiming(const PmacMove& m, const CNcModalState& state, s
             time = std::max(own(length), m.ta / 1000.0);
             fromRest = false;
         } else if (m.bigArc && m.arc) {
-            length = m.length / 2;
+            // Each half turn: the move's planned length is one of them.
+            length = m.length + (i == 0 ? m.extraLength : 0);
             time = own(length);
         } else if (m.smartRapid && m.rapid) {
             const int segment = i == 0 ? 0 : (i == 1 && m.segmentLength[1] > 0 ? 1 : 2);

@@ -186,6 +186,15 @@ int CPmacPlanner::OffsetCorner(PmacMove& m, PmacMove& n, bool stops) const
     return kOk;
 }
 
+void CPmacPlanner::OffsetLastEnd(PmacMove& m)
+{
+    if (!m.compensated)
+        return;
+    OffsetPoints(m);
+    m.arcKerfCorner = false;
+    m.junction = m.offsetEnd;
+}
+
 } // namespace tarnex::nc
 
 namespace tarnex::nc {

@@ -67,9 +67,9 @@ void AppendPmacTimingLines(const CPmacPlanner& p, const PmacMove& m, std::string
         out += "Rapid\r\n";
         return;
     } else if (m.bigArc) {
-        const double half = m.length / 2;
-        TimingLine(out, "Big Arc      ", m.ta, m.ts, half + m.extraLength, m.feed);
-        TimingLine(out, "             ", tb, tb / 2, half, m.feed);
+        // The planned length of a big arc is its first half turn.
+        TimingLine(out, "Big Arc      ", m.ta, m.ts, m.length + m.extraLength, m.feed);
+        TimingLine(out, "             ", tb, tb / 2, m.length, m.feed);
     } else if (m.radiusCommand) {
         TimingLine(out, "Radius Cmd   ", m.ta, m.ts, m.length, m.feed);
     } else if (m.arcKerfCorner) {

@@ -1428,6 +1428,7 @@ int CPmacParser::PlanWithLookAhead()
         break;
     }
     if (!moved && rowCount_ >= 1 && status == kOk) {
+        CPmacPlanner::OffsetLastEnd(RowBlock(rowCount_ - 1).move);
         SplitScaled(RowBlock(rowCount_ - 1));
         // The program ended or waits: the moves in the window stop there.
         status = rowCount_ == 1 ? PlanFirstRow() : PlanRows();

@@ -101,6 +101,9 @@ public:
     // `stops` is set at the program end and at a pallet wait. Returns kStatusSuccess, or 7129 when the
     // junction lies more than an inch from m's programmed end.
     int OffsetCorner(PmacMove& m, PmacMove& n, bool stops) const;
+    // The end of a move that nothing follows (the program ends or waits): a compensated move
+    // ends at its offset end.
+    static void OffsetLastEnd(PmacMove& m);
     // The junction of the two offset paths; under kerf compensation a gentle turn meets at the
     // midpoint and a sharp outside turn (or offset paths that do not meet) gets a corner arc.
     // False when the paths do not meet and `kerf` is clear (a corner rounding).

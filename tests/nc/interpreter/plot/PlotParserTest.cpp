@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
 #include <sstream>
 #include <vector>
 #include <string>
@@ -170,6 +171,40 @@ TEST(PlotModel, PartsNamedTwiceAreOnePartWithTwoOccurrences)
     EXPECT_EQ(p.name, "C:\\parts\\abc");
     EXPECT_EQ(p.counts[0], 2);
     EXPECT_NEAR(p.timePerPart, 2.0, 1e-9);
+}
+
+// The contouring distance is the length of the cut: a full circle whole, whether the translation
+// writes it as one arc or as two half turns, and a compensated move that ends the cut along its
+// own offset path (a kerf of 0.02: the half turn inside is 0.99 in from its centre). Each cut takes
+// at least its length at its feed.
+TEST(PlotRunTime, TheContouringDistanceIsTheLengthOfTheCut)
+{
+    struct Case {
+        const char* program;
+        double length;
+    };
+    const Case cases[] = {
+        {"G20 G90\nG00 X1 Y1\nG01 F100\nG02 X1 Y1 I1 J0\nG01 X1 Y2\nM30\n", 2 * std::numbers::pi + 1},
+        {"G20 G90\nG89 D1 Q1000 T1000 K0.02\nG00 X0 Y0\nG41\nG01 X2 Y0 F100\nG03 X2 Y2 I0 J1\nG40\nM30\n",
+         2 + 0.99 * std::numbers::pi},
+    };
+    for (const Case& c : cases)
+        for (int machineType = 0; machineType <= 17; ++machineType) {
+            PlotFixture f(machineType);
+            ASSERT_EQ(f.Run(c.program), kEndOfProgram) << machineType << ": " << c.program;
+            const CSheetData& s = *f.doc.sheets[0];
+            EXPECT_NEAR(s.contourDistance, c.length, 0.011) << machineType << ": " << c.program;
+            EXPECT_GE(s.Time(RunTimeCategory::Normal), 0.99 * c.length / (100 / 60.0))
+                << machineType << ": " << c.program;
+        }
+    // The blocks of the two halves carry half the circle each.
+    PlotFixture f(5);
+    f.doc.motionDetails = true;
+    ASSERT_EQ(f.Run("G20 G90\nG00 X1 Y1\nG01 F100\nG02 X1 Y1 I1 J0\nM30\n"), kEndOfProgram);
+    const auto& moves = f.doc.sheets[0]->moves;
+    ASSERT_EQ(moves.size(), 3u);
+    for (size_t i : {1u, 2u})
+        EXPECT_NEAR(dynamic_cast<const CMoveBlkEx&>(*moves[i]).moveLength, std::numbers::pi, 1e-5);
 }
 
 TEST(PlotModel, ArcKindsAndTheirExtents)

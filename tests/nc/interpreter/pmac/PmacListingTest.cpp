@@ -39,7 +39,9 @@ TEST(PmacListing, TimingLinesByKindOfMove)
         CPmacPlanner::MoveLength(m, false);
         return m;
     };
+    // The planner gives a big arc the length of its first half turn.
     PmacMove big = planned(Arc(1, 0, 1, 0, 0, 0, false, 100), 50, 25, 0, 0);
+    CPmacPlanner::MoveLength(big, true);
     big.bigArc = true;
     PmacMove kerf = planned(Line(0, 0, 2, 0, 120), 61, 26, 0, 0);
     kerf.arcKerfCorner = true;

@@ -65,10 +65,12 @@ TEST(PmacTranslation, GoldenTexts)
         {"a full circle is written as two half arcs", "G01 X1 Y2 F100\nG03 X1 Y2 I1 J0\nG01 X1 Y3\nM30\n",
          "BSTARTM25==1F100CALL5A20S10\nLINX1Y2BSTOP\nBSTARTM25==2CALL5A27S14\nCIR2X3Y2I2J2\nCALL5A10S5\n"
          "CIR2X1Y2I2J2BSTOP\nBSTARTM25==3CALL5A28S14\nLINX1Y3\nCALL5A20S10BSTOP\nM25==4M30DWE0\n"},
+        // The last move, where the program ends, ends at its own offset end.
         {"kerf compensation: offset ends meet at the intersection",
          "G89 D1 Q1000 T1000 K0.02\nG41\nG01 X1 Y0 F100\nX1.01 Y1\nX0 Y1\nX1 Y0.5\nM30\n",
          "CALL1P1\nCALL1P2\nBSTARTM25==3F100CALL5A20S10\nLINX0.9901Y0.01BSTOP\nBSTARTM25==4CALL5A23S11\n"
-         "LINX0.9999Y0.99BSTOP\nM25==5LINX0.04236Y0.99\nBSTARTM25==6CALL5A27S13\nLINX1Y0.5\nCALL5A20S10BSTOP\n"
+         "LINX0.9999Y0.99BSTOP\nM25==5LINX0.04236Y0.99\nBSTARTM25==6CALL5A27S13\nLINX1.00447Y0.50894\n"
+         "CALL5A20S10BSTOP\n"
          "M25==7M30DWE0\n"},
         // Between two pierced cuts in G121 the rapid becomes a smart rapid: out along the cut, the
         // rapid at 900 in/min with its slowdown to 500, into the next cut's lead-in start.
