@@ -1,5 +1,6 @@
 #include "nest/Nest.h"
 #include "nest/NcProgramWriter.h"
+#include "nest/NestSequenceCheck.h"
 #include "platform/Interaction.h"
 #include "platform/StatusCodes.h"
 
@@ -8,6 +9,11 @@ int CNest::CreateNCProgram(tarnex::nest::INcProgramWriter& writer, const CString
 {
     writer.Reset();
     result = {};
+    // A nest is cut in its sequence: one never sequenced (as a nesting run leaves it) would be
+    // written in the order its parts were placed, the head crossing parts already cut. Without a
+    // sequencer the order stands as it was given.
+    if (Services().Sequencing && tarnex::nest::EnsureSequenced(*this) == 0)
+        return tarnex::nest::kNotSequenced;
     const int status = writer.WriteNestProgram(FilePath, *this, 0, outputPath, result);
     if (status == tarnex::kStatusSuccess)
         return status;

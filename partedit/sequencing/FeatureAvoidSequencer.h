@@ -186,6 +186,14 @@ public:
                                         const std::vector<CSeqWork>& seeds, int direction, int corner, int style,
                                         CProgress* progress);
     void SetCentreReferencePoints();
+    // Where the order sends the head over a part already cut, the next part of the order that it
+    // reaches clear comes first, as long as the order's cost (rapid length and blocked rapids)
+    // falls by it. `order` holds indices into the loaded work records.
+    void KeepLevelRapidsClear(std::vector<int>& order);
+    // The moves between the parts of `order` that pass over a part cut before them.
+    int BlockedLevelRapids(const std::vector<int>& order);
+    // The moves between placed parts that the last SequenceNest left over parts already cut.
+    int NestBlockedRapids() const { return nestBlockedRapids_; }
 
     // --- the run's state, for the nest sequence and the tests ---
     // The feature at cut-order position i; null past the order's end.
@@ -232,6 +240,7 @@ private:
     int budget_ = 0;
     int lastStrategy_ = -1;
     int lastSections_ = 0;
+    int nestBlockedRapids_ = 0;
     // The lead fields of every prepared feature, from before its split element was re-joined.
     struct LeadFields {
         float Length = 0, Angle = 0, StartTangent = 0;

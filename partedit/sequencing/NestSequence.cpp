@@ -13,6 +13,7 @@
 #include "partedit/sequencing/SequencingSupport.h"
 #include "platform/Transform2D.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarnex::sequencing {
@@ -20,6 +21,8 @@ namespace tarnex::sequencing {
 namespace {
 
 constexpr float kBlockedRapidCost = 48;
+// How many parts further along the sweep a blocked move may look for one it reaches clear.
+constexpr size_t kClearLookAhead = 64;
 
 // The features that stand for the placed parts of a level, and what each stands for.
 struct CLevelPart {
@@ -64,7 +67,10 @@ CLevelPart EmptyLevelPart(const tarnex::part::CPartServices& services, const CNe
     return lp;
 }
 
-CLevelPart BuildLevelPart(const tarnex::part::CPartServices& services, const CNestLevel& level)
+// With part subprograms the head goes to the part's reference point, its outline's pierce point,
+// before the subprogram takes it to the first pierce: that move is the one that may cross cut
+// parts. Inline parts are entered at their first pierce.
+CLevelPart BuildLevelPart(const tarnex::part::CPartServices& services, const CNestLevel& level, bool subprograms)
 {
     CLevelPart lp = EmptyLevelPart(services, level);
     for (size_t k = 0; k < level.Parts.size(); ++k) {
@@ -77,20 +83,23 @@ CLevelPart BuildLevelPart(const tarnex::part::CPartServices& services, const CNe
             f->MakeRectangle(float(i.XLoc), float(i.YLoc), float(i.XLoc + i.Length), float(i.YLoc + i.Height));
             f->UpdateExtents(services, false, false);
         }
-        // The head arrives at the first interior feature's pierce point and leaves at the end of
-        // the outline's cut.
+        // The head arrives at the first interior feature's pierce point (or the reference point)
+        // and leaves at the end of the outline's cut.
         const CPartFeature* firstIn = np.Part && !np.Part->Features.IsEmpty() ? np.Part->Features.GetHead() : nullptr;
         const CPartFeature* outline = np.Part ? np.Part->Outline.get() : nullptr;
         double ex = f->Lead.LeadInStartX, ey = f->Lead.LeadInStartY, xx = f->X, xy = f->Y;
-        if (const CPartFeature* entry = firstIn ? firstIn : outline)
+        if (const CPartFeature* entry = firstIn && !subprograms ? firstIn : outline)
             t.Apply(entry->Lead.LeadInStartX, entry->Lead.LeadInStartY, ex, ey);
         if (outline) {
             float cx = 0, cy = 0;
             outline->GetCutEndPoint(services, cx, cy, false);
             t.Apply(cx, cy, xx, xy);
         }
-        AddLevelFeature(lp, std::move(f), int(k), np.Part ? np.Part->Area : 0, float(ex), float(ey), float(xx),
-                        float(xy));
+        // What the head must keep off is the placed part's whole outline: its contour's area
+        // decides whether it counts, as a hole's does.
+        f->ComputeArea();
+        const double area = f->Area;
+        AddLevelFeature(lp, std::move(f), int(k), area, float(ex), float(ey), float(xx), float(xy));
     }
     return lp;
 }
@@ -201,10 +210,82 @@ std::vector<int> CFeatureAvoidSequencer::OrderLevelFeatures(CPart& levelPart,
     // Every part of the level gets a place, also one that no sweep collected.
     for (CSeqWork& w : work_)
         take(&w);
+    // "Alternating parts" leaves every second part for later on purpose.
+    if (style != 3)
+        KeepLevelRapidsClear(order);
+    nestBlockedRapids_ += BlockedLevelRapids(order);
     part_ = previous;
     work_.clear();
     order_.clear();
     return order;
+}
+
+int CFeatureAvoidSequencer::BlockedLevelRapids(const std::vector<int>& order)
+{
+    const size_t n = order.size();
+    order_.assign(n + 2, nullptr);
+    for (size_t i = 0; i < n; ++i)
+        order_[i] = &work_[size_t(order[i])];
+    int blocked = 0;
+    for (size_t i = 1; i < n; ++i) {
+        const CSeqWork* a = order_[i - 1];
+        const CSeqWork* b = order_[i];
+        if (TestPathClearance(CRapidPath{a->SeqExitX, a->SeqExitY, b->SeqEntryX, b->SeqEntryY}, int(i) - 1, false) !=
+            kPathClear)
+            ++blocked;
+    }
+    return blocked;
+}
+
+void CFeatureAvoidSequencer::KeepLevelRapidsClear(std::vector<int>& order)
+{
+    const size_t n = order.size();
+    if (n < 3 || work_.size() < n)
+        return;
+    // The cut order holds the parts as they are taken, so that a move is tested against the parts
+    // cut before it, the one it leaves included.
+    order_.assign(n + 2, nullptr);
+    for (size_t i = 0; i < n; ++i)
+        order_[i] = &work_[size_t(order[i])];
+    auto cost = [&] { return TotalRapidLength() + kBlockedRapidCost * float(CountBlockedRapids(true)); };
+    auto move = [&](size_t from, size_t to) {
+        const CSeqWork* a = order_[from];
+        const CSeqWork* b = order_[to];
+        return CRapidPath{a->SeqExitX, a->SeqExitY, b->SeqEntryX, b->SeqEntryY};
+    };
+    const std::vector<CSeqWork*> swept(order_.begin(), order_.begin() + std::ptrdiff_t(n));
+    const float sweptCost = cost();
+    for (size_t i = 1; i + 1 < n; ++i) {
+        if (TestPathClearance(move(i - 1, i), int(i) - 1, false) == kPathClear)
+            continue;
+        // A blocked rapid costs as much as kBlockedRapidCost of travel: a clear one to a later
+        // part of the sweep is taken when it is not longer than that.
+        const CRapidPath blocked = move(i - 1, i);
+        const double limit =
+            std::hypot(blocked.EndX - blocked.StartX, blocked.EndY - blocked.StartY) + double(kBlockedRapidCost);
+        // Where every part left is blocked, the nearest: a long move over cut parts is the worst.
+        size_t take = 0, nearest = i;
+        double shortest = std::hypot(blocked.EndX - blocked.StartX, blocked.EndY - blocked.StartY);
+        for (size_t j = i + 1; j < std::min(n, i + 1 + kClearLookAhead) && !take; ++j) {
+            const CRapidPath path = move(i - 1, j);
+            const double length = std::hypot(path.EndX - path.StartX, path.EndY - path.StartY);
+            if (length < limit && TestPathClearance(path, int(i) - 1, false) == kPathClear)
+                take = j;
+            else if (length < shortest) {
+                nearest = j;
+                shortest = length;
+            }
+        }
+        if (!take)
+            take = nearest;
+        std::rotate(order_.begin() + std::ptrdiff_t(i), order_.begin() + std::ptrdiff_t(take),
+                    order_.begin() + std::ptrdiff_t(take + 1));
+    }
+    // The sweep stands where keeping off the cut parts made the order dearer by the same measure.
+    if (cost() >= sweptCost)
+        std::copy(swept.begin(), swept.end(), order_.begin());
+    for (size_t i = 0; i < n; ++i)
+        order[i] = order_[i]->SeqPart;
 }
 
 void CFeatureAvoidSequencer::SequenceNestLevel(CNestLevel& level, int direction, int corner, int style,
@@ -213,7 +294,7 @@ void CFeatureAvoidSequencer::SequenceNestLevel(CNestLevel& level, int direction,
     for (auto& p : level.Parts)
         if (p->ChildLevel)
             SequenceNestLevel(*p->ChildLevel, direction, corner, style, nullptr, nullptr, pass);
-    CLevelPart lp = BuildLevelPart(services_, level);
+    CLevelPart lp = BuildLevelPart(services_, level, settings_.PartSubprograms);
     if (sheet)
         for (const CPartFeature* v : sheet->Voids)
             lp.Part->PreProcessed.AddTail(v->Clone());
@@ -308,6 +389,7 @@ bool CFeatureAvoidSequencer::SequenceNest(CNest& nest)
     const int direction = parms ? parms->CutDirection : 0;
     const int corner = parms ? parms->CutCorner : 0;
     const int style = parms ? parms->CutStyle : 0;
+    nestBlockedRapids_ = 0;
     for (CNestLayout* layout : nest.LayoutList) {
         if (progress.Stopped())
             break;

@@ -5,11 +5,16 @@ measured by shapely against the holes cut before it (those larger than the confi
 hole area", etched paths aside). The parts: the sample parts of data/parts sequenced by `tarnex-tool
 sequence`, and the sample drawings converted with "Use feature avoidance" on and the sample
 configuration; a part holds no crossing rapid, and the blocked rapids the sequence reports are those
-measured here. Skips (77) without ezdxf, shapely or numpy.
+measured here. The sample nest, nested and written as a user does (Create NC sequences the nest it
+is given), is read back from its program as the plot runs it: every rapid between two cuts is held
+against the parts and holes cut before it, closed by the cuts themselves (shapely polygonizes the
+cut moves), and crosses a part already cut only where the sequencer found no clear way and counts
+it blocked. Skips (77) without ezdxf, shapely or numpy.
 
 check_rapids.py TARNEX_TOOL ROOT
 """
 import glob
+import math
 import os
 import subprocess
 import sys
@@ -22,6 +27,7 @@ try:
     from check_contours import contour_points, dump_values, stored_contours
     from check_leads import lead_lines
     from shapely.geometry import LineString, Polygon
+    from shapely.ops import polygonize, unary_union
 except ImportError:
     print("ezdxf, shapely or numpy is not installed: python3-ezdxf, python3-shapely, python3-numpy; skipped")
     sys.exit(77)
@@ -55,6 +61,82 @@ def crossing_rapids(name, d):
         if not etched and area > MIN_HOLE_AREA:
             holes.append((prefix, Polygon(contour_points(start, elements, 0.01)).buffer(0)))
     return failures
+
+
+def plotted_moves(text):
+    """The moves the plot lists, each (rapid, points from its start to its end), arcs flattened."""
+    at = (0.0, 0.0)
+    for line in text.splitlines():
+        w = line.split()
+        if not w or w[0] not in ("STRAIGHT_TRAVERSE", "STRAIGHT_FEED", "ARC_FEED"):
+            continue
+        to = (float(w[1]), float(w[2]))
+        points = [at, to]
+        if w[0] == "ARC_FEED":
+            cx, cy = float(w[3]), float(w[4])
+            r = math.hypot(at[0] - cx, at[1] - cy)
+            a0, a1 = math.atan2(at[1] - cy, at[0] - cx), math.atan2(to[1] - cy, to[0] - cx)
+            if w[5] == "ccw":
+                a1 += 2 * math.pi if a1 <= a0 + 1e-9 else 0
+            else:
+                a1 -= 2 * math.pi if a1 >= a0 - 1e-9 else 0
+            n = max(2, int(abs(a1 - a0) / 0.05))
+            points = [at] + [(cx + r * math.cos(a0 + (a1 - a0) * i / n), cy + r * math.sin(a0 + (a1 - a0) * i / n))
+                             for i in range(1, n)] + [to]
+        yield w[0] == "STRAIGHT_TRAVERSE", points
+        at = to
+
+
+def nest_crossings(moves):
+    """The rapids between two cuts (each the moves of the head between them) that pass over a part
+    already cut, with the length of each over it. A part is a region that its cut moves close whole
+    and that no larger one holds; it is cut once the cuts so far close it. (A part's own holes are
+    its own order's, held above for the sample parts sequenced.)"""
+    moves = list(moves)
+    regions = [Polygon(f.exterior) for f in polygonize(unary_union([LineString(p) for r, p in moves if not r]))
+               if f.area > MIN_HOLE_AREA]
+    parts = [f for f in regions if not any(g.area > f.area and g.contains(f.representative_point()) for g in regions)]
+    found, cuts, rapid, cut = [], [], [], None
+    for is_rapid, points in moves + [(False, [])]:
+        if is_rapid:
+            rapid.append(LineString(points))
+            continue
+        if rapid and cut is not None:
+            over = sum(r.intersection(cut).length for r in rapid)
+            if over > 1e-3:
+                found.append(("(%.3f, %.3f)" % rapid[0].coords[0], "(%.3f, %.3f)" % rapid[-1].coords[-1], over))
+        rapid = []
+        if points:
+            cuts.append(LineString(points))
+            faces = [Polygon(f.exterior) for f in polygonize(unary_union(cuts)) if f.area > MIN_HOLE_AREA]
+            done = unary_union(faces) if faces else None
+            closed = [p for p in parts if done is not None and p.difference(done).area < 1e-4]
+            cut = unary_union(closed).buffer(-1e-3) if closed else None
+    return found
+
+
+def check_nest(tool, root, config, work, env):
+    """The sample nest's program holds no move over a part already cut that the sequence does not
+    count blocked."""
+    nested = os.path.join(work, "sample-nested.nst")
+    program = os.path.join(work, "sample.cnc")
+    steps = [("nest", os.path.join(root, "data", "nests", "sample.nst"), nested, "--config", config),
+             ("sequence", nested, os.path.join(work, "sample-sequenced.nst")),
+             ("nc", nested, program, "--config", config),
+             ("plot", program, "--moves", "--config", config)]
+    out = None
+    for step in steps:
+        out = run(tool, *step, env=env)
+        if out.returncode:
+            return ["sample nest: %s failed: %s" % (step[0], out.stderr.strip())]
+        if step[0] == "sequence":
+            reported = int(dump_values(out.stdout)["blocked rapids"])
+    found = nest_crossings(plotted_moves(out.stdout))
+    print("nest rapids: %d over parts already cut, %d counted blocked by the sequence" % (len(found), reported))
+    if len(found) <= reported:
+        return []
+    return ["sample nest: the rapid from %s to %s passes %.3f in. over what is cut" % f for f in found] + \
+        ["sample nest: %d rapids pass over parts already cut, the sequence counts %d blocked" % (len(found), reported)]
 
 
 def run(tool, *args, env=None):
@@ -95,6 +177,7 @@ def main():
                                 % (name, reported, len(found)))
             failures += found
         print("rapids: %d parts" % len(parts))
+        failures += check_nest(tool, root, config, work, env)
     for line in failures:
         print(line)
     sys.exit(1 if failures else 0)

@@ -146,8 +146,9 @@ const std::vector<CommandHelp>& Commands()
          {"sequence IN OUT [--sections N] [--svg FILE]"},
          "feature avoidance on a part, or the cut sequence of a nest",
          {"On a part file, orders the features with feature avoidance and places their leads; on a nest or grid "
-          "nest file, gives every layout its cut order, parts in holes first, and its common-line groups. The "
-          "result is written to OUT."},
+          "nest file, gives every layout its cut order, parts in holes first, and its common-line groups, and "
+          "prints the order and how many moves between parts still pass over a part already cut (\"blocked "
+          "rapids\"). The result is written to OUT."},
          {{"--sections", "N", "the number of sections the sheet is cut in (0 to 150)"},
           {"--svg", "FILE", "the cut order drawn as SVG"}},
          {}},

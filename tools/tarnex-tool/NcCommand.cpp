@@ -9,6 +9,7 @@
 #include "nc/writer/NcSequencingService.h"
 #include "nc/writer/NcStoreResult.h"
 #include "nest/Nest.h"
+#include "nest/NestSequenceCheck.h"
 #include "nest/NestServices.h"
 #include "nest/SinglePartNest.h"
 #include "nest/run/EngineOverlapCheck.h"
@@ -102,6 +103,11 @@ int NcCommand(int argc, char** argv, program::CProgramObjects& program)
                 std::fprintf(stderr, "%s: nothing was nested; no program was written\n", argv[2]);
                 return 2;
             }
+        }
+        // Cut in its sequence, as the windows' Create NC cuts it.
+        if (nest::EnsureSequenced(nest) == 0) {
+            std::fprintf(stderr, "%s: %s\n", argv[2], std::string(StringTableText(nest::kNotSequenced)).c_str());
+            return 2;
         }
     }
     CCncWriter writer(writerServices);

@@ -172,6 +172,7 @@ int SequenceNestFile(const Options& o, const CSequencerSettings& settings, progr
                 std::printf("  common lines: %s\n", groups->Error.ToUtf8().c_str());
         }
     }
+    std::printf("blocked rapids = %d\n", seq.NestBlockedRapids());
     if (nest.Save(CString(o.out)) != kStatusSuccess) {
         std::fprintf(stderr, "%s: the nest file could not be written.\n", o.out);
         return 2;

@@ -234,3 +234,37 @@ TEST(NestSequence, GeneratedNestsGiveEveryLayoutNumbersOneToN)
 }
 
 } // namespace
+
+namespace {
+
+// The sweep takes a and b in the upper bands, e below. a turned ends its cut at its upper left
+// corner: the head would cross a, just cut, on its way to b; from there e is reached clear, and b
+// from e. Without the placed parts' areas the sequencer saw no part as an obstacle.
+TEST(NestSequence, TheHeadKeepsOffPartsCutWhereAClearOrderExists)
+{
+    struct Case {
+        const char* name;
+        bool turned;
+        std::vector<int> order; // a, b, e
+    };
+    const Case cases[] = {
+        {"a's cut ends on its far side: e comes between", true, {1, 3, 2}},
+        {"every move of the sweep is clear: the sweep stands", false, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        NestFixture fx(20, 12);
+        fx.AddPart("p", 4, 4);
+        CPartInstance& a = fx.Place("p", 6, 5);
+        if (c.turned) {
+            a.Angle = 270;
+            a.XMatrix = 6;
+            a.YMatrix = 9;
+        }
+        CPartInstance& b = fx.Place("p", 11, 4.5);
+        CPartInstance& e = fx.Place("p", 0, 0);
+        fx.Sequence();
+        EXPECT_EQ((std::vector<int>{a.Sequence, b.Sequence, e.Sequence}), c.order) << c.name;
+    }
+}
+
+} // namespace
