@@ -126,7 +126,8 @@ def check_nest(tool, root, config, work, env):
              ("plot", program, "--moves", "--config", config)]
     out = None
     for step in steps:
-        out = run(tool, *step, env=env)
+        # The sample nest names its parts from the top of the tree.
+        out = run(tool, *step, env=env, cwd=root)
         if out.returncode:
             return ["sample nest: %s failed: %s" % (step[0], out.stderr.strip())]
         if step[0] == "sequence":
@@ -139,8 +140,8 @@ def check_nest(tool, root, config, work, env):
         ["sample nest: %d rapids pass over parts already cut, the sequence counts %d blocked" % (len(found), reported)]
 
 
-def run(tool, *args, env=None):
-    return subprocess.run([tool] + list(args), capture_output=True, text=True, env=env)
+def run(tool, *args, env=None, cwd=None):
+    return subprocess.run([tool] + list(args), capture_output=True, text=True, env=env, cwd=cwd)
 
 
 def main():
