@@ -1,5 +1,6 @@
 #include "engine/api/run/runCommonEdgeSheet.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/nestParameters.h"
@@ -41,6 +42,20 @@ bool loadPartSet(const partToBeNested& part, const partPosnOnSheet& at, contourS
     kind.cluster = part.clusterFlag == 1;
     kind.clusterOwnIds = numberClusterMembers(part, set) || (kind.cluster && part.fitType != 3);
     return true;
+}
+
+// How far the sheet's set lies outside the usable outline for a part of this common-cut half gap:
+// the fit's gap to the set less the part's plain offset.
+double commonEdgeSheetGrowth(double halfGap, const nestParameters& run)
+{
+    // The fit keeps twice the half gap to the sheet's profiles, which carry no gap of their own.
+    // The half gap is the common-cut offset, 1.5 cutters and the clearance, the part's own cutter
+    // in the run's place; the plain offset takes that cutter once and half the clearance (half of
+    // both between guillotine cuts).
+    const double kept = 2.0 * halfGap;
+    const double cutter = halfGap > run.Clearance ? (halfGap - run.Clearance) / 1.5 : 0.0;
+    const double plain = run.GuillotineCut == 1 ? (cutter + run.Clearance) / 2.0 : cutter + run.Clearance / 2.0;
+    return std::max(kept - plain, 0.0);
 }
 
 } // namespace
@@ -150,6 +165,8 @@ void runCommonEdgeModule::edgeRectangleSheet(const geomBox& box)
 {
     nestDrawing sheet(2, 2);
     dwgAddRectangleProfile(box, sheet);
+    // The sheet's gap is the moving part's own, as for a drawn sheet.
+    for (int i = 0; i < sheet.count; ++i) sheet.at(i)->offset = 0.0;
     // The outline is already in the frame of the raster's positions.
     commonEdgeReplaceSheetSet(commonEdgeSheetSetOf(sheet, cornerBox{}));
 }
@@ -184,15 +201,16 @@ bool runCommonEdgeModule::keepUsableSheet(const nestDrawing& usable)
 
 bool runCommonEdgeModule::sheetForHalfGap(double halfGap)
 {
-    // The sheet's set keeps in its half gap the half gap it was grown by.
+    // The sheet's set keeps in its half gap the half gap it was grown for.
     std::vector<contourSet>& sets = commonEdgeState().sheet.sets;
     if (!sets.empty() && sets.front().kind == contourSetSheet && std::fabs(sets.front().halfGap - halfGap) <= 1e-9)
         return true;
+    const double grow = commonEdgeSheetGrowth(halfGap, nestParams());
     if (usableDrawing_) {
-        if (!edgeDrawnSheet(*usableDrawing_, halfGap)) return false;
+        if (!edgeDrawnSheet(*usableDrawing_, grow)) return false;
     } else {
         const geomBox& b = usableBox_;
-        edgeRectangleSheet({b.xmin - halfGap, b.ymin - halfGap, b.xmax + halfGap, b.ymax + halfGap});
+        edgeRectangleSheet({b.xmin - grow, b.ymin - grow, b.xmax + grow, b.ymax + grow});
     }
     sets.front().halfGap = halfGap;
     return true;
@@ -203,6 +221,27 @@ void runCommonEdgeModule::freeEdgeModuleLists()
     commonEdgeSheetSetsFree();
     commonEdgeNeighboursFree();
     commonEdgeFreeCandidateLists();
+}
+
+bool runCommonEdgeModule::beginTrial(const placeSheetMaps&, placeParams& trialParams, placeSheetResult&)
+{
+    if (beforeTrial_) return false;
+    edgeFreeRecord();
+    beforeTrial_ = commonEdgeSheetSave();
+    paramsBeforeTrial_ = params;
+    params = &trialParams;
+    return true;
+}
+
+void runCommonEdgeModule::endTrial()
+{
+    if (!beforeTrial_) return;
+    edgeFreeRecord();
+    commonEdgeSheetRestore(*beforeTrial_);
+    commonEdgeState().neighbours.clear();
+    commonEdgeFreeCandidateLists();
+    params = paramsBeforeTrial_;
+    beforeTrial_.reset();
 }
 
 runCommonEdgeSheet::runCommonEdgeSheet(placeWorker& worker, const sheetRecord& sheet, placeSheetMaps& maps,
@@ -227,9 +266,8 @@ runCommonEdgeSheet::runCommonEdgeSheet(placeWorker& worker, const sheetRecord& s
     commonEdgeSheetSetsCreate();
     commonEdgeNeighboursCreate();
     sheetCommonEdgesCreate();
-    // The raster keeps a copy's common-cut outline inside the usable box or drawing, and the fine
-    // fit keeps the copy's half gap to the sheet's set: so the set is the usable outline grown by
-    // the half gap of the part fitted, first by the parts' usual common-cut offset.
+    // The sheet's set is built from the usable box or drawing for the half gap of the part fitted,
+    // first for the parts' usual common-cut offset.
     const double offset = 1.5 * placement.cutterDiameter + placement.clearance;
     bool kept = true;
     if (drawing) {

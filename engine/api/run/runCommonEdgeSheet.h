@@ -5,9 +5,11 @@
 // and the sheet's contour sets, neighbours and common edges live for the sheet's placements.
 
 #include <memory>
+#include <optional>
 
 #include "engine/geometry/primitives/nestPartProfile.h"
 #include "engine/placement/commonedge/commonEdgeFineFit.h"
+#include "engine/placement/commonedge/commonEdgeState.h"
 #include "engine/placement/place/placeWorker.h"
 
 namespace zorafit {
@@ -38,15 +40,20 @@ public:
     // A drawn sheet's usable outline, its material grown by distance (boundaries out, defects in):
     // the sheet's set. False when the offset fails.
     bool edgeDrawnSheet(const nestDrawing& usable, double distance);
-    // The sheet's usable box or drawing, whose set is grown by the half gap of each part fitted.
+    // The sheet's usable box or drawing, from which the set is built for each part fitted.
     void keepUsableSheet(const geomBox& usable);
     bool keepUsableSheet(const nestDrawing& usable);
-    // The sheet's set grown by the half gap (the raster keeps a copy's outline grown by its own
-    // half gap inside the usable sheet, and the fit keeps that half gap to the sheet's set), built
-    // again when the set in place was grown by another. False when a drawn sheet's offset fails.
+    // The sheet's set for a part of this half gap, built again when the set in place was for
+    // another: the usable outline grown so that the fit, keeping its gap to the set, keeps the
+    // part's outline as far inside the usable sheet as the plain map keeps it (its plain offset).
+    // False when a drawn sheet's offset fails.
     bool sheetForHalfGap(double halfGap);
     // The sets and neighbours go; the common edges stay for the nested-sheet report.
     void freeEdgeModuleLists() override;
+    // A group's trial fits its copies on the sheet's sets as the sheet would, and endTrial puts
+    // the sheet's sets and common edges back as they were before it.
+    bool beginTrial(const placeSheetMaps& maps, placeParams& params, placeSheetResult& result) override;
+    void endTrial() override;
 
 private:
     // The copy at its raster position when it keeps the gap there: 1 with its set added.
@@ -61,6 +68,8 @@ private:
     contourSet pending_;
     commonEdgePartKind pendingKind_;
     bool pendingLoaded_ = false;
+    std::optional<commonEdgeSheetState> beforeTrial_;
+    const placeParams* paramsBeforeTrial_ = nullptr;
     geomBox usableBox_;
     std::unique_ptr<nestDrawing> usableDrawing_; // null for a rectangular sheet
 };
