@@ -58,14 +58,15 @@ public:
             }
         params_.quiet = 1;
         params_.interactive = 0;
-        params_.commonEdge = 0;
         result_.sheetName = at.result.sheetName;
         result_.sheetInstance = at.result.sheetInstance;
         placeWorker& w = at.worker;
-        // The exact modules settle the trial's copies on its maps as they will settle the
-        // sheet's, so a group that fits its trial fits the sheet whole.
-        moduleInTrial_ = w.modules && params_.exactStore() && w.modules->beginTrial(maps_, params_, result_);
+        // The exact and common-edge modules settle the trial's copies on its maps as they will
+        // settle the sheet's, so a group that fits its trial fits the sheet whole.
+        moduleInTrial_ =
+            w.modules && (params_.exactStore() || params_.commonEdge) && w.modules->beginTrial(maps_, params_, result_);
         if (!moduleInTrial_) {
+            params_.commonEdge = 0;
             params_.exactDistance = 0;
             params_.accurateNesting = 0;
             params_.commonPunch = 0;
