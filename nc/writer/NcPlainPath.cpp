@@ -22,7 +22,7 @@ void PlacedStart(const CPartFeature& path, const CTransform2D& t, double& x, dou
 
 void WritePlainPathMoves(INcWriterContext& context, const CPart* part, const CPartFeature& path, const CTransform2D& t,
                          const std::function<void()>& label, const std::function<void(double, double)>& rapid,
-                         const std::function<void()>& afterLeadIn)
+                         const std::function<void()>& afterLeadIn, const PlainInterruption& interruption)
 {
     const auto& services = part ? part->Services() : tarnex::part::NeutralPartServices();
     CNcLineEmitter& emitter = context.Emitter();
@@ -32,8 +32,13 @@ void WritePlainPathMoves(INcWriterContext& context, const CPart* part, const CPa
     };
     auto writeList = [&](const CTypedPtrList<CVector>& list, bool body, float endX, float endY, int endCode) {
         for (POSITION pos = list.GetHeadPosition(); pos;) {
-            CVector element = *list.GetNext(pos);
+            const CVector& source = *list.GetNext(pos);
             const CVector* next = pos ? list.GetAt(pos) : nullptr;
+            if (body && interruption && (source.Opts & VectorFlag::Interruption) && source.LeadData) {
+                interruption(source, next != nullptr);
+                continue;
+            }
+            CVector element = source;
             // A run of continued arcs is one arc.
             if (next && element.IsContinuationOf(*next))
                 continue;
@@ -77,6 +82,30 @@ void WritePlainPathMoves(INcWriterContext& context, const CPart* part, const CPa
         emitter.Flush();
     } else if (endCode == 2) {
         writeList(path.Lead.LeadOut, false, 0, 0, 0);
+    }
+}
+
+void WritePlainLeadMoves(INcWriterContext& context, const CTypedPtrList<CVector>& list, const CTransform2D& t,
+                         const std::function<void(const CVector&)>& after)
+{
+    CNcLineEmitter& emitter = context.Emitter();
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
+        const CVector& element = *list.GetNext(pos);
+        const CVector* next = pos ? list.GetAt(pos) : nullptr;
+        if (next && element.IsContinuationOf(*next))
+            continue;
+        double x = 0, y = 0;
+        t.Apply(element.X, element.Y, x, y);
+        if (element.IsArc()) {
+            double cx = 0, cy = 0;
+            t.Apply(element.CX, element.CY, cx, cy);
+            context.Arc(t.Mirror() ? (element.G == kClockwiseArc ? 3 : 2) : element.G, x, y, cx, cy);
+        } else {
+            context.Move(element.G == kMoveElement ? 0 : 1, x, y);
+        }
+        emitter.Flush();
+        if (after)
+            after(element);
     }
 }
 

@@ -89,9 +89,6 @@ public:
             return kStatusSuccess;
         }
         const auto& services = part ? part->Services() : tarnex::part::NeutralPartServices();
-        for (const CVector* element : path.VectorList)
-            if ((element->Opts & VectorFlag::Interruption) && element->LeadData)
-                return context_.NotWritten(u"interrupted paths in the V.E. dialect");
         const bool etch = path.IsEtchProcess(services);
         const bool mark = (path.Opt & FeatureFlag::CentrePierce) != 0;
         double px = 0, py = 0;
@@ -107,10 +104,37 @@ public:
                                      : path.Area < kMediumHoleArea ? u"L3"
                                                                    : u"L4";
         WriteCall(technology);
-        if (!c_.KerfCompensationOff && !etch) {
-            const bool clockwise = (path.CCW == 0) != (t.Mirror() != 0);
-            emitter_.Append(path.Outline == clockwise ? u"G41" : u"G42", true);
-        }
+        const bool compensated = !c_.KerfCompensationOff && !etch;
+        const bool clockwise = (path.CCW == 0) != (t.Mirror() != 0);
+        const char16_t* side = path.Outline == clockwise ? u"G41" : u"G42";
+        if (compensated)
+            emitter_.Append(side, true);
+        // A gap in the path: out by its lead-out, the head up, a block of its own that a restart
+        // can jump to, over to the gap's lead point and in again by its lead-in.
+        const PlainInterruption gap = [&](const CVector& element, bool more) {
+            const CLeadInOutData& lead = *element.LeadData;
+            WritePlainLeadMoves(context_, lead.LeadOut, t, [&](const CVector& out) {
+                if (out.Dwell != 0)
+                    emitter_.Append(CString::Formatted(u"G04P%i", static_cast<int>(out.Dwell * 1000 + 0.5)), true);
+            });
+            if (compensated)
+                emitter_.Append(u"G40", true);
+            WriteCall(u"ZHSOFF");
+            const int restart = label_++;
+            emitter_.Append(CString::Formatted(u"N%i:", restart), true);
+            WriteCall(u"L0");
+            emitter_.Append(CString::Formatted(u"V.E.R3=%i", restart), true);
+            double lx = 0, ly = 0;
+            t.Apply(lead.LeadInStartX, lead.LeadInStartY, lx, ly);
+            context_.Move(0, lx, ly);
+            emitter_.Flush();
+            if (more)
+                WriteCall(u"L4");
+            if (compensated)
+                emitter_.Append(side, true);
+            WritePlainLeadMoves(context_, lead.LeadIn, t);
+            WriteCall(u"L6");
+        };
         if (!mark)
             WritePlainPathMoves(
                 context_, part, path, t, {},
@@ -122,7 +146,7 @@ public:
                     emitter_.Flush();
                     WriteCall(etch ? u"L7" : u"L4");
                 },
-                [&]() { WriteCall(u"L6"); });
+                [&]() { WriteCall(u"L6"); }, etch ? PlainInterruption() : gap);
         WriteCall(u"ZHSOFF");
         return kStatusSuccess;
     }

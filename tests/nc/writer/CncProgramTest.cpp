@@ -362,20 +362,7 @@ TEST(Gaps, LeftByTheLeadOutAndEnteredByTheLeadIn)
     s.config.PartSubprograms = 0;
     s.config.SheetSubprograms = 0;
     ASSERT_EQ(s.Write("plain.cnc"), tarnex::kStatusSuccess);
-    {
-        CPart part(s.partServices->Services);
-        ASSERT_EQ(part.Load(s.platePath).status, tarnex::kStatusSuccess);
-        CTypedPtrList<CVector>& path = part.Outline->VectorList;
-        const CVector& before = *path.GetAt(path.FindIndex(0));
-        CVector& gap = *path.GetAt(path.FindIndex(1));
-        gap.Opts |= VectorFlag::Interruption | VectorFlag::OwnLeads;
-        gap.LeadData = std::make_unique<CLeadInOutData>();
-        gap.LeadData->LeadOut.AddTail(nctest::Line(before.X + 0.2f, before.Y - 0.2f));
-        gap.LeadData->LeadInStartX = gap.X + 0.2f;
-        gap.LeadData->LeadInStartY = gap.Y + 0.2f;
-        gap.LeadData->LeadIn.AddTail(nctest::Line(gap.X, gap.Y));
-        ASSERT_EQ(part.Save(s.platePath), tarnex::kStatusSuccess);
-    }
+    ASSERT_TRUE(s.AddPlateGap());
     ASSERT_EQ(s.Write("gap.cnc"), tarnex::kStatusSuccess);
     ExpectGolden(s.Path("gap.cnc"), "gap-full.cnc");
     const auto pierces = [](const std::string& text) {

@@ -504,6 +504,26 @@ struct Sample {
         plate.AddTextFeature(counter, 1);
         return plate.Save(platePath) == tarnex::kStatusSuccess;
     }
+    // The plate's outline gets a gap along its second side, left by a lead-out 0.2 in. out and
+    // entered again by a lead-in from 0.2 in. out, the lead-out ending with `dwell` seconds:
+    // false when the file cannot be read or saved.
+    bool AddPlateGap(float dwell = 0)
+    {
+        CPart part(partServices->Services);
+        if (!part.Load(platePath))
+            return false;
+        CTypedPtrList<CVector>& path = part.Outline->VectorList;
+        const CVector& before = *path.GetAt(path.FindIndex(0));
+        CVector& gap = *path.GetAt(path.FindIndex(1));
+        gap.Opts |= VectorFlag::Interruption | VectorFlag::OwnLeads;
+        gap.LeadData = std::make_unique<CLeadInOutData>();
+        gap.LeadData->LeadOut.AddTail(Line(before.X + 0.2f, before.Y - 0.2f));
+        gap.LeadData->LeadOut.GetTail()->Dwell = dwell;
+        gap.LeadData->LeadInStartX = gap.X + 0.2f;
+        gap.LeadData->LeadInStartY = gap.Y + 0.2f;
+        gap.LeadData->LeadIn.AddTail(Line(gap.X, gap.Y));
+        return part.Save(platePath) == tarnex::kStatusSuccess;
+    }
     // Writes the nest's program as the windows' Create NC does: the writer's run, then its result
     // stored into the nest and the report written.
     int Write(const std::string& name, CCncWriter* keep = nullptr)
