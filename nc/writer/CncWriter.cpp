@@ -211,22 +211,6 @@ bool CCncWriter::ClaimProgramNumber(int number)
     return !numberReused_;
 }
 
-CString CCncWriter::MakeSheetProgramName(const CString& programPath, int firstSheet, int repeats)
-{
-    const int dot = ExtensionStart(programPath);
-    const CString stem = dot < 0 ? programPath : programPath.Left(dot);
-    const CString extension = dot < 0 ? CString() : programPath.Mid(dot);
-    const CString suffix = repeats < 2 ? CString::Formatted(u"_s%02i", firstSheet)
-                                       : CString::Formatted(u"_s%02i-%02i", firstSheet, firstSheet + repeats - 1);
-    return stem + suffix + extension;
-}
-
-CString CCncWriter::TaskListPath(const CString& programPath)
-{
-    const int dot = ExtensionStart(programPath);
-    return (dot < 0 ? programPath : programPath.Left(dot)) + CString(u".task");
-}
-
 void CCncWriter::BuildSheetTable()
 {
     sheetTable_.clear();

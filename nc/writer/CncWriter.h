@@ -3,7 +3,9 @@
 #include "nc/writer/NcDialectWriter.h"
 #include "nc/writer/NcFixture.h"
 #include "nc/writer/NcLineEmitter.h"
+#include "nc/writer/NcMacroLines.h"
 #include "nc/writer/NcPreparedProgram.h"
+#include "nc/writer/NcStatus.h"
 #include "nc/writer/NcProgramPlan.h"
 #include "nc/writer/NcWriterContext.h"
 #include "nc/writer/NcWriterServices.h"
@@ -38,33 +40,6 @@ class CVector;
 namespace tarnex::nest {
 struct CNestServices;
 }
-
-// Status ids of the NC writer.
-namespace tarnex::nc {
-inline constexpr int kNcCancelled = 223;
-inline constexpr int kNcAborted = 276;
-inline constexpr int kNcCannotCreateFile = 141;
-inline constexpr int kNcPartNotFound = 161;
-inline constexpr int kNcSheetNotFound = 231;
-inline constexpr int kNcLowerPalletLimit = 315;
-inline constexpr int kNcEdgeMacroRotated = 316;
-inline constexpr int kNcProbeMacroRotated = 317;
-inline constexpr int kNcNeedsPalletExchange = 741;
-inline constexpr int kNcArcLeadIn = 743;
-inline constexpr int kNcNoLocationFeatures = 457;
-inline constexpr int kNcInternalError = 744;
-inline constexpr int kNcYTravel = 7020;
-inline constexpr int kNcEndOfProgram = 7026;
-inline constexpr int kNcXTravel = 7021;
-// A run whose program numbers came round to one already used in the program.
-inline constexpr int kNcSubprogramNumberReused = 7201;
-// A nest that needs output this writer does not write yet; refused rather than written wrong.
-inline constexpr int kNcNotWritten = 7202;
-
-// The macro variables a sheet's cutoffs read its width and length from.
-inline constexpr int kSheetWidthVariable = 120;
-inline constexpr int kSheetLengthVariable = 121;
-} // namespace tarnex::nc
 
 // One program piece held until the end of a run: the main program, a sheet subprogram or a part
 // subprogram, as the bytes of its lines.
@@ -109,8 +84,13 @@ public:
 // NcFullFeatureWriter.cpp and NcType14Writer.cpp the macro families'. The generic post
 // (NcGenericWriter.cpp) and V.E. (NcVeWriter.cpp) write their whole programs themselves, through
 // the narrow context this writer gives them (NcWriterContext.h), with the plain path moves of
-// NcPlainPath.cpp.
-class CCncWriter final : public tarnex::nest::INcProgramWriter, private tarnex::nc::INcWriterContext {
+// NcPlainPath.cpp. The macro families add their codes through the line words of NcMacroLines.h;
+// NcFamily.h names the family of a machine type and what the plan takes of it. The files of
+// nc/writer include one another one way: the plan, the families and the status ids below the
+// family writers, and those below this writer.
+class CCncWriter final : public tarnex::nest::INcProgramWriter,
+                         private tarnex::nc::INcWriterContext,
+                         private tarnex::nc::INcMacroLines {
 public:
     // `services` carry the configuration (std::invalid_argument when they do not).
     explicit CCncWriter(const tarnex::nc::CNcWriterServices& services);
@@ -155,19 +135,19 @@ public:
     void BeginTextOutput();
     // The bytes written to the current output so far.
     const std::string& CurrentText() const { return emitter_.Text(); }
-    int FlushLine();
-    void AppendText(const CString& text, bool flush = false) { emitter_.Append(text, flush); }
+    int FlushLine() override;
+    void AppendText(const CString& text, bool flush = false) override { emitter_.Append(text, flush); }
     std::string FormatNumber(double value) const { return emitter_.Number(value); }
     // A value at the coordinate decimals, zeros kept; `sign` writes "+" before a positive one.
     CString Fixed(double value, bool sign = false) const { return emitter_.Fixed(value, sign); }
-    void WriteG(int code, bool flush = false);
+    void WriteG(int code, bool flush = false) override;
     void WriteM(int code, bool flush = false);
     void WriteAbsolute(bool force = false);
     void WriteIncremental(bool force = false);
     void WriteBlockDelete() { emitter_.BlockDelete(); }
-    void WriteComment(const CString& text, bool flush = true) { emitter_.Comment(text, flush); }
+    void WriteComment(const CString& text, bool flush = true) override { emitter_.Comment(text, flush); }
     void WriteCommentBlock(const CString& text) { emitter_.CommentBlock(text); }
-    void WriteProgramNumber(int number, bool flush);
+    void WriteProgramNumber(int number, bool flush) override;
     void WriteSubprogramCall(int number, int count, const CString& text);
     void WriteSubprogramEnd(const CString& text);
     void WriteLabel(int number) { emitter_.Label(number); }
@@ -178,7 +158,7 @@ public:
     void WriteDwell(double seconds, bool flush = true);
     void WriteHeadUp(bool flush = true);
     void WriteBeamOff(bool flush, bool m37);
-    void WriteCancelCompensation(bool flush = false);
+    void WriteCancelCompensation(bool flush = false) override;
     void WriteMove(int g, double x, double y);
     void WriteArc(int kind, double x, double y, double cx, double cy);
     void WriteFeed(int feed);
@@ -199,8 +179,6 @@ public:
     void BuildSheetTable();
     const std::vector<CncSheetEntry>& SheetTable() const { return sheetTable_; }
     void FindCommonSheetSize();
-    static CString MakeSheetProgramName(const CString& programPath, int firstSheet, int repeats);
-    static CString TaskListPath(const CString& programPath);
     // The part sorter's summary of the program of a layout that took `runTime` seconds, in the
     // configuration's XML folder: 0, or 4 when it could not be saved.
     int WriteNestingInfoXml(const CNestLayout& layout, const CString& programPath, double runTime) const;

@@ -1,44 +1,11 @@
 // The choice of a run's dialect writer, and what the families share unless they say otherwise.
 #include "nc/writer/NcDialectWriter.h"
 
-#include "common/MachineKind.h"
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
-#include "nc/writer/CncWriter.h"
 #include "platform/TextEncoding.h"
 
 namespace tarnex::nc {
-
-NcFamily NcFamilyOf(const CConfigData& c)
-{
-    if (IsMachine(c.MachineType, MachineKind::GenericPost))
-        return NcFamily::Generic;
-    if (IsMachine(c.MachineType, MachineKind::KVFiber))
-        return NcFamily::Ve;
-    if (IsMachine(c.MachineType, MachineKind::RV10_160i))
-        return NcFamily::Type3;
-    if (IsMachine(c.MachineType, MachineKind::RV70))
-        return NcFamily::Type14;
-    if (c.IsOlderControl())
-        return NcFamily::Older;
-    if (c.IsFullFeatureControl())
-        return NcFamily::FullFeature;
-    return NcFamily::Other;
-}
-
-NcDialect NcDialectOf(const CConfigData& config, bool fixture)
-{
-    if (fixture)
-        return NcDialect::Macro;
-    switch (NcFamilyOf(config)) {
-    case NcFamily::Generic:
-        return NcDialect::Generic;
-    case NcFamily::Ve:
-        return NcDialect::Ve;
-    default:
-        return NcDialect::Macro;
-    }
-}
 
 std::unique_ptr<INcDialectWriter> MakeNcDialectWriter(NcDialect dialect, const CConfigData& config)
 {
@@ -71,15 +38,12 @@ std::string GenericLineEnd(const CConfigData& config)
 
 std::string INcDialectWriter::LineEnd(const CConfigData&) const { return "\r\n"; }
 int INcDialectWriter::MaxProgramNumber() const { return 9999999; }
-bool INcDialectWriter::MainProgramFirst() const { return true; }
-bool INcDialectWriter::PercentLines() const { return false; }
-bool INcDialectWriter::WidePierceFirstLabels() const { return false; }
 CString INcDialectWriter::ProgramNumber(int number) const { return CString::Formatted(u":%i", number); }
 CString INcDialectWriter::RapidPrefix() const { return CString(u"G53"); }
 bool INcDialectWriter::UpperCaseComments() const { return false; }
 CString INcDialectWriter::StandoffWords(bool, bool, const CConfigData&) const { return {}; }
 CString INcDialectWriter::M38Word(int) const { return CString(u"M38"); }
-void INcDialectWriter::WriteProcessVariables(CCncWriter&, const CConfigData&, const CCutProcess&) const {}
+void INcDialectWriter::WriteProcessVariables(INcMacroLines&, const CConfigData&, const CCutProcess&) const {}
 int INcDialectWriter::FirstSheetNumber(const CLaserReg& settings) const { return settings.NcSheetNumber; }
 int INcDialectWriter::FirstPartNumber(const CLaserReg& settings) const { return settings.NcPartNumber; }
 bool INcDialectWriter::KeepsProgramNumbers() const { return false; }
@@ -89,7 +53,7 @@ bool INcDialectWriter::HasSpeedGas() const { return false; }
 bool INcDialectWriter::KeepsSpeedGasBetweenParts() const { return false; }
 CString INcDialectWriter::HeadUpWord(const CConfigData&, bool) const { return CString(u"M47"); }
 int INcDialectWriter::CutoffLabelOffset() const { return 9000; }
-bool INcDialectWriter::WriteOutlineEnd(CCncWriter&, const CConfigData&) const { return false; }
+bool INcDialectWriter::WriteOutlineEnd(INcMacroLines&, const CConfigData&) const { return false; }
 CString INcDialectWriter::BlendEndCode(int) const { return {}; }
 CString INcDialectWriter::GridCallWord(const CConfigData& config) const
 {
@@ -98,8 +62,8 @@ CString INcDialectWriter::GridCallWord(const CConfigData& config) const
 
 bool INcDialectWriter::GridCallsBetweenLabels(const CConfigData&) const { return false; }
 
-void INcDialectWriter::WriteAfterParts(CCncWriter&, const CConfigData&) const {}
-void INcDialectWriter::WriteBeforePartCall(CCncWriter&, const CConfigData&) const {}
+void INcDialectWriter::WriteAfterParts(INcMacroLines&, const CConfigData&) const {}
+void INcDialectWriter::WriteBeforePartCall(INcMacroLines&, const CConfigData&) const {}
 
 CString INcDialectWriter::PierceCode(bool t2, bool t3, bool pierceFirst, const CConfigData& config) const
 {
@@ -118,7 +82,7 @@ bool INcDialectWriter::PierceFirstCodes(const CConfigData&) const { return false
 CString INcDialectWriter::PierceFirstCutCode() const { return CString(u"G84T3"); }
 bool INcDialectWriter::RepeatsPierceWithM25() const { return true; }
 
-void INcDialectWriter::WriteCompensationOn(CCncWriter& writer, int code, bool, const CConfigData&) const
+void INcDialectWriter::WriteCompensationOn(INcMacroLines& writer, int code, bool, const CConfigData&) const
 {
     writer.AppendText(CString::Formatted(u"G%iD[#512*1000]", code));
 }
@@ -147,13 +111,13 @@ CString INcDialectWriter::CutoffRepierceCode(const CConfigData& config) const
 }
 
 CString INcDialectWriter::CutoffHeadUpWord(const CConfigData&, bool) const { return {}; }
-bool INcDialectWriter::WriteProgramNumberLine(CCncWriter&, const CConfigData&, CLaserReg&, const CString&) const
+bool INcDialectWriter::WriteProgramNumberLine(INcMacroLines&, const CConfigData&, CLaserReg&, const CString&) const
 {
     return false;
 }
-void INcDialectWriter::WriteSetupCodes(CCncWriter&, const CConfigData&) const {}
-void INcDialectWriter::WriteStartCodes(CCncWriter&, const CConfigData&) const {}
-void INcDialectWriter::WriteEndCodes(CCncWriter&, const CConfigData&) const {}
+void INcDialectWriter::WriteSetupCodes(INcMacroLines&, const CConfigData&) const {}
+void INcDialectWriter::WriteStartCodes(INcMacroLines&, const CConfigData&) const {}
+void INcDialectWriter::WriteEndCodes(INcMacroLines&, const CConfigData&) const {}
 
 int CNcMacroWriter::WriteProgram(INcWriterContext& context, const CNcProgramPlan& plan) const
 {

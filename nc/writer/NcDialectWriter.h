@@ -1,5 +1,7 @@
 #pragma once
 
+#include "nc/writer/NcFamily.h"
+#include "nc/writer/NcMacroLines.h"
 #include "nc/writer/NcProgramPlan.h"
 #include "nc/writer/NcWriterContext.h"
 #include "platform/CString.h"
@@ -7,7 +9,6 @@
 #include <memory>
 #include <string>
 
-class CCncWriter;
 class CConfigData;
 class CCutProcess;
 class CLaserReg;
@@ -15,21 +16,6 @@ class CPartFeature;
 class CTransform2D;
 
 namespace tarnex::nc {
-
-// The control families of the machine types.
-enum class NcFamily {
-    Older,       // the older controls
-    Type3,       // machine type 3: an older control with NC macros and standoff words
-    FullFeature, // the full-feature controls
-    Type14,      // machine type 14: a full-feature control that compensates from a path's start
-    Generic,     // the generic post of machine type 11
-    Ve,          // the "V.E." dialect of machine type 15
-    Other,       // a machine type of none of the above
-};
-
-NcFamily NcFamilyOf(const CConfigData& config);
-// The dialect of a run: a fixture is written in the macro dialect whatever the machine.
-NcDialect NcDialectOf(const CConfigData& config, bool fixture);
 
 // What the control families' programs differ in. One writer per family, chosen once for a run
 // from its plan; the lines of every family go through the writer's one line emitter.
@@ -43,12 +29,6 @@ public:
     virtual std::string LineEnd(const CConfigData& config) const;
     // The highest program number the control takes.
     virtual int MaxProgramNumber() const;
-    // The main program comes before its subprograms in its file (else after them).
-    virtual bool MainProgramFirst() const;
-    // The program's pieces are framed by "%" lines.
-    virtual bool PercentLines() const;
-    // Pierce-first's labels count from the wide bases, past 10000 (else the narrow ones below it).
-    virtual bool WidePierceFirstLabels() const;
     // The word that opens program or subprogram `number`.
     virtual CString ProgramNumber(int number) const;
     // The words that begin a rapid move in machine coordinates.
@@ -61,7 +41,8 @@ public:
     // The word of a path's M38 with its value `p`.
     virtual CString M38Word(int p) const;
     // Variables a process selection sets before its G89 reference.
-    virtual void WriteProcessVariables(CCncWriter& writer, const CConfigData& config, const CCutProcess& process) const;
+    virtual void WriteProcessVariables(INcMacroLines& writer, const CConfigData& config,
+                                       const CCutProcess& process) const;
     // The first sheet and part subprogram numbers of a run.
     virtual int FirstSheetNumber(const CLaserReg& settings) const;
     virtual int FirstPartNumber(const CLaserReg& settings) const;
@@ -80,7 +61,7 @@ public:
     // Where the labels of a sheet's cutoffs start, past the parts' labels.
     virtual int CutoffLabelOffset() const;
     // Ends a part's outline the family's own way: false when the writer ends it as every family does.
-    virtual bool WriteOutlineEnd(CCncWriter& writer, const CConfigData& config) const;
+    virtual bool WriteOutlineEnd(INcMacroLines& writer, const CConfigData& config) const;
     // The end of a part whose corners are blended (`blendMode` 2: not blended).
     virtual CString BlendEndCode(int blendMode) const;
     // The macro call that repeats a part subprogram over a grid cell.
@@ -89,9 +70,9 @@ public:
     // the macro calls the subprogram by its number).
     virtual bool GridCallsBetweenLabels(const CConfigData& config) const;
     // After the last part of a sheet or a sheet position, before its cutoffs.
-    virtual void WriteAfterParts(CCncWriter& writer, const CConfigData& config) const;
+    virtual void WriteAfterParts(INcMacroLines& writer, const CConfigData& config) const;
     // Before the call of a part subprogram.
-    virtual void WriteBeforePartCall(CCncWriter& writer, const CConfigData& config) const;
+    virtual void WriteBeforePartCall(INcMacroLines& writer, const CConfigData& config) const;
 
     // --- a path's pierce ---
     // The pierce of a path of the pierce kinds `t2` and `t3`, in a run that pierces first or not:
@@ -106,7 +87,7 @@ public:
 
     // --- the kerf compensation ---
     // Turns the compensation on with G41 or G42 (`code`) for a closed path or an open one.
-    virtual void WriteCompensationOn(CCncWriter& writer, int code, bool closedPath, const CConfigData& config) const;
+    virtual void WriteCompensationOn(INcMacroLines& writer, int code, bool closedPath, const CConfigData& config) const;
     // The compensation cannot start on the path itself: a closed path without a lead-in is entered
     // from a point beside its start, and it is cancelled before a move to a pierce elsewhere.
     virtual bool CompensatesFromBesideThePath() const;
@@ -144,14 +125,14 @@ public:
     // --- the macro program's start and end ---
     // The program's own number and its name `name` at the start of a nest's program: false when
     // the family numbers no program there.
-    virtual bool WriteProgramNumberLine(CCncWriter& writer, const CConfigData& config, CLaserReg& settings,
+    virtual bool WriteProgramNumberLine(INcMacroLines& writer, const CConfigData& config, CLaserReg& settings,
                                         const CString& name) const;
     // Codes of the program's setup, before its units.
-    virtual void WriteSetupCodes(CCncWriter& writer, const CConfigData& config) const;
+    virtual void WriteSetupCodes(INcMacroLines& writer, const CConfigData& config) const;
     // Codes after the setup and calibration, before the first sheet.
-    virtual void WriteStartCodes(CCncWriter& writer, const CConfigData& config) const;
+    virtual void WriteStartCodes(INcMacroLines& writer, const CConfigData& config) const;
     // Codes at the program's end, before the end's custom code.
-    virtual void WriteEndCodes(CCncWriter& writer, const CConfigData& config) const;
+    virtual void WriteEndCodes(INcMacroLines& writer, const CConfigData& config) const;
 };
 
 // The macro G-code program: one file, or one file per sheet when the plan says so. On its own it
@@ -177,19 +158,17 @@ public:
     CString RapidPrefix() const override;
     bool UpperCaseComments() const override { return true; }
     bool KeepsProgramNumbers() const override { return true; }
-    bool WriteProgramNumberLine(CCncWriter& writer, const CConfigData& config, CLaserReg& settings,
+    bool WriteProgramNumberLine(INcMacroLines& writer, const CConfigData& config, CLaserReg& settings,
                                 const CString& name) const override;
-    void WriteStartCodes(CCncWriter& writer, const CConfigData& config) const override;
-    void WriteEndCodes(CCncWriter& writer, const CConfigData& config) const override;
-    void WriteAfterParts(CCncWriter& writer, const CConfigData& config) const override;
-    void WriteBeforePartCall(CCncWriter& writer, const CConfigData& config) const override;
+    void WriteStartCodes(INcMacroLines& writer, const CConfigData& config) const override;
+    void WriteEndCodes(INcMacroLines& writer, const CConfigData& config) const override;
+    void WriteAfterParts(INcMacroLines& writer, const CConfigData& config) const override;
+    void WriteBeforePartCall(INcMacroLines& writer, const CConfigData& config) const override;
     bool PierceFirstCodes(const CConfigData& config) const override;
     bool CompensatesFromBesideThePath() const override { return true; }
     bool AbsoluteBeforeLocalOrigin() const override { return true; }
     bool GridCallsBetweenLabels(const CConfigData& config) const override;
     int MaxProgramNumber() const override { return 7999; }
-    bool MainProgramFirst() const override { return false; }
-    bool PercentLines() const override { return true; }
     bool RefusesArcLeadIns() const override { return true; }
     bool AsksAboutShortLeadIns() const override { return true; }
 };
@@ -197,12 +176,10 @@ public:
 class CNcType3Writer final : public CNcOlderWriter {
 public:
     NcFamily Family() const override { return NcFamily::Type3; }
-    bool MainProgramFirst() const override { return true; }
-    bool WidePierceFirstLabels() const override { return true; }
     CString StandoffWords(bool m45, bool m68, const CConfigData& config) const override;
     bool HasSpeedGas() const override { return true; }
-    bool WriteOutlineEnd(CCncWriter& writer, const CConfigData& config) const override;
-    void WriteProcessVariables(CCncWriter& writer, const CConfigData& config,
+    bool WriteOutlineEnd(INcMacroLines& writer, const CConfigData& config) const override;
+    void WriteProcessVariables(INcMacroLines& writer, const CConfigData& config,
                                const CCutProcess& process) const override;
 };
 
@@ -224,17 +201,17 @@ public:
     CString CutoffPierceCode(int startCut, bool farEndHeld, const CConfigData& config) const override;
     CString CutoffRepierceCode(const CConfigData& config) const override;
     CString CutoffHeadUpWord(const CConfigData& config, bool inches) const override;
-    void WriteSetupCodes(CCncWriter& writer, const CConfigData& config) const override;
+    void WriteSetupCodes(INcMacroLines& writer, const CConfigData& config) const override;
     CString PierceCode(bool t2, bool t3, bool pierceFirst, const CConfigData& config) const override;
     bool PierceFirstCodes(const CConfigData& config) const override;
     CString PierceFirstCutCode() const override { return CString(u"G85"); }
     bool RepeatsPierceWithM25() const override { return false; }
-    void WriteCompensationOn(CCncWriter& writer, int code, bool closedPath, const CConfigData& config) const override;
+    void WriteCompensationOn(INcMacroLines& writer, int code, bool closedPath,
+                             const CConfigData& config) const override;
     bool CancelsCompensationAfterPath() const override { return true; }
     bool HasLocalProcessWords() const override { return true; }
     bool HasWeldLibrary() const override { return true; }
     bool HasPartialHeadRaise() const override { return true; }
-    bool WidePierceFirstLabels() const override { return true; }
 };
 
 class CNcType14Writer final : public CNcLateCancelControl<CNcFullFeatureWriter> {

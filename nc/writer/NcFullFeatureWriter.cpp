@@ -6,7 +6,6 @@
 #include "nc/writer/NcDialectWriter.h"
 
 #include "config/ConfigData.h"
-#include "nc/writer/CncWriter.h"
 
 #include <cmath>
 
@@ -17,7 +16,7 @@ CString CNcFullFeatureWriter::StandoffWords(bool m45, bool, const CConfigData& c
     return m45 && config.OptionalStandoffM45 ? CString(u"M45") : CString();
 }
 
-void CNcFullFeatureWriter::WriteSetupCodes(CCncWriter& writer, const CConfigData& config) const
+void CNcFullFeatureWriter::WriteSetupCodes(INcMacroLines& writer, const CConfigData& config) const
 {
     if (config.AlternateMachineCoordsG153)
         writer.AppendText(u"G153", true);
@@ -66,7 +65,7 @@ bool CNcFullFeatureWriter::PierceFirstCodes(const CConfigData& config) const { r
 
 // The compensation by the control's own kerf table; a closed path may first take the kerf from
 // the post's variable.
-void CNcFullFeatureWriter::WriteCompensationOn(CCncWriter& writer, int code, bool closedPath,
+void CNcFullFeatureWriter::WriteCompensationOn(INcMacroLines& writer, int code, bool closedPath,
                                                const CConfigData& config) const
 {
     if (closedPath && config.PostKerfVariable)

@@ -1,6 +1,6 @@
 // The generic post of machine type 11: the configured texts around the program, the sheets, the
 // parts and the cuts, and plain RS274 moves between them.
-#include "nc/writer/CncWriter.h"
+#include "nc/writer/NcStatus.h"
 #include "nc/writer/NcDialectWriter.h"
 #include "nc/writer/NcLineEmitter.h"
 #include "nc/writer/NcPlainPath.h"

@@ -7,14 +7,13 @@
 
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
-#include "nc/writer/CncWriter.h"
 
 namespace tarnex::nc {
 
 CString CNcOlderWriter::ProgramNumber(int number) const { return CString::Formatted(u":%04i", number); }
 CString CNcOlderWriter::RapidPrefix() const { return CString(u"G0G53"); }
 
-bool CNcOlderWriter::WriteProgramNumberLine(CCncWriter& writer, const CConfigData& config, CLaserReg& settings,
+bool CNcOlderWriter::WriteProgramNumberLine(INcMacroLines& writer, const CConfigData& config, CLaserReg& settings,
                                             const CString& name) const
 {
     const int number = settings.NcProgramNumber++;
@@ -30,7 +29,7 @@ bool CNcOlderWriter::WriteProgramNumberLine(CCncWriter& writer, const CConfigDat
 
 namespace {
 // The look-ahead and the DPRNT channel: opened at the program's start, closed at its end.
-void WriteLookAheadAndChannel(CCncWriter& writer, const CConfigData& config, bool open)
+void WriteLookAheadAndChannel(INcMacroLines& writer, const CConfigData& config, bool open)
 {
     if (config.LookAheadControl)
         writer.AppendText(open ? u"G08 P1" : u"G08 P0", true);
@@ -40,21 +39,21 @@ void WriteLookAheadAndChannel(CCncWriter& writer, const CConfigData& config, boo
 }
 } // namespace
 
-void CNcOlderWriter::WriteStartCodes(CCncWriter& writer, const CConfigData& config) const
+void CNcOlderWriter::WriteStartCodes(INcMacroLines& writer, const CConfigData& config) const
 {
     if (config.MacroExecutor && config.AutoRestart)
         writer.AppendText(u"M96 P9990", true);
     WriteLookAheadAndChannel(writer, config, true);
 }
 
-void CNcOlderWriter::WriteEndCodes(CCncWriter& writer, const CConfigData& config) const
+void CNcOlderWriter::WriteEndCodes(INcMacroLines& writer, const CConfigData& config) const
 {
     WriteLookAheadAndChannel(writer, config, false);
 }
 
 // The compensation stays on from part to part: it ends with the parts, and before a part
 // subprogram, which starts its own.
-void CNcOlderWriter::WriteAfterParts(CCncWriter& writer, const CConfigData& config) const
+void CNcOlderWriter::WriteAfterParts(INcMacroLines& writer, const CConfigData& config) const
 {
     if (config.KerfCompensationOff)
         return;
@@ -62,7 +61,7 @@ void CNcOlderWriter::WriteAfterParts(CCncWriter& writer, const CConfigData& conf
     writer.WriteCancelCompensation(true);
 }
 
-void CNcOlderWriter::WriteBeforePartCall(CCncWriter& writer, const CConfigData& config) const
+void CNcOlderWriter::WriteBeforePartCall(INcMacroLines& writer, const CConfigData& config) const
 {
     if (!config.KerfCompensationOff)
         writer.WriteCancelCompensation(true);

@@ -2,8 +2,7 @@
 #include "nc/writer/NcProgramPlan.h"
 
 #include "config/ConfigData.h"
-#include "nc/writer/CncWriter.h"
-#include "nc/writer/NcDialectWriter.h"
+#include "nc/writer/NcText.h"
 #include "nest/NestModel.h"
 #include "platform/Transform2D.h"
 
@@ -27,6 +26,22 @@ CString PartSubprogramKey(const CString& part, bool slugCuts, double angle, int 
     if (etchingPass)
         key += CString(u" etching");
     return key;
+}
+
+CString MakeSheetProgramName(const CString& programPath, int firstSheet, int repeats)
+{
+    const int dot = ExtensionStart(programPath);
+    const CString stem = dot < 0 ? programPath : programPath.Left(dot);
+    const CString extension = dot < 0 ? CString() : programPath.Mid(dot);
+    const CString suffix = repeats < 2 ? CString::Formatted(u"_s%02i", firstSheet)
+                                       : CString::Formatted(u"_s%02i-%02i", firstSheet, firstSheet + repeats - 1);
+    return stem + suffix + extension;
+}
+
+CString TaskListPath(const CString& programPath)
+{
+    const int dot = ExtensionStart(programPath);
+    return (dot < 0 ? programPath : programPath.Left(dot)) + CString(u".task");
 }
 
 namespace {
@@ -67,7 +82,7 @@ CNcProgramPlan MakeNcProgramPlan(const CConfigData& c, const CNestParms& parms, 
 {
     CNcProgramPlan plan;
     plan.Dialect = NcDialectOf(c, fixture);
-    const std::unique_ptr<INcDialectWriter> family = MakeNcDialectWriter(plan.Dialect, c);
+    const NcFamily family = NcFamilyOf(c);
     // The generic post and the V.E. dialect write every path in one run; a fixture is cut so too.
     const bool macro = plan.Dialect == NcDialect::Macro;
     plan.BetweenPartsMode = c.BetweenPartsCoords;
@@ -80,7 +95,7 @@ CNcProgramPlan MakeNcProgramPlan(const CConfigData& c, const CNestParms& parms, 
         // The two runs of a section must start from the same place: no incremental moves.
         if (plan.BetweenPartsMode == 2 || plan.PartSubprogramMode == 2)
             plan.BetweenPartsMode = plan.PartSubprogramMode = 0;
-        const bool wide = family->WidePierceFirstLabels();
+        const bool wide = WidePierceFirstLabels(family);
         if (plan.PierceFirstPart)
             plan.LabelBases = wide ? std::array<int, 3>{10000, 90000, 95000} : std::array<int, 3>{7000, 9200, 9600};
         else
@@ -99,12 +114,12 @@ CNcProgramPlan MakeNcProgramPlan(const CConfigData& c, const CNestParms& parms, 
     }
     // Only the older controls number their main program and read it after its subprograms; a macro
     // program for any other control (a fixture on the generic post or V.E.) opens with its main.
-    plan.MainFirst = macro && family->MainProgramFirst();
-    plan.PercentLines = macro && family->PercentLines();
+    plan.MainFirst = macro && MainProgramFirst(family);
+    plan.PercentLines = macro && PercentLines(family);
     plan.PerSheet =
         plan.Dialect == NcDialect::Ve || (macro && !singlePart && !fixture && c.OneFilePerSheet && c.SheetSubprograms);
     if (plan.PerSheet && macro && c.TovelInterface)
-        plan.TaskList = CCncWriter::TaskListPath(outputPath);
+        plan.TaskList = TaskListPath(outputPath);
     plan.Sheets = std::move(sheets);
 
     const bool partSubprograms = macro && c.PartSubprograms && !singlePart;
@@ -143,9 +158,8 @@ CNcProgramPlan MakeNcProgramPlan(const CConfigData& c, const CNestParms& parms, 
         const int repeat = shifted ? 1 : copies;
         for (int k = 0; k < programs; ++k) {
             CNcPlanFile file;
-            file.Path = plan.Sheets.size() == 1 && copies == 1
-                            ? outputPath
-                            : CCncWriter::MakeSheetProgramName(outputPath, first + k, repeat);
+            file.Path = plan.Sheets.size() == 1 && copies == 1 ? outputPath
+                                                               : MakeSheetProgramName(outputPath, first + k, repeat);
             file.Copies.push_back({i, first + k, repeat, shifted ? k * sheet.StepX : 0, shifted ? k * sheet.StepY : 0});
             subprogramsOf(sheet, file.Subprograms);
             plan.Files.push_back(std::move(file));

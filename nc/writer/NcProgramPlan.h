@@ -1,5 +1,6 @@
 #pragma once
 
+#include "nc/writer/NcFamily.h"
 #include "platform/CString.h"
 
 #include <array>
@@ -13,12 +14,6 @@ class CNestParms;
 // configuration, the nest parameters and a plain description of the sheets, so it can be checked
 // without writing anything.
 namespace tarnex::nc {
-
-enum class NcDialect {
-    Macro,   // the macro G-code program of every control but the two below
-    Generic, // the generic post of machine type 11
-    Ve,      // the "V.E." dialect of machine type 15
-};
 
 // One placement of a part, as far as its subprogram's key cares.
 struct CNcPlanPlacement {
@@ -98,6 +93,12 @@ struct CNcProgramPlan {
 // subprogram (0 for others), mirror and etching pass.
 CString PartSubprogramKey(const CString& part, bool slugCuts, double angle, int counterNumber, bool mirror,
                           bool etchingPass);
+
+// The program file of the sheets from `firstSheet` cut `repeats` times: "_s01" or "_s01-03"
+// before the program's extension.
+CString MakeSheetProgramName(const CString& programPath, int firstSheet, int repeats);
+// The part sorter's task list beside the program: its name with the extension ".task".
+CString TaskListPath(const CString& programPath);
 
 // The plan of a run. `singlePart` and `fixture` as the writer's entries give them; a fixture run
 // is one macro program whatever the machine.

@@ -4,7 +4,6 @@
 #include "nc/writer/NcDialectWriter.h"
 
 #include "config/ConfigData.h"
-#include "nc/writer/CncWriter.h"
 #include "process/library/CutProcess.h"
 
 namespace tarnex::nc {
@@ -14,7 +13,7 @@ CString CNcType3Writer::StandoffWords(bool m45, bool m68, const CConfigData&) co
     return CString(m45 ? u"M45" : u"") + CString(m68 ? u"M68" : u"");
 }
 
-void CNcType3Writer::WriteProcessVariables(CCncWriter& writer, const CConfigData& config,
+void CNcType3Writer::WriteProcessVariables(INcMacroLines& writer, const CConfigData& config,
                                            const CCutProcess& process) const
 {
     if (!config.InitAuxCutVariables)
@@ -25,7 +24,7 @@ void CNcType3Writer::WriteProcessVariables(CCncWriter& writer, const CConfigData
     writer.AppendText(CString::Formatted(u"#%i=%i", 136, process.GetAuxFeedrate()), true);
 }
 
-bool CNcType3Writer::WriteOutlineEnd(CCncWriter& writer, const CConfigData& config) const
+bool CNcType3Writer::WriteOutlineEnd(INcMacroLines& writer, const CConfigData& config) const
 {
     if (config.M100PartCounter)
         writer.AppendText(u"M100");

@@ -1,7 +1,7 @@
 // The "V.E." dialect of machine type 15: one program per sheet entry, framed by the control's own
 // start and end programs, with the sheet in "V.E." variables, one labelled block per path and a
 // technology call chosen by the kind and size of each path.
-#include "nc/writer/CncWriter.h"
+#include "nc/writer/NcStatus.h"
 #include "nc/writer/NcDialectWriter.h"
 #include "nc/writer/NcLineEmitter.h"
 #include "nc/writer/NcPlainPath.h"

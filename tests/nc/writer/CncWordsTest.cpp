@@ -144,8 +144,8 @@ TEST(SheetProgramNames, SplitTheFileNameOnly)
         {u"C:\\NC.d\\JOB", 12, 3, u"C:\\NC.d\\JOB_s12-14", u"C:\\NC.d\\JOB.task"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CCncWriter::MakeSheetProgramName(c.path, c.sheet, c.repeats), CString(c.name));
-        EXPECT_EQ(CCncWriter::TaskListPath(c.path), CString(c.task));
+        EXPECT_EQ(tarnex::nc::MakeSheetProgramName(c.path, c.sheet, c.repeats), CString(c.name));
+        EXPECT_EQ(tarnex::nc::TaskListPath(c.path), CString(c.task));
     }
 }
 

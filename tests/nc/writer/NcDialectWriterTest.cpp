@@ -151,9 +151,9 @@ TEST(NcDialectWriter, CompensationAndCallAnswersByFamily)
         EXPECT_EQ(writer->AsksAboutArcTolerance(), c.asksArcTolerance) << c.machineType;
         EXPECT_EQ(writer->HasPartialHeadRaise(), c.partialRaise) << c.machineType;
         EXPECT_EQ(writer->MaxProgramNumber(), c.maxProgramNumber) << c.machineType;
-        EXPECT_EQ(writer->MainProgramFirst(), c.mainFirst) << c.machineType;
-        EXPECT_EQ(writer->PercentLines(), c.percentLines) << c.machineType;
-        EXPECT_EQ(writer->WidePierceFirstLabels(), c.wideLabels) << c.machineType;
+        EXPECT_EQ(tarnex::nc::MainProgramFirst(writer->Family()), c.mainFirst) << c.machineType;
+        EXPECT_EQ(tarnex::nc::PercentLines(writer->Family()), c.percentLines) << c.machineType;
+        EXPECT_EQ(tarnex::nc::WidePierceFirstLabels(writer->Family()), c.wideLabels) << c.machineType;
         // The single part's save dialog limits the program number by the configuration's rule.
         EXPECT_EQ(writer->MaxProgramNumber(), config.GetMaxProgramNumber()) << c.machineType;
     }
