@@ -8,6 +8,8 @@
 #include "platform/Path.h"
 #include "platform/StringTable.h"
 
+#include <algorithm>
+
 namespace tarnex::nc {
 
 bool CNcEditorPlot::NeedsSave(const CString& path, bool modified)
@@ -34,21 +36,19 @@ int CNcEditorPlot::Run(const CString& path, std::unique_ptr<CPlotDoc>& plot, CNc
         error.Path = path;
         return status;
     }
-    CPlotParser& interpreter = GlobalInterpreter();
     error.Status = status;
-    error.Message = interpreter.GetStatusText(status);
+    // A program that could not be read has no stop of its plot.
+    error.Message = doc->stop.status != 0 ? doc->stop.message : GlobalInterpreter().GetStatusText(status);
     if (error.Message.IsEmpty())
         error.Message = CString(StringTableText(status));
-    CNcProgramText* program = nullptr;
-    int line = 0;
-    if (programs.GetCount() > 0)
-        interpreter.GetBlockSource(interpreter.GetBlockCounter(), program, line, nullptr, nullptr);
-    if (program) {
-        error.Path = program->GetPath();
-        error.Line = line + program->GetFirstLine();
-    } else {
-        error.Path = path;
-    }
+    error.Path = doc->stop.path.IsEmpty() ? path : doc->stop.path;
+    error.Line = doc->stop.line;
+    error.Where = doc->StopPlace();
+    // The moves read before the error are shown, with where it stopped.
+    const bool moved =
+        std::any_of(doc->sheets.begin(), doc->sheets.end(), [](const auto& sheet) { return !sheet->moves.empty(); });
+    if (moved)
+        plot = std::move(doc);
     return status;
 }
 

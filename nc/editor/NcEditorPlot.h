@@ -19,13 +19,14 @@ inline constexpr int kPlotStopped = 223;
 // "Program needs to be saved before it can be plotted.  Do you want to save to disk now?"
 inline constexpr int kAskSaveBeforePlot = 135;
 
-// Where the interpreter stopped when a plot failed: the program file, the line in it (from 0)
-// and the text of the status.
+// Where the interpreter stopped when a plot failed: the program file, the line in it (from 0),
+// the text of the status and the line named ("Line 3 of job.cnc: G77").
 struct CNcPlotError {
     int Status = 0;
     CString Path;
     int Line = 0;
     CString Message;
+    CString Where;
 };
 
 // The NC editor's Plot command without its windows: the program is saved first when it has to
@@ -35,9 +36,10 @@ public:
     // A program never saved, changed since, or whose file is gone must be saved first.
     static bool NeedsSave(const CString& path, bool modified);
 
-    // Interprets the program at `path` into `plot`: 7026 at a normal end; any other status
-    // leaves `plot` empty and says in `error` where the interpreter stopped. `keepGoing` is asked
-    // now and then during a long run; false stops it with 223 and no plot.
+    // Interprets the program at `path` into `plot`: 7026 at a normal end; any other status says
+    // in `error` where the interpreter stopped and leaves in `plot` the moves read before it (the
+    // plot's stop says where), or nothing when there were none. `keepGoing` is asked now and then
+    // during a long run; false stops it with 223 and no plot.
     static int Run(const CString& path, std::unique_ptr<CPlotDoc>& plot, CNcPlotError& error,
                    const std::function<bool(int blocks)>& keepGoing = {});
 

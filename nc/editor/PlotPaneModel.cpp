@@ -106,6 +106,8 @@ CString CPlotPaneModel::SheetCountText() const
 
 CString CPlotPaneModel::CutShortText() const
 {
+    if (doc_.stop.status != 0)
+        return u"Incomplete: the program stopped with an error; the moves read before it are shown. " + doc_.StopText();
     if (!doc_.cutShort)
         return {};
     return CString::Formatted(u"Incomplete: the plot stopped after %i moves; distances and times are short.",
@@ -277,7 +279,7 @@ std::vector<CPlotPageText> CPlotPaneModel::PageTexts(int number, bool inch, cons
          CString::Formatted(u"%i (%i-regular  %i-rapid)", s.pierces, s.pierces - s.rapidPierces, s.rapidPierces)});
     texts.push_back({2, 3, CString::Formatted(u"Configuration: %s", configuration)});
     int line = 4;
-    if (doc_.cutShort)
+    if (doc_.cutShort || doc_.stop.status != 0)
         texts.push_back({0, line++, CutShortText()});
     if (!s.libraries.empty()) {
         texts.push_back({0, line, u"Process Libraries:"});

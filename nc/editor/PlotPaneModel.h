@@ -64,7 +64,8 @@ public:
     CString DetailsCaption() const;
     CString SheetNumberText() const;
     CString SheetCountText() const;
-    // Said wherever the sheet's figures are shown when the plot stopped at its move limit.
+    // Said wherever the sheet's figures are shown when the plot is incomplete: it stopped at its
+    // move limit, or the program stopped with an error (named with its line).
     CString CutShortText() const;
 
     // Next and Prev page when there is more than one sheet.

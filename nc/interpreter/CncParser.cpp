@@ -157,6 +157,9 @@ CString CCncParser::GetStatusText(int status) const
     // "Error loading process parameters from file " names the file.
     if (status == kLibraryNotLoaded)
         return text + failedLibrary_;
+    // "Invalid G code." names the code: "Invalid G code G77.".
+    if (status == kInvalidGCode && text.Right(1) == u".")
+        return text.Left(text.GetLength() - 1) + CString::Formatted(u" G%g.", InvalidGCode());
     if (status != kBlockLimit)
         return text;
     const tarnex::FormatArg args[] = {static_cast<int64_t>(blockLimit_)};
@@ -807,7 +810,7 @@ int CCncParser::ExecuteBlock()
             status = SetRampedPierce();
             break;
         default:
-            return kInvalidGCode;
+            return RefuseGCode(Group(9));
         }
         if (status == kOk)
             Advance();
@@ -1240,7 +1243,7 @@ int CCncParser::CallCustomGCode(int code)
     for (int i = 0; i < GetCustomGCodeCount(); ++i)
         if (table[i].code == code)
             return CallCustomMacro(table[i].macro);
-    return kInvalidGCode;
+    return RefuseGCode(code);
 }
 
 int CCncParser::ReturnFromSubprogram()

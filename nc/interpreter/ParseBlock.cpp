@@ -770,7 +770,7 @@ int CParseBlock::ParseWords(const char* text)
                 if (group < 0 && lenient_)
                     break;
                 if (group < 0)
-                    return kInvalidGCode;
+                    return RefuseGCode(v);
                 w_.groups[static_cast<size_t>(group)] = code;
                 break;
             }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "nc/interpreter/MathFunc.h"
+#include "nc/interpreter/NcStatus.h"
 #include "platform/CString.h"
 
 #include <array>
@@ -107,6 +108,8 @@ public:
         veDialect_ = on;
     }
     bool IsLenientSyntax() const { return lenient_; }
+    // The G code that 7040 refused last: its status text names it.
+    double InvalidGCode() const { return invalidGCode_; }
 
     // The parsed block.
     bool Has(char letter) const { return w_.present[Index(letter)]; }
@@ -160,6 +163,11 @@ public:
 
 protected:
     void ClearBlock();
+    int RefuseGCode(double code)
+    {
+        invalidGCode_ = code;
+        return tarnex::nc::kInvalidGCode;
+    }
 
 private:
     static size_t Index(char letter) { return static_cast<size_t>((letter & ~0x20) - 'A') % 26; }
@@ -220,6 +228,7 @@ private:
     std::string veValue_;
     bool lenient_ = false;
     bool veDialect_ = false;
+    double invalidGCode_ = 0;
     bool alike_ = false;
     std::array<KeptLine, kKeptLines> kept_{};
     size_t nextKept_ = 0;

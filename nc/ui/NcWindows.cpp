@@ -113,7 +113,11 @@ void PlotNcProgram(const CNcWindowServices& services, tarnex::ui::CChildFrame& f
         services.Host.OpenDocumentFile(error.Path);
     if (auto* nc = dynamic_cast<CColorNCDoc*>(services.Host.FindDocument(error.Path)); nc && nc->GoToLine)
         nc->GoToLine(error.Line);
-    services.Host.Interaction().ShowMessage(error.Message, MessageKind::error);
+    // The moves read before the error, with where it stopped, over the program at its line.
+    if (plot)
+        OpenPlotWindow(services, std::move(plot));
+    services.Host.Interaction().ShowMessage(error.Where.IsEmpty() ? error.Message : error.Message + u"\n" + error.Where,
+                                            MessageKind::error);
 }
 
 } // namespace tarnex::nc::ui

@@ -173,6 +173,17 @@ void CPlotView::OnDraw(tarnex::draw::CDrawSurface& surface)
     else
         for (size_t i = 0; i < moves.size(); ++i)
             draw(i);
+    // Where a program that stopped with an error had got to: a cross of ten pixels, red on the
+    // screen, black on paper.
+    const CPlotStop& stop = plot_.Plot().stop;
+    if (stop.status != 0 && stop.sheet == plot_.Plot().currentSheet && pixelsPerInch > 0) {
+        const double arm = 5.0 / pixelsPerInch;
+        surface.SelectPen({tarnex::draw::PenStyle::Solid, 2, printing_ ? 0u : 0x0000ffu});
+        surface.MoveToModel(stop.x - arm, stop.y - arm);
+        surface.LineToModel(stop.x + arm, stop.y + arm);
+        surface.MoveToModel(stop.x - arm, stop.y + arm);
+        surface.LineToModel(stop.x + arm, stop.y - arm);
+    }
 }
 
 QStringList CPlotView::TipLinesAt(QPoint device) const

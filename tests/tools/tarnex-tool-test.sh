@@ -119,8 +119,8 @@ for sample in parts/plate.prt nests/sample.nst; do
   grep -Eq '^  pierces = [1-9]' "$work/out" || { echo "FAIL plot of the sample $sample: nothing is cut"; fail=1; }
   # One sheet, the one the program cuts: none after its last sheet.
   [ "$(grep -c '^sheet ' "$work/out")" = 1 ] || { echo "FAIL plot of the sample $sample: not one sheet"; fail=1; }
-  # The contouring distance is the length of the program's own feed moves (full circles whole);
-  # the kerf's offset path differs from the programmed one by a little.
+  # The contouring distance is the length of the program's own feed moves (full circles whole,
+  # the programmed path whether the kerf is compensated or not).
   env HOME="$work/home" XDG_CONFIG_HOME="$work/home" "$tool" plot "$out" --moves >"$work/moves"
   python3 - "$work/moves" <<'PY' || { echo "FAIL plot of the sample $sample: contouring distance"; fail=1; }
 import math, sys
@@ -140,7 +140,7 @@ for line in open(sys.argv[1]):
             sweep = (-sweep if w[5] == "cw" else sweep) % (2 * math.pi) or 2 * math.pi
             feed += math.hypot(x - cx, y - cy) * sweep
         x, y = nx, ny
-ok = contour is not None and abs(contour - feed) <= 0.005 * feed
+ok = contour is not None and abs(contour - feed) <= 0.0002 + 1e-6 * feed
 print(f"contour distance {contour} against feed moves {feed:.4f}") if not ok else None
 sys.exit(0 if ok else 1)
 PY

@@ -5,12 +5,13 @@
 // --dxf writes the first sheet as a drawing (inches, beam-on moves on "CUTTING", the rest on
 // "NONCUTTING"); --moves lists every programmed move with its end point and centre (inches,
 // machine coordinates); --block-limit stops a program that runs longer than N blocks. Exit 2 with
-// the status text and the failing line when the program stops with an error.
+// the status text and the failing line (its number and text) when the program stops with an error.
 #include "nc/interpreter/NcProgramText.h"
 #include "nc/interpreter/NcStatus.h"
 #include "nc/interpreter/plot/GlobalInterpreter.h"
 #include "nc/interpreter/plot/PlotDrawingExport.h"
 #include "nc/interpreter/plot/PlotParser.h"
+#include "platform/Path.h"
 #include "platform/SettingsStore.h"
 #include "tools/tarnex-tool/FileKinds.h"
 #include "tools/tarnex-tool/ToolFiles.h"
@@ -202,9 +203,17 @@ int PlotCommand(int argc, char** argv, program::CProgramObjects& program)
         PrintSheet(++number, *sheet);
     // A program that stops with an error gets no drawing: the command failed.
     if (status != tarnex::nc::kEndOfProgram) {
-        const char* line = parser.Line();
-        std::fprintf(stderr, "%s: %s\n  at: %s\n", argv[2], parser.GetStatusText(status).ToUtf8().c_str(),
-                     line ? line : "");
+        doc.NoteStop(status, programs);
+        std::string line = doc.stop.text;
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+            line.pop_back();
+        // The file is named when the line is another program's (a subprogram file, a macro).
+        const CString main = CString(argv[2]);
+        const bool other =
+            !doc.stop.path.IsEmpty() && tarnex::FileNamePart(doc.stop.path) != tarnex::FileNamePart(main);
+        std::fprintf(stderr, "%s: %s\n  at line %d%s%s: %s\n", argv[2], doc.stop.message.ToUtf8().c_str(),
+                     doc.stop.line + 1, other ? " of " : "",
+                     other ? tarnex::FileNamePart(doc.stop.path).ToUtf8().c_str() : "", line.c_str());
         return 2;
     }
     // A program that neither moves nor takes time (dwells alone are timed) holds nothing to plot.

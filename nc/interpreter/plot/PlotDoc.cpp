@@ -5,6 +5,8 @@
 #include "nc/interpreter/NcStatus.h"
 #include "nc/interpreter/plot/GlobalInterpreter.h"
 #include "nc/interpreter/plot/PlotParser.h"
+#include "platform/Path.h"
+#include "platform/TextEncoding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,6 +65,63 @@ void CPlotDoc::DeleteContents()
     parts.clear();
     currentSheet = 0;
     cutShort = false;
+    stop = {};
+}
+
+void CPlotDoc::NoteStop(int status, CNcProgramList& programs)
+{
+    stop = {};
+    // 223: the user stopped the plot.
+    if (status == kEndOfProgram || status == 223)
+        return;
+    CPlotParser& interpreter = GlobalInterpreter();
+    stop.status = status;
+    stop.message = interpreter.GetStatusText(status);
+    CNcProgramText* program = nullptr;
+    int line = 0;
+    if (programs.GetCount() > 0)
+        interpreter.GetBlockSource(interpreter.GetBlockCounter(), program, line, nullptr, nullptr);
+    if (program) {
+        stop.path = program->GetPath();
+        stop.line = line + program->GetFirstLine();
+    } else {
+        stop.path = programs.GetFileName(0);
+    }
+    if (const char* text = interpreter.Line())
+        stop.text = text;
+    // Where the program had got to, on the last sheet that has moves: the moves still waiting to
+    // be planned are not plotted, but the program read them.
+    for (size_t i = sheets.size(); i-- > 0;) {
+        if (sheets[i]->moves.empty() && i > 0)
+            continue;
+        stop.sheet = static_cast<int>(i) + 1;
+        stop.x = interpreter.GetMachineX(false, false);
+        stop.y = interpreter.GetMachineY(false, false);
+        // The view shows the mark with the moves.
+        if (!sheets[i]->moves.empty())
+            sheets[i]->Extend(stop.x, stop.y);
+        break;
+    }
+}
+
+CString CPlotDoc::StopPlace() const
+{
+    if (stop.status == 0 || stop.path.IsEmpty())
+        return {};
+    // The line as the file has it, without its line end.
+    std::string line = stop.text;
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+        line.pop_back();
+    return CString::Formatted(u"Line %i of %s: ", stop.line + 1, tarnex::FileNamePart(stop.path)) +
+           CString(tarnex::DecodeWindows1252(line));
+}
+
+CString CPlotDoc::StopText() const
+{
+    if (stop.status == 0)
+        return {};
+    const CString place = StopPlace();
+    return place.IsEmpty() ? stop.message : stop.message + u" " + place;
 }
 
 CSheetData* CPlotDoc::GetCurrentSheet()
@@ -100,6 +159,7 @@ int CPlotDoc::Load(CNcProgramList& programs, const std::function<bool(int blocks
     interpreter.KeepGoing = {};
     if (!sheets.empty() && sheets.back()->moves.empty())
         sheets.pop_back();
+    NoteStop(status, programs);
     currentSheet = sheets.empty() ? 0 : 1;
     if (const CSheetData* s = GetCurrentSheet()) {
         minX = s->minX;

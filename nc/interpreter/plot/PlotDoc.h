@@ -96,6 +96,19 @@ public:
     void RecomputeTimePerPart();
 };
 
+// Where a plot stopped before the program's end: its status (0 when it ran to its end) with its
+// text, the program file and the line (from 0) of the last block read with that line's text, and
+// the sheet (from 1) and point the moves had reached.
+struct CPlotStop {
+    int status = 0;
+    CString message;
+    CString path;
+    int line = 0;
+    std::string text;
+    int sheet = 0;
+    double x = 0, y = 0;
+};
+
 class CPlotDoc {
 public:
     CPlotDoc();
@@ -111,6 +124,13 @@ public:
 
     CSheetData* GetCurrentSheet();
     void DeleteContents();
+    // After a run that ended with `status`: where it stopped, from the global interpreter, when
+    // that was not the program's end (nor the user's stop, 223).
+    void NoteStop(int status, CNcProgramList& programs);
+    // "Line 3 of job.cnc: G77": the line the plot stopped at, empty when it ran to the end.
+    CString StopPlace() const;
+    // The status text and the place: "Invalid G code G77. Line 3 of job.cnc: G77".
+    CString StopText() const;
 
     double minX = 1, maxX = 1, minY = 1, maxY = 1;
     double width = 0, height = 0, size = 0;
@@ -122,6 +142,7 @@ public:
     bool motionDetails = false;
     // The plot stopped at its move limit: its moves and run times are incomplete.
     bool cutShort = false;
+    CPlotStop stop;
 };
 
 } // namespace tarnex::nc

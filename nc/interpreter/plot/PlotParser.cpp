@@ -567,7 +567,6 @@ void CPlotParser::AccountBlockTime(const PmacBlock& block, const CNcModalState& 
                 if (m.arcKerfCorner) {
                     const double corner = ArcLength(m.junction, m.cornerCentre, m.cornerEnd, m.offset < 0);
                     add(RunTimeCategory::Normal, MinimumTime(corner, v, m.ta / 1000.0));
-                    sheet_->contourDistance += corner;
                 }
             } else {
                 v = state.feedrate > 0 ? state.feedrate / 60.0 : 0.01;
@@ -596,7 +595,11 @@ void CPlotParser::AccountBlockTime(const PmacBlock& block, const CNcModalState& 
                 previousVy_ = vy;
             }
             previousFeed_ = true;
-            sheet_->contourDistance += L;
+            // The contouring distance is the length of the programmed cut, as the plot draws it
+            // and the nest's geometry has it, with or without the kerf's offset path: a plot that
+            // ignores compensation and the run times of the writer give the same distance.
+            sheet_->contourDistance +=
+                m.compensated ? CPmacPlanner::SpanLength(m, m.start, m.end, false) : length + m.extraLength;
         }
     }
     // A stop at the end of a feed move.

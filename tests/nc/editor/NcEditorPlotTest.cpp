@@ -49,7 +49,8 @@ TEST(NcEditorPlot, ANeverSavedProgramAsksFirst)
     EXPECT_EQ(plot->currentSheet, 1);
 }
 
-// An error in a called program points at that program's file and the line of the failing block.
+// An error in a called program points at that program's file and the line of the failing block;
+// the moves read before it are plotted, and the plot says where it stopped.
 TEST(NcEditorPlot, AnErrorInASubprogramNamesItsFileAndLine)
 {
     const tarnex::nc::test::GlobalInterpreterConfig global;
@@ -60,10 +61,49 @@ TEST(NcEditorPlot, AnErrorInASubprogramNamesItsFileAndLine)
     CNcPlotError error;
     const int status = CNcEditorPlot::Run(CString(dir.path().string() + "/job.cnc"), plot, error);
     EXPECT_NE(status, kEndOfProgram);
-    EXPECT_FALSE(plot);
     EXPECT_EQ(error.Path, CString(dir.path().string() + "/100"));
     EXPECT_EQ(error.Line, 2);
     EXPECT_FALSE(error.Message.IsEmpty());
+    ASSERT_TRUE(plot);
+    ASSERT_EQ(plot->sheets.size(), 1u);
+    EXPECT_FALSE(plot->sheets[0]->moves.empty());
+    EXPECT_EQ(plot->stop.sheet, 1);
+    EXPECT_DOUBLE_EQ(plot->stop.x, 2);
+    EXPECT_EQ(plot->StopText(), error.Message + u" Line 3 of 100: G74 X1");
+}
+
+// The plot's stop names the code it refused and the line, and marks where the program had got to
+// (the cut still waiting to be planned is not plotted); a program that stops before its first
+// move leaves no plot.
+TEST(NcEditorPlot, AnUnknownGCodeIsNamed)
+{
+    const tarnex::nc::test::GlobalInterpreterConfig global;
+    tarnex::test::TempFolder dir("nc-editor-g-code");
+    struct Case {
+        const char* program;
+        bool plotted;
+        const char* where;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"G20 G90\nG00 X1 Y1\nG00 X2 Y2\nG01 X3 Y3 F100\nG77\nM30\n", true, "Line 5 of job.cnc: G77",
+         "Invalid G code G77."},
+        {"G20 G90\nG12 X1\nM30\n", false, "Line 2 of job.cnc: G12 X1", "Invalid G code G12."},
+    };
+    for (const Case& c : cases) {
+        tarnex::test::WriteFile(dir / "job.cnc", c.program);
+        std::unique_ptr<CPlotDoc> plot;
+        CNcPlotError error;
+        EXPECT_EQ(CNcEditorPlot::Run(CString(dir.path().string() + "/job.cnc"), plot, error), 7040) << c.program;
+        EXPECT_EQ(plot != nullptr, c.plotted) << c.program;
+        EXPECT_EQ(error.Message, CString(c.message));
+        EXPECT_EQ(error.Where, CString(c.where));
+        if (plot) {
+            EXPECT_EQ(plot->StopText(), error.Message + u" " + error.Where);
+            EXPECT_DOUBLE_EQ(plot->stop.x, 3);
+            EXPECT_DOUBLE_EQ(plot->stop.y, 3);
+        }
+    }
 }
 
 // A long plot asks now and then whether to go on; No stops it with 223 and leaves no plot.

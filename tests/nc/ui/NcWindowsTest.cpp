@@ -246,20 +246,35 @@ TEST_F(NcWindows, ANeverSavedProgramAsksBeforeItPlots)
 }
 
 // An interpreter error in a called program opens that program with the caret on the failing line.
+// An error opens the program it is in at its line, and over it the plot of the moves read before
+// it, which says where it stopped and marks the point the program had reached; the message names
+// the line.
 TEST_F(NcWindows, AnErrorInASubprogramOpensItAtItsLine)
 {
-    Write(dir / "100", "G01 X1 Y0 F100\nG01 X2 Y0\nG74 X1\nM99\n");
+    Write(dir / "100", "G01 X1 Y0 F100\nG01 X1 Y1\nG00 X3 Y3\nG01 X4 Y3\nG01 X2 Y0\nG74 X1\nM99\n");
     Write(dir / "main.cnc", "G20 G90\nM98 P100\nM30\n");
     ASSERT_TRUE(Frame().OpenDocumentFile(Str(dir / "main.cnc")));
     ASSERT_TRUE(Frame().RunCommand(kIdPlotNc));
-    EXPECT_EQ(Active<CPlotFrame>(), nullptr);
     ASSERT_EQ(answers.Messages().size(), 1u);
+    EXPECT_GE(answers.Messages()[0].Text.Find(u"Line 6 of 100: G74 X1"), 0) << answers.Messages()[0].Text.ToUtf8();
+    CPlotFrame* plot = Active<CPlotFrame>();
+    ASSERT_NE(plot, nullptr);
+    EXPECT_FALSE(plot->PlotDocument().Plot().sheets[0]->moves.empty());
+    auto* note = plot->findChild<QLabel*>(QStringLiteral("cutShort"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->isHidden());
+    EXPECT_TRUE(note->text().contains(QStringLiteral("Line 6 of 100: G74 X1"))) << note->text().toStdString();
+    plot->resize(900, 640);
+    QApplication::processEvents();
+    plot->grab().save(QStringLiteral("screenshots/nc-plot-stopped.png"));
+    // The program behind it, at the line.
+    ASSERT_TRUE(Frame().OpenDocumentFile(Str(dir / "100")));
     CColorNCView* view = EditorView();
     ASSERT_NE(view, nullptr);
     auto* doc = dynamic_cast<tarnex::nc::CColorNCDoc*>(&Active<tarnex::ui::CChildFrame>()->Document());
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->Path(), Str(dir / "100"));
-    EXPECT_EQ(view->textCursor().blockNumber(), 2);
+    EXPECT_EQ(view->textCursor().blockNumber(), 5);
 }
 
 TEST_F(NcWindows, SavingKeepsTheFilesBytesAndSaysWhenItFails)

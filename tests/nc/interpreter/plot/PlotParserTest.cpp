@@ -173,29 +173,32 @@ TEST(PlotModel, PartsNamedTwiceAreOnePartWithTwoOccurrences)
     EXPECT_NEAR(p.timePerPart, 2.0, 1e-9);
 }
 
-// The contouring distance is the length of the cut: a full circle whole, whether the translation
-// writes it as one arc or as two half turns, and a compensated move that ends the cut along its
-// own offset path (a kerf of 0.02: the half turn inside is 0.99 in from its centre). Each cut takes
-// at least its length at its feed.
+// The contouring distance is the length of the programmed cut, and the cut takes about its length
+// at its feed: a full circle whole, whether the translation writes it as one arc or as two half
+// turns, and a compensated move that ends the program along its own offset path (a kerf of 0.02:
+// the half turn inside is 0.99 in from its centre), not along another move's.
 TEST(PlotRunTime, TheContouringDistanceIsTheLengthOfTheCut)
 {
     struct Case {
         const char* program;
-        double length;
+        double length, cut;
     };
+    const double pi = std::numbers::pi;
     const Case cases[] = {
-        {"G20 G90\nG00 X1 Y1\nG01 F100\nG02 X1 Y1 I1 J0\nG01 X1 Y2\nM30\n", 2 * std::numbers::pi + 1},
-        {"G20 G90\nG89 D1 Q1000 T1000 K0.02\nG00 X0 Y0\nG41\nG01 X2 Y0 F100\nG03 X2 Y2 I0 J1\nG40\nM30\n",
-         2 + 0.99 * std::numbers::pi},
+        {"G20 G90\nG00 X1 Y1\nG01 F100\nG02 X1 Y1 I1 J0\nG01 X1 Y2\nM30\n", 2 * pi + 1, 2 * pi + 1},
+        {"G20 G90\nG89 D1 Q1000 T1000 K0.02\nG00 X0 Y0\nG41\nG01 X2 Y0 F100\nG03 X2 Y2 I0 J1\nG40\nM30\n", 2 + pi,
+         2 + 0.99 * pi},
     };
     for (const Case& c : cases)
         for (int machineType = 0; machineType <= 17; ++machineType) {
             PlotFixture f(machineType);
             ASSERT_EQ(f.Run(c.program), kEndOfProgram) << machineType << ": " << c.program;
             const CSheetData& s = *f.doc.sheets[0];
-            EXPECT_NEAR(s.contourDistance, c.length, 0.011) << machineType << ": " << c.program;
-            EXPECT_GE(s.Time(RunTimeCategory::Normal), 0.99 * c.length / (100 / 60.0))
-                << machineType << ": " << c.program;
+            EXPECT_NEAR(s.contourDistance, c.length, 1e-6) << machineType << ": " << c.program;
+            // At 100 in/min, with the ramps of a start and a stop.
+            const double atFeed = c.cut / (100 / 60.0);
+            EXPECT_GE(s.Time(RunTimeCategory::Normal), 0.99 * atFeed) << machineType << ": " << c.program;
+            EXPECT_LE(s.Time(RunTimeCategory::Normal), atFeed + 0.5) << machineType << ": " << c.program;
         }
     // The blocks of the two halves carry half the circle each.
     PlotFixture f(5);

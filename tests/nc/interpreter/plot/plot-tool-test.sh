@@ -17,7 +17,7 @@ err=$("$tool" plot "$data/bad.cnc" 2>&1 >/dev/null)
 rc=$?
 [ $rc = 2 ] || fail "bad.cnc exit $rc"
 echo "$err" | grep -q 'Incorrect syntax for laser applications.' || fail "status text: $err"
-echo "$err" | grep -q 'at: G00 X($' || fail "failing line: $err"
+echo "$err" | grep -q 'at line 3: G00 X($' || fail "failing line: $err"
 
 # The moves as programmed, a sheet for each pallet change, and a drawing that XML and SVG readers
 # take, with a group per sheet.
