@@ -251,7 +251,8 @@ bool CGridPartListModel::Replace(int row, const CString& path)
     const int status = doc_.Nest().LoadPart(e->Name, true);
     if (status != kStatusSuccess || !CheckPartMaterial(*e)) {
         if (status != kStatusSuccess && doc_.Services().Interaction)
-            doc_.Services().Interaction->ShowMessage(StatusText(status), MessageKind::warning);
+            doc_.Services().Interaction->ShowMessage(StatusText(status) + CString(u" [") + path + CString(u"]"),
+                                                     MessageKind::warning);
         e->Name = oldName;
         return false;
     }

@@ -125,10 +125,12 @@ void CGroupDocument::StoreSaveAsFolder(const CString& folder)
                                             *services_.Config);
 }
 
-void CGroupDocument::Say(int status, bool warning) const
+void CGroupDocument::Say(int status, bool warning, const CString& file) const
 {
     if (services_.Interaction)
-        services_.Interaction->ShowMessage(StatusText(status), warning ? MessageKind::warning : MessageKind::error);
+        services_.Interaction->ShowMessage(file.IsEmpty() ? StatusText(status)
+                                                          : StatusText(status) + CString(u" [") + file + CString(u"]"),
+                                           warning ? MessageKind::warning : MessageKind::error);
 }
 
 void CGroupDocument::SayFull(int leftOut) const
@@ -190,7 +192,7 @@ int CGroupDocument::AddMembers(const std::vector<CString>& paths, int quantity, 
         const CString path = WithPartExtension(chosen, false);
         const int status = group_->LoadPart(path, false, services_);
         if (status != kStatusSuccess) {
-            Say(status, true);
+            Say(status, true, path);
             break;
         }
         const CPart* part = group_->FindPart(path);
@@ -262,7 +264,7 @@ bool CGroupDocument::EditMember(int index, const CString& path, int quantity)
         const int status = group_->LoadPart(path, false, services_);
         const CPart* part = status == kStatusSuccess ? group_->FindPart(path) : nullptr;
         if (status != kStatusSuccess)
-            Say(status, true);
+            Say(status, true, path);
         if (!part || !MaterialAccepted(*part, index)) {
             DeleteMember(index);
             return false;
@@ -279,13 +281,13 @@ int CGroupDocument::ImportPartList(const CString& path)
     int leftOut = 0;
     const int read = tarnex::nest::ReadPartList(path, items, &leftOut, CGroup::kMaxEntries - MemberCount());
     if (read == tarnex::nest::kPartListCannotOpen) {
-        Say(read, false);
+        Say(read, false, path);
         return read;
     }
     for (const tarnex::nest::CPartListItem& item : items) {
         const int status = group_->LoadPart(item.Name, false, services_);
         if (status != kStatusSuccess) {
-            Say(status, true);
+            Say(status, true, item.Name);
             return status;
         }
         auto entry = std::make_unique<CGroupEntry>();
@@ -294,7 +296,7 @@ int CGroupDocument::ImportPartList(const CString& path)
         Append(std::move(entry));
     }
     if (read != kStatusSuccess) {
-        Say(read, false);
+        Say(read, false, path);
         return read;
     }
     // The list went on after the group was full: the user learns how much of it is missing.

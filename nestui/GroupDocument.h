@@ -120,7 +120,7 @@ public:
 private:
     bool Full() const { return MemberCount() >= CGroup::kMaxEntries; }
     void SayFull(int leftOut) const;
-    void Say(int status, bool warning) const;
+    void Say(int status, bool warning, const CString& file = {}) const;
     // The middle of the member's part, placed.
     void PlacedMiddle(const CGroupEntry& entry, double& x, double& y) const;
     void PutMiddleAt(CGroupEntry& entry, double x, double y) const;

@@ -293,7 +293,8 @@ bool CPartListModel::Replace(int row, const CString& path, bool group)
     const int status = group ? nest.LoadGroupOfEntry(*e, true) : nest.LoadPart(e->Name, true);
     if (status != kStatusSuccess || !doc_.CheckPartMaterial(*e)) {
         if (status != kStatusSuccess && doc_.Services().Interaction)
-            doc_.Services().Interaction->ShowMessage(StatusText(status), MessageKind::warning);
+            doc_.Services().Interaction->ShowMessage(StatusText(status) + CString(u" [") + path + CString(u"]"),
+                                                     MessageKind::warning);
         e->Name = oldName;
         e->IsGroup = oldGroup;
         return false;

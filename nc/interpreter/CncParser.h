@@ -191,6 +191,8 @@ public:
     // Process libraries: a library file into the process values, with the common variables that
     // the machine's macros read.
     int LoadProcessLibrary(const CString& path, bool force = false);
+    // The library a program names, looked for as the machine looks for it.
+    int LoadNamedLibrary(const CString& name);
     int CopyProcessValues(const CString& path, const CProcPrmData& record, CNcProcessParams& values, bool force);
 
     // The run's bound on executed lines; the status text of kBlockLimit names it.

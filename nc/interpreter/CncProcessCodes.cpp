@@ -72,6 +72,16 @@ CString CCncParser::FindLibraryFile(const CString& name) const
     return libraryFolder_.IsEmpty() ? CString() : tarnex::JoinPath(libraryFolder_, name);
 }
 
+int CCncParser::LoadNamedLibrary(const CString& name)
+{
+    const CString path = LibraryFilePath(name);
+    const int status = LoadProcessLibrary(path);
+    // A name found in no folder is still named in the message.
+    if (path.IsEmpty())
+        failedLibrary_ = name;
+    return status;
+}
+
 int CCncParser::DoPierce(bool)
 {
     if (!processSelected_)
@@ -94,12 +104,12 @@ int CCncParser::SelectProcess()
         }
         if (name.IsEmpty())
             return kG89CallError;
-        status = LoadProcessLibrary(LibraryFilePath(name));
+        status = LoadNamedLibrary(name);
     } else if (Has('X')) {
         int n = 0;
         if (!TruncateToInt(Value('X') + 0.5, n))
             return kDataRange;
-        status = LoadProcessLibrary(LibraryFilePath(CString(std::to_string(n) + ".lib")));
+        status = LoadNamedLibrary(CString(std::to_string(n) + ".lib"));
     } else {
         status = SelectProcessByWords();
     }

@@ -257,7 +257,8 @@ bool OpenGroupWindow(tarnex::ui::IDocumentHost& host, const tarnex::nest::CNestS
     std::unique_ptr<CGroupDocument> document = MakeDocument(host, services);
     const int status = document->Load(path);
     if (status != kStatusSuccess) {
-        host.Interaction().ShowMessage(StatusText(status), MessageKind::warning);
+        host.Interaction().ShowMessage(StatusText(status) + CString(u" [") + path + CString(u"]"),
+                                       MessageKind::warning);
         return false;
     }
     Show(host, std::move(document));

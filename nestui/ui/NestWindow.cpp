@@ -46,7 +46,8 @@ bool OpenNestWindow(tarnex::ui::IDocumentHost& host, const tarnex::nest::CNestSe
     std::unique_ptr<CNestDocument> document = MakeDocument(host, services, config, grid);
     const int status = document->Load(path);
     if (status != kStatusSuccess) {
-        host.Interaction().ShowMessage(StatusText(status), MessageKind::warning);
+        host.Interaction().ShowMessage(StatusText(status) + CString(u" [") + path + CString(u"]"),
+                                       MessageKind::warning);
         return false;
     }
     Show(host, std::move(document));

@@ -17,7 +17,7 @@ int CRV70ProcPrmDocument::Load(const CString& path)
     CProcPrmData read = record_;
     CString error;
     if (!read.LoadXmlFile(path, error)) {
-        interaction_.ShowMessage(error + path, MessageKind::warning);
+        interaction_.ShowMessage(error, MessageKind::warning); // it names the file
         return kLibLoadError;
     }
     bool changed = false;

@@ -327,7 +327,11 @@ bool CCutProcess::FindOrChooseLibrary(int processIndex, const CString& material,
     // folder and nothing outside it.
     const CString folder = config.GetLibraryFolder();
     if (!tarnex::IsPlainFileName(entry->LibraryFile)) {
-        warn(TableText(kLibLoadError) + entry->LibraryFile + CString(u".\r\n") + TableText(kLibInvalidPath));
+        // An entry without a file still says which one it is.
+        const CString named = entry->LibraryFile.IsEmpty()
+                                  ? CString::Formatted(u"(none given for material [%s])", material)
+                                  : entry->LibraryFile;
+        warn(TableText(kLibLoadError) + named + CString(u".\r\n") + TableText(kLibInvalidPath));
         return false;
     }
     const bool rv20sm = tarnex::IsMachine(config.MachineType, tarnex::MachineKind::RV20Sm);
@@ -338,7 +342,7 @@ bool CCutProcess::FindOrChooseLibrary(int processIndex, const CString& material,
         path = tarnex::JoinPath(folder, entry->LibraryFile);
     CString error;
     if (!record.LoadFile(path, error)) {
-        warn(error + CString(u": ") + path);
+        warn(error); // it names the file
         return false;
     }
     libraryName = entry->LibraryFile;

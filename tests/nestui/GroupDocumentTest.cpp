@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace {
@@ -82,6 +83,30 @@ TEST_F(GroupDoc, AnImportThatFillsTheGroupSaysHowManyWereLeftOut)
     ASSERT_EQ(ui.MessageTexts().size(), 1u);
     EXPECT_EQ(ui.MessageTexts()[0], "Cannot add any more parts to group.  Maximum number of parts = 100\n"
                                     "7 part(s) of the list were left out.");
+}
+
+// Each road that reads a file the user named says which file it could not read.
+TEST_F(GroupDoc, AFileThatDoesNotLoadIsNamedInItsMessage)
+{
+    const std::string missing = (folder.path() / "gone.prt").string();
+    const std::string list = (folder.path() / "missing.txt").string();
+    std::ofstream(list) << missing << " 1\n";
+    const std::string noList = (folder.path() / "nolist.txt").string();
+    struct Case {
+        std::function<void()> run;
+        std::string named;
+    };
+    const Case cases[] = {
+        {[&] { group.AddMembers({Utf(missing)}, 1, {}); }, missing},
+        {[&] { group.ImportPartList(Utf(list)); }, missing},
+        {[&] { group.ImportPartList(Utf(noList)); }, noList},
+    };
+    for (const Case& c : cases) {
+        const size_t before = ui.MessageTexts().size();
+        c.run();
+        ASSERT_EQ(ui.MessageTexts().size(), before + 1) << c.named;
+        EXPECT_NE(ui.MessageTexts().back().find("[" + c.named + "]"), std::string::npos) << ui.MessageTexts().back();
+    }
 }
 
 TEST_F(GroupDoc, AnotherMaterialAsksAndNoDropsThatFileOnly)

@@ -40,7 +40,8 @@ bool OpenLeadWindow(ui::IDocumentHost& host, const CConfigData& config, CLaserRe
     const int status = document->Load(path);
     if (status != kStatusSuccess) {
         const std::string_view text = StringTableText(status);
-        host.Interaction().ShowMessage(text.empty() ? CString(u"Error occured reading lead in file") : CString(text),
+        host.Interaction().ShowMessage((text.empty() ? CString(u"Error occured reading lead in file") : CString(text)) +
+                                           CString(u"\n") + path,
                                        MessageKind::warning);
         return false;
     }

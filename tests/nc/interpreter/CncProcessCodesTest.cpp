@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 namespace {
@@ -40,6 +41,27 @@ TEST(CncProcessCodes, Statuses)
     for (const Case& c : cases) {
         RecordingParser p;
         EXPECT_EQ(p.Run(c.text), c.status) << c.text;
+    }
+}
+
+// A library that does not load is named in the message, found or not.
+TEST(CncProcessCodes, ALibraryThatDoesNotLoadIsNamed)
+{
+    TempFolder dir("tarnex-g89-named");
+    const std::string damaged = (dir.path() / "damaged.lib").string();
+    std::ofstream(damaged) << "no library";
+    struct Case {
+        std::string text, named;
+    };
+    const Case cases[] = {
+        {"G89 X3", "3.lib"},
+        {"G89 P/nonexistent/steel.lib", "/nonexistent/steel.lib"},
+        {"G89 P" + damaged, damaged},
+    };
+    for (const Case& c : cases) {
+        RecordingParser p;
+        ASSERT_EQ(p.Run(c.text), 8000) << c.text;
+        EXPECT_EQ(p.GetStatusText(8000).ToUtf8(), "Error loading process parameters from file " + c.named) << c.text;
     }
 }
 

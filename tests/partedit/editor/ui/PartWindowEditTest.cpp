@@ -154,15 +154,17 @@ TEST_F(PartWindowTest, EveryTypedValueIsAskedForAndSavedOnClose)
     }
 }
 
-TEST_F(PartWindowTest, AFileThatIsNoPartOpensNoWindow)
+TEST_F(PartWindowTest, AFileThatIsNoPartOpensNoWindowAndItsMessageNamesIt)
 {
     const fs::path bad = dir / "notes.prt";
     std::ofstream(bad) << "these are notes, not a part\n";
+    const size_t before = messages.Messages().size();
     EXPECT_FALSE(Main().OpenDocumentFile(CString(bad.string())));
     QApplication::processEvents();
     EXPECT_EQ(Main().DocumentCount(), 0);
     EXPECT_EQ(Main().Frames().size(), 0u);
-    ASSERT_FALSE(messages.Messages().empty());
+    // Once, and naming the file.
+    ASSERT_EQ(messages.Messages().size(), before + 1);
     EXPECT_EQ(Texts(messages).back(), "Error occured reading part file\n" + bad.string());
 }
 
