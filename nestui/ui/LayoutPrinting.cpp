@@ -15,6 +15,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLocale>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
 
@@ -50,7 +51,11 @@ void DrawPartPicture(QPainter& painter, const draw::CDrawSurface& dc, const CPar
     QSizeF size = QSizeF(picture.size()).scaled(square.size(), Qt::KeepAspectRatio);
     const QRectF target(square.left() + (square.width() - size.width()) / 2,
                         square.top() + (square.height() - size.height()) / 2, size.width(), size.height());
+    // The target is in device pixels already: drawn without the page's mapping.
+    painter.save();
+    painter.resetTransform();
     painter.drawImage(target, picture);
+    painter.restore();
 }
 
 } // namespace
@@ -89,7 +94,10 @@ int PrintLayouts(QPrinter& printer, const CNestDocument& doc, const CNestPens& p
         const CNestLayout* layout = nest.LayoutList.GetAt(nest.LayoutList.FindIndex(page.Layout));
         draw::CDrawSurface dc(painter);
         dc.SetMapping(ppu, 0, 0, true);
-        dc.SetPenScale(ppu);
+        // Pens are widths in device pixels. A preview records the page and replays it shrunk to
+        // the screen, where the printer's widths would stay as many screen pixels: there a pen
+        // keeps its screen width.
+        dc.SetPenScale(painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Picture ? 1 : ppu);
         dc.SetFont(font);
         dc.SetTextColour(0);
         const auto text = [&](int x, int y, const CString& s) { dc.TextOut(QPoint(x, y), Q(s)); };
@@ -137,9 +145,15 @@ int PrintLayouts(QPrinter& printer, const CNestDocument& doc, const CNestPens& p
                     text(670, y, CString::Formatted(u"%-5d", list->Instances.GetCount()));
                     const double w = std::fabs(double(part->MaxX) - part->MinX),
                                  ht = std::fabs(double(part->MaxY) - part->MinY);
-                    text(15, y - step,
-                         metric ? CString::Formatted(u" Extents: %.2f mm. x %.2f mm.", w * 25.4, ht * 25.4)
-                                : CString::Formatted(u" Extents: %.3f in. x %.3f in.", w, ht));
+                    CString second = metric ? CString::Formatted(u" Extents: %.2f mm. x %.2f mm.", w * 25.4, ht * 25.4)
+                                            : CString::Formatted(u" Extents: %.3f in. x %.3f in.", w, ht);
+                    // The part's first setup notes follow its size, as the part's own printout has them.
+                    for (int n = 1; n <= std::min(3, part->CountSetupLines()); ++n) {
+                        CString label, value;
+                        part->GetSetupLine(n, label, value);
+                        second += CString::Formatted(u"  %s%s", label, value);
+                    }
+                    text(15, y - step, second);
                     dc.MoveTo(QPoint(15, y + 1));
                     dc.LineTo(QPoint(15, y - 3 * h - 1));
                     dc.MoveTo(QPoint(pageWidth - 15, y + 1));

@@ -4,6 +4,7 @@
 #include "nestui/ui/CutSequencePage.h"
 #include "nestui/ui/NestGraphFrame.h"
 #include "nestui/ui/NestGraphView.h"
+#include "part/Part.h"
 #include "tests/nestui/ui/NestWindowFixture.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/ui/ModalDriver.h"
@@ -21,11 +22,14 @@
 #include <QMouseEvent>
 #include <QPageSize>
 #include <QPrinter>
+#include <QPrintPreviewWidget>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <regex>
+#include <sstream>
 
 using namespace tarnex::nestui;
 using namespace tarnex::nestui::ui;
@@ -410,9 +414,56 @@ TEST_F(LayoutEditing, DeleteOnTheKeyboardDeletesTheClickedPart)
     EXPECT_EQ(layout->CountInstances(), before - 1) << "the key went to " << focus->metaObject()->className();
 }
 
+// The preview replays the printed page shrunk to the screen: its lines must stay thin there, not
+// keep the printer's widths in screen pixels and draw every part as a black blob.
+TEST_F(LayoutEditing, ThePrintPreviewDrawsThinLinesAtTheZoomsItOffers)
+{
+    ASSERT_NO_FATAL_FAILURE(Nest());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QPrintPreviewWidget preview(&printer);
+    QObject::connect(&preview, &QPrintPreviewWidget::paintRequested,
+                     [&](QPrinter* p) { graph->View().PrintLayouts(*p); });
+    preview.resize(900, 1000);
+    preview.show();
+    for (const double zoom : {0.51, 0.68}) {
+        preview.setZoomFactor(zoom);
+        preview.updatePreview();
+        QApplication::processEvents();
+        const QImage shot = preview.grab().toImage();
+        // The page: the box of the paper's white; its lines and texts are black.
+        QRect page;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (qGray(shot.pixel(x, y)) > 240)
+                    page |= QRect(x, y, 1, 1);
+        ASSERT_GT(page.width(), 200) << zoom;
+        int dark = 0;
+        for (int y = page.top(); y <= page.bottom(); ++y)
+            for (int x = page.left(); x <= page.right(); ++x) {
+                // Black: the pens. The parts' shaded fills are darker than grey but not black.
+                const QRgb c = shot.pixel(x, y);
+                dark += std::max({qRed(c), qGreen(c), qBlue(c)}) < 80 ? 1 : 0;
+            }
+        // Thin lines blacken some 4 % of the page, the printer's widths a quarter of it.
+        const int area = page.width() * page.height();
+        EXPECT_LT(dark, area / 10) << "zoom " << zoom << ": " << dark << " black of " << area;
+        if (const char* shots = std::getenv("TARNEX_SCREENSHOTS")) {
+            fs::create_directories(fs::path(shots) / "nestui");
+            shot.save(QString::fromStdString(
+                (fs::path(shots) / "nestui" / ("print-preview-" + std::to_string(int(zoom * 100)) + ".png")).string()));
+        }
+    }
+}
+
 TEST_F(LayoutEditing, PrintToAPdfFileGivesThePlannedPagesWithTheirTexts)
 {
     ASSERT_NO_FATAL_FAILURE(Nest());
+    // A part's first setup note follows its size in its row.
+    CNest& nest = frame->NestDocument().Nest();
+    CPart* noted = nest.FindPartEx(nest.LayoutList.GetHead()->InstanceLists.GetHead()->Part, true);
+    ASSERT_NE(noted, nullptr);
+    noted->SetupLines[0] = u"BR-1234";
     const fs::path pdf = dir / "layouts.pdf";
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -437,7 +488,7 @@ TEST_F(LayoutEditing, PrintToAPdfFileGivesThePlannedPagesWithTheirTexts)
         run("pdftotext", {QStringLiteral("-layout"), QString::fromStdString(pdf.string()), QStringLiteral("-")});
     const std::string t = text.Output.toStdString();
     for (const char* wanted : {"Plot of sample", "Layout 1 of", "Utilization:", "Sheet: 48x36", "bracket.prt",
-                               "flange.prt", "plate.prt", "Extents:", "Page: 1"})
+                               "flange.prt", "plate.prt", "Extents:", "BR-1234", "Page: 1"})
         EXPECT_NE(t.find(wanted), std::string::npos) << wanted << "\n" << t;
     // Each part row carries its part's picture.
     int rows = 0;
@@ -447,6 +498,18 @@ TEST_F(LayoutEditing, PrintToAPdfFileGivesThePlannedPagesWithTheirTexts)
     const std::string listed = images.Output.toStdString();
     const auto lines = std::count(listed.begin(), listed.end(), '\n');
     EXPECT_EQ(lines - 2, rows) << listed;
+    // Each in its square three text lines high, about half an inch: its 200 pixels at some 400 per
+    // inch, not drawn a dozen times larger off the page.
+    std::istringstream table(listed);
+    std::string line;
+    std::getline(table, line);
+    std::getline(table, line);
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::vector<std::string> field{std::istream_iterator<std::string>(fields), {}};
+        ASSERT_GE(field.size(), 14u) << line;
+        EXPECT_GT(std::stoi(field[12]), 200) << "x-ppi of " << line;
+    }
 }
 
 } // namespace

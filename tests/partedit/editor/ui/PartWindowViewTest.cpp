@@ -30,6 +30,7 @@
 #include <QToolBar>
 
 #include <cmath>
+#include <ctime>
 #include <set>
 
 using namespace partwindow_test;
@@ -542,6 +543,9 @@ TEST_F(PartWindowTest, PrintingToPdfGivesTitleNotesFooterAndTheFittedPart)
     EXPECT_NE(text.Out.find("Part Number - BR-1234"), std::string::npos) << text.Out;
     EXPECT_NE(text.Out.find("X Dim:6.000 in."), std::string::npos) << text.Out;
     EXPECT_NE(text.Out.find("Y Dim:4.000 in."), std::string::npos) << text.Out;
+    // The footer's date: this year at least, whatever the locale writes around it.
+    const std::time_t now = std::time(nullptr);
+    EXPECT_NE(text.Out.find(std::to_string(1900 + std::localtime(&now)->tm_year)), std::string::npos) << text.Out;
     // The sequence numbers of the mode are printed too.
     EXPECT_NE(text.Out.find('3'), std::string::npos);
 
