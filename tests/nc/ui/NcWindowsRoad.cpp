@@ -19,16 +19,21 @@
 #include "nestui/ui/FixtureProps.h"
 #include "nestui/ui/TemplateEdit.h"
 #include "platform/Path.h"
+#include "platform/Commands.h"
 #include "platform/ui/ChildFrame.h"
+#include "platform/ui/TextEditCommands.h"
 #include "program/ProgramObjects.h"
 #include "tests/app/ui/roads/RoadRunner.h"
 #include "platform/StatusCodes.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTextBlock>
+#include <QTest>
 #include <QTextLayout>
 #include <QTimer>
 
@@ -111,6 +116,47 @@ std::vector<CStep> NcWindowsRoad(app::CMainFrame& frame)
                                                 QStringLiteral("text"));
                           },
                           [editor] { return editor() != nullptr; }});
+    // Edit > Find on the program: what is typed is found and selected, the window stays over it.
+    CStep find{"nc-editor-find",
+               [&frame, editor]() -> std::string {
+                   CColorNCView* view = editor();
+                   if (!view)
+                       return "the editor is not active";
+                   view->moveCursor(QTextCursor::Start);
+                   std::string taken = "the Find window did not open";
+                   QTimer poll;
+                   poll.setInterval(50);
+                   QObject::connect(&poll, &QTimer::timeout, [&] {
+                       auto* dialog = dynamic_cast<tarnex::ui::CFindReplaceDlg*>(QApplication::activeModalWidget());
+                       if (!dialog || !dialog->isVisible())
+                           return;
+                       poll.stop();
+                       auto* what = dynamic_cast<QLineEdit*>(dialog->Control(tarnex::ui::CFindReplaceDlg::kIdFindWhat));
+                       auto* next =
+                           dynamic_cast<QAbstractButton*>(dialog->Control(tarnex::ui::CFindReplaceDlg::kIdFindNext));
+                       if (!what || !next) {
+                           taken = "the Find window has no text or Find Next";
+                       } else {
+                           // Typed, as a user types: the exchange takes only what was edited.
+                           what->selectAll();
+                           QTest::keyClicks(what, QStringLiteral("G0"));
+                           next->click();
+                           Settle(600);
+                           taken =
+                               view->textCursor().selectedText().compare(QStringLiteral("G0"), Qt::CaseInsensitive)
+                                   ? "Find Next selected \"" + view->textCursor().selectedText().toStdString() + "\""
+                                   : Shoot("nc", "nc-editor-find");
+                       }
+                       dialog->close();
+                   });
+                   poll.start();
+                   if (!frame.RunCommand(tarnex::kIdEditFind))
+                       return "Edit > Find did not run";
+                   return taken;
+               },
+               {}};
+    find.shoot = false;
+    steps.push_back(find);
     steps.push_back(CStep{"nc-plot",
                           [&frame]() -> std::string {
                               if (!frame.RunCommand(kIdPlotNc))

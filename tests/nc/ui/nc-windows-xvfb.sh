@@ -45,7 +45,7 @@ if run_road nc nc-windows "$work/job.cnc"; then
   check_view nc-editor
   check_view nc-plot
   check_view fixture-window
-  for shot in nc-plot-details nc-save-dialog hole-window fixture-properties template-editor; do
+  for shot in nc-editor-find nc-plot-details nc-save-dialog hole-window fixture-properties template-editor; do
     not_blank "$shots/nc/$shot.png" || fail "the picture $shot.png shows no window"
   done
 else
