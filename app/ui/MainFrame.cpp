@@ -887,10 +887,8 @@ void CMainFrame::OnConfiguration()
                                         work.ThreeAssistGases != 0, page.LibraryPath, !inches_, owner) == ui::kIdOk;
     };
     hooks.EditDefaultProps = [this](QWidget* owner, config::CProcParmCfgModel& page) {
-        std::vector<CProcParmEntry*> entries;
-        for (CProcParmEntry& entry : page.Entries)
-            entries.push_back(&entry);
-        process::ui::ShowPartPropsGrid(std::move(entries), page.Work(), objects_.Settings(), inches_, owner);
+        return process::ui::ShowPartPropsGrid(page.EntriesForDefaultProps(), page.Work(), objects_.Settings(), inches_,
+                                              owner);
     };
     ui::CGenFrm* frame = ui::MakeConfigWindow(
         objects_.Config(), Interaction(), inches_,

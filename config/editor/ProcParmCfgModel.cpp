@@ -194,20 +194,28 @@ void CProcParmCfgModel::Delete(int index)
     editor_.SetModified(true);
 }
 
-void CProcParmCfgModel::SortForDefaultProps()
+std::vector<CProcParmEntry*> CProcParmCfgModel::EntriesForDefaultProps()
 {
-    std::stable_sort(Entries.begin(), Entries.end(), [](const CProcParmEntry& a, const CProcParmEntry& b) {
-        if (a.Process != b.Process)
-            return a.Process < b.Process;
-        return a.Material.CompareNoCase(b.Material) < 0;
+    std::vector<CProcParmEntry*> sorted;
+    for (CProcParmEntry& e : Entries)
+        sorted.push_back(&e);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const CProcParmEntry* a, const CProcParmEntry* b) {
+        if (a->Process != b->Process)
+            return a->Process < b->Process;
+        return a->Material.CompareNoCase(b->Material) < 0;
     });
+    return sorted;
 }
 
-void CProcParmCfgModel::SortByMaterial()
+std::vector<int> CProcParmCfgModel::MaterialOrder() const
 {
-    std::stable_sort(Entries.begin(), Entries.end(), [](const CProcParmEntry& a, const CProcParmEntry& b) {
-        return a.Material.CompareNoCase(b.Material) < 0;
+    std::vector<int> order(Entries.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+        return Entries[size_t(a)].Material.CompareNoCase(Entries[size_t(b)].Material) < 0;
     });
+    return order;
 }
 
 CString CProcParmCfgModel::CellText(int index, int column) const

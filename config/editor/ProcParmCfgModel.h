@@ -63,11 +63,12 @@ public:
     void Insert();
     void Copy(int index);
     void Delete(int index);
-    // Ascending by process, equal processes by material without case: the order the default
-    // part parameters table shows them in.
-    void SortForDefaultProps();
-    // Ascending by material without case, as the grid shows them.
-    void SortByMaterial();
+    // The entries ascending by process, equal processes by material without case: the order the
+    // default part parameters table shows them in. The list itself keeps the order it was read
+    // in, so that a save changes no order nobody changed.
+    std::vector<CProcParmEntry*> EntriesForDefaultProps();
+    // The entries' indexes ascending by material without case, as the grid shows them.
+    std::vector<int> MaterialOrder() const;
     // The process grid's cells, column 1 to the mode's count: what a cell shows, and storing a
     // typed text (empty when taken, else why not).
     CString CellText(int index, int column) const;

@@ -196,7 +196,7 @@ void CProcParmCfg::OnSetActive()
 void CProcParmCfg::FillGrid()
 {
     filling_ = true;
-    model_.SortByMaterial();
+    rows_ = model_.MaterialOrder();
     const std::vector<CString> headers = model_.ColumnHeaders();
     grid_->clear();
     grid_->setColumnCount(int(headers.size()));
@@ -208,15 +208,17 @@ void CProcParmCfg::FillGrid()
     const QStringList files = libraries ? Items(model_.LibraryChoices()) : QStringList();
     for (int row = 0; row < model_.EntryCount(); ++row)
         for (int column = 1; column <= int(headers.size()); ++column) {
-            const QString text = Q(model_.CellText(row, column));
+            const int entry = rows_[size_t(row)];
+            const QString text = Q(model_.CellText(entry, column));
             if (column == 2 || (column == 4 && libraries)) {
                 auto* list = new QComboBox(grid_);
                 list->addItems(column == 2 ? processes : files);
                 if (list->findText(text) < 0)
                     list->addItem(text);
                 list->setCurrentText(text);
-                QObject::connect(list, &QComboBox::activated, this,
-                                 [this, list, row, column] { model_.StoreCell(row, column, C(list->currentText())); });
+                QObject::connect(list, &QComboBox::activated, this, [this, list, entry, column] {
+                    model_.StoreCell(entry, column, C(list->currentText()));
+                });
                 grid_->setCellWidget(row, column - 1, list);
             } else {
                 grid_->setItem(row, column - 1, new QTableWidgetItem(text));
@@ -239,11 +241,14 @@ void CProcParmCfg::OnCellChanged(QTableWidgetItem* item)
 {
     if (filling_ || !item)
         return;
-    const CString refused = model_.StoreCell(item->row(), item->column() + 1, C(item->text()));
+    const int entry = EntryOfRow(item->row());
+    if (entry < 0)
+        return;
+    const CString refused = model_.StoreCell(entry, item->column() + 1, C(item->text()));
     if (!refused.IsEmpty())
         editor_.Interaction().ShowMessage(refused, MessageKind::warning);
     filling_ = true;
-    item->setText(Q(model_.CellText(item->row(), item->column() + 1)));
+    item->setText(Q(model_.CellText(entry, item->column() + 1)));
     filling_ = false;
 }
 
@@ -259,7 +264,9 @@ void CProcParmCfg::OnArcCellChanged(QTableWidgetItem* item)
     filling_ = false;
 }
 
-int CProcParmCfg::CurrentEntry() const { return grid_->currentRow(); }
+int CProcParmCfg::EntryOfRow(int row) const { return row >= 0 && size_t(row) < rows_.size() ? rows_[size_t(row)] : -1; }
+
+int CProcParmCfg::CurrentEntry() const { return EntryOfRow(grid_->currentRow()); }
 
 void CProcParmCfg::OnInsert()
 {
@@ -277,8 +284,8 @@ void CProcParmCfg::OnCopy()
 
 void CProcParmCfg::OnDelete()
 {
-    const int row = CurrentEntry();
-    model_.Delete(row);
+    const int row = grid_->currentRow();
+    model_.Delete(CurrentEntry());
     FillGrid();
     if (model_.EntryCount() > 0)
         grid_->setCurrentCell(std::min(row, model_.EntryCount() - 1), 0);
@@ -326,9 +333,9 @@ QMenu* CProcParmCfg::MakeRowMenu()
 
 void CProcParmCfg::OnDefaultProps()
 {
-    model_.SortForDefaultProps();
-    if (Hooks.EditDefaultProps)
-        Hooks.EditDefaultProps(this, model_);
+    // Changed properties are the configuration's to save, as any edit of the page.
+    if (Hooks.EditDefaultProps && Hooks.EditDefaultProps(this, model_))
+        editor_.SetModified(true);
     FillGrid();
 }
 

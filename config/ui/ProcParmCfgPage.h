@@ -26,8 +26,9 @@ struct ProcParmHooks {
     std::function<bool(const CString& path)> OpenFile;
     // The control parameter editor of an X code on the page's parameter table; true when changed.
     std::function<bool(QWidget* owner, config::CProcParmCfgModel& page, int xCode)> EditProcessData;
-    // The default part parameters table over the page's entries, in the page's order.
-    std::function<void(QWidget* owner, config::CProcParmCfgModel& page)> EditDefaultProps;
+    // The default part parameters table over the page's entries, in the page's order; whether it
+    // changed an entry's properties.
+    std::function<bool(QWidget* owner, config::CProcParmCfgModel& page)> EditDefaultProps;
 };
 
 // "Process Parameters": the process entries in a grid whose columns follow the machine type, the
@@ -64,6 +65,8 @@ private:
     void FillArcGrid();
     void OnCellChanged(QTableWidgetItem* item);
     void OnArcCellChanged(QTableWidgetItem* item);
+    // The entry a grid row shows (the grid sorts by material; the list keeps its order), or -1.
+    int EntryOfRow(int row) const;
     int CurrentEntry() const;
 
     config::CConfigEditorModel& editor_;
@@ -72,6 +75,7 @@ private:
     QTableWidget* arcGrid_ = nullptr;
     QGroupBox* pathGroup_ = nullptr;
     bool filling_ = false;
+    std::vector<int> rows_;
 };
 
 } // namespace tarnex::ui

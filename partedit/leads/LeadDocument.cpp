@@ -3,9 +3,24 @@
 #include "platform/Path.h"
 #include "platform/StatusCodes.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace tarnex::partedit {
+namespace {
+
+// The number a bar's value stands for: the shortest decimal that reads back as it, so that
+// 1.524 typed in millimetres is 0.06 in., not the float 1.524 divided and drifted to 0.060000002.
+double AsTyped(float value)
+{
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    double typed = value;
+    std::from_chars(text, written.ptr, typed);
+    return typed;
+}
+
+} // namespace
 
 CLeadDocument::CLeadDocument(bool leadIn, bool inch) : inch_(inch)
 {
@@ -51,11 +66,11 @@ void CLeadDocument::StoreSegment()
     s.feed = bar_.Percent ? -bar_.Feed : int(std::floor(bar_.Feed / x + 0.5));
     s.process = bar_.Process;
     s.dwell = bar_.Dwell;
-    s.length = float(bar_.Length / x);
+    s.length = float(AsTyped(bar_.Length) / x);
     s.M45 = bar_.M45;
     s.M67 = bar_.M67;
     if (!IsLeadIn() && startEdited_)
-        lead_.leadOutStartDistance = float(bar_.StartDistance / x);
+        lead_.leadOutStartDistance = float(AsTyped(bar_.StartDistance) / x);
     lead_.notes = bar_.Notes;
 }
 

@@ -141,7 +141,18 @@ void CParmEditModel::ChangePierceSet(int set)
 void CParmEditModel::StoreSet(CParmSet& target)
 {
     table_.modified = 1;
-    Encode(target);
+    // A slot whose value nobody changed keeps what the set held: the display unit is coarser than
+    // some slots (a pressure in tenths of a psi shown in whole kPa), and the way there and back
+    // would move it. Slots the values do not write are left as they are.
+    constexpr int16_t kUnwritten = -32768;
+    CParmSet edited, asRead;
+    edited.fill(kUnwritten);
+    asRead.fill(kUnwritten);
+    Encode(Values, edited);
+    Encode(read_, asRead);
+    for (size_t i = 0; i < target.size(); ++i)
+        if (edited[i] != kUnwritten)
+            target[i] = edited[i] == asRead[i] ? original_[i] : edited[i];
     if (Values.Name == originalName_)
         std::copy_n(original_.begin() + CParmTableFile::kNameFirst, CParmTableFile::kNameValues,
                     target.begin() + CParmTableFile::kNameFirst);
@@ -206,10 +217,14 @@ CRV10ParmEditModel::CRV10ParmEditModel(CParmTableFile& table, int code, bool met
     : CParmEditModel(table, code, metric, rapidPierce, libraryPath)
 {
     Values = DecodeRV10Set(table.values[size_t(Code())], Units(), rapidPierce);
+    read_ = Values;
     UpdateControls();
 }
 
-void CRV10ParmEditModel::Encode(CParmSet& target) const { EncodeRV10Set(Values, Units(), RapidPierce(), target); }
+void CRV10ParmEditModel::Encode(const CParmSetValues& values, CParmSet& target) const
+{
+    EncodeRV10Set(values, Units(), RapidPierce(), target);
+}
 
 std::vector<CParmField> CParmEditModel::Fields()
 {
@@ -322,10 +337,14 @@ CRV30ParmEditModel::CRV30ParmEditModel(CParmTableFile& table, int code, bool dc,
 {
     Values = DecodeRV30Set(table.values[size_t(Code())], Units(), options_);
     RecomputeChannels();
+    read_ = Values;
     UpdateControls();
 }
 
-void CRV30ParmEditModel::Encode(CParmSet& target) const { EncodeRV30Set(Values, Units(), options_, target); }
+void CRV30ParmEditModel::Encode(const CParmSetValues& values, CParmSet& target) const
+{
+    EncodeRV30Set(values, Units(), options_, target);
+}
 
 void CRV30ParmEditModel::RecomputeChannels()
 {

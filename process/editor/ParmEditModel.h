@@ -115,7 +115,9 @@ protected:
     void HideUnless(bool shown, std::initializer_list<int> ids);
     void DisableUnless(bool enabled, std::initializer_list<int> ids);
     void ResetControls();
-    virtual void Encode(CParmSet& target) const = 0;
+    virtual void Encode(const CParmSetValues& values, CParmSet& target) const = 0;
+    // The values as the set held them when the editor opened, in the display unit.
+    CParmSetValues read_;
     // The rapid pierce set in the pierce column: a fixed frequency, duty and mode, its own values.
     void AddRapidFields(std::vector<CParmField>& f, int cool, int airOff, int airOn, double coolMax, double airMax);
     // The pierce mode the column shows: the set's own on set 1, "CW" on set 2, "NONE" on set 3.
@@ -161,7 +163,7 @@ public:
     void UpdateControls() override;
 
 protected:
-    void Encode(CParmSet& target) const override;
+    void Encode(const CParmSetValues& values, CParmSet& target) const override;
 };
 
 class CRV30ParmEditModel : public CParmEditModel {
@@ -210,7 +212,7 @@ public:
     std::pair<int, int> DutyRange(int hz, int mode) const;
 
 protected:
-    void Encode(CParmSet& target) const override;
+    void Encode(const CParmSetValues& values, CParmSet& target) const override;
 
 private:
     CRV30Options options_;

@@ -107,8 +107,10 @@ void CPartPropsGrid::OnEntryClicked(int row)
 {
     if (row < 0 || size_t(row) >= entries_.size() || !entries_[size_t(row)]->Props)
         return;
-    if (EditProps && EditProps(*entries_[size_t(row)]->Props) == tarnex::ui::kIdOk)
+    if (EditProps && EditProps(*entries_[size_t(row)]->Props) == tarnex::ui::kIdOk) {
+        edited_ = true;
         BuildTable();
+    }
 }
 
 void CPartPropsGrid::OnCreatePdf()
@@ -129,11 +131,12 @@ void CPartPropsGrid::OnCreatePdf()
                                   MessageKind::information);
 }
 
-int ShowPartPropsGrid(std::vector<CProcParmEntry*> entries, const CConfigData& config, CLaserReg& settings, bool inches,
-                      QWidget* parent)
+bool ShowPartPropsGrid(std::vector<CProcParmEntry*> entries, const CConfigData& config, CLaserReg& settings,
+                       bool inches, QWidget* parent)
 {
     CPartPropsGrid grid(std::move(entries), config, settings, inches, parent);
-    return grid.DoModal();
+    grid.DoModal();
+    return grid.Edited();
 }
 
 } // namespace tarnex::process::ui

@@ -41,6 +41,8 @@ public:
     std::function<bool(const CString& question)> AskRetry;
     // The PDF written last, empty when none was.
     const CString& WrittenPdf() const { return written_; }
+    // An entry's properties were changed (its dialog closed with OK).
+    bool Edited() const { return edited_; }
 
 private:
     std::vector<CProcParmEntry*> entries_;
@@ -50,10 +52,12 @@ private:
     CPartPropsCells cells_;
     QTableWidget* table_ = nullptr;
     CString written_;
+    bool edited_ = false;
 };
 
-// The entry of the configuration's process page: the table of the entries, modal.
-int ShowPartPropsGrid(std::vector<CProcParmEntry*> entries, const CConfigData& config, CLaserReg& settings, bool inches,
-                      QWidget* parent);
+// The entry of the configuration's process page: the table of the entries, modal; whether it
+// changed an entry's properties.
+bool ShowPartPropsGrid(std::vector<CProcParmEntry*> entries, const CConfigData& config, CLaserReg& settings,
+                       bool inches, QWidget* parent);
 
 } // namespace tarnex::process::ui

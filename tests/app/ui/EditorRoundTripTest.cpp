@@ -4,22 +4,41 @@
 
 #include "tests/app/ui/MainWindowFixture.h"
 
+#include "cad/CadConvertPages.h"
 #include "common/MachineKind.h"
+#include "config/DefaultSheets.h"
+#include "config/DefaultSheetsModel.h"
 #include "config/editor/MachCfgModel.h"
+#include "config/editor/ProcParmCfgModel.h"
 #include "config/ui/ConfigView.h"
+#include "config/ui/DefPartPropsDlg.h"
+#include "config/ui/DefaultSheets.h"
+#include "config/ui/ProcParmCfgPage.h"
+#include "partedit/leads/ui/LeadInBar.h"
+#include "partedit/leads/ui/LeadInFrame.h"
+#include "partedit/leads/ui/LeadWindow.h"
+#include "process/editor/ParmEditModel.h"
 #include "process/editor/ProcPrmPage.h"
 #include "process/editor/RV70FormModel.h"
 #include "process/editor/ui/ProcPrmFrame.h"
+#include "process/editor/ui/ParmEditDlg.h"
+#include "process/editor/ui/PartPropsGrid.h"
 #include "process/editor/ui/ProcPrmPageWidget.h"
 #include "process/editor/ui/RV70ProcPrmFrame.h"
+#include "process/records/ParmTableFile.h"
+#include "platform/StatusCodes.h"
+#include "tests/support/ui/ModalDriver.h"
 #include "tests/support/ui/WidgetDriving.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QProcess>
+#include <QTableWidget>
 #include <QTest>
 
 #include <filesystem>
@@ -35,7 +54,9 @@ namespace fs = std::filesystem;
 using tarnex::app::CMainFrame;
 using tarnex::process::ProcPage;
 
-enum class Editor { Library, RV70, Configuration };
+// The configuration's own pages, and the dialogs its process page opens on the files beside it: the
+// default part properties, the default sheets and the older controls' X-code sets.
+enum class Editor { Library, RV70, Lead, Configuration, PartProperties, DefaultSheets, XCodeSet };
 
 struct CRoundTrip {
     std::string Name;
@@ -49,7 +70,7 @@ struct CRoundTrip {
     const char* Typed;
     // The dump's keys that change: the edited value and what its page derives from it.
     std::set<std::string> Changes;
-    // A configuration: the sample saved with this machine type before it is opened.
+    // A configuration: the sample saved with this machine type before it is opened (none: as it is).
     int MachineType = -1;
 };
 
@@ -65,8 +86,18 @@ std::map<std::string, std::string> Dumped(const fs::path& file)
     std::istringstream in(tool.readAllStandardOutput().toStdString());
     std::string line;
     while (std::getline(in, line))
-        if (const size_t at = line.find(" = "); at != std::string::npos)
-            values[line.substr(0, at)] = line.substr(at + 3);
+        if (const size_t at = line.find(" = "); at != std::string::npos) {
+            const std::string key = line.substr(0, at), value = line.substr(at + 3);
+            // A set's slots one by one, so that a change is told from a drift in another slot.
+            if (key.ends_with(".values")) {
+                std::istringstream listed(value);
+                std::string slot;
+                for (int i = 0; listed >> slot; ++i)
+                    values[key + "[" + std::to_string(i) + "]"] = slot;
+            } else {
+                values[key] = value;
+            }
+        }
     return values;
 }
 
@@ -113,7 +144,11 @@ protected:
         case Editor::RV70:
             window = tarnex::process::ui::LastRV70Window();
             break;
-        case Editor::Configuration:
+        case Editor::Lead:
+            if (auto* frame = tarnex::partedit::LastLeadWindow())
+                window = &frame->Bar();
+            break;
+        default:
             break;
         }
         return tarnex::uitest::Find<QLineEdit>(window, row.Control);
@@ -125,22 +160,120 @@ protected:
     {
         const fs::path folder = dir / "configs";
         fs::create_directories(folder);
-        for (const char* name : {"Sample.CFG", "Sample.PART_PROPS.XML"})
+        for (const char* name : {"Sample.CFG", "Sample.PART_PROPS.XML", "parmtable.dat"})
             fs::copy_file(fs::path(TARNEX_ROOT_DIR) / "data" / "config" / name, folder / name);
-        CConfigData made;
-        made.ConfigFolder = Str(folder);
-        EXPECT_TRUE(made.Load(u"Sample"));
-        made.MachineType = row.MachineType;
-        made.Name = CString::Formatted(u"Type%i", row.MachineType);
-        EXPECT_TRUE(made.Save());
-        file = folder / (made.Name.ToUtf8() + ".CFG");
+        fs::copy_file(fs::path(TARNEX_ROOT_DIR) / "data" / "samples" / "DefaultSheetList.xml",
+                      folder / "DefaultSheetList.xml");
+        CString name = u"Sample";
+        if (row.MachineType >= 0) {
+            CConfigData made;
+            made.ConfigFolder = Str(folder);
+            EXPECT_TRUE(made.Load(u"Sample"));
+            made.MachineType = row.MachineType;
+            made.Name = CString::Formatted(u"Type%i", row.MachineType);
+            // The X-code sets: the table beside the configuration, every entry on the first set.
+            if (row.Kind == Editor::XCodeSet) {
+                // The sample's sets hold no thickness, which the editor refuses to keep: 0.125 in.
+                CParmTableFile table;
+                EXPECT_EQ(table.Read(Str(folder / "parmtable.dat")), tarnex::kStatusSuccess);
+                table.values[1][4] = 1250;
+                EXPECT_EQ(table.Write(Str(folder / "parmtable.dat")), tarnex::kStatusSuccess);
+                made.LibraryPath = Str(folder / "parmtable.dat");
+                for (CProcParmEntry* entry : made.ProcessEntries)
+                    entry->XCode = 1;
+            }
+            EXPECT_TRUE(made.Save());
+            name = made.Name;
+        }
+        file = folder / (name.ToUtf8() + ".CFG");
         Config().ConfigFolder = Str(folder);
-        const tarnex::CFileResult loaded = Config().Load(made.Name);
+        const tarnex::CFileResult loaded = Config().Load(name);
         // The older controls' parameter table (288) is not among the sample's files; the rest loads.
-        EXPECT_TRUE(loaded || loaded.status == 288) << "status " << loaded.status;
+        EXPECT_TRUE(loaded || (loaded.status == 288 && row.Kind != Editor::XCodeSet)) << "status " << loaded.status;
         Frame().Action(CMainFrame::kIdConfiguration)->trigger();
         QMdiSubWindow* window = Frame().ConfigWindow();
         return window ? tarnex::uitest::Find<QLineEdit>(window->widget(), row.Control) : nullptr;
+    }
+
+    // The configuration's process page, shown.
+    tarnex::ui::CProcParmCfg* ProcessPage()
+    {
+        auto* view = dynamic_cast<tarnex::ui::CConfigView*>(Frame().ConfigWindow()->widget());
+        if (!view)
+            return nullptr;
+        for (int i = 0; i < view->Host().PageCount(); ++i) {
+            if (!view->Host().SetActivePage(i))
+                return nullptr;
+            // By dynamic_cast: the page has no meta-object of its own for findChild to tell it by.
+            for (QWidget* child : view->findChildren<QWidget*>())
+                if (auto* page = dynamic_cast<tarnex::ui::CProcParmCfg*>(child))
+                    return view->Host().SetActivePage(view->Host().PageIndex(page)) ? page : nullptr;
+        }
+        return nullptr;
+    }
+
+    // Types the row's value into its control in the dialog the process page opens, and confirms
+    // every dialog on the way with OK.
+    void EditThroughTheProcessPage(const CRoundTrip& row)
+    {
+        tarnex::ui::CProcParmCfg* page = ProcessPage();
+        ASSERT_NE(page, nullptr);
+        const auto type = [&](QWidget* in) {
+            QLineEdit* control = tarnex::uitest::Find<QLineEdit>(in, row.Control);
+            ASSERT_NE(control, nullptr) << "no control " << row.Control;
+            tarnex::uitest::TypeInto(control, QString::fromUtf8(row.Typed));
+            QTest::keyClick(control, Qt::Key_Tab);
+        };
+        const auto ok = [](QWidget* d) { tarnex::uitest::Click(tarnex::uitest::Find(d, tarnex::ui::kIdOk)); };
+        tarnex::uitest::CModalDriver driver;
+        int button = 0;
+        switch (row.Kind) {
+        case Editor::PartProperties:
+            button = tarnex::config::CProcParmCfgModel::kIdDefaultProps;
+            driver.Expect<tarnex::process::ui::CPartPropsGrid>(
+                [&](tarnex::process::ui::CPartPropsGrid* grid) {
+                    emit grid->Table()->verticalHeader()->sectionClicked(0);
+                    grid->accept();
+                },
+                "the default part parameters");
+            driver.Expect<tarnex::ui::CDefPartPropsDlg>(
+                [&](tarnex::ui::CDefPartPropsDlg* d) {
+                    type(d->Pages()->Page(0));
+                    ok(d);
+                },
+                "the first entry's default part properties");
+            break;
+        case Editor::DefaultSheets:
+            button = tarnex::config::CProcParmCfgModel::kIdDefaultSheets;
+            driver.Expect<tarnex::ui::CDefaultSheets>(
+                [&](tarnex::ui::CDefaultSheets* d) {
+                    tarnex::uitest::Find<QListWidget>(d, tarnex::ui::CDefaultSheets::kSheets)->setCurrentRow(0);
+                    tarnex::uitest::Click(tarnex::uitest::Find(d, tarnex::ui::CDefaultSheets::kEdit));
+                    ok(d);
+                },
+                "the default sheets");
+            driver.Expect<tarnex::ui::CNewDefaultSheet>(
+                [&](tarnex::ui::CNewDefaultSheet* d) {
+                    type(d);
+                    ok(d);
+                },
+                "the first default sheet");
+            break;
+        case Editor::XCodeSet:
+            button = tarnex::config::CProcParmCfgModel::kIdEditLibrary;
+            page->Grid().setCurrentCell(0, 0);
+            driver.Expect<tarnex::process::ui::CParmEditDlg>(
+                [&](tarnex::process::ui::CParmEditDlg* d) {
+                    type(d);
+                    ok(d);
+                },
+                "the first entry's X-code set");
+            break;
+        default:
+            FAIL() << "no dialog of the process page";
+        }
+        tarnex::uitest::Click(tarnex::uitest::Find(page, button));
+        EXPECT_TRUE(driver.WaitUntilMet(15000));
     }
 };
 
@@ -152,8 +285,13 @@ TEST_P(EditorRoundTrip, ChangesOnlyTheEditedValueAndWhatItsPageDerives)
     fs::path copy;
     std::map<std::string, std::string> before;
     QLineEdit* control = nullptr;
-    if (row.Kind == Editor::Configuration) {
+    const bool nested =
+        row.Kind == Editor::PartProperties || row.Kind == Editor::DefaultSheets || row.Kind == Editor::XCodeSet;
+    if (row.Kind == Editor::Configuration || nested) {
         control = OpenConfiguration(row, copy);
+        // A dialog of the process page edits the file beside the configuration.
+        if (nested)
+            copy = copy.parent_path() / row.Sample;
         before = Dumped(copy);
     } else {
         const fs::path sample = fs::path(TARNEX_ROOT_DIR) / row.Sample;
@@ -163,10 +301,18 @@ TEST_P(EditorRoundTrip, ChangesOnlyTheEditedValueAndWhatItsPageDerives)
         control = OpenAndFind(row, copy);
     }
     ASSERT_FALSE(before.empty()) << "no dump of " << copy;
-    ASSERT_NE(control, nullptr) << "no control " << row.Control;
-    tarnex::uitest::TypeInto(control, QString::fromUtf8(row.Typed));
-    QTest::keyClick(control, Qt::Key_Tab);
-    if (row.Kind == Editor::Configuration)
+    if (nested) {
+        ASSERT_NO_FATAL_FAILURE(EditThroughTheProcessPage(row));
+    } else {
+        ASSERT_NE(control, nullptr) << "no control " << row.Control;
+        tarnex::uitest::TypeInto(control, QString::fromUtf8(row.Typed));
+        QTest::keyClick(control, Qt::Key_Tab);
+    }
+    // The default sheets are written by their own OK; the configuration has nothing to apply.
+    if (row.Kind == Editor::DefaultSheets)
+        EXPECT_FALSE(
+            tarnex::uitest::Find(Frame().ConfigWindow()->widget(), tarnex::ui::CConfigView::kIdApply)->isEnabled());
+    else if (row.Kind == Editor::Configuration || nested)
         tarnex::uitest::Click(
             tarnex::uitest::Find<QPushButton>(Frame().ConfigWindow()->widget(), tarnex::ui::CConfigView::kIdApply));
     else
@@ -226,6 +372,22 @@ const CRoundTrip kRoundTrips[] = {
      tarnex::process::CRV70FormModel::kFeed,
      "2540",
      {"cutFeedrate"}},
+    {"custom lead, inches",
+     Editor::Lead,
+     "data/leads/tail.ldt",
+     false,
+     ProcPage::Cut,
+     tarnex::partedit::CLeadInBar::kLength,
+     "0.06",
+     {"segment.0.length", "path.element.0"}},
+    {"custom lead, millimetres",
+     Editor::Lead,
+     "data/leads/tail.ldt",
+     true,
+     ProcPage::Cut,
+     tarnex::partedit::CLeadInBar::kLength,
+     "1.524",
+     {"segment.0.length", "path.element.0"}},
 };
 
 // The libraries' rows, then a configuration of every machine type, its travel limit retyped on the
@@ -245,6 +407,35 @@ std::vector<CRoundTrip> EveryRoundTrip()
                             metric ? "2540" : "100",
                             {"TravelMaxX"},
                             type});
+    for (const bool metric : {false, true}) {
+        const std::string unit = metric ? ", millimetres" : ", inches";
+        rows.push_back({"default part properties" + unit,
+                        Editor::PartProperties,
+                        "Sample.PART_PROPS.XML",
+                        metric,
+                        ProcPage::Cut,
+                        tarnex::cad::CGeneralPageModel::kArcTolerance,
+                        metric ? "0.1016" : "0.004",
+                        {"PartProps[5].ArcTolerance"}});
+        rows.push_back({"default sheets" + unit,
+                        Editor::DefaultSheets,
+                        "DefaultSheetList.xml",
+                        metric,
+                        ProcPage::Cut,
+                        CNewDefaultSheetModel::kLength,
+                        metric ? "2438.4" : "96",
+                        {"Sheet[1].Length"}});
+        // An RV-10 control's first set, its cut feedrate retyped.
+        rows.push_back({"X-code set" + unit,
+                        Editor::XCodeSet,
+                        "parmtable.dat",
+                        metric,
+                        ProcPage::Cut,
+                        tarnex::process::CParmEditModel::kFeed,
+                        metric ? "4445" : "175",
+                        {"set.001.values[1]"},
+                        1});
+    }
     return rows;
 }
 

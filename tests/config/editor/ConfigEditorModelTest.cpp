@@ -621,11 +621,13 @@ TEST_F(ConfigEditorTest, ProcessEntriesAndArcClassesAreCheckedAndOrdered)
     EXPECT_EQ(process.CellText(0, 3).ToUtf8(), "0.1997") << "g/mm² on a millimetre display";
     EXPECT_EQ(process.StoreCell(0, 3, u"0.1997").ToUtf8(), "");
     EXPECT_NEAR(process.Entries[0].WeightFactor, 0.284, 1e-4);
-    process.SortForDefaultProps();
     std::vector<std::string> order;
-    for (const CProcParmEntry& e : process.Entries)
-        order.push_back(e.Material.ToUtf8());
+    for (const CProcParmEntry* e : process.EntriesForDefaultProps())
+        order.push_back(e->Material.ToUtf8());
     EXPECT_EQ(order, (std::vector<std::string>{"alum", "Brass", "steel"}));
+    EXPECT_EQ(process.MaterialOrder(), (std::vector<int>{2, 1, 0}));
+    // The list keeps its order for the save.
+    EXPECT_EQ(process.Entries[0].Material.ToUtf8(), "steel");
 
     process.ArcRadius[0] = 0.125f;
     process.ArcRadius[1] = 0.75f;
