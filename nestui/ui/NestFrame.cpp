@@ -193,10 +193,14 @@ void CNestFrame::OnCreateNest()
             graph->Model().SetCurrentIndex(0);
             graph->ShowLayout();
         }
-        if (result != 0 || nest.GridNest)
+        if (result != 0 || nest.GridNest) {
             wait.Close();
-        else
+        } else {
+            // Its Close after the run shares the stop's flag: closing is no stop.
+            const int stopped = nest.CancelRequested;
             wait.WaitForClose();
+            nest.CancelRequested = stopped;
+        }
     }
     if (result == tarnex::nest::kRunRefusedBusy)
         return;
@@ -207,7 +211,11 @@ void CNestFrame::OnCreateNest()
         graph->RefreshLayoutPane();
     if (!nest.NestValid) {
         CloseGraphWindow();
-        Host().Interaction().ShowMessage(StatusText(kNoValidNest), MessageKind::error);
+        // The message says why: which parts were left out, how many and for what.
+        const CString leftOut = nest.LeftOutText();
+        Host().Interaction().ShowMessage(leftOut.IsEmpty() ? StatusText(kNoValidNest)
+                                                           : StatusText(kNoValidNest) + CString(u"\n\n") + leftOut,
+                                         MessageKind::error);
         return;
     }
     Host().ShowStatus(nest.RunEndLine());

@@ -367,6 +367,55 @@ TEST_F(NestWindows, TheEndOfARunNamesThePartsLeftOutInTheStatusAndTheWaitWindow)
         << Frame().statusBar()->currentMessage().toStdString();
 }
 
+// Closing the Nesting Status window after the run is no stop: the status bar keeps the reason
+// the run gave (here the one sheet ran out), not "stopped".
+TEST_F(NestWindows, ClosingTheFinishedStatusWindowLeavesTheRunsReason)
+{
+    CNestFrame* frame = Open(data / "nests" / "sample.nst");
+    ASSERT_NE(frame, nullptr);
+    CNestDocument& doc = frame->NestDocument();
+    doc.Nest().SheetList.GetHead()->Quantity = 1;
+    doc.Nest().PartList.GetHead()->Quantity = 200;
+    tarnex::ui::CWaitDialog::CloseWhenFinished() = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            for (QPushButton* b : w->findChildren<QPushButton*>())
+                if (w->isVisible() && b->text() == QStringLiteral("Close") && w->windowTitle() == "Nesting Status") {
+                    poll.stop();
+                    b->click();
+                    return;
+                }
+    });
+    poll.start();
+    tarnex::uitest::Click(frame->Button(CNestFrame::kCreateNest));
+    poll.stop();
+    tarnex::ui::CWaitDialog::CloseWhenFinished() = true;
+    ASSERT_EQ(doc.Nest().NestValid, 1);
+    const QString status = Frame().statusBar()->currentMessage();
+    EXPECT_TRUE(status.contains(QStringLiteral(" bracket (no sheet left)")) &&
+                !status.contains(QStringLiteral("stopped")))
+        << status.toStdString();
+}
+
+// A run that places nothing says why with its "No valid nest" message: here every part has a
+// grain direction and the only sheet has none.
+TEST_F(NestWindows, ARunThatNestsNothingSaysWhichPartsItLeftOutAndWhy)
+{
+    CNestFrame* frame = Open(data / "nests" / "sample.nst");
+    ASSERT_NE(frame, nullptr);
+    CNestDocument& doc = frame->NestDocument();
+    for (CSheetEntry* sheet : doc.Nest().SheetList)
+        sheet->Grain = tarnex::kGrainNone;
+    answers.AnswerYesNo(true); // nest without the parts that have a grain direction
+    tarnex::uitest::Click(frame->Button(CNestFrame::kCreateNest));
+    EXPECT_EQ(doc.Nest().NestValid, 0);
+    EXPECT_TRUE(AnyMessageHolds("No valid nest was found\n\n22 part(s) not nested:")) << answers.MessageTexts().back();
+    EXPECT_TRUE(AnyMessageHolds("    bracket: 12 of 12, it has a grain direction and no sheet has one"))
+        << answers.MessageTexts().back();
+}
+
 TEST_F(NestWindows, TheRemnantChooserPreviewsSheetsAndStillTakesAFileThatIsNone)
 {
     CSheet good;
