@@ -270,13 +270,53 @@ void CLineRaster::Run(CStroke& stroke, int64_t first, int64_t stop, int64_t v, i
     }
     // A run the joining left empty still lights its first pixel, as the painter's does.
     int64_t from = std::max<int64_t>(first, uLow), to = std::min<int64_t>(std::max(stop, first + 1) - 1, uHigh);
+    if (from > to)
+        return;
+    // The other axis moves one way along the run, so both ends within the clip's rows keep it all
+    // within them, which is the case for nearly every line of a picture.
+    bool inside = true;
     if (step != 0) {
-        // Only the columns near where the line crosses the clip's rows can light a pixel.
-        const double a = double(first) + (double(vLow) * 65536 - double(v)) / double(step);
-        const double b = double(first) + ((double(vHigh) + 1) * 65536 - double(v)) / double(step);
-        from = std::max<int64_t>(from, int64_t(std::floor(std::min(a, b))) - 1);
-        to = std::min<int64_t>(to, int64_t(std::floor(std::max(a, b))) + 1);
+        const int64_t r0 = (v + (from - first) * step) >> 16, r1 = (v + (to - first) * step) >> 16;
+        inside = std::min(r0, r1) >= vLow && std::max(r0, r1) <= vHigh;
+        if (!inside) {
+            // Only the columns near where the line crosses the clip's rows can light a pixel.
+            const double a = double(first) + (double(vLow) * 65536 - double(v)) / double(step);
+            const double b = double(first) + ((double(vHigh) + 1) * 65536 - double(v)) / double(step);
+            from = std::max<int64_t>(from, int64_t(std::floor(std::min(a, b))) - 1);
+            to = std::min<int64_t>(to, int64_t(std::floor(std::max(a, b))) + 1);
+            if (from > to)
+                return;
+        }
     } else if ((v >> 16) < vLow || (v >> 16) > vHigh) {
+        return;
+    }
+    if (dashLength_ == 0) {
+        // Solid: the columns are within the clip already, so at most the other axis is tested,
+        // and a line along an axis is one fill. Most of a large drawing's time is spent here.
+        uint32_t* const origin = bits_ + ptrdiff_t(shiftY_) * stride_ + shiftX_;
+        const uint32_t colour = colour_;
+        if (step == 0) {
+            const int64_t r = v >> 16;
+            if (!steep) {
+                std::fill(origin + ptrdiff_t(r) * stride_ + from, origin + ptrdiff_t(r) * stride_ + to + 1, colour);
+                return;
+            }
+            for (int64_t c = from; c <= to; ++c)
+                origin[ptrdiff_t(c) * stride_ + r] = colour;
+            return;
+        }
+        int64_t at = v + (from - first) * step;
+        const ptrdiff_t alongU = steep ? stride_ : 1, alongV = steep ? 1 : stride_;
+        if (inside) {
+            for (int64_t c = from; c <= to; ++c, at += step)
+                origin[ptrdiff_t(c) * alongU + ptrdiff_t(at >> 16) * alongV] = colour;
+            return;
+        }
+        for (int64_t c = from; c <= to; ++c, at += step) {
+            const int64_t r = at >> 16;
+            if (r >= vLow && r <= vHigh)
+                origin[ptrdiff_t(c) * alongU + ptrdiff_t(r) * alongV] = colour;
+        }
         return;
     }
     const std::vector<int>& ends = reversed ? reverseEnds_ : dashEnds_;
