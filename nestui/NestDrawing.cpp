@@ -99,8 +99,10 @@ CNestDrawing::CNestDrawing(const CNest& nest, const CNestPens& pens, CNestDrawOp
 void CNestDrawing::SetPlacement(double scale, double originX, double originY)
 {
     // The flattened lines hold for one scale: arcs take more chords the larger they are drawn.
-    if (scale != scale_)
+    if (scale != scale_) {
         lines_.clear();
+        shaded_.clear();
+    }
     scale_ = scale;
     originX_ = originX;
     originY_ = originY;
@@ -286,6 +288,31 @@ const CPartLines& CNestDrawing::LinesOf(CDrawSurface& dc, const CPart& part, con
     return lines_.emplace(key, std::move(sorted)).first->second;
 }
 
+const CNestDrawing::CShadedPaths& CNestDrawing::ShadedOf(CDrawSurface& dc, const CPart& part,
+                                                         const CPartInstance& instance, uint32_t fill) const
+{
+    const CShadedKey key{{&part, instance.Angle, instance.Mirror}, fill};
+    if (auto it = shaded_.find(key); it != shaded_.end())
+        return it->second;
+    CShadedPaths paths;
+    std::vector<draw::CCapturedLine> lines;
+    {
+        CSurfaceState keep(dc);
+        CTransform2D t;
+        t.Set(scale_, 0, 0, instance.Angle, instance.Mirror);
+        dc.SetPathCapture(&paths.Paths);
+        dc.SetCapture(&lines);
+        part.DrawShaded(dc, fill, kSheetFill, t, false, options_.ProcessColours);
+        dc.SetCapture(nullptr);
+        dc.SetPathCapture(nullptr);
+    }
+    // A part that also draws single lines (an outline drawn first) is drawn straight, in order.
+    paths.Kept = lines.empty();
+    if (!paths.Kept)
+        paths.Paths.clear();
+    return shaded_.emplace(key, std::move(paths)).first->second;
+}
+
 void CNestDrawing::DrawPartLines(CDrawSurface& dc, const CPart& part, const CTransform2D& t, const CPen* fixed) const
 {
     const tarnex::part::CPartServices& services = part.Services();
@@ -415,8 +442,13 @@ void CNestDrawing::DrawInstance(CDrawSurface& dc, const CPart& part, const CPart
     dc.SetTransform(t);
     if (options_.Style == 2)
         part.DrawAntialiased(dc, fill, kSheetFill, t, false, options_.ProcessColours);
-    else
+    else if (const CShadedPaths& shaded = ShadedOf(dc, part, instance, fill); shaded.Kept) {
+        const QPoint at = Anchor(instance);
+        for (const draw::CCapturedPath& path : shaded.Paths)
+            dc.DrawCaptured(path, at);
+    } else {
         part.DrawShaded(dc, fill, kSheetFill, t, false, options_.ProcessColours);
+    }
     if (erase)
         return;
     // The parts placed inside this one's holes are drawn over it again.

@@ -62,7 +62,8 @@ struct CPartLines {
 // cutoffs, the common edges, and the table lines of a layout cut in two positions. Instances
 // whose box is not visible are left out. In lines, each part is flattened once for each angle
 // and mirror it is placed at and drawn shifted from there: a drawing is made for one paint, and
-// keeps what it flattened while its scale and options stay.
+// keeps what it flattened while its scale and options stay. Shaded, each part is likewise made
+// into filled paths once for each angle, mirror and colour.
 class CNestDrawing {
 public:
     // Grey of the sheet, of its voids, and the green of a selected part.
@@ -83,6 +84,7 @@ public:
     {
         options_ = options;
         lines_.clear();
+        shaded_.clear();
     }
     const CNestDrawOptions& Options() const { return options_; }
     // The part of the picture to draw, in logical units, when the caller knows it: instances are
@@ -164,6 +166,21 @@ private:
         }
     };
     mutable std::map<CLinesKey, CPartLines> lines_;
+    // Shaded style: a part's filled paths at one angle, mirror and fill colour, relative to its
+    // anchor; none kept (drawn straight) for a part that draws more than paths.
+    struct CShadedKey {
+        CLinesKey Lines;
+        uint32_t Fill = 0;
+        bool operator<(const CShadedKey& o) const { return Lines < o.Lines || (!(o.Lines < Lines) && Fill < o.Fill); }
+    };
+    struct CShadedPaths {
+        bool Kept = false;
+        std::vector<draw::CCapturedPath> Paths;
+    };
+    // The instance's shaded paths, flattened on first use.
+    const CShadedPaths& ShadedOf(draw::CDrawSurface& dc, const CPart& part, const CPartInstance& instance,
+                                 uint32_t fill) const;
+    mutable std::map<CShadedKey, CShadedPaths> shaded_;
     mutable draw::CPolylineRuns shifted_;
 };
 

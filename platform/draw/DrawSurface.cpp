@@ -545,8 +545,63 @@ void CDrawSurface::EndPath()
     path_ = QPainterPath();
 }
 
+void CDrawSurface::DrawCaptured(const CCapturedPath& path, QPoint shift)
+{
+    SelectPen(path.Pen);
+    SelectBrush(path.Brush);
+    if (record_ || !Direct() || pathCapture_) {
+        finished_ = path.Path.translated(shift);
+        if (path.Filled)
+            StrokeAndFillPath();
+        else
+            StrokePath();
+        return;
+    }
+    // As StrokeAndFillPath and StrokePath draw the path moved, from what was made of it once.
+    Flush();
+    if (path.Filled)
+        Fill(path.Closed.translated(shift));
+    size_t at = 0;
+    for (const int count : path.Counts) {
+        shiftedFigure_.clear();
+        for (size_t i = at; i < at + size_t(count); ++i)
+            shiftedFigure_.push_back(path.Points[i] + shift);
+        raster_->PathFigure(shiftedFigure_.data(), shiftedFigure_.size());
+        at += size_t(count);
+    }
+}
+
+void CDrawSurface::Capture(bool filled)
+{
+    CCapturedPath kept{pen_, brush_, finished_, filled, {}, {}, {}};
+    if (filled)
+        kept.Closed = ClosedFigures(finished_);
+    for (int i = 0; i < finished_.elementCount(); ++i) {
+        const QPainterPath::Element e = finished_.elementAt(i);
+        if (e.isMoveTo() || kept.Counts.empty())
+            kept.Counts.push_back(0);
+        kept.Points.emplace_back(qRound(e.x), qRound(e.y));
+        ++kept.Counts.back();
+    }
+    pathCapture_->push_back(std::move(kept));
+    finished_ = QPainterPath();
+}
+
+QPainterPath CDrawSurface::ClosedFigures(const QPainterPath& path)
+{
+    QPainterPath closed;
+    closed.setFillRule(Qt::OddEvenFill);
+    for (const QPolygonF& figure : path.toSubpathPolygons())
+        closed.addPolygon(figure);
+    return closed;
+}
+
 void CDrawSurface::StrokePath()
 {
+    if (pathCapture_) {
+        Capture(false);
+        return;
+    }
     Flush();
     RecordPath(DrawKind::StrokePath);
     if (Direct())
@@ -558,14 +613,14 @@ void CDrawSurface::StrokePath()
 
 void CDrawSurface::StrokeAndFillPath()
 {
+    if (pathCapture_) {
+        Capture(true);
+        return;
+    }
     Flush();
     RecordPath(DrawKind::StrokeAndFillPath);
     // Every figure of the path is closed for the fill, as a filled path closes its figures.
-    QPainterPath closed;
-    closed.setFillRule(Qt::OddEvenFill);
-    for (const QPolygonF& figure : finished_.toSubpathPolygons())
-        closed.addPolygon(figure);
-    Fill(closed);
+    Fill(ClosedFigures(finished_));
     if (Direct())
         StrokeDirect(finished_);
     else

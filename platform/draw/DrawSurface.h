@@ -88,6 +88,20 @@ struct CBrush {
     uint32_t Colour = 0xFFFFFF;
 };
 
+// A path as StrokePath or StrokeAndFillPath was about to draw it, in logical units, with its pen
+// and brush, kept to be drawn again shifted.
+struct CCapturedPath {
+    CPen Pen;
+    CBrush Brush;
+    QPainterPath Path;
+    bool Filled = false;
+    // What drawing it needs, made once: the path with its figures closed, for the fill, and the
+    // figures' points, for the outline.
+    QPainterPath Closed;
+    std::vector<QPoint> Points;
+    std::vector<int> Counts;
+};
+
 // The one drawing surface of the program over a QPainter, for views, thumbnails, printing and PDF.
 // Drawing is in logical units, integers with y up, which the mapping turns into device pixels;
 // model coordinates (inches) reach logical units through the placement transform, rounded to the
@@ -120,6 +134,12 @@ public:
     // instead of drawn or recorded, so that a drawing made of lines can be flattened once and
     // drawn again shifted (none: they are drawn again). The list is borrowed.
     void SetCapture(std::vector<CCapturedLine>* lines) { capture_ = lines; }
+    // While a list is set, paths stroked (and filled) are kept there instead of drawn or recorded,
+    // so that a part drawn as filled paths can be flattened once and drawn again shifted. The list
+    // is borrowed.
+    void SetPathCapture(std::vector<CCapturedPath>* paths) { pathCapture_ = paths; }
+    // A kept path drawn as it would have been, moved by whole logical units, in its pen and brush.
+    void DrawCaptured(const CCapturedPath& path, QPoint shift);
     // Lines and points in a pen one pixel wide (its dots and dashes too), drawn without
     // anti-aliasing, and rectangles filled without a pen, are written straight into the target's
     // pixels, which are those of the
@@ -206,6 +226,9 @@ private:
     bool Direct() const { return raster_ && directPen_ && !antialias_; }
     void UpdateRaster();
     void StrokeDirect(const QPainterPath& path);
+    void Capture(bool filled);
+    // The path with each figure closed, as a filled path closes its figures.
+    static QPainterPath ClosedFigures(const QPainterPath& path);
     // Fills with the brush (the path in logical units).
     void Fill(const QPainterPath& path);
     void StrokeSegment(QPoint a, QPoint b);
@@ -232,6 +255,8 @@ private:
     QPainterPath finished_;
     CDrawRecord* record_ = nullptr;
     std::vector<CCapturedLine>* capture_ = nullptr;
+    std::vector<CCapturedPath>* pathCapture_ = nullptr;
+    std::vector<QPoint> shiftedFigure_;
     CRasterTarget rasterTarget_;
     std::optional<CLineRaster> raster_;
     // The pen is one device pixel wide.
