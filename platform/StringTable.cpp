@@ -321,6 +321,9 @@ constexpr Entry kEntries[] = {
     // Process library files and records
     {7201, "The program would call two subprograms by one number.  Nothing was written."},
     {7202, "The NC program was not written: this writer does not write %s yet."},
+    {7203, "The NC program was not written: %s lies in both positions of repositioned sheet %i, and neither "
+           "position reaches all of it.  Allow divided paths in the reposition settings, or move the part into one "
+           "position."},
     // Documents
     {7220, "Unable to open the file."},
     {7221, "An error occurred writing the file.  Make sure the destination drive is not full or write protected."},

@@ -123,11 +123,16 @@ int CCncWriter::SplitPartsAtReposition(const CNestLayout& layout)
         for (const CPartInstance* inst : list->Instances) {
             if (inst->Sequence < 1 || inst->Sequence2 < 1)
                 continue;
-            if (!c.RepoAllowDividedPaths)
-                return NotWritten(u"parts cut in both positions of a repositioned sheet without divided paths");
             const CPart* part = FindPart(list->Part);
             if (!part)
                 return kNcPartNotFound;
+            // Neither position reaches all of such a part: its outline can only be cut in pieces.
+            if (!c.RepoAllowDividedPaths) {
+                messageStatus_ = kNcPartAcrossReposition;
+                messageText_ = CString::Formatted(TableText(kNcPartAcrossReposition), FileStemOf(part->FileName),
+                                                  static_cast<int>(layout.Num));
+                return kNcPartAcrossReposition;
+            }
             const auto& services = part->Services();
             CTransform2D t;
             t.Set(1, inst->XMatrix, inst->YMatrix, inst->Angle, inst->Mirror);

@@ -21,6 +21,9 @@ inline constexpr int kNcXTravel = 7021;
 inline constexpr int kNcSubprogramNumberReused = 7201;
 // A nest that needs output this writer does not write yet; refused rather than written wrong.
 inline constexpr int kNcNotWritten = 7202;
+// A part of a repositioned sheet that lies in both positions, on a configuration that does not
+// divide paths at the reposition line.
+inline constexpr int kNcPartAcrossReposition = 7203;
 
 // The macro variables a sheet's cutoffs read its width and length from.
 inline constexpr int kSheetWidthVariable = 120;

@@ -537,7 +537,11 @@ TEST(Reposition, TwoSheetPositionsWithTheStopBetween)
         }
         if (k.across && !k.divided) {
             ASSERT_TRUE(tarnex::AtomicSaveFile(s.Path("out.cnc"), "O1\r\n"));
-            EXPECT_EQ(s.Write("out.cnc"), 7202);
+            EXPECT_EQ(s.Write("out.cnc"), 7203);
+            ASSERT_FALSE(s.interaction.messages.empty());
+            EXPECT_NE(s.interaction.messages[0].ToUtf8().find("plate lies in both positions of repositioned sheet 1"),
+                      std::string::npos)
+                << s.interaction.messages[0].ToUtf8();
             EXPECT_EQ(ReadAll(s.Path("out.cnc")), "O1\r\n");
             continue;
         }

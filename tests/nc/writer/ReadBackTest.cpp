@@ -122,6 +122,29 @@ void Reposition(Sample& s)
     cut.SecondSeq = 1;
 }
 
+// The first plate of the second position reaches past both: cut in two pieces at the split
+// line, one in each position.
+void RepositionAcross(Sample& s)
+{
+    Reposition(s);
+    s.config.RepoAllowDividedPaths = 1;
+    // The generic post and the V.E. dialect cut the sheet in one position, on a table that
+    // reaches all of it.
+    if (s.config.MachineType == 11 || s.config.MachineType == 15)
+        return;
+    // The first position reaches X28, the second from X26: the split line is X27. The reference
+    // lines lie where both positions reach them.
+    s.config.TravelMaxX = 28;
+    s.config.RepoCornerX = 20;
+    CNestLayout& layout = *s.nest->LayoutList.GetHead();
+    layout.IndexDistance = 26;
+    layout.FirstPosParts = 3;
+    for (CInstanceList* list : layout.InstanceLists)
+        for (CPartInstance* inst : list->Instances)
+            if (inst->Sequence2 == 1)
+                inst->Sequence = 3;
+}
+
 void Grid(Sample& s)
 {
     Subprograms(s, true, false);
@@ -171,6 +194,7 @@ const std::vector<Case>& Cases()
         {"etched-text", [](Sample& s) { s.AddEtchedText(); }},
         {"slat-saver", SlatSaver, true},
         {"reposition", Reposition, false, false, true},
+        {"reposition-across", RepositionAcross, false, false, true},
         {"grid", Grid},
         {"grid-macro-executor",
          [](Sample& s) {
