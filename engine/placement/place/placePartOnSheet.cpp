@@ -327,6 +327,16 @@ int placeFitType1(placeCall& call)
         if (!found)
             found = placeFindLowestRow(worker, sheet, call.records, params, call.first, call.last, startRow,
                                        call.rowLimit, placed, &index, &row, &column);
+        if (!found && !worker.stopRequested && call.rowLimit < call.last.row) {
+            // Nothing starts at or below the row over the copies placed (on an empty sheet, its
+            // first row): a copy that fits the sheet starts higher up, past a notch or a defect,
+            // rather than the part being left off a sheet it fits.
+            const int below = call.rowLimit;
+            call.rowLimit = call.last.row;
+            found = placeFindLowestRow(worker, sheet, call.records, params, call.first, call.last, startRow,
+                                       call.rowLimit, placed, &index, &row, &column);
+            if (!found) call.rowLimit = below;
+        }
         if (worker.stopRequested) return 1; // the run stops without reading the count
         if (!found) break;
         if (params.guillotine && worker.guillotine) {
