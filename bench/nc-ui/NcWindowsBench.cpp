@@ -97,7 +97,7 @@ void BM_PlotWindowOpen(benchmark::State& state)
     CConfigData config;
     for (auto _ : state) {
         CBenchHost host;
-        auto doc = std::make_unique<tarnex::nc::ui::CPlotWindowDoc>(LoadPlot());
+        auto doc = std::make_unique<tarnex::nc::CPlotWindowDoc>(LoadPlot());
         auto frame = std::make_unique<tarnex::nc::ui::CPlotFrame>(*doc, host, settings, config);
         frame->resize(1920, 1080);
         frame->PlotView()->OnInitialUpdate();

@@ -27,7 +27,7 @@
 #include "nestui/NestGraphModel.h"
 #include "nestui/ui/NestGraphView.h"
 #include "part/Part.h"
-#include "partedit/editor/ui/PartDocument.h"
+#include "partedit/editor/PartDocument.h"
 #include "partedit/editor/ui/PartView.h"
 #include "platform/StatusCodes.h"
 #include "tests/support/TempFolder.h"
@@ -129,7 +129,7 @@ struct CLayoutSetup {
     tarnex::nest::CNestServices services;
     std::unique_ptr<tarnex::nestui::CNestDocument> doc;
     std::unique_ptr<tarnex::nestui::CNestGraphModel> model;
-    tarnex::nestui::ui::CNestGraphDoc graphDoc;
+    tarnex::nestui::CNestGraphDoc graphDoc;
     std::unique_ptr<tarnex::nestui::ui::CNestGraphView> view;
     CNestLayout* layout = nullptr;
 
@@ -337,7 +337,7 @@ struct CPlotSetup {
     CLaserReg settings;
     CConfigData config;
     tarnex::test::TempFolder folder{"bench-graphic-views-plot"};
-    std::unique_ptr<tarnex::nc::ui::CPlotWindowDoc> doc;
+    std::unique_ptr<tarnex::nc::CPlotWindowDoc> doc;
     std::unique_ptr<tarnex::nc::ui::CPlotView> view;
 
     CPlotSetup()
@@ -351,7 +351,7 @@ struct CPlotSetup {
         tarnex::nc::GlobalInterpreter().SetConfig(&config);
         auto plot = std::make_unique<tarnex::nc::CPlotDoc>();
         plot->Load(programs);
-        doc = std::make_unique<tarnex::nc::ui::CPlotWindowDoc>(std::move(plot));
+        doc = std::make_unique<tarnex::nc::CPlotWindowDoc>(std::move(plot));
         view = std::make_unique<tarnex::nc::ui::CPlotView>(*doc, settings);
         Show(*view);
     }

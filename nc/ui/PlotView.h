@@ -1,6 +1,7 @@
 #pragma once
 
 #include "nc/editor/PlotPaneModel.h"
+#include "nc/editor/PlotWindowDoc.h"
 #include "nc/interpreter/plot/PlotDoc.h"
 #include "platform/ui/DataTip.h"
 #include <QPrinter>
@@ -12,24 +13,6 @@
 class CLaserReg;
 
 namespace tarnex::nc::ui {
-
-// The plot window's kind: a plot has no file.
-inline constexpr int kPlotTemplateId = 7104;
-
-// The document of a plot window: the interpreted program, shown sheet by sheet; it is never
-// saved.
-class CPlotWindowDoc : public tarnex::ui::CGraphDoc {
-public:
-    explicit CPlotWindowDoc(std::unique_ptr<CPlotDoc> plot);
-    CPlotDoc& Plot() { return *plot_; }
-    const CPlotDoc& Plot() const { return *plot_; }
-    bool CanSave() const override { return false; }
-    // The drawing's box from the plot's current sheet.
-    void TakeExtents();
-
-private:
-    std::unique_ptr<CPlotDoc> plot_;
-};
 
 // The hover tip of the plot: the move under the mouse.
 class CPlotTip : public tarnex::ui::TFXDataTip {

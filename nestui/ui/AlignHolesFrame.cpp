@@ -84,22 +84,6 @@ private:
 
 } // namespace
 
-// The hole-alignment window's template: no file, the number its help and its kept size go by.
-constexpr int kAlignHolesTemplateId = 111;
-
-CAlignHolesDoc::CAlignHolesDoc(const CNest& nest, const CNestLayout& layout)
-    : tarnex::ui::CGraphDoc(kAlignHolesTemplateId), nest_(nest), layout_(layout)
-{
-    SetTitle(u"Probe Hole Locations");
-    if (const CSheetEntry* sheet = nest.FindSheetEntry(layout.Sheet)) {
-        SheetMaxX = sheet->Length, SheetMaxY = sheet->Width;
-    } else {
-        SheetMaxX = layout.SheetLength, SheetMaxY = layout.SheetWidth;
-    }
-    MinX = 0, MinY = 0, MaxX = SheetMaxX, MaxY = SheetMaxY;
-    Width = std::max(SheetMaxX, 1e-3), Height = std::max(SheetMaxY, 1e-3);
-}
-
 CAlignHolesView::CAlignHolesView(CAlignHolesDoc& doc, const CLaserReg& settings, const CConfigData& config)
     : tarnex::ui::CGraphView(&doc), doc_(doc), config_(config)
 {

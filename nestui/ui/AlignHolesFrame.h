@@ -1,6 +1,7 @@
 #pragma once
 
 #include "nc/writer/NcWriterServices.h"
+#include "nestui/AlignHolesDoc.h"
 #include "nestui/AlignHolesModel.h"
 #include "platform/ui/GraphView.h"
 
@@ -15,20 +16,6 @@ class CLaserReg;
 class QLineEdit;
 
 namespace tarnex::nestui::ui {
-
-// The hole-alignment window's document: the layout whose probe holes are confirmed.
-class CAlignHolesDoc : public tarnex::ui::CGraphDoc {
-public:
-    CAlignHolesDoc(const CNest& nest, const CNestLayout& layout);
-    bool CanSave() const override { return false; }
-    const CNest& Nest() const { return nest_; }
-    const CNestLayout& Layout() const { return layout_; }
-    double SheetMaxX = 0, SheetMaxY = 0;
-
-private:
-    const CNest& nest_;
-    const CNestLayout& layout_;
-};
 
 class CAlignHolesFrame;
 

@@ -19,10 +19,13 @@ namespace tarnex::ui {
 class CSortingListCtrl;
 }
 
+namespace tarnex::nestui {
+class CNestGraphDoc;
+}
+
 namespace tarnex::nestui::ui {
 
 class CNestFrame;
-class CNestGraphDoc;
 class CNestGraphView;
 
 // The layout editor's dialogs that belong to other windows: "Edit Part(s)" opens each part file

@@ -2,6 +2,7 @@
 
 #include "nest/run/NestRun.h"
 #include "nestui/LayoutEditor.h"
+#include "nestui/NestGraphDoc.h"
 #include "nestui/NestDrawing.h"
 #include "nestui/SequenceAnimation.h"
 #include "platform/ui/GraphView.h"
@@ -21,14 +22,6 @@ class CNestGraphModel;
 namespace tarnex::nestui::ui {
 
 class CLayoutDialogs;
-
-// The layout window's document: no file of its own; Save and Save As are the nest's.
-class CNestGraphDoc : public tarnex::ui::CGraphDoc {
-public:
-    static constexpr int kTemplateId = 112;
-    CNestGraphDoc() : CGraphDoc(kTemplateId) {}
-    bool CanSave() const override { return false; }
-};
 
 // The view of one layout, drawn through the layout drawing and culled by the damaged area. While
 // a nest run places parts it shows the sheet being filled: each placed part repaints its own box.

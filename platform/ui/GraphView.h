@@ -2,6 +2,7 @@
 
 #include "platform/Commands.h"
 #include "platform/Document.h"
+#include "platform/GraphDoc.h"
 #include "platform/Interaction.h"
 #include "platform/draw/DrawSurface.h"
 #include "platform/draw/ViewMapping.h"
@@ -41,14 +42,6 @@ enum : int {
     kIdSaveAsBitmap = tarnex::kIdViewSaveAsBitmap,
     kIdFilePrint = tarnex::kIdFilePrint,
     kIdFilePrintPreview = tarnex::kIdFilePrintPreview,
-};
-
-// The drawing's box in model inches; a new document holds an empty box that any point widens.
-class CGraphDoc : public CDocumentBase {
-public:
-    explicit CGraphDoc(int templateId = 0) : CDocumentBase(templateId) {}
-    double MinX = 1e10, MaxX = -1e10, MinY = 1e10, MaxY = -1e10;
-    double Width = 1.0, Height = 1.0;
 };
 
 // A box in model inches.

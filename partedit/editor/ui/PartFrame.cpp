@@ -9,7 +9,7 @@
 #include "partedit/editor/PartPrintLayout.h"
 #include "partedit/editor/SelectionMethods.h"
 #include "partedit/editor/ui/PaneWidget.h"
-#include "partedit/editor/ui/PartDocument.h"
+#include "partedit/editor/PartDocument.h"
 #include "partedit/editor/PartEditCommands.h"
 #include "partedit/editor/PartEditController.h"
 #include "partedit/editor/ui/PartEditDialogs.h"

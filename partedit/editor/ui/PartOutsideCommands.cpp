@@ -11,7 +11,7 @@
 #include "partedit/editor/GeneralPanes.h"
 #include "partedit/editor/PartMailFiles.h"
 #include "partedit/editor/ui/PaneWidget.h"
-#include "partedit/editor/ui/PartDocument.h"
+#include "partedit/editor/PartDocument.h"
 #include "partedit/editor/ui/PartFrame.h"
 #include "partedit/editor/ui/PartView.h"
 #include "partedit/editor/ui/PartOutsideServices.h"

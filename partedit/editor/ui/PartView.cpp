@@ -12,7 +12,7 @@
 #include "partedit/editor/PartHoverTip.h"
 #include "partedit/editor/PartStatusText.h"
 #include "partedit/editor/SelectionMethods.h"
-#include "partedit/editor/ui/PartDocument.h"
+#include "partedit/editor/PartDocument.h"
 #include "partedit/editor/PartEditCommands.h"
 #include "platform/ui/QtText.h"
 

@@ -1,6 +1,6 @@
 #include "partedit/editor/ui/PartWindow.h"
 
-#include "partedit/editor/ui/PartDocument.h"
+#include "partedit/editor/PartDocument.h"
 #include "partedit/editor/ui/PartFrame.h"
 #include "platform/Interaction.h"
 #include "platform/StatusCodes.h"

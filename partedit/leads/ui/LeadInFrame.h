@@ -1,6 +1,6 @@
 #pragma once
 
-#include "partedit/leads/ui/LeadInDoc.h"
+#include "partedit/leads/LeadInDoc.h"
 #include "platform/ui/GraphView.h"
 
 class CConfigData;

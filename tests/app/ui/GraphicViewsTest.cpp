@@ -212,7 +212,7 @@ protected:
                  if (!nest || nest->NestDocument().Nest().LayoutList.IsEmpty())
                      return o;
                  const CNest& n = nest->NestDocument().Nest();
-                 alignDoc_ = std::make_unique<tarnex::nestui::ui::CAlignHolesDoc>(n, *n.LayoutList.GetHead());
+                 alignDoc_ = std::make_unique<tarnex::nestui::CAlignHolesDoc>(n, *n.LayoutList.GetHead());
                  auto* frame = new tarnex::nestui::ui::CAlignHolesFrame(*alignDoc_, Frame(), Settings(), Config(),
                                                                         Config().TravelMinX, Config().TravelMaxX);
                  const tarnex::nestui::CProbeHole holes[2] = {{10, 10, 0.5}, {20, 10, 0.5}};
@@ -270,7 +270,7 @@ protected:
         return o;
     }
 
-    std::unique_ptr<tarnex::nestui::ui::CAlignHolesDoc> alignDoc_;
+    std::unique_ptr<tarnex::nestui::CAlignHolesDoc> alignDoc_;
     std::unique_ptr<tarnex::nestui::ui::CAlignHolesFrame> alignFrame_;
 };
 

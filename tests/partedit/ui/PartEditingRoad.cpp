@@ -10,7 +10,7 @@
 #include "part/Part.h"
 #include "partedit/dialogs/ui/LeadEdit.h"
 #include "partedit/editor/GeneralPanes.h"
-#include "partedit/editor/ui/PartDocument.h"
+#include "partedit/editor/PartDocument.h"
 #include "partedit/editor/ui/PartWindow.h"
 #include "tests/partedit/ui/PartRoadSupport.h"
 

@@ -41,7 +41,7 @@ namespace {
 class CPlateView : public CGraphView {
 public:
     bool measurable = true;
-    explicit CPlateView(CGraphDoc* doc) : CGraphView(doc) {}
+    explicit CPlateView(tarnex::CGraphDoc* doc) : CGraphView(doc) {}
     bool CanMeasure() const override { return measurable; }
     uint32_t GetBackColor() const override { return 0xFFFFFF; }
     int SnapPoint(QPoint device, int, double tolerance, double& x, double& y) override
@@ -107,7 +107,7 @@ protected:
 
     tarnex::test::CMessageRecorder messages;
     tarnex::ui::test::CTestDocumentHost host{messages};
-    CGraphDoc doc;
+    tarnex::CGraphDoc doc;
     CPlateView* view = nullptr;
     CGraphFrm* frame = nullptr;
 };
@@ -379,7 +379,7 @@ namespace {
 // labels, each culled to what the surface shows, as the program's views cull.
 class CDenseView : public CPlateView {
 public:
-    explicit CDenseView(CGraphDoc* doc) : CPlateView(doc) {}
+    explicit CDenseView(tarnex::CGraphDoc* doc) : CPlateView(doc) {}
     int draws = 0;
     void OnDraw(tarnex::draw::CDrawSurface& surface) override
     {

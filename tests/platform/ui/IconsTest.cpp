@@ -61,7 +61,7 @@ TEST(Icons, TheCommandsOfFramesAndViewsHavePictures)
     test::EnsureApplication();
     tarnex::CHeadlessInteraction messages;
     test::CTestDocumentHost host(messages);
-    CGraphDoc doc;
+    tarnex::CGraphDoc doc;
     auto* view = new CGraphView(&doc);
     CGraphFrm frame(doc, host, view);
     std::set<std::string> names;

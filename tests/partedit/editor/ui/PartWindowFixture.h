@@ -4,7 +4,7 @@
 #include "app/ui/MainFrame.h"
 #include "config/LaserReg.h"
 #include "partedit/editor/ui/PaneWidget.h"
-#include "partedit/editor/ui/PartDocument.h"
+#include "partedit/editor/PartDocument.h"
 #include "partedit/editor/ui/PartFrame.h"
 #include "partedit/editor/ui/PartView.h"
 #include "partedit/editor/ui/PartWindow.h"

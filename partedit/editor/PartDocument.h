@@ -1,7 +1,7 @@
 #pragma once
 
 #include "part/Part.h"
-#include "platform/ui/GraphView.h"
+#include "platform/GraphDoc.h"
 
 #include <functional>
 
@@ -12,7 +12,7 @@ inline constexpr int kPartTemplateId = 106;
 
 // The document of one open part file: the part, read and written by the part file's reader and
 // writer, and the drawing box kept equal to the part's bounds.
-class CPartDocument : public ui::CGraphDoc {
+class CPartDocument : public tarnex::CGraphDoc {
 public:
     explicit CPartDocument(const tarnex::part::CPartServices& services);
 

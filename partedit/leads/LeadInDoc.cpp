@@ -1,4 +1,4 @@
-#include "partedit/leads/ui/LeadInDoc.h"
+#include "partedit/leads/LeadInDoc.h"
 
 #include "platform/StatusCodes.h"
 
@@ -8,7 +8,7 @@
 namespace tarnex::partedit {
 
 CLeadInDoc::CLeadInDoc(bool leadIn, bool inch)
-    : ui::CGraphDoc(leadIn ? kLeadInTemplateId : kLeadOutTemplateId), model_(leadIn, inch)
+    : tarnex::CGraphDoc(leadIn ? kLeadInTemplateId : kLeadOutTemplateId), model_(leadIn, inch)
 {
     UpdateExtents();
 }

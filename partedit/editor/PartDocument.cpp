@@ -1,4 +1,4 @@
-#include "partedit/editor/ui/PartDocument.h"
+#include "partedit/editor/PartDocument.h"
 
 #include "platform/StatusCodes.h"
 
@@ -7,7 +7,7 @@
 namespace tarnex::partedit {
 
 CPartDocument::CPartDocument(const tarnex::part::CPartServices& services)
-    : ui::CGraphDoc(kPartTemplateId), part_(services)
+    : tarnex::CGraphDoc(kPartTemplateId), part_(services)
 {}
 
 int CPartDocument::Load(const CString& path)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "partedit/leads/LeadDocument.h"
-#include "platform/ui/GraphView.h"
+#include "platform/GraphDoc.h"
 
 #include <functional>
 
@@ -13,7 +13,7 @@ inline constexpr int kLeadOutTemplateId = 408;
 
 // The document of one custom lead file in its window: the lead being edited, with the drawing
 // box of its path.
-class CLeadInDoc : public ui::CGraphDoc {
+class CLeadInDoc : public tarnex::CGraphDoc {
 public:
     CLeadInDoc(bool leadIn, bool inch);
 
