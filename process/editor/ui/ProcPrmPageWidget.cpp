@@ -7,6 +7,7 @@
 #include "process/editor/PageToolTips.h"
 #include "process/editor/ProcPrmDocument.h"
 #include "process/editor/ProcPrmGraphs.h"
+#include "process/editor/ProcPrmPageFields.h"
 #include "process/editor/ProcPrmSheetModel.h"
 #include "process/library/NozzleList.h"
 #include "process/library/ProcPrmData.h"
@@ -35,9 +36,7 @@ namespace tarnex::process::ui {
 
 namespace {
 
-constexpr int kIdNotes = 8037, kIdPierceMode = 8160, kIdFeedrate = 8004;
-constexpr int kIdFabricGrid = 8086, kIdRampGrid = 8078, kIdLens = 8155, kIdNozzle = 8157;
-constexpr int kIdDpcCheck = 8008, kIdDagCheck = 8016, kIdOptionCheck = 8092, kIdGraphView = 8115;
+constexpr int kIdFabricGrid = 8086, kIdRampGrid = 8078, kIdGraphView = 8115;
 
 const char16_t* PierceModeName(int mode)
 {
@@ -61,10 +60,6 @@ QString ToolTipHtml(const CString& tip)
                 .replace(QLatin1Char('\n'), QStringLiteral("<br>"));
     return html + QStringLiteral("</td></tr></table>");
 }
-
-CString LengthUnit(const CPageUnits& u) { return CString(u.IsMetric() ? u"mm." : u"in."); }
-CString FeedUnit(const CPageUnits& u) { return CString(u.IsMetric() ? u"mm/min." : u"IPM"); }
-CString PressureUnit(const CPageUnits& u) { return CString(u.IsMetric() ? u"kPa." : u"PSI"); }
 
 // A graph of a page, drawn from the page's values; a click reads the page first, so the graph
 // shows what was typed.
@@ -106,300 +101,10 @@ CProcPrmPageWidget::CProcPrmPageWidget(ProcPage kind, CProcPrmSheetModel& sheet,
     : CPropertyPageBase(0, Q(PageCaption(kind)), parent), kind_(kind), sheet_(sheet)
 {
     setObjectName(QStringLiteral("page%1").arg(int(kind)));
-    fields_ = Fields();
+    fields_ = PageFields(kind_, sheet_, shown_);
     if (kind_ == ProcPage::Cut)
         BindCutTab();
     Build();
-}
-
-std::vector<CPageField> CProcPrmPageWidget::Fields()
-{
-    CProcPrmSheetModel& s = sheet_;
-    const CProcPrmData& r = s.Record();
-    const CConfigData& cfg = r.Config();
-    const bool fiber = cfg.IsFiberControl();
-    const bool rv10 = IsRv10StyleCode(r.laserCode);
-    const std::vector<CString> ports = {CString(u"Port 1"), CString(u"Port 2")};
-    std::vector<CPageField> f;
-    switch (kind_) {
-    case ProcPage::Pierce: {
-        CPiercePage& p = s.Pierce;
-        const auto length = [&p] { return LengthUnit(p.Units); };
-        const auto active = [&p] { return p.Mode > 0; };
-        f.push_back({kIdPierceMode, CString(u"Pierce mode:"), &p.Mode});
-        f.push_back({8001, CString(u"Laser power:"), &p.Power, 0, [] { return CString(u"Watts"); }, active});
-        f.push_back(
-            {8003, CString(u"Frequency:"), &p.Frequency, 0, [] { return CString(u"Hz."); },
-             [&p, rv10] { return p.Mode > 0 && !(rv10 && p.Mode == kPierceRamped) && p.Mode != kPierceAdaptive; }});
-        f.push_back(
-            {8005, CString(u"Duty cycle:"), &p.Duty, 0, [] { return CString(u"%"); },
-             [&p, rv10] { return p.Mode > 0 && !(rv10 && p.Mode == kPierceRamped) && p.Mode != kPierceAdaptive; }});
-        f.push_back({8002, CString(u"Pierce dwell:"), &p.Dwell, 2, [] { return CString(u"sec."); },
-                     [&p] { return p.Mode > 0 && p.Mode != 6 && p.Mode != kPierceRamped; }});
-        // In ramped power the dwell is the ramp's time, shown only.
-        f.push_back({8049,
-                     CString(u"Pierce dwell:"),
-                     &rampedDwell_,
-                     2,
-                     [] { return CString(u"sec."); },
-                     [&p] { return p.Mode == kPierceRamped; },
-                     {},
-                     true});
-        f.push_back({8006, CString(u"Ramp from:"), &p.StandOffFrom, 3, length, active});
-        f.push_back({8009, CString(u"Ramp to:"), &p.StandOffTo, 3, length,
-                     [&p, rv10] { return p.Mode > 0 && p.Mode != 6 && !rv10; }});
-        f.push_back({8119, CString(u"Z hold distance:"), &p.ZHold, 1, length,
-                     [&p, rv10] { return p.Mode != 6 && p.Mode != kPierceMicroWeld && !rv10; }});
-        if (cfg.UseGasNames)
-            f.push_back({8157, CString(u"Assist gas:"), &p.AssistGas, 0, {}, active});
-        else
-            f.push_back({8157, CString(u"Assist gas:"), &p.GasPort, 0, {}, active, ports});
-        if (fiber)
-            f.push_back({8017, CString(u"Pressure:"), &p.Pressure, 1, [&p] { return PressureUnit(p.Units); }, active});
-        else
-            f.push_back(
-                {8017, CString(u"Pressure:"), &p.PressureWhole, 0, [&p] { return PressureUnit(p.Units); }, active});
-        f.push_back({8007, CString(u"Part coolant"), &p.PartCoolant, 0, {}, [&p, &s, &cfg] {
-                         return p.Mode > 0 && p.Mode != kPierceMicroWeld && !IsRV40FiberOrPrcMachine(cfg) &&
-                                !s.IsLayeredFabric();
-                     }});
-        f.push_back({8041, CString(u"Superpulse"), &p.Superpulse, 0, {}, [&p, &r] {
-                         return r.GetLibraryFamily() == 1 && p.Mode > 0;
-                     }});
-        f.push_back({8296, CString(cfg.Raruze ? u"Beam profile:" : u"Beam size:"), &p.BeamSize, 0, {}, [&p, &cfg] {
-                         return (cfg.IsRV40Control() || IsMachine(cfg.MachineType, MachineKind::RV50Prc) ||
-                                 cfg.Raruze) &&
-                                p.Mode > 0;
-                     }});
-        // Precision pierce: a final pulse after the initial one.
-        const auto seconds = [] { return CString(u"sec."); };
-        const auto precision = [&p] { return p.Mode == 5; };
-        f.push_back({8058, CString(u"Final dwell:"), &p.FinalDwell, 2, seconds, precision});
-        f.push_back({8004, CString(u"Beam OFF time:"), &p.BeamOffTime, 2, seconds, precision});
-        f.push_back(
-            {8051, CString(u"Final frequency:"), &p.FinalFrequency, 0, [] { return CString(u"Hz."); }, precision});
-        f.push_back({8055, CString(u"Final duty cycle:"), &p.FinalDuty, 0, [] { return CString(u"%"); }, precision});
-        // The process monitor's pierce-thru detection.
-        const auto monitor = [&p, &r] { return p.IsProcessMonitorMode(r); };
-        const auto detecting = [&p, monitor] { return monitor() && p.DetectThru; };
-        const bool head = cfg.VeviduvoHead != 0;
-        f.push_back({8164, CString(u"Detect pierce-thru"), &p.DetectThru, 0, {}, monitor});
-        f.push_back({8169,
-                     CString(u"Nozzle type:"),
-                     &p.ThruLevel,
-                     0,
-                     {},
-                     [detecting, head] { return detecting() && !head; },
-                     {CString(u"Low light nozzle"), CString(u"Medium light nozzle"), CString(u"High light nozzle")}});
-        f.push_back({8166, CString(u"Pierce-thru check time:"), &p.CheckTime, 2, seconds, detecting});
-        f.push_back({8175, CString(u"Maximum pierce dwell:"), &maxDwell_, 2, seconds, detecting, {}, true});
-        f.push_back({8282, CString(u"Pierce-thru threshold:"), &p.ThruThreshold, 0, {}, [detecting, head] {
-                         return detecting() && head;
-                     }});
-        f.push_back({8285, CString(u"Adaptive pierce threshold:"), &p.AdaptiveThreshold, 0, {}, [monitor, head, &p] {
-                         return monitor() && head && p.Mode == kPierceAdaptive;
-                     }});
-        // The dwell and pulse rows are named by the mode.
-        for (CPageField& field : f) {
-            if (field.Id == 8002)
-                field.LabelOf = [&p, detecting] {
-                    return CString(p.Mode == 5                  ? u"Initial dwell:"
-                                   : p.Mode == kPierceMicroWeld ? u"Weld time:"
-                                   : detecting()                ? u"Typical dwell:"
-                                                                : u"Pierce dwell:");
-                };
-            else if (field.Id == 8003)
-                field.LabelOf = [&p] { return CString(p.Mode == 5 ? u"Initial frequency:" : u"Frequency:"); };
-            else if (field.Id == 8005)
-                field.LabelOf = [&p] { return CString(p.Mode == 5 ? u"Initial duty cycle:" : u"Duty cycle:"); };
-        }
-        break;
-    }
-    case ProcPage::RapidPierce: {
-        CRapidPiercePage& p = s.RapidPierce;
-        f.push_back({8001, CString(u"Laser power:"), &p.Power, 0, [] { return CString(u"Watts"); }});
-        f.push_back({8003, CString(u"Frequency:"), &p.Frequency, 0, [] { return CString(u"Hz."); }, {}, {}, true});
-        f.push_back({8005, CString(u"Duty cycle:"), &p.Duty, 0, [] { return CString(u"%"); }, {}, {}, true});
-        f.push_back({8006, CString(u"Nozzle standoff:"), &p.StandOff, 3, [&p] { return LengthUnit(p.Units); }});
-        // The rapid pierce uses the pierce page's gas, shown here only.
-        if (cfg.UseGasNames)
-            f.push_back({8157, CString(u"Assist gas:"), &p.AssistGas, 0, {}, {}, {}, true});
-        else
-            f.push_back({8157, CString(u"Assist gas:"), &p.GasPort, 0, {}, {}, ports, true});
-        f.push_back({8002, CString(u"Pierce time:"), &p.Time, 2, [] { return CString(u"sec."); }});
-        f.push_back({8031, CString(u"Cool time:"), &p.CoolTime, 2, [] { return CString(u"sec."); }});
-        f.push_back({8034, CString(u"Air blast off time:"), &p.BlastOffTime, 2, [] { return CString(u"sec."); }});
-        f.push_back({8033, CString(u"Air blast on time:"), &p.BlastOnTime, 2, [] { return CString(u"sec."); }});
-        if (fiber)
-            f.push_back({8017, CString(u"Pressure:"), &p.Pressure, 1, [&p] { return PressureUnit(p.Units); }});
-        else
-            f.push_back({8017, CString(u"Pressure:"), &p.PressureWhole, 0, [&p] { return PressureUnit(p.Units); }});
-        break;
-    }
-    case ProcPage::Cut: {
-        CCutPage& c = s.Cut;
-        const auto length = [&c] { return LengthUnit(c.Units); };
-        const auto pressure = [&c] { return PressureUnit(c.Units); };
-        const auto notFabric = [&s] { return !s.IsLayeredFabric(); };
-        f.push_back({8001, CString(u"Laser power:"), &c.Power, 0, [] { return CString(u"Watts"); }, notFabric});
-        f.push_back({8003, CString(u"Frequency:"), &c.Frequency, 0, [] { return CString(u"Hz."); }});
-        f.push_back({8005, CString(u"Duty cycle:"), &c.Duty, 0, [] { return CString(u"%"); }});
-        f.push_back({kIdFeedrate, CString(u"Feedrate:"), &c.Feedrate, 0, [&c] { return FeedUnit(c.Units); },
-                     [&s, &r] { return !s.IsLayeredFabric() && r.laserCode != 1; }});
-        f.push_back({8002, CString(u"Pre-cut dwell:"), &c.PrecutDwell, 2, [] { return CString(u"sec."); }});
-        f.push_back({8011, CString(u"Kerf width:"), &c.Kerf, 4, length});
-        f.push_back({8292, CString(u"Material thickness:"), &c.Thickness, 3, length});
-        f.push_back({8006, CString(u"Standoff:"), &c.StandOff, 3, length});
-        f.push_back({8038, CString(u"Optional (M45):"), &c.OptionalStandOff, 3, length});
-        if (cfg.UseGasNames)
-            f.push_back({8157, CString(u"Assist gas:"), &c.AssistGas});
-        else
-            f.push_back({8157, CString(u"Assist gas:"), &c.GasPort, 0, {}, {}, ports});
-        const auto pressure1Shown = [&s, &c, rv10] {
-            return !s.IsLayeredFabric() && (!c.DynamicAssistGas || (rv10 && s.Focus.DagMode == 1));
-        };
-        const auto pressure2Shown = [&c, rv10] { return !c.DynamicAssistGas || rv10; };
-        if (fiber) {
-            f.push_back({8147, CString(u"Pressure 1:"), &c.Pressure1, 1, pressure, pressure1Shown});
-            f.push_back({8010, CString(u"Pressure 2 (optional, M67):"), &c.Pressure2, 1, pressure, pressure2Shown});
-        } else {
-            f.push_back({8147, CString(u"Pressure 1:"), &c.Pressure1Whole, 0, pressure, pressure1Shown});
-            f.push_back(
-                {8010, CString(u"Pressure 2 (optional, M67):"), &c.Pressure2Whole, 0, pressure, pressure2Shown});
-        }
-        if (rv10)
-            f.push_back({8040, CString(u"Power burst length:"), &c.BurstLength, 0, [] { return CString(u"%"); }});
-        else
-            f.push_back({8040, CString(u"Power burst time:"), &c.BurstTime, 2, [] { return CString(u"sec."); }});
-        f.push_back({kIdDpcCheck, CString(u"Dynamic Power Control"), &c.DynamicPowerControl});
-        f.push_back({8041, CString(u"DPC feedrate %:"), &c.DpcPercent, 0, [] { return CString(u"%"); },
-                     [&c] { return c.DynamicPowerControl; }});
-        const int family = r.GetLibraryFamily();
-        f.push_back({kIdDagCheck, CString(u"Dynamic Assist Gas"), &c.DynamicAssistGas, 0, {}, [family] {
-                         return family != 5 && family != 6;
-                     }});
-        const CutOption option = CutOptionOf(r);
-        const char16_t* caption = option == CutOption::Superpulse      ? u"Superpulse:"
-                                  : option == CutOption::LayeredFabric ? u"Layered fabric"
-                                                                       : u"Part coolant:";
-        f.push_back(
-            {kIdOptionCheck, CString(caption), &c.OptionCheck, 0, {}, [option] { return option != CutOption::None; }});
-        f.push_back({8291, CString(u"Use height-sensing system (HSS)"), &c.UseHss, 0, {}, [&cfg] {
-                         return cfg.VeviduvoHead != 0;
-                     }});
-        f.push_back({8296, CString(cfg.Raruze ? u"Beam profile:" : u"Beam size:"), &c.BeamProfile, 0, {}, [&cfg] {
-                         return cfg.IsRV40Control() || IsMachine(cfg.MachineType, MachineKind::RV50Prc) || cfg.Raruze;
-                     }});
-        // The process monitor's loss-of-cut detection.
-        const bool head = cfg.VeviduvoHead != 0;
-        const bool monitor = cfg.ProcessMonitor && !rv10;
-        const auto detecting = [&c, monitor] { return monitor && c.LossOfCut; };
-        f.push_back(
-            {8289, CString(u"Process monitor gain:"), &c.Gain, 0, {}, [monitor, head] { return monitor && head; }});
-        f.push_back({8172, CString(u"Loss of Cut Detection"), &c.LossOfCut, 0, {}, [monitor] { return monitor; }});
-        f.push_back(
-            {8174,
-             CString(u"Light intensity:"),
-             &c.LightLevel,
-             0,
-             {},
-             [detecting, head] { return detecting() && !head; },
-             {CString(u"Low light intensity"), CString(u"Medium light intensity"), CString(u"High light intensity")}});
-        f.push_back({8286, CString(u"Loss of cut threshold:"), &c.Threshold, 0, {}, [detecting, head] {
-                         return detecting() && head;
-                     }});
-        if (fiber && head)
-            f.push_back({8339, CString(u"Response time:"), &c.Response, 0, [] { return CString(u"ms."); }, detecting});
-        else
-            f.push_back({8175,
-                         CString(u"Response time:"),
-                         &c.Response,
-                         0,
-                         {},
-                         detecting,
-                         {CString(u"Fast response time"), CString(u"Slow response time")}});
-        break;
-    }
-    case ProcPage::Focus: {
-        CFocusPage& p = s.Focus;
-        const auto length = [&p] { return LengthUnit(p.Units); };
-        const bool table = cfg.IsFullFeatureControl() && !rv10;
-        const auto shown = [table] { return table; };
-        const auto cutShown = [table, &s] { return table && !s.IsMicroWeldMode(); };
-        f.push_back({8109, CString(u"Pierce focus, near field:"), &p.PierceNear, 3, length, shown});
-        f.push_back({8110, CString(u"Pierce focus, far field:"), &p.PierceFar, 3, length, shown});
-        f.push_back({8129, CString(u"Ramp:"), &p.Ramp, 3, length, shown});
-        f.push_back({8099, CString(u"Cut focus, near field:"), &p.CutNear, 3, length, cutShown});
-        f.push_back({8114, CString(u"Cut focus, far field:"), &p.CutFar, 3, length, cutShown});
-        f.push_back({kIdLens, CString(u"Focusing lens:"), &p.Lens});
-        f.push_back({kIdNozzle, CString(u"Nozzle tip:"), &p.Nozzle});
-        break;
-    }
-    case ProcPage::FocusSingle: {
-        CFocusSinglePage& p = s.FocusSingle;
-        const auto length = [&p] { return LengthUnit(p.Units); };
-        const bool table = cfg.IsFullFeatureControl() && !rv10;
-        f.push_back({8183, CString(u"Ramp From:"), &p.RampFrom, 3, length, [table] { return table; }});
-        f.push_back({8182, CString(u"Ramp To:"), &p.RampTo, 3, length, [table] { return table; }});
-        f.push_back({8181, CString(u"Cut Focus:"), &p.CutFocus, 3, length,
-                     [table, &s] { return table && !s.IsMicroWeldMode(); }});
-        f.push_back({kIdLens, CString(u"Focusing lens:"), &p.Lens, 0, {}, [table, &cfg] {
-                         return table && !cfg.VeviduvoHead;
-                     }});
-        f.push_back({kIdNozzle, CString(u"Nozzle tip:"), &p.Nozzle});
-        break;
-    }
-    case ProcPage::Aux: {
-        CAuxPage& p = s.Aux;
-        const auto length = [&p] { return LengthUnit(p.Units); };
-        const auto shown = [&p] { return p.CustomEdgeDetect; };
-        f.push_back({8317, CString(u"Custom edge of sheet detection"), &p.CustomEdgeDetect});
-        f.push_back({8319, CString(u"Scan X:"), &p.ScanX, 3, length, shown});
-        f.push_back({8318, CString(u"Scan Y:"), &p.ScanY, 3, length, shown});
-        f.push_back({8320, CString(u"Threshold X:"), &p.ThresholdX, 3, length, shown});
-        f.push_back({8321, CString(u"Threshold Y:"), &p.ThresholdY, 3, length, shown});
-        break;
-    }
-    case ProcPage::RampRv10: {
-        CRampRv10Page& p = s.RampRv10;
-        const auto seconds = [] { return CString(u"sec."); };
-        f.push_back({8026, CString(u"Start frequency:"), &p.StartFrequency, 0, [] { return CString(u"Hz."); }});
-        f.push_back({8027, CString(u"Start duty cycle:"), &p.StartDuty, 0, [] { return CString(u"%"); }});
-        f.push_back({8030, CString(u"End frequency:"), &p.EndFrequency, 0, [] { return CString(u"Hz."); }});
-        f.push_back({8029, CString(u"End duty cycle:"), &p.EndDuty, 0, [] { return CString(u"%"); }});
-        f.push_back({8028, CString(u"Ramp time:"), &p.RampTime, 2, seconds});
-        f.push_back({8032, CString(u"Hold time:"), &p.HoldTime, 2, seconds});
-        f.push_back({8031, CString(u"Cool time:"), &p.CoolTime, 2, seconds});
-        break;
-    }
-    case ProcPage::DynPower: {
-        CDynPowerPage& p = s.DynPower;
-        const bool rows = CDynPowerPage::HasFrequencyRows(cfg);
-        f.push_back({8035,
-                     CString(u"DPC feedrate:"),
-                     &p.Feedrate,
-                     0,
-                     [&p] { return FeedUnit(p.Units); },
-                     [&s] { return !s.IsLayeredFabric(); },
-                     {},
-                     true});
-        f.push_back({8036, CString(rows ? u"DPC duty cycle, minimum:" : u"DPC minimum duty:"), &p.MinPower, 0,
-                     [] { return CString(u"%"); }});
-        f.push_back({8338, CString(u"DPC duty cycle, maximum:"), &p.MaxPower, 0, [] { return CString(u"%"); },
-                     [rows] { return rows; }});
-        f.push_back({8301, CString(u"Frequency, minimum:"), &p.MinFrequency, 0, [] { return CString(u"Hz."); },
-                     [rows] { return rows; }});
-        f.push_back({8336, CString(u"Frequency, maximum:"), &p.MaxFrequency, 0, [] { return CString(u"Hz."); },
-                     [rows] { return rows; }});
-        break;
-    }
-    case ProcPage::Notes:
-        f.push_back({kIdNotes, CString(u"Process Parameter Notes"), &s.Notes.Notes});
-        break;
-    default:
-        break;
-    }
-    return f;
 }
 
 void CProcPrmPageWidget::Rebuild()
@@ -407,7 +112,7 @@ void CProcPrmPageWidget::Rebuild()
     for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         delete child;
     delete layout();
-    fields_ = Fields();
+    fields_ = PageFields(kind_, sheet_, shown_);
     if (kind_ == ProcPage::Cut)
         BindCutTab();
     Build();
@@ -420,7 +125,7 @@ void CProcPrmPageWidget::Build()
     if (kind_ == ProcPage::Notes) {
         outer->addWidget(new QLabel(QStringLiteral("Process Parameter Notes"), this));
         auto* edit = new QPlainTextEdit(this);
-        AddControl(kIdNotes, edit);
+        AddControl(kPageIdNotes, edit);
         outer->addWidget(edit, 1);
         QObject::connect(edit, &QPlainTextEdit::textChanged, this, [this] {
             if (!filling_)
@@ -695,7 +400,7 @@ void CProcPrmPageWidget::AddField(QGridLayout& grid, const CPageField& field)
         grid.addWidget(box, row, 0, 1, 2);
         AddControl(field.Id, box);
         const int id = field.Id;
-        if (id == kIdDpcCheck || id == kIdDagCheck || id == kIdOptionCheck)
+        if (id == kPageIdDpcCheck || id == kPageIdDagCheck || id == kPageIdOptionCheck)
             QObject::connect(box, &QCheckBox::clicked, this, [this, id] { OnCheckClicked(id); });
         else
             WatchChanges(id, [this] {
@@ -707,7 +412,7 @@ void CProcPrmPageWidget::AddField(QGridLayout& grid, const CPageField& field)
     auto* label = new QLabel(Q(field.Label), this);
     label->setObjectName(QStringLiteral("label%1").arg(field.Id));
     grid.addWidget(label, row, 0);
-    if (field.Id == kIdPierceMode || !field.Choices.empty() || IsFocusList(field.Id) || IsGasList(field.Id)) {
+    if (field.Id == kPageIdPierceMode || !field.Choices.empty() || IsFocusList(field.Id) || IsGasList(field.Id)) {
         auto* combo = new QComboBox(this);
         // Wide enough for a nozzle name to be read, not guessed.
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -733,7 +438,7 @@ void CProcPrmPageWidget::AddField(QGridLayout& grid, const CPageField& field)
         unit->setObjectName(QStringLiteral("units%1").arg(field.Id));
         grid.addWidget(unit, row, 2);
     }
-    if (field.Id == kIdPierceMode) {
+    if (field.Id == kPageIdPierceMode) {
         auto* combo = static_cast<QComboBox*>(control);
         QObject::connect(combo, QOverload<int>::of(&QComboBox::activated), this, [this, combo](int index) {
             const int mode = combo->itemData(index).toInt();
@@ -746,7 +451,7 @@ void CProcPrmPageWidget::AddField(QGridLayout& grid, const CPageField& field)
         return;
     }
     WatchChanges(field.Id);
-    if (field.Id == kIdFeedrate && kind_ == ProcPage::Cut) {
+    if (field.Id == kPageIdFeedrate && kind_ == ProcPage::Cut) {
         auto* edit = static_cast<QLineEdit*>(control);
         QObject::connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
             bool ok = false;
@@ -771,20 +476,20 @@ void CProcPrmPageWidget::BindCutTab()
             field.Member = aux ? &c.AuxFrequency : &c.Frequency;
         else if (field.Id == 8005)
             field.Member = aux ? &c.AuxDuty : &c.Duty;
-        else if (field.Id == kIdFeedrate)
+        else if (field.Id == kPageIdFeedrate)
             field.Member = aux ? &c.AuxFeedrate : &c.Feedrate;
     }
 }
 
 bool CProcPrmPageWidget::IsGasList(int id) const
 {
-    return id == kIdNozzle && sheet_.Record().Config().UseGasNames &&
+    return id == kPageIdNozzle && sheet_.Record().Config().UseGasNames &&
            (kind_ == ProcPage::Pierce || kind_ == ProcPage::Cut || kind_ == ProcPage::RapidPierce);
 }
 
 bool CProcPrmPageWidget::IsFocusList(int id) const
 {
-    return (kind_ == ProcPage::Focus || kind_ == ProcPage::FocusSingle) && (id == kIdLens || id == kIdNozzle);
+    return (kind_ == ProcPage::Focus || kind_ == ProcPage::FocusSingle) && (id == kPageIdLens || id == kPageIdNozzle);
 }
 
 // The lens and nozzle lists of the focus pages, filled for the page's values as they are shown.
@@ -795,7 +500,7 @@ void CProcPrmPageWidget::ExchangeFocusList(tarnex::ui::CDataExchange& dx, const 
     // A list left as it was shown keeps its value, also one the list does not hold.
     if (dx.SaveAndValidate && tarnex::ui::ShowsExchangedValue(combo))
         return;
-    if (field.Id == kIdLens) {
+    if (field.Id == kPageIdLens) {
         int& lens = single ? sheet_.FocusSingle.Lens : sheet_.Focus.Lens;
         if (dx.SaveAndValidate) {
             if (combo->currentIndex() >= 0)
@@ -832,9 +537,9 @@ void CProcPrmPageWidget::OnCheckClicked(int id)
     if (!UpdateData(true))
         return;
     CPageCheck check;
-    if (id == kIdDpcCheck)
+    if (id == kPageIdDpcCheck)
         check = sheet_.Cut.SetDynamicPowerControl(on, sheet_);
-    else if (id == kIdDagCheck)
+    else if (id == kPageIdDagCheck)
         check = sheet_.Cut.SetDynamicAssistGas(on, sheet_);
     else
         check = sheet_.Cut.SetOptionCheck(on, sheet_);
@@ -863,8 +568,7 @@ void CProcPrmPageWidget::Refresh()
         if (auto* caption = findChild<QLabel*>(QStringLiteral("caption8170")))
             caption->setText(QString::asprintf("Beam ON time:  %.1f mSec.", slider->value() / 10.0));
     }
-    rampedDwell_ = sheet_.RampedDwell();
-    maxDwell_ = 2 * (sheet_.Pierce.Mode == 5 ? sheet_.Pierce.FinalDwell : sheet_.Pierce.Dwell);
+    shown_.Update(sheet_);
     if (auto* tabs = findChild<QTabBar*>(QStringLiteral("id8118")))
         tabs->setCurrentIndex(sheet_.Cut.Tab);
     UpdateData(false);
@@ -931,7 +635,7 @@ void CProcPrmPageWidget::UpdateControls()
         Control(8081)->setEnabled(sheet_.RampRv20.CanDeleteStep(row));
     }
     for (const CPageField& field : fields_) {
-        const bool shown = !field.Shown || field.Shown();
+        const bool shown = field.IsShown();
         if (QWidget* control = Control(field.Id))
             control->setVisible(shown);
         for (const QString& name : {QStringLiteral("label%1"), QStringLiteral("units%1")})
@@ -990,7 +694,7 @@ void CProcPrmPageWidget::DoDataExchange(tarnex::ui::CDataExchange& dx)
             tarnex::ui::MarkExchanged(combo);
             continue;
         }
-        if (field.Id == kIdPierceMode) {
+        if (field.Id == kPageIdPierceMode) {
             auto* combo = static_cast<QComboBox*>(dx.PrepareCtrl(field.Id));
             if (!dx.SaveAndValidate) {
                 combo->clear();

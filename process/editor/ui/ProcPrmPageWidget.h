@@ -3,6 +3,7 @@
 #include "platform/CString.h"
 #include "platform/ui/DialogBase.h"
 #include "process/editor/ProcPrmPage.h"
+#include "process/editor/ProcPrmPageFields.h"
 
 #include <functional>
 #include <variant>
@@ -17,23 +18,6 @@ struct CPulseData;
 } // namespace tarnex::process
 
 namespace tarnex::process::ui {
-
-// One control of a library page and the page model's member it shows. The members hold display
-// units already, so the control shows them as they are.
-struct CPageField {
-    int Id = 0;
-    CString Label;
-    std::variant<float*, uint32_t*, int*, bool*, CString*> Member;
-    int Decimals = 0;
-    // The unit text after the control, as the page's units give it.
-    std::function<CString()> Unit = {};
-    std::function<bool()> Shown = {};
-    // Items of a combo whose index is the member.
-    std::vector<CString> Choices = {};
-    bool ReadOnly = false;
-    // A label that follows the page's values (the pierce mode names the dwell and pulse rows).
-    std::function<CString()> LabelOf = {};
-};
 
 // A page of the library window: its fields in a grid, exchanged with the page model, which
 // checks them. Becoming current converts the model's units and shows its values again.
@@ -53,7 +37,6 @@ public:
 private:
     void Build();
     void AddField(QGridLayout& grid, const CPageField& field);
-    std::vector<CPageField> Fields();
     void OnCheckClicked(int id);
     bool IsFocusList(int id) const;
     bool IsGasList(int id) const;
@@ -72,10 +55,7 @@ private:
     std::vector<CPageField> fields_;
     // Set while the page shows the model's values, which is no edit.
     bool filling_ = false;
-    // The ramp's time, which the pierce page shows as its dwell in ramped power.
-    float rampedDwell_ = 0;
-    // Twice the pierce dwell, the longest pierce while pierce-thru detection is on.
-    float maxDwell_ = 0;
+    CPageShownValues shown_;
     void ShowToolTips();
 };
 
