@@ -7,6 +7,7 @@
 #include "part/PartFeature.h"
 #include "part/Vector.h"
 #include "part/ui/EditTextDialog.h"
+#include "partedit/editor/TextDrag.h"
 #include "partedit/editor/EditModes.h"
 #include "partedit/editor/HeadFlags.h"
 #include "partedit/editor/PartHoverTip.h"
@@ -28,7 +29,6 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
-#include <numbers>
 
 namespace tarnex::partedit {
 
@@ -62,13 +62,6 @@ bool WindowSelects(int mode)
     default:
         return false;
     }
-}
-
-// The model point of the middle of a feature's extents.
-void Centre(const CPartFeature& f, double& x, double& y)
-{
-    x = (double(f.Extents.MinX) + f.Extents.MaxX) / 2;
-    y = (double(f.Extents.MinY) + f.Extents.MaxY) / 2;
 }
 
 } // namespace
@@ -566,52 +559,17 @@ void CPartView::DragTextTo(QPoint device, Qt::KeyboardModifiers modifiers)
     if (delta.isNull())
         return;
     const CFloatBox before = candidate_->Extents;
-    const auto& services = document_.Part().Services();
-    CTextEtchData* etch = candidate_->EtchText.get();
+    CTextDrag drag(document_.Part().Services(), *candidate_);
     if (modifiers & Qt::AltModifier) {
-        // Downward movement turns counter-clockwise.
-        int angle = etch ? etch->Angle : 0;
-        int turned = angle;
-        if (modifiers & Qt::ShiftModifier) {
-            if (delta.y() > 0)
-                turned = (int(std::floor(angle / 30.0)) + 1) * 30;
-            else if (delta.y() < 0)
-                turned = (int(std::ceil(angle / 30.0)) - 1) * 30;
-        } else {
-            turned = angle + delta.y();
-        }
-        const int step = turned - angle;
+        const bool turned = drag.Turn(delta.y(), (modifiers & Qt::ShiftModifier) != 0);
         lastDrag_ = device;
-        if (step == 0)
+        if (!turned)
             return;
-        double cx = 0, cy = 0;
-        Centre(*candidate_, cx, cy);
-        const double a = step * std::numbers::pi / 180.0;
-        CTransform2D t;
-        t.Set(1, cx - (cx * std::cos(a) - cy * std::sin(a)), cy - (cx * std::sin(a) + cy * std::cos(a)), step, 0);
-        candidate_->Transform(services, t);
-        // The centre of the extents stays where it was.
-        double nx = 0, ny = 0;
-        Centre(*candidate_, nx, ny);
-        if (nx != cx || ny != cy) {
-            CTransform2D back;
-            back.Set(1, cx - nx, cy - ny, 0, 0);
-            candidate_->Transform(services, back);
-        }
-        if (etch)
-            etch->Angle = ((turned % 360) + 360) % 360;
         // The cursor stays where it was.
         QCursor::setPos(viewport()->mapToGlobal(lastDrag_));
     } else {
         const double perInch = PixelsPerUnit() * Mapping().Scale();
-        const double dx = delta.x() / perInch, dy = -delta.y() / perInch;
-        CTransform2D t;
-        t.Set(1, dx, dy, 0, 0);
-        candidate_->Transform(services, t);
-        if (etch) {
-            etch->CenterX += float(dx);
-            etch->CenterY += float(dy);
-        }
+        drag.Move(delta.x() / perInch, -delta.y() / perInch);
         lastDrag_ = device;
     }
     dragMoved_ = true;
@@ -681,41 +639,12 @@ void CPartView::EditText(CPartFeature& feature)
     ui::CEditText dialog(before, feature.Type % tarnex::part::kProcessSlotCount, names, InchUnits(), this);
     dialog.setObjectName(QStringLiteral("editText"));
     const int result = dialog.DoModal();
-    CPart& part = document_.Part();
-    const auto& services = part.Services();
-    const CFloatBox old = feature.Extents;
-    if (result == ui::CEditText::kDeleted) {
-        part.DeleteFeature(&feature);
-    } else if (result == 1) {
-        CTextEtchData etch = dialog.Etch;
-        if (before.Complex) {
-            // Counter texts keep their strokes: only the process and the angle change.
-            feature.Type = uint8_t(dialog.Process);
-            if (etch.Angle != before.Angle) {
-                double cx = 0, cy = 0;
-                Centre(feature, cx, cy);
-                const int step = etch.Angle - before.Angle;
-                const double a = step * std::numbers::pi / 180.0;
-                CTransform2D t;
-                t.Set(1, cx - (cx * std::cos(a) - cy * std::sin(a)), cy - (cx * std::sin(a) + cy * std::cos(a)), step,
-                      0);
-                feature.Transform(services, t);
-                feature.EtchText->Angle = etch.Angle;
-            }
-        } else if (!etch.Text.IsEmpty()) {
-            settings_.TextAngle = etch.Angle;
-            settings_.TextProcess = dialog.Process;
-            settings_.TextHeight = etch.Height;
-            settings_.TextFont = etch.Font;
-            feature.VectorList.RemoveAll();
-            feature.MakeTextFeature(services, etch, dialog.Process);
-            feature.UpdateExtents(services, false, true);
-        } else {
-            part.DeleteFeature(&feature);
-        }
-    } else {
+    if (result != ui::CEditText::kDeleted && result != 1)
         return;
-    }
+    const CFloatBox old = feature.Extents;
+    ApplyTextEdit(document_.Part(), feature, before,
+                  {.Deleted = result == ui::CEditText::kDeleted, .Etch = dialog.Etch, .Process = dialog.Process},
+                  settings_);
     InvalidateBox(old);
     InvalidatePicture();
     if (Edited)
