@@ -28,36 +28,15 @@ const char16_t* const kPartFilter = u"Part Files (*.prt) |*.prt||";
 CGridPartListPage::~CGridPartListPage() = default;
 
 CGridPartListPage::CGridPartListPage(CNestDocument& doc, tarnex::ui::IDocumentHost& host, QWidget* parent)
-    : CPropertyPageBase(1707, QStringLiteral("Part List"), parent), doc_(doc), host_(host),
-      model_(doc, [this] { return inches_; }), inches_(host.Inches())
+    : CPartListShell(1707, doc, host, parent), model_(doc, [this] { return inches_; }), inches_(host.Inches())
 {
-    SetInteraction(&host.Interaction());
-    auto* layout = new QVBoxLayout(this);
-    grid_ = MakePageGrid(*this, this, kGrid,
-                         {QStringLiteral("Part Name"), QStringLiteral("X Loc."), QStringLiteral("Y Loc."),
-                          QStringLiteral("Angle"), QStringLiteral("Rows"), QStringLiteral("Cols."),
-                          QStringLiteral("X Inc."), QStringLiteral("Y Inc.")});
+    BuildShell({QStringLiteral("Part Name"), QStringLiteral("X Loc."), QStringLiteral("Y Loc."),
+                QStringLiteral("Angle"), QStringLiteral("Rows"), QStringLiteral("Cols."), QStringLiteral("X Inc."),
+                QStringLiteral("Y Inc.")},
+               kGridName);
     grid_->setColumnWidth(kGridName, 130);
     for (int column = kGridXLoc; column <= kGridYInc; ++column)
         grid_->setColumnWidth(column, 54);
-    auto* top = new QHBoxLayout;
-    top->addWidget(grid_, 3);
-    preview_ = std::make_unique<CPagePreview>(*this, this, doc.Services().Settings, [this] { UpdatePreview(); });
-    top->addLayout(preview_->Layout(), 1);
-    layout->addLayout(top, 1);
-    auto* buttons = new QHBoxLayout;
-    AddPageButton(*this, *buttons, this, kAdd, QStringLiteral("Add "), [this] { OnAdd(); });
-    AddPageButton(*this, *buttons, this, kDelete, QStringLiteral("Delete"), [this] { OnDelete(); });
-    AddPageButton(*this, *buttons, this, kEditPart, QStringLiteral("Edit Part"), [this] { OnEditPart(); });
-    AddPageButton(*this, *buttons, this, kImport, QStringLiteral("Import Part List"), [this] { OnImport(); });
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
-    QObject::connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { OnItemChanged(item); });
-    QObject::connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
-        if (column == kGridName)
-            ReplacePartFile(row + 1);
-    });
-    QObject::connect(grid_, &QTableWidget::currentCellChanged, this, [this] { UpdatePreview(); });
     Refill();
     if (model_.RowCount() > 0)
         grid_->setCurrentCell(0, kGridName);
@@ -76,27 +55,11 @@ void CGridPartListPage::FillRow(int row)
     }
 }
 
-void CGridPartListPage::Refill()
+CString CGridPartListPage::EntryName(int row) const
 {
-    filling_ = true;
-    grid_->setRowCount(model_.RowCount());
-    for (int row = 1; row <= model_.RowCount(); ++row)
-        FillRow(row);
-    filling_ = false;
+    const CGridPartEntry* e = model_.Entry(row);
+    return e ? e->Name : CString();
 }
-
-void CGridPartListPage::AppendRow()
-{
-    const int row = model_.RowCount();
-    filling_ = true;
-    grid_->setRowCount(row);
-    FillRow(row);
-    filling_ = false;
-    grid_->setCurrentCell(row - 1, kGridXLoc);
-    grid_->scrollToItem(grid_->item(row - 1, kGridXLoc));
-}
-
-int CGridPartListPage::CurrentRow() const { return grid_->currentRow() >= 0 ? grid_->currentRow() + 1 : 0; }
 
 void CGridPartListPage::Repaint(bool inches)
 {
@@ -145,7 +108,7 @@ void CGridPartListPage::AddFiles(const std::vector<CString>& paths)
             continue;
         if (resized && SheetSizeChanged)
             SheetSizeChanged();
-        AppendRow();
+        ShowAppended(model_.RowCount(), kGridXLoc);
     }
     grid_->setFocus();
     UpdatePreview();
@@ -170,22 +133,8 @@ void CGridPartListPage::OnDelete()
     const int row = CurrentRow();
     if (!model_.DeleteRow(row))
         return;
-    Refill();
-    if (model_.RowCount() > 0)
-        grid_->setCurrentCell(std::min(row, model_.RowCount()) - 1, kGridName);
+    SelectAfterDelete(row, kGridName);
     UpdatePreview();
-}
-
-void CGridPartListPage::OnEditPart()
-{
-    if (const CGridPartEntry* e = model_.Entry(CurrentRow()))
-        host_.OpenDocumentFile(e->Name);
-}
-
-void CGridPartListPage::OnImport()
-{
-    if (const CString path = ChoosePartList(doc_.Services(), this); !path.IsEmpty())
-        Import(path);
 }
 
 void CGridPartListPage::Import(const CString& path)

@@ -35,38 +35,18 @@ const char16_t* const kPartOrGroupFilter = u"Part Files (*.prt) |*.prt|Group Fil
 CPartListPage::~CPartListPage() = default;
 
 CPartListPage::CPartListPage(CNestDocument& doc, tarnex::ui::IDocumentHost& host, QWidget* parent)
-    : CPropertyPageBase(151, QStringLiteral("Part List"), parent), doc_(doc), host_(host), model_(doc)
+    : CPartListShell(151, doc, host, parent), model_(doc)
 {
     // Its number is the process library window's too: F1 here opens the nest window's help.
     tarnex::ui::SetHelpContext(*this, kNestTemplateId);
-    SetInteraction(&host.Interaction());
-    auto* layout = new QVBoxLayout(this);
-    grid_ = MakePageGrid(*this, this, kGrid,
-                         {QStringLiteral("Part Name"), QStringLiteral("Order #"), QStringLiteral("Min Qty"),
-                          QStringLiteral("Filler"), QStringLiteral("Priority")});
+    BuildShell({QStringLiteral("Part Name"), QStringLiteral("Order #"), QStringLiteral("Min Qty"),
+                QStringLiteral("Filler"), QStringLiteral("Priority")},
+               kPartName);
     // The order column only when the configuration shows order numbers.
     const bool order = doc.Services().Config && doc.Services().Config->ShowOrderNumberColumn;
     grid_->setColumnWidth(kPartName, order ? 230 : 340);
     grid_->setColumnWidth(kPartOrder, 110);
     grid_->setColumnHidden(kPartOrder, !order);
-    auto* top = new QHBoxLayout;
-    top->addWidget(grid_, 3);
-    preview_ = std::make_unique<CPagePreview>(*this, this, doc.Services().Settings, [this] { UpdatePreview(); });
-    top->addLayout(preview_->Layout(), 1);
-    layout->addLayout(top, 1);
-    auto* buttons = new QHBoxLayout;
-    AddPageButton(*this, *buttons, this, kAdd, QStringLiteral("Add "), [this] { OnAdd(); });
-    AddPageButton(*this, *buttons, this, kDelete, QStringLiteral("Delete"), [this] { OnDelete(); });
-    AddPageButton(*this, *buttons, this, kEditPart, QStringLiteral("Edit Part"), [this] { OnEditPart(); });
-    AddPageButton(*this, *buttons, this, kImport, QStringLiteral("Import Part List"), [this] { OnImport(); });
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
-    QObject::connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { OnItemChanged(item); });
-    QObject::connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
-        if (column == kPartName)
-            ReplacePartFile(row + 1);
-    });
-    QObject::connect(grid_, &QTableWidget::currentCellChanged, this, [this] { UpdatePreview(); });
     setAcceptDrops(true);
     Refill();
     if (model_.RowCount() > 0)
@@ -94,26 +74,13 @@ void CPartListPage::FillRow(int row)
     }
 }
 
-void CPartListPage::Refill()
-{
-    filling_ = true;
-    grid_->setRowCount(model_.RowCount());
-    for (int row = 1; row <= model_.RowCount(); ++row)
-        FillRow(row);
-    filling_ = false;
-}
+void CPartListPage::AppendRow(int index) { ShowAppended(index + 1, kPartQuantity); }
 
-void CPartListPage::AppendRow(int index)
+CString CPartListPage::EntryName(int row) const
 {
-    filling_ = true;
-    grid_->setRowCount(model_.RowCount());
-    FillRow(index + 1);
-    filling_ = false;
-    grid_->setCurrentCell(index, kPartQuantity);
-    grid_->scrollToItem(grid_->item(index, kPartQuantity));
+    const CPartEntry* e = model_.Entry(row);
+    return e ? e->Name : CString();
 }
-
-int CPartListPage::CurrentRow() const { return grid_->currentRow() >= 0 ? grid_->currentRow() + 1 : 0; }
 
 void CPartListPage::OnItemChanged(QTableWidgetItem* item)
 {
@@ -157,21 +124,7 @@ void CPartListPage::OnDelete()
     const int row = CurrentRow();
     if (!model_.DeleteRow(row))
         return;
-    Refill();
-    if (model_.RowCount() > 0)
-        grid_->setCurrentCell(std::min(row, model_.RowCount()) - 1, kPartName);
-}
-
-void CPartListPage::OnEditPart()
-{
-    if (const CPartEntry* e = model_.Entry(CurrentRow()))
-        host_.OpenDocumentFile(e->Name);
-}
-
-void CPartListPage::OnImport()
-{
-    if (const CString path = ChoosePartList(doc_.Services(), this); !path.IsEmpty())
-        Import(path);
+    SelectAfterDelete(row, kPartName);
 }
 
 void CPartListPage::Import(const CString& path)
