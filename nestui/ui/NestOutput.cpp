@@ -31,6 +31,29 @@ CNestOutputServices& Registered()
     return services;
 }
 
+// Keeps the layouts' use flags and gives them back when it ends.
+class CLayoutUseScope {
+public:
+    explicit CLayoutUseScope(CNest& nest) : nest_(nest)
+    {
+        for (const CNestLayout* layout : nest.LayoutList)
+            valid_.push_back(layout->IsValid);
+    }
+    ~CLayoutUseScope()
+    {
+        size_t i = 0;
+        for (CNestLayout* layout : nest_.LayoutList)
+            if (i < valid_.size())
+                layout->IsValid = valid_[i++];
+    }
+    CLayoutUseScope(const CLayoutUseScope&) = delete;
+    CLayoutUseScope& operator=(const CLayoutUseScope&) = delete;
+
+private:
+    CNest& nest_;
+    std::vector<int32_t> valid_;
+};
+
 bool EndsWithNoCase(const CString& text, const CString& end)
 {
     return text.GetLength() >= end.GetLength() && text.Right(end.GetLength()).EqualsNoCase(end);
@@ -85,40 +108,33 @@ void CNestOutput::CreateNc()
     const CString nestPath = doc.Path().IsEmpty() ? doc.Title() + u".nst" : doc.Path();
     const tarnex::nc::CNcProgramNaming naming = tarnex::nc::CNcProgramNaming::For(nestPath, config_, settings_);
 
-    // The layouts' use flags are the dialog's for this program only.
-    std::vector<int32_t> valid;
-    for (const CNestLayout* layout : nest.LayoutList)
-        valid.push_back(layout->IsValid);
-    const auto restore = [&] {
-        size_t i = 0;
-        for (CNestLayout* layout : nest.LayoutList)
-            layout->IsValid = valid[i++];
-    };
-    tarnex::nc::ui::CCncSave dialog(nest, settings_, config_, interaction, naming.DefaultName, naming.Filter, &frame_);
-    dialog.SetInitialFolder(naming.InitialFolder);
-    if (dialog.DoModal() != QDialog::Accepted || dialog.ProgramPath().IsEmpty()) {
-        restore();
-        return;
-    }
-    const CString path = dialog.ProgramPath();
-    if (!MayReplaceOpenProgram(host, path)) {
-        restore();
-        return;
-    }
-    CCncWriter writer(WindowedWriterServices(config_, settings_, interaction));
-    writer.SetExtraComments(dialog.Model().Comments);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     tarnex::nest::CNcProgramResult result;
-    const int status = nest.CreateNCProgram(writer, path, result);
-    if (status == kStatusSuccess)
-        tarnex::nc::StoreNcProgramResult(nest, result, NestOutputServices().Reports);
-    QApplication::restoreOverrideCursor();
+    int status = kStatusSuccess;
+    {
+        // The layouts' use flags are the dialog's for this program only: the writer and the
+        // reports written from its result read them; they are the nest's own again however the
+        // run ends.
+        const CLayoutUseScope layoutUse(nest);
+        tarnex::nc::ui::CCncSave dialog(nest, settings_, config_, interaction, naming.DefaultName, naming.Filter,
+                                        &frame_);
+        dialog.SetInitialFolder(naming.InitialFolder);
+        if (dialog.DoModal() != QDialog::Accepted || dialog.ProgramPath().IsEmpty())
+            return;
+        const CString path = dialog.ProgramPath();
+        if (!MayReplaceOpenProgram(host, path))
+            return;
+        CCncWriter writer(WindowedWriterServices(config_, settings_, interaction));
+        writer.SetExtraComments(dialog.Model().Comments);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        status = nest.CreateNCProgram(writer, path, result);
+        if (status == kStatusSuccess)
+            tarnex::nc::StoreNcProgramResult(nest, result, NestOutputServices().Reports);
+        QApplication::restoreOverrideCursor();
+    }
     if (status != kStatusSuccess) {
-        restore();
         frame_.UpdateButtons();
         return;
     }
-    restore();
     if (nest.Report != report)
         doc.SetModified(true);
     frame_.UpdateButtons();
