@@ -79,7 +79,8 @@ CString UserConfigFolder(const CSettingsStore& store)
     return FromNative((settings.parent_path() / "config").string());
 }
 
-CString ProvideUserConfiguration(const CString& sampleFolder, const CString& folder, std::string* error)
+CString ProvideUserConfiguration(const CString& sampleFolder, const CString& folder, std::string* error,
+                                 const CString& listsFolder)
 {
     const fs::path target(ToNative(folder));
     CString name = FirstConfiguration(target);
@@ -91,6 +92,12 @@ CString ProvideUserConfiguration(const CString& sampleFolder, const CString& fol
         // Files already there (a list the user keeps) are left as they are.
         fs::copy(fs::path(ToNative(sampleFolder)), target,
                  fs::copy_options::recursive | fs::copy_options::skip_existing, failed);
+    // The default sheet and cutoff lists, which the configuration's folder holds.
+    for (const char16_t* list : {u"DefaultSheetList.xml", u"DefaultSheetCutoffs.xml"}) {
+        const fs::path from(ToNative(JoinPath(listsFolder, CString(list))));
+        if (!failed && !listsFolder.IsEmpty() && fs::exists(from))
+            fs::copy_file(from, target / from.filename(), fs::copy_options::skip_existing, failed);
+    }
     if (failed) {
         if (error)
             *error = failed.message();
@@ -109,7 +116,8 @@ int StartUp(program::CProgramObjects& objects, const CSettingsStore& store, cons
     if (IsFirstStart(store)) {
         // A first start asks nothing: the user gets a copy of the sample configuration to work in.
         const CString folder = UserConfigFolder(store);
-        const CString name = ProvideUserConfiguration(JoinPath(dataFolder, CString(u"config")), folder);
+        const CString name = ProvideUserConfiguration(JoinPath(dataFolder, CString(u"config")), folder, nullptr,
+                                                      JoinPath(dataFolder, CString(u"samples")));
         if (!name.IsEmpty()) {
             settings.ConfigPath = folder;
             settings.LastConfig = name;

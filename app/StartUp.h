@@ -26,7 +26,8 @@ CString ProgramDataFolder();
 // with what the loader left. The settings are never written. Answers the loader's status.
 //
 // A first start (no settings record written yet, no "Last Config" in the system file) asks nothing: the sample
-// configuration folder is copied into the user's configuration folder, beside the settings file,
+// configuration folder and the sample default sheet and cutoff lists are copied into the user's
+// configuration folder, beside the settings file,
 // unless that folder holds a configuration already, and "Config Path" and "Last Config" name it.
 // `firstStartFolder`, when given, receives that folder on a first start and is emptied otherwise.
 int StartUp(program::CProgramObjects& objects, const CSettingsStore& store, const CString& dataFolder,
@@ -34,8 +35,10 @@ int StartUp(program::CProgramObjects& objects, const CSettingsStore& store, cons
 
 // The user's own configuration folder of a first start: "config" beside the settings file.
 CString UserConfigFolder(const CSettingsStore& store);
-// Copies the sample configuration folder to `folder` unless it holds a ".CFG" file already, and
-// answers the name of its first configuration (empty when there is none, or the copy failed).
-CString ProvideUserConfiguration(const CString& sampleFolder, const CString& folder, std::string* error = nullptr);
+// Copies the sample configuration folder to `folder` unless it holds a ".CFG" file already, with
+// the default sheet and cutoff lists of `listsFolder` when given, and answers the name of its first
+// configuration (empty when there is none, or the copy failed).
+CString ProvideUserConfiguration(const CString& sampleFolder, const CString& folder, std::string* error = nullptr,
+                                 const CString& listsFolder = {});
 
 } // namespace tarnex::app

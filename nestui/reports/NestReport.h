@@ -65,6 +65,9 @@ public:
         double RapidDistance = 0, CutDistance = 0, RunTime = 0;
     };
     virtual std::vector<CSheetTimes> SheetTimes() const { return {}; }
+    // The process libraries the program read selects, by file name, each once in the order met;
+    // empty when the program was not read.
+    virtual std::vector<CString> Libraries() const { return {}; }
 };
 
 struct CNestReportServices {

@@ -112,6 +112,10 @@ CReportModel BuildReportModel(const CNest& nest, const CString& programPath, con
     m.ConfigName = c.Name;
     m.Material = nest.Material;
     m.Libraries = ProcessLibraryNames(nest);
+    // A nest loaded on its own (the report of a stored nest) has no process slots: the program
+    // says which libraries it cuts with.
+    if (m.Libraries.empty() && sources.RunTimes)
+        m.Libraries = sources.RunTimes->Libraries();
     m.TotalSheets = nest.GetTotalSheetCount();
     for (int kind = -1; kind <= 2; ++kind)
         m.AverageUtilization[size_t(kind + 1)] = nest.GetAverageUtilization(kind);

@@ -11,6 +11,7 @@
 #include "part/PartImage.h"
 #include "platform/Path.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace tarnex::reports {
@@ -25,6 +26,7 @@ int CPlotPartRunTimes::ReadProgram(const CString& programPath)
 {
     times_.clear();
     sheets_.clear();
+    libraries_.clear();
     CNcProgramList programs;
     int status = programs.LoadMain(programPath);
     if (status != nc::kOk)
@@ -47,6 +49,13 @@ int CPlotPartRunTimes::ReadProgram(const CString& programPath)
     for (const auto& sheet : doc.sheets)
         if (sheet->hasMoves || sheets_.empty())
             sheets_.push_back({sheet->rapidDistance, sheet->contourDistance, sheet->totalTime});
+    for (const auto& sheet : doc.sheets)
+        for (const CString& library : sheet->libraries) {
+            const CString name = FileNamePart(library);
+            if (std::none_of(libraries_.begin(), libraries_.end(),
+                             [&](const CString& n) { return n.EqualsNoCase(name); }))
+                libraries_.push_back(name);
+        }
     return status;
 }
 

@@ -30,11 +30,13 @@ public:
     int ReadProgram(const CString& programPath) override;
     double RunTimePerPart(const CPart& part) const override;
     std::vector<CSheetTimes> SheetTimes() const override { return sheets_; }
+    std::vector<CString> Libraries() const override { return libraries_; }
 
 private:
     const CConfigData& config_;
     std::vector<std::pair<CString, double>> times_;
     std::vector<CSheetTimes> sheets_;
+    std::vector<CString> libraries_;
 };
 
 } // namespace tarnex::reports

@@ -101,8 +101,9 @@ TEST(StartUp, RemovesTheLeftoversOfKilledSaves)
     EXPECT_TRUE(fs::exists(configs / ".Sample.CFG.keep"));
 }
 
-// A first start (no settings record written, no "Last Config") asks nothing: the sample configuration is
-// copied beside the settings file and named. A later start copies nothing over the user's files.
+// A first start (no settings record written, no "Last Config") asks nothing: the sample configuration and
+// the default sheet lists are copied beside the settings file and named. A later start copies
+// nothing over the user's files.
 TEST(StartUp, AFirstStartCopiesTheSampleConfigurationWithoutAQuestion)
 {
     tarnex::test::TempFolder home("tarnex-first");
@@ -131,6 +132,14 @@ TEST(StartUp, AFirstStartCopiesTheSampleConfigurationWithoutAQuestion)
     tarnex::ReadFileBytes((copied / "Sample.CFG").string(), copy);
     EXPECT_EQ(copy, sample);
     EXPECT_TRUE(fs::exists(copied / "lib" / "fiber.lib"));
+    // The default sheets and cutoffs that the nest window offers come with it.
+    for (const char* list : {"DefaultSheetList.xml", "DefaultSheetCutoffs.xml"}) {
+        std::string shipped, user;
+        tarnex::ReadFileBytes((kData / "samples" / list).string(), shipped);
+        tarnex::ReadFileBytes((copied / list).string(), user);
+        EXPECT_FALSE(shipped.empty()) << list;
+        EXPECT_EQ(user, shipped) << list;
+    }
     EXPECT_FALSE(fs::exists(settingsFile)) << "the settings are written by the window at its close";
 
     // The user's own changes stay: nothing is copied again.

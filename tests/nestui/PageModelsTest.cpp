@@ -1,6 +1,7 @@
 #include "NestFixture.h"
 #include "config/DefaultSheets.h"
 #include "nest/Nest.h"
+#include "part/Part.h"
 #include "nestui/NestLayoutPageModel.h"
 #include "nestui/NestSummaryModel.h"
 #include "nestui/PartListModel.h"
@@ -189,6 +190,32 @@ TEST_F(SheetListPage, TextListInMillimetresStoresInchesAndStopsAtABadLine)
     EXPECT_EQ(e.Grain, 2);
     EXPECT_EQ(e.Name, CString(u"2438.40 mm. x 1219.20 mm.[1]"));
     EXPECT_EQ(ui.MessageTexts().back(), "Sheet list does not have correct format!\n(ex: 96.0 48.0 1 N)");
+}
+
+// A new user nesting a shipped sample part is offered the shipped default sheets of its material,
+// and each of them takes the part's grain: the run asks no grain question.
+TEST_F(SheetListPage, TheShippedDefaultSheetsTakeEachSamplePartsGrain)
+{
+    CDefaultSheetEntryList defaults(config.ConfigFolder, settings);
+    defaults.LoadFile(Utf(std::string(TARNEX_ROOT_DATA) + "/samples/DefaultSheetList.xml"));
+    ASSERT_TRUE(defaults.LoadWarning().IsEmpty()) << defaults.LoadWarning().ToUtf8();
+    bool someGrain = false;
+    for (const char* name : {"bracket.prt", "plate.prt", "flange.prt"}) {
+        CPart part;
+        ASSERT_EQ(part.Load(Part(name), true).status, kStatusSuccess) << name;
+        someGrain = someGrain || part.Grain != tarnex::kGrainNone;
+        CSheetListModel model(*doc, true);
+        std::unique_ptr<CSheetEntry> entry = model.NewEntry();
+        CSheetListEditModel dialog(*entry, part.Material, defaults, true, true);
+        ASSERT_GT(dialog.ItemCount(), 2) << name << ": no default sheet for " << part.Material.ToUtf8();
+        for (int item = 2; item < dialog.ItemCount(); ++item) {
+            dialog.FillEntry(item, *entry);
+            // The rule of the run's grain question: a part with a grain asks on sheets without one.
+            EXPECT_TRUE(part.Grain == tarnex::kGrainNone || entry->Grain != tarnex::kGrainNone)
+                << name << " on " << dialog.ItemText(item).ToUtf8();
+        }
+    }
+    EXPECT_TRUE(someGrain) << "a sample part shows a grain direction";
 }
 
 TEST_F(SheetListPage, ChosenDefaultSheetsGetConsecutiveCountersAndNoneIsDropped)

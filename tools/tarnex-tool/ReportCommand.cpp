@@ -1,7 +1,8 @@
 // tarnex-tool report NEST.nst PROGRAM.cnc [--style text|csv|xml|pdf] [--config FILE.CFG]: the
 // production report of a nest whose NC program is PROGRAM.cnc, from the distances and run times
-// its layouts store and each part's run time in the plot of the program, beside the program or in the configured fixed folder. Without --style the
-// configured style is written. A failure prints the status text and exits with 2.
+// the plot of the program gives each sheet and each part, with the process libraries the program
+// selects, beside the program or in the configured fixed folder. Without --style the configured
+// style is written. A failure prints the status text and exits with 2.
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "nest/Nest.h"

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Reads the text, CSV, XML and PDF reports of one nest, each with a reader of its own kind (plain
 text, Python's csv, ElementTree, pdftotext), and checks that they carry the same numbers: total
-sheets, total run time and weight, each loaded part's counts and weight, and each sheet's numbers,
-copies, layout, utilization and parts, each part's total run time and each sheet's distances and run
-time. With the listing of `tarnex-tool plot` of the program, each sheet's distances and run time are
+sheets, total run time and weight, the process libraries named, each loaded part's counts and
+weight, and each sheet's numbers, copies, layout, utilization and parts, each part's total run time
+and each sheet's distances and run time. With the listing of `tarnex-tool plot` of the program, each sheet's distances and run time are
 the plot's too. Prints what differs; exit 1 when anything does.
 usage: check_styles.py REPORT.rpt REPORT.csv REPORT.report.xml REPORT.report.pdf [PLOT.txt]"""
 import csv
@@ -26,6 +26,11 @@ def seconds(text):
     return h * 3600 + mi * 60 + se
 
 
+def library_names(text):
+    """The names of a "Process Library Files" list, which may go on on an indented line."""
+    return [n.strip() for n in re.split(r",|\r*\n", text or "") if n.strip()]
+
+
 def from_text(path):
     with open(path, encoding="cp1252", newline="") as f:
         lines = re.split(r"\r*\n", f.read())
@@ -35,6 +40,8 @@ def from_text(path):
     t = re.search(r"^Total Estimated Run Time: (\d+) hr\. (\d+) min\. (\d+) sec\.$", whole, re.M)
     out["time"] = tuple(int(v) for v in t.groups())
     out["weight"] = float(re.search(r"^Total Part Weight: ([\d.]+) lb\.$", whole, re.M).group(1))
+    m = re.search(r"^Process Library Files: (.*(?:\n    \S.*)*)$", whole, re.M)
+    out["libraries"] = library_names(m.group(1) if m else "")
     i = lines.index("=============================  Part Totals  ===============================") + 4
     while lines[i]:
         row = re.match(r"^.{50} (\d+)\s+(\d+)\s+(\d+)", lines[i])
@@ -91,6 +98,7 @@ def from_csv(path):
     t = re.match(r"(\d+) hr\. (\d+) min\. (\d+) sec\.", fields["Total Estimated Run Time"][0])
     out["time"] = tuple(int(v) for v in t.groups())
     out["weight"] = float(fields["Total Part Weight"][0].split()[0])
+    out["libraries"] = library_names(fields.get("Process Library Files", [""])[0])
     i = rows.index(["Name", "Total Number", "Total Quantity", "Filler Quantity"]) + 1
     while i < len(rows) and rows[i] and not rows[i][0].startswith(","):
         r = rows[i]
@@ -141,6 +149,7 @@ def from_xml(path):
     out["total_sheets"] = int(root.get("TotalSheets"))
     out["time"] = hms(root.get("TotalTime"))
     out["weight"] = float(root.get("TotalPartWeight"))
+    out["libraries"] = library_names(root.get("MaterialLibrary"))
     for s in root.find("PartSummary"):
         weight = s.get("Weight")
         out["parts"].append({"counts": (int(s.get("Total")), int(s.get("Minimum")), int(s.get("Filler"))),
@@ -163,6 +172,8 @@ def from_pdf(path):
     out["total_sheets"] = int(re.search(r"Total Sheets:\s+(\d+)", text).group(1))
     out["time"] = hms(re.search(r"Total Run Time:\s+(\d+:\d+:\d+)", text).group(1))
     out["weight"] = float(re.search(r"Total Part Weight:\s+([\d.]+) lb\.", text).group(1))
+    m = re.search(r"Process Library Files:[ \t]*(\S.*)", text)
+    out["libraries"] = library_names(m.group(1).split("   ")[0] if m else "")
     counts = re.findall(r"Total Qty:\s+(\d+)\s+\((\d+) required, (\d+) filler\)", text)
     weights = re.findall(r"(?<!Total )(?<!Part )Weight:\s+([\d.]+) lb\.", text)
     runs = re.findall(r"Total Run Time: (\d+ min\. \d+ sec\.)", text)
@@ -197,7 +208,7 @@ def near(a, b):
 
 def compare(name, got, want):
     problems = []
-    for key in ("total_sheets", "time"):
+    for key in ("total_sheets", "time", "libraries"):
         if got[key] != want[key]:
             problems.append(f"{name} {key} {got[key]} != {want[key]}")
     if not near(got["weight"], want["weight"]):
@@ -269,6 +280,8 @@ def main():
         problems += against_plot(sys.argv[5], want)
     if not want["parts"] or not want["sheets"]:
         problems.append("the XML report holds no parts or no sheets")
+    if not want["libraries"]:
+        problems.append("the XML report names no process library")
     for p in problems:
         print(p)
     return 1 if problems else 0
