@@ -106,12 +106,16 @@ CString CPlotPaneModel::SheetCountText() const
 
 CString CPlotPaneModel::CutShortText() const
 {
+    CString text;
     if (doc_.stop.status != 0)
-        return u"Incomplete: the program stopped with an error; the moves read before it are shown. " + doc_.StopText();
-    if (!doc_.cutShort)
-        return {};
-    return CString::Formatted(u"Incomplete: the plot stopped after %i moves; distances and times are short.",
-                              kMaxPlottedMoves);
+        text = u"Incomplete: the program stopped with an error; the moves read before it are shown. " + doc_.StopText();
+    else if (doc_.cutShort)
+        text = CString::Formatted(u"Incomplete: the plot stopped after %i moves; distances and times are short.",
+                                  kMaxPlottedMoves);
+    const CString missing = doc_.MissingLibrariesText();
+    if (!missing.IsEmpty())
+        text += (text.IsEmpty() ? CString() : CString(u" ")) + missing;
+    return text;
 }
 
 bool CPlotPaneModel::CanPage() const { return doc_.sheets.size() > 1; }
@@ -279,8 +283,8 @@ std::vector<CPlotPageText> CPlotPaneModel::PageTexts(int number, bool inch, cons
          CString::Formatted(u"%i (%i-regular  %i-rapid)", s.pierces, s.pierces - s.rapidPierces, s.rapidPierces)});
     texts.push_back({2, 3, CString::Formatted(u"Configuration: %s", configuration)});
     int line = 4;
-    if (doc_.cutShort || doc_.stop.status != 0)
-        texts.push_back({0, line++, CutShortText()});
+    if (const CString incomplete = CutShortText(); !incomplete.IsEmpty())
+        texts.push_back({0, line++, incomplete});
     if (!s.libraries.empty()) {
         texts.push_back({0, line, u"Process Libraries:"});
         for (const CString& library : s.libraries) {

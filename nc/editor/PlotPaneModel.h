@@ -65,7 +65,8 @@ public:
     CString SheetNumberText() const;
     CString SheetCountText() const;
     // Said wherever the sheet's figures are shown when the plot is incomplete: it stopped at its
-    // move limit, or the program stopped with an error (named with its line).
+    // move limit, the program stopped with an error (named with its line), or a library it
+    // selects could not be read; empty when it is complete.
     CString CutShortText() const;
 
     // Next and Prev page when there is more than one sheet.

@@ -204,6 +204,8 @@ public:
     int CountRunStep() { return ++linesExecuted_ > blockLimit_ ? tarnex::nc::kBlockLimit : tarnex::kStatusSuccess; }
     // The text of a status as the user sees it; the block limit's text names the limit.
     CString GetStatusText(int status) const;
+    // The process library the last G89 tried to load (the one that failed after 8000).
+    const CString& LastLibraryTried() const { return failedLibrary_; }
 
     CNcModalState& State() { return ring_[static_cast<size_t>(current_)]; }
     const CNcModalState& State() const { return ring_[static_cast<size_t>(current_)]; }

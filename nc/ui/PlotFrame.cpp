@@ -152,7 +152,7 @@ void CPlotFrame::RefreshPane()
     prev_->setEnabled(pane.CanPage());
     details_->setEnabled(pane.Sheet() != nullptr);
     cutShort_->setText(Q(pane.CutShortText()));
-    cutShort_->setVisible(doc_.Plot().cutShort || doc_.Plot().stop.status != 0);
+    cutShort_->setVisible(!cutShort_->text().isEmpty());
 }
 
 void CPlotFrame::ShowSheetChange()

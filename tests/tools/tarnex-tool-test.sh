@@ -98,10 +98,12 @@ printf 'G20 G90\r\nM30\r\n' >"$work/still.cnc"
 check "plot a program without moves" 2 "$tool" plot "$work/still.cnc" --svg "$work/still.svg"
 result_is "plot a program without moves" '/still\.cnc: the program makes no move'
 [ ! -e "$work/still.svg" ] || { echo "FAIL plot a program without moves: it left a drawing"; fail=1; }
-# A library the program selects that cannot be read is named.
-printf 'G20 G90\r\nG89 P nothere.lib\r\nG00 X1 Y1\r\nM30\r\n' >"$work/nolib.cnc"
-check "plot a program whose library is missing" 2 "$tool" plot "$work/nolib.cnc"
-result_is "plot a program whose library is missing" 'Error loading process parameters from file .*nothere'
+# A library the program selects that cannot be read (a program from another shop) is named, and
+# the plot goes on with the process in force: every move is listed.
+printf 'G20 G90\r\nG89 P nothere.lib\r\nG00 X1 Y1\r\nG00 X2 Y2\r\nM30\r\n' >"$work/nolib.cnc"
+check "plot a program whose library is missing" 0 "$tool" plot "$work/nolib.cnc"
+result_is "plot a program whose library is missing" 'Error loading process parameters from file .*nothere.*went on'
+grep -qx '  moves = 2' "$work/out" || { echo "FAIL plot a program whose library is missing: not every move"; fail=1; }
 # A program that stops with an error leaves no drawing.
 printf 'G20 G90\r\nG00 X1 Y1\r\nG77\r\nM30\r\n' >"$work/bad.cnc"
 check "plot a failing program" 2 "$tool" plot "$work/bad.cnc" --svg "$work/bad.svg"

@@ -13,6 +13,7 @@
 #include "nc/interpreter/plot/PlotParser.h"
 #include "platform/Path.h"
 #include "platform/SettingsStore.h"
+#include "platform/StringTable.h"
 #include "tools/tarnex-tool/FileKinds.h"
 #include "tools/tarnex-tool/ToolFiles.h"
 
@@ -193,7 +194,14 @@ int PlotCommand(int argc, char** argv, program::CProgramObjects& program)
         return 2;
     }
     tarnex::nc::CPlotDoc doc;
+    // As the plot window looks at a program: a library it cannot read is named, not the end.
+    parser.SetGoOnWithoutLibraries(true);
     status = parser.RunProgram(programs, doc, false, {}, true);
+    parser.SetGoOnWithoutLibraries(false);
+    for (const CString& library : doc.missingLibraries)
+        std::fprintf(stderr, "%s: %s%s: the plot went on with the process in force; its times leave it out\n", argv[2],
+                     std::string(tarnex::StringTableText(tarnex::nc::kLibraryNotLoaded)).c_str(),
+                     library.ToUtf8().c_str());
     // The sheet the plot opens after the program's last sheet change holds no moves: not a sheet
     // of the program.
     if (doc.sheets.size() > 1 && doc.sheets.back()->moves.empty())

@@ -66,6 +66,22 @@ void CPlotDoc::DeleteContents()
     currentSheet = 0;
     cutShort = false;
     stop = {};
+    missingLibraries.clear();
+}
+
+CString CPlotDoc::MissingLibrariesText() const
+{
+    if (missingLibraries.empty())
+        return {};
+    CString names;
+    for (const CString& library : missingLibraries)
+        names += (names.IsEmpty() ? CString() : CString(u", ")) + tarnex::FileNamePart(library);
+    return CString::Formatted(missingLibraries.size() == 1
+                                  ? u"The process library %s could not be read: its moves are shown with the "
+                                    u"process in force before it, and the times leave its process out."
+                                  : u"The process libraries %s could not be read: their moves are shown with the "
+                                    u"process in force before them, and the times leave their processes out.",
+                              names);
 }
 
 void CPlotDoc::NoteStop(int status, CNcProgramList& programs)
@@ -149,6 +165,7 @@ int CPlotDoc::Load(CNcProgramList& programs, const std::function<bool(int blocks
     int status = kFloatingPoint;
     CPlotParser& interpreter = GlobalInterpreter();
     interpreter.KeepGoing = keepGoing;
+    interpreter.SetGoOnWithoutLibraries(true);
     try {
         const CConfigData& config = interpreter.Config();
         motionDetails = config.EnhancedMoveDiagnostics != 0;
@@ -156,6 +173,7 @@ int CPlotDoc::Load(CNcProgramList& programs, const std::function<bool(int blocks
     } catch (const std::exception&) {
         status = kFloatingPoint;
     }
+    interpreter.SetGoOnWithoutLibraries(false);
     interpreter.KeepGoing = {};
     if (!sheets.empty() && sheets.back()->moves.empty())
         sheets.pop_back();

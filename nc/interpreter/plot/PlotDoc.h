@@ -119,7 +119,8 @@ public:
     // called once for every new sheet. The run's status; 7026 at a normal end.
     int Build(CNcProgramList& programs, const std::function<void()>& progress = {});
     // The plot of the programs with its move blocks; an empty last sheet is dropped. `keepGoing`,
-    // when given, is asked now and then with the blocks run; false stops the run with 223.
+    // when given, is asked now and then with the blocks run; false stops the run with 223. A
+    // library the program selects that cannot be read does not stop it (missingLibraries).
     int Load(CNcProgramList& programs, const std::function<bool(int blocks)>& keepGoing = {});
 
     CSheetData* GetCurrentSheet();
@@ -143,6 +144,11 @@ public:
     // The plot stopped at its move limit: its moves and run times are incomplete.
     bool cutShort = false;
     CPlotStop stop;
+    // The process libraries the program selects that could not be read, when the plot went on
+    // without them (a plot to look at the program): their process times are left out.
+    std::vector<CString> missingLibraries;
+    // "The process library MS-3 could not be read: ...", empty when none was missing.
+    CString MissingLibrariesText() const;
 };
 
 } // namespace tarnex::nc

@@ -4,6 +4,7 @@
 #include "config/ConfigData.h"
 #include "nc/interpreter/NcAngles.h"
 #include "nc/interpreter/NcStatus.h"
+#include "platform/TextEncoding.h"
 
 #include <algorithm>
 #include <cctype>
@@ -429,6 +430,16 @@ int CPlotParser::SelectProcess()
         SetLibraryName(CString());
     } else {
         status = CPmacParser::SelectProcess();
+        if (status == kLibraryNotLoaded && goOnWithoutLibraries_ && doc_) {
+            // The file tried, or the name as the program gives it when no folder holds libraries.
+            const CString library =
+                LastLibraryTried().IsEmpty() ? CString(tarnex::DecodeWindows1252(PText())) : LastLibraryTried();
+            auto& missing = doc_->missingLibraries;
+            if (std::none_of(missing.begin(), missing.end(), [&](const CString& m) { return m == library; }))
+                missing.push_back(library);
+            SetProcessSelected(true);
+            status = kOk;
+        }
     }
     if (status == kOk && c.IsOlderControl())
         SetVariable(501, State().process.Get().cutPower, false, true);

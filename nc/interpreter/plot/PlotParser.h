@@ -49,6 +49,9 @@ public:
     const RunTimeParams& Params() const { return params_; }
     // The number of moves a plot stops at (tests set a small one).
     void SetMoveLimit(int limit) { moveLimit_ = limit; }
+    // A plot to look at a program (from another shop, say) goes on past a G89 whose library
+    // cannot be read, with the process in force; the document names the library.
+    void SetGoOnWithoutLibraries(bool on) { goOnWithoutLibraries_ = on; }
     void SetMoveListener(MoveListener listener) { listener_ = std::move(listener); }
     // The captions of the ten setup notes: a comment that begins with one gives the sheet's text
     // of that note.
@@ -97,6 +100,7 @@ private:
     MoveListener listener_;
     int plotted_ = 0;
     int moveLimit_ = kMaxPlottedMoves;
+    bool goOnWithoutLibraries_ = false;
     bool previousFeed_ = false;
     double previousSpeed_ = 0;
     double previousVx_ = 0, previousVy_ = 0;

@@ -106,6 +106,25 @@ TEST(NcEditorPlot, AnUnknownGCodeIsNamed)
     }
 }
 
+// A program from another shop selects libraries this configuration has not: the plot goes on with
+// the process in force, draws every move and names the libraries it could not read, once each.
+TEST(NcEditorPlot, ALibraryThatCannotBeReadIsNamedAndThePlotGoesOn)
+{
+    const tarnex::nc::test::GlobalInterpreterConfig global;
+    tarnex::test::TempFolder dir("nc-editor-library");
+    tarnex::test::WriteFile(dir / "job.cnc", "G20 G90\nG89 P MS-3\nG00 X1 Y1\nG84\nG01 X2 Y1 F100\nM35\n"
+                                             "G89 P MS-3\nG00 X3 Y3\nG89 P WELD-1\nG84\nG01 X4 Y3\nM35\nM30\n");
+    std::unique_ptr<CPlotDoc> plot;
+    CNcPlotError error;
+    ASSERT_EQ(CNcEditorPlot::Run(CString(dir.path().string() + "/job.cnc"), plot, error), kEndOfProgram);
+    ASSERT_TRUE(plot);
+    EXPECT_EQ(plot->stop.status, 0);
+    EXPECT_EQ(plot->sheets[0]->moves.size(), 4u);
+    ASSERT_EQ(plot->missingLibraries.size(), 2u) << plot->MissingLibrariesText().ToUtf8();
+    const CString text = plot->MissingLibrariesText();
+    EXPECT_GE(text.Find(u"MS-3, WELD-1"), 0) << text.ToUtf8();
+}
+
 // A long plot asks now and then whether to go on; No stops it with 223 and leaves no plot.
 TEST(NcEditorPlot, ALongPlotCanBeStopped)
 {

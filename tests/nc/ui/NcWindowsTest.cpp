@@ -277,6 +277,27 @@ TEST_F(NcWindows, AnErrorInASubprogramOpensItAtItsLine)
     EXPECT_EQ(view->textCursor().blockNumber(), 5);
 }
 
+// A program from another shop selects libraries this configuration has not: the plot opens with
+// every move, and its note names them.
+TEST_F(NcWindows, AProgramFromAnotherShopPlotsWithoutItsLibraries)
+{
+    Write(dir / "shop.cnc", "G20 G90\nG89 P MS-3\nG00 X1 Y1\nG84\nG01 X5 Y1 F100\nX5 Y4\nX1 Y4\nX1 Y1\nM35\n"
+                            "G89 P WELD-1\nG00 X6 Y1\nG84\nG01 X8 Y1\nG03 X8 Y3 I0 J1\nM35\nM30\n");
+    ASSERT_TRUE(Frame().OpenDocumentFile(Str(dir / "shop.cnc")));
+    ASSERT_TRUE(Frame().RunCommand(kIdPlotNc));
+    EXPECT_TRUE(answers.Messages().empty());
+    CPlotFrame* plot = Active<CPlotFrame>();
+    ASSERT_NE(plot, nullptr);
+    EXPECT_EQ(plot->PlotDocument().Plot().sheets[0]->moves.size(), 8u);
+    auto* note = plot->findChild<QLabel*>(QStringLiteral("cutShort"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->isHidden());
+    EXPECT_TRUE(note->text().contains(QStringLiteral("MS-3, WELD-1"))) << note->text().toStdString();
+    plot->resize(900, 640);
+    QApplication::processEvents();
+    plot->grab().save(QStringLiteral("screenshots/nc-plot-without-libraries.png"));
+}
+
 TEST_F(NcWindows, SavingKeepsTheFilesBytesAndSaysWhenItFails)
 {
     const std::string original = "O1000 (\xB0 PLATE)\r\nG00 X1\r\nM30\r\n";
