@@ -12,6 +12,8 @@
 #include "platform/Transform2D.h"
 #include "process/library/CutProcess.h"
 
+#include <algorithm>
+
 using tarnex::kStatusSuccess;
 
 namespace tarnex::nc {
@@ -44,22 +46,26 @@ public:
         for (const CncSheetEntry& entry : sheets) {
             CNestLayout& layout = *entry.Layout;
             const int q = OutlineProcess(firstPart(layout));
-            WriteTextBlock(c_.GenericCodes[kSheetStart][q]);
             if (!nest.FindSheetEntry(layout.Sheet))
                 return kNcSheetNotFound;
-            for (const auto& [list, inst] : InstancesBySequence(layout)) {
-                CPart* part = nest.FindPart(list->Part);
-                if (!part)
-                    return kNcPartNotFound;
-                if (const int s = WritePart(*part, *inst); s != kStatusSuccess)
-                    return s;
+            // The one program cuts the whole nest: a layout cut on several sheets is written for
+            // each of them, between its sheet texts.
+            for (int copy = 0; copy < std::max(1, static_cast<int>(layout.Copies)); ++copy) {
+                WriteTextBlock(c_.GenericCodes[kSheetStart][q]);
+                for (const auto& [list, inst] : InstancesBySequence(layout)) {
+                    CPart* part = nest.FindPart(list->Part);
+                    if (!part)
+                        return kNcPartNotFound;
+                    if (const int s = WritePart(*part, *inst); s != kStatusSuccess)
+                        return s;
+                }
+                if (c_.ReturnHeadAfterSheet) {
+                    WriteLabel();
+                    context_.Move(0, c_.ReturnHeadX, c_.ReturnHeadY);
+                    emitter_.Flush();
+                }
+                WriteTextBlock(c_.GenericCodes[kSheetEnd][q]);
             }
-            if (c_.ReturnHeadAfterSheet) {
-                WriteLabel();
-                context_.Move(0, c_.ReturnHeadX, c_.ReturnHeadY);
-                emitter_.Flush();
-            }
-            WriteTextBlock(c_.GenericCodes[kSheetEnd][q]);
             context_.StepProgress(++step);
         }
         WriteTextBlock(c_.GenericCodes[kProgramEnd][p]);

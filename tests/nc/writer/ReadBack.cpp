@@ -373,6 +373,7 @@ SheetCheck CheckSheet(const PlotSheet& sheet, const std::vector<Placed>& parts, 
     std::vector<size_t> doneAfter(parts.size(), 0);
     for (size_t k = 0; k < parts.size(); ++k) {
         const Placed& p = parts[k];
+        const int want = p.Times > 0 ? p.Times : times;
         std::vector<int> counts;
         double worst = 0, worstX = 0, worstY = 0;
         for (const auto& point : p.Points) {
@@ -391,7 +392,7 @@ SheetCheck CheckSheet(const PlotSheet& sheet, const std::vector<Placed>& parts, 
             int passes = 0;
             size_t done = sheet.Paths.size();
             for (size_t i = 0; i < sheet.Paths.size(); ++i)
-                if (pathDistance[i] <= tolerance && ++passes == times)
+                if (pathDistance[i] <= tolerance && ++passes == want)
                     done = i;
             nearest = exactWorst ? nearest : std::min(nearest, kCell);
             if (nearest > worst)
@@ -403,7 +404,7 @@ SheetCheck CheckSheet(const PlotSheet& sheet, const std::vector<Placed>& parts, 
         std::sort(counts.begin(), counts.end());
         const int cut = counts.empty() ? 0 : counts[counts.size() / 2];
         check.Deviation = std::max(check.Deviation, worst);
-        if (cut == times && worst <= tolerance)
+        if (cut == want && worst <= tolerance)
             ++check.PartsCutAsPlaced;
         else
             check.Faults.push_back(p.Name + " #" + std::to_string(p.Id) + " cut " + std::to_string(cut) + " times, " +

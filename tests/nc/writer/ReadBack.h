@@ -62,6 +62,8 @@ struct Placed {
     std::vector<Segment> Outline; // for the rapid check
     // The outline and every feature as placed moves, micro-welds and all.
     std::vector<Segment> Contours;
+    // How often the sheet cuts this placement; 0: as often as the sheet's check says.
+    int Times = 0;
 };
 
 // The placed parts of a layout, shifted by (dx, dy); the parts are loaded from their files.

@@ -1,10 +1,10 @@
-// Every machine type through every output mode, on the shipped samples and on a generated nest
-// with copies and cutoffs. Each configuration is the shipped sample configuration set up for the
-// machine type as a user sets one up on the editor's pages, saved, and loaded again as the program
-// loads it; each program is written by `tarnex-tool nc --config` and read back by what did not write
-// it: our plot, LinuxCNC's rs274 for the generic post, the nest's own geometry and the report the
-// run wrote. One line per run. The short form runs in ctest; TARNEX_READ_BACK=full
-// (tests/nc/writer/read-back.sh) runs the whole matrix.
+// Every machine type through every output mode, on the shipped samples, on a generated nest with
+// cutoffs and on one whose layout is cut three times. Each configuration is the shipped sample
+// configuration set up for the machine type as a user sets one up on the editor's pages, saved, and
+// loaded again as the program loads it; each program is written by `tarnex-tool nc --config` and
+// read back by what did not write it: our plot, LinuxCNC's rs274 for the generic post, the nest's
+// own geometry and the report the run wrote. One line per run. The short form runs in ctest;
+// TARNEX_READ_BACK=full (tests/nc/writer/read-back.sh) runs the whole matrix.
 #include "ReadBack.h"
 
 #include "config/ConfigData.h"
@@ -134,6 +134,7 @@ struct Mode {
     std::function<void(CConfigData&)> config;
     bool copies = false;    // on a nest whose layouts have copies
     bool shortForm = false; // also in the ctest run
+    bool slatSaver = false; // only on the machine types whose configuration has the slat saver
 };
 
 void Subprograms(CConfigData& c, bool sheets, bool parts, bool perSheet)
@@ -156,7 +157,7 @@ const std::vector<Mode>& Modes()
              c.SlatSaver = 1;
              c.SlatSaverMaxOffset = 0.25f;
          },
-         true},
+         true, false, true},
     };
     return modes;
 }
@@ -209,6 +210,24 @@ struct World {
             return;
         }
         nests.push_back({"generated", generated});
+        // One layout cut three times: the copies the slat saver shifts.
+        const fs::path copiesJob = folder / "copies-job.nst";
+        tarnex::AtomicSaveFile(
+            copiesJob.string(),
+            "<?xml version=\"1.0\" ?>\n<Document AppVersion=\"0.1\">\n<Nest Version=\"14\" NestValid=\"0\" "
+            "Material=\"MS 0.250\" NextSheetNum=\"1\" SequenceValid=\"0\" CNCValid=\"0\" GridNest=\"0\" BestSize=\"0\" "
+            "BestSizePerLayout=\"0\" UnlimitedSheets=\"0\">\n<PartList>\n<Part Name=\"data/parts/plate.prt\" "
+            "Quantity=\"60\" Filler=\"0\" Priority=\"5\"/>\n</PartList>\n<SheetList>\n<Sheet Name=\"24x18\" "
+            "Quantity=\"4\" Remnant=\"0\" Length=\"24\" Width=\"18\" XMin=\"0\" YMin=\"0\" XMax=\"0\" YMax=\"0\" "
+            "Grain=\"X\" ClampsEnabled=\"0\"/>\n</SheetList>\n<NestParms Spacing=\"0.125\" DivideSkeleton=\"0\" "
+            "ParXAxis=\"0\" ParYAxis=\"1\" MaxX=\"20\" MaxY=\"20\"/>\n</Nest>\n</Document>\n");
+        const fs::path copies = folder / "copies.nst";
+        if (Tool("nest " + Quoted(copiesJob) + " " + Quoted(copies) + " --config " + Quoted(configs / "Sample.CFG"),
+                 folder / "nest.log") != 0) {
+            error = "the nest with copies could not be nested: " + LastLine(folder / "nest.log");
+            return;
+        }
+        nests.push_back({"copies", copies, false, true});
     }
 };
 
@@ -477,9 +496,11 @@ Outcome RunOne(World& w, const NestSource& source, int type, const Mode& mode)
                     cuts.push_back(best);
             }
             for (Candidate* c : cuts) {
+                // The generic post's one sheet cuts each layout as often as the nest has it.
+                const int times = generic ? c->expected : 1;
                 const readback::SheetCheck check =
-                    readback::CheckSheet(sheet, c->parts, c->cutoffs, kTolerance, 1, nullptr);
-                c->cut += f.repeat;
+                    readback::CheckSheet(sheet, c->parts, c->cutoffs, kTolerance, times, nullptr);
+                c->cut += f.repeat * times;
                 partsExpected += check.PartsExpected * f.repeat;
                 partsCut += check.PartsCutAsPlaced * f.repeat;
                 deviation = std::max(deviation, check.Deviation);
@@ -524,6 +545,9 @@ TEST(ReadBackMatrix, EveryMachineTypeAndMode)
                 continue;
             for (int type = 0; type < tarnex::kMachineTypeCount; ++type) {
                 if (!full && !(mode.shortForm && source.label == "sample"))
+                    continue;
+                // The generic post's and the KV Fiber's pages have no slat saver.
+                if (mode.slatSaver && (type == 11 || type == 15))
                     continue;
                 const Outcome o = RunOne(w, source, type, mode);
                 std::printf("%s %s\n", o.faults.empty() ? "ok  " : "FAIL", o.line.c_str());

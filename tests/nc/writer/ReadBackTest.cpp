@@ -256,7 +256,8 @@ using Expected = std::vector<Placement>;
 
 // The sheets the plot of one file shows, in program order: every copy of each layout it holds,
 // each shifted by its slat-saver step, or the layout once when the file is repeated whole. The
-// generic post writes each layout once and changes no sheet the plot sees: one sheet of them all.
+// generic post changes no sheet the plot sees: one sheet of them all, each layout on it once and
+// cut as many times as it has copies.
 std::vector<Expected> ExpectedSheets(CNest& nest, const std::vector<const CNestLayout*>& layouts, bool repeatedFile,
                                      bool slatSaver, bool generic, int copy)
 {
@@ -441,8 +442,11 @@ Outcome RunCase(const Case& c, const FamilyOf& family)
             std::vector<readback::Placed> parts;
             std::vector<readback::Segment> cutoffs;
             for (const Placement& p : expected[k]) {
-                for (readback::Placed& placed : readback::PlacedParts(nest, *p.layout, p.dx, p.dy))
+                for (readback::Placed& placed : readback::PlacedParts(nest, *p.layout, p.dx, p.dy)) {
+                    if (generic)
+                        placed.Times = timesCut * std::max(1, static_cast<int>(p.layout->Copies));
                     parts.push_back(std::move(placed));
+                }
                 for (const readback::Segment& cut : readback::Cutoffs(*p.layout, p.dx, p.dy))
                     cutoffs.push_back(cut);
             }
