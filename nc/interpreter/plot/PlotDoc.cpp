@@ -124,9 +124,9 @@ CString CPlotDoc::StopPlace() const
 {
     if (stop.status == 0 || stop.path.IsEmpty())
         return {};
-    // The line as the file has it, without its line end.
+    // The line as the file has it, without its line end and the blanks before it.
     std::string line = stop.text;
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ' || line.back() == '\t'))
         line.pop_back();
     return CString::Formatted(u"Line %i of %s: ", stop.line + 1, tarnex::FileNamePart(stop.path)) +
            CString(tarnex::DecodeWindows1252(line));
