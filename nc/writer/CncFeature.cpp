@@ -60,7 +60,8 @@ int CCncWriter::SetProcess(int index, bool forced, bool noFeed)
             AppendText(reference, true);
     }
     // Under whole-part etching #148 may still hold the etch feed, so each selection sets it.
-    if (!noFeed && ((c.FeedrateMode == 1 && process->GetCutFeedrate() != lastFeed_) || pvcMode_ >= 2)) {
+    if (!noFeed &&
+        ((c.FeedrateMode == 1 && process->GetCutFeedrate() != lastFeed_) || passes_.Pvc >= NcPvcMode::SubprogramRuns)) {
         AppendText(CString::Formatted(u"#%i=%i (FEEDRATE)", kFeedVariable, FeedUnits(process->GetCutFeedrate())), true);
     }
     if (c.PostKerfVariable)
@@ -219,15 +220,15 @@ void CCncWriter::WriteElementFlags(const CVector& element, const CPartFeature& f
     FlushLine();
     if (element.Opts & VectorFlag::M67) {
         WriteHeadDown((element.Opts & VectorFlag::M45) != 0, (element.Opts & VectorFlag::M68) != 0);
-    } else if (pvcMode_ == 3) {
+    } else if (passes_.Pvc == NcPvcMode::InlineEtchingCopy) {
         // The etching copy keeps the head where the etch process has it.
     } else if (const CString words = dialect_->StandoffWords((element.Opts & VectorFlag::M45) != 0,
                                                              (element.Opts & VectorFlag::M68) != 0, c);
                !words.IsEmpty()) {
-        if (pvcMode_ == 2)
+        if (passes_.Pvc == NcPvcMode::SubprogramRuns)
             BeginEtchSkip();
         AppendText(words, true);
-        if (pvcMode_ == 2)
+        if (passes_.Pvc == NcPvcMode::SubprogramRuns)
             EndEtchSkip();
     }
     if (element.Opts & VectorFlag::M36)
@@ -366,9 +367,9 @@ void CCncWriter::WriteMicroWeld(const CVector& element, const CPartFeature& feat
 {
     const CMicroWeldData& weld = *element.MicroWeld;
     // The etching run of a whole part etches over the weld.
-    if (pvcMode_ == 3)
+    if (passes_.Pvc == NcPvcMode::InlineEtchingCopy)
         return;
-    if (pvcMode_ == 2)
+    if (passes_.Pvc == NcPvcMode::SubprogramRuns)
         BeginEtchSkip();
     AppendText(u"M35", true);
     WriteComment(u"Micro Weld");
@@ -387,7 +388,7 @@ void CCncWriter::WriteMicroWeld(const CVector& element, const CPartFeature& feat
     FlushLine();
     AppendText(u"G85", true);
     lastFeed_ = 0;
-    if (pvcMode_ == 2)
+    if (passes_.Pvc == NcPvcMode::SubprogramRuns)
         EndEtchSkip();
 }
 
@@ -504,7 +505,7 @@ int CCncWriter::WriteVectorLead(const CPartFeature& feature, const CVector& gap,
     }
     if (pierceFirst_)
         WriteRestartLabel(CString());
-    if (pvcMode_ == 1 && rest) {
+    if (passes_.Pvc == NcPvcMode::VentHoles && rest) {
         double ex = 0, ey = 0;
         t.Apply(lead.LeadInStartX, lead.LeadInStartY, ex, ey);
         WriteEtchHole(ex, ey);
@@ -605,7 +606,7 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
         return s;
     // A vent hole is etched around the pierce point of every path not itself etched; a common-line
     // piece pierces as an etch and needs none.
-    if (pvcMode_ == 1 && feature.GetProcessIndex() != nest_->NestParms->PvcProc &&
+    if (passes_.Pvc == NcPvcMode::VentHoles && feature.GetProcessIndex() != nest_->NestParms->PvcProc &&
         !(inCommonLineGroup_ && (feature.CommonLinePiece || feature.UsesPierceT3(services)))) {
         double lx = feature.Lead.LeadIn.IsEmpty() ? feature.X : feature.Lead.LeadInStartX;
         double ly = feature.Lead.LeadIn.IsEmpty() ? feature.Y : feature.Lead.LeadInStartY;
@@ -617,9 +618,9 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
         t.Apply(lx, ly, ex, ey);
         WriteEtchHole(ex, ey);
     }
-    if (pvcMode_ == 3) {
+    if (passes_.Pvc == NcPvcMode::InlineEtchingCopy) {
         // The etching copy stays in the etch process.
-    } else if (pvcMode_ == 2 && feature.GetProcessIndex() != currentProcess_) {
+    } else if (passes_.Pvc == NcPvcMode::SubprogramRuns && feature.GetProcessIndex() != currentProcess_) {
         BeginEtchSkip();
         if (const int s = SetProcess(feature.GetProcessIndex(), false, false); s != kStatusSuccess)
             return s;

@@ -247,7 +247,7 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
     // others, and the part after a group needs no head raise of its own (the group ends raised).
     const auto groups = commonLineGroups_.find(&layout);
     // With etch-first passes the whole sheet is etched, then cut.
-    for (pass_ = etchFirst_ ? 1 : 0; pass_ <= (etchFirst_ ? 2 : 0); ++pass_) {
+    for (passes_.Pass = passes_.EtchFirst ? 1 : 0; passes_.Pass <= (passes_.EtchFirst ? 2 : 0); ++passes_.Pass) {
         WritePassComment();
         std::set<const CNcCommonLineGroup*> groupsWritten;
         bool first = true;
@@ -268,7 +268,7 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
                                             placed.Instance->Angle, placed.Instance->Mirror, px, py);
                             WriteHeadRaiseBetweenParts(layout, px, py);
                         }
-                    if (pvcMode_ >= 3) {
+                    if (passes_.Pvc >= NcPvcMode::InlineEtchingCopy) {
                         if (const int s = BeginEtchingCopy(); s != kStatusSuccess)
                             return s;
                         if (const int s = WriteCommonLineGroup(*group); s != kStatusSuccess)
@@ -281,7 +281,7 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
                 first = true;
                 continue;
             }
-            if (pass_ == 1) {
+            if (passes_.Pass == 1) {
                 const CPart* part = FindPart(placed.List->Part);
                 if (part && !part->HasEtchFeature())
                     continue;
@@ -292,7 +292,7 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
         }
         EndSpeedGas();
     }
-    pass_ = 0;
+    passes_.Pass = 0;
     // Where the pierce run's last jump lands when the parts are inline.
     if (pierceFirst_ && (singlePart_ || !c.PartSubprograms)) {
         FlushLine();
@@ -382,8 +382,8 @@ void CCncWriter::WriteHeadRaiseBetweenParts(const CNestLayout& layout, double x,
     // The etching pass cuts nothing the head could hit: its raises may always be skipped.
     WriteHeadRaise(c.ExteriorZMode,
                    c.ExteriorZMode == 3 &&
-                       (pass_ == 1 || (services_.Sequencing && services_.Sequencing->TestPathClearance(
-                                                                   *nest_, layout, lastX_, lastY_, x, y) == 1)));
+                       (passes_.Pass == 1 || (services_.Sequencing && services_.Sequencing->TestPathClearance(
+                                                                          *nest_, layout, lastX_, lastY_, x, y) == 1)));
 }
 
 void CCncWriter::PlacedReference(const CPart& part, double x, double y, double angle, int mirror, double& px,
@@ -538,7 +538,7 @@ int CCncWriter::WriteInstance(CNestLayout& layout, CInstanceList& list, CPartIns
 
 int CCncWriter::WriteInlinePart(CPart& part, CInstanceList& list, const CPartInstance& instance)
 {
-    if (pvcMode_ >= 3) {
+    if (passes_.Pvc >= NcPvcMode::InlineEtchingCopy) {
         if (const int s = BeginEtchingCopy(); s != kStatusSuccess)
             return s;
         if (NamesParts())
@@ -645,7 +645,7 @@ int CCncWriter::WriteCommonLineGroupBody(const CNcCommonLineGroup& group)
     CTransform2D identity;
     identity.Set(1, shiftX_, shiftY_, 0, 0);
     for (const CNcCommonLineMember& m : group.Members) {
-        if (pass_ == 1)
+        if (passes_.Pass == 1)
             break;
         CPart* part = partOf(m);
         if (!part)
@@ -688,7 +688,7 @@ int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& inst
         return kNcPartNotFound;
     const CString key =
         PartSubprogramKey(list.Part, nest_->NestParms->SlugCutParms.Status != 0, instance.Angle,
-                          part->HasCounterText() ? nextPartNumber_ : 0, instance.Mirror != 0, pass_ == 1);
+                          part->HasCounterText() ? nextPartNumber_ : 0, instance.Mirror != 0, passes_.Pass == 1);
     if (!part->HasCounterText())
         for (const auto& b : partBuffers_)
             if (b->Name.EqualsNoCase(key) && b->Key2.EqualsNoCase(list.Order) && b->Key3.EqualsNoCase(list.ID)) {
@@ -712,7 +712,7 @@ int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& inst
     WriteProgramNumber(buffer->ProgramNumber, !NamesParts());
     if (NamesParts())
         WritePartIdComments(list.Part, &list);
-    if (pvcMode_ == 2) {
+    if (passes_.Pvc == NcPvcMode::SubprogramRuns) {
         const int body = nextPartNumber_;
         ClaimProgramNumber(body);
         if (++nextPartNumber_ > dialect_->MaxProgramNumber())
@@ -761,7 +761,7 @@ int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& inst
         return s;
     }
     // A part run twice, etched then cut, ends once, after both runs.
-    WriteSubprogramEnd(NamesParts() && pvcMode_ != 2 ? CString(u"PART END") : CString());
+    WriteSubprogramEnd(NamesParts() && passes_.Pvc != NcPvcMode::SubprogramRuns ? CString(u"PART END") : CString());
     emitter_.SetOutput(saved);
     number = buffer->ProgramNumber;
     partBuffers_.push_back(std::move(buffer));
@@ -831,7 +831,7 @@ int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int
         else
             pierceFirstLabel = WritePierceFirstBlock();
     }
-    if (labelCounter_ == 1 && pass_ == 0 && pvcMode_ == 0 && !part.Features.IsEmpty())
+    if (labelCounter_ == 1 && passes_.Pass == 0 && passes_.Pvc == NcPvcMode::None && !part.Features.IsEmpty())
         if (const int s = SetProcess(part.Features.GetHead()->GetProcessIndex(), true, false); s != kStatusSuccess)
             return s;
     lastFeed_ = 0;
@@ -894,14 +894,14 @@ int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int
 bool CCncWriter::InPass(const CPartFeature& feature) const
 {
     const auto& services = currentPart_ ? currentPart_->Services() : tarnex::part::NeutralPartServices();
-    return pass_ == 0 || (pass_ == 1) == feature.IsEtchProcess(services);
+    return passes_.Pass == 0 || (passes_.Pass == 1) == feature.IsEtchProcess(services);
 }
 
 void CCncWriter::WritePassComment()
 {
-    if (pass_ == 1)
+    if (passes_.Pass == 1)
         WriteComment(u"Etching");
-    else if (pass_ == 2)
+    else if (passes_.Pass == 2)
         WriteComment(u"Cutting");
 }
 
@@ -956,9 +956,9 @@ int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet,
     const bool rampStart = p.CutoffRampStatus && p.CutoffRampStart;
     const bool rampEnd = p.CutoffRampEndStatus && p.CutoffRampEnd;
     // Under whole-part etching the cutoffs are etched first, then cut.
-    for (int copy = pvcMode_ >= 2 ? 0 : 1; copy < 2; ++copy) {
+    for (int copy = passes_.Pvc >= NcPvcMode::SubprogramRuns ? 0 : 1; copy < 2; ++copy) {
         const bool etching = copy == 0;
-        if (pvcMode_ >= 2) {
+        if (passes_.Pvc >= NcPvcMode::SubprogramRuns) {
             if (etching) {
                 if (const int s = SetProcess(p.PvcProc, false, true); s != kStatusSuccess)
                     return s;
@@ -985,7 +985,7 @@ int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet,
                 // A cut from edge to edge is pierced inside the sheet, not on its edge: from there
                 // back to the start edge, then on to the far edge.
                 const double px = sx + (ex - sx) * inset / length, py = sy + (ey - sy) * inset / length;
-                if (pvcMode_ == 1)
+                if (passes_.Pvc == NcPvcMode::VentHoles)
                     WriteEtchHole(px, py);
                 if (const int s = SetProcess(process, false, false); s != kStatusSuccess)
                     return s;
@@ -1001,7 +1001,7 @@ int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet,
                 headRaise(*cut);
                 continue;
             }
-            if (pvcMode_ == 1 && (edgeToEdge || p.SkeletonSeq == 0))
+            if (passes_.Pvc == NcPvcMode::VentHoles && (edgeToEdge || p.SkeletonSeq == 0))
                 WriteEtchHole(sx, sy);
             if (const int s = SetProcess(process, false, false); s != kStatusSuccess)
                 return s;

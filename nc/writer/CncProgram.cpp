@@ -171,12 +171,12 @@ int CCncWriter::WriteProgramHeader()
     if (const int s = WriteCalibrationCalls(); s != kStatusSuccess)
         return s;
     dialect_->WriteStartCodes(*this, c);
-    if (pvcMode_ == 1) {
+    if (passes_.Pvc == NcPvcMode::VentHoles) {
         CString radius = TableText(kTextPvcHoleRadius);
         radius.Replace(CString(u"%.*f"), CString(u"%s"));
         AppendText(CString::Formatted(radius, 118, Fixed(Units(nest_->NestParms->EtchHoleDia / 2))), true);
     }
-    if (pvcMode_ != 0) {
+    if (passes_.Pvc != NcPvcMode::None) {
         const CCutProcess* pvc = ProcessOf(nest_->NestParms->PvcProc);
         AppendText(CString::Formatted(TableText(kTextPvcFeedrate), 119, FeedUnits(pvc ? pvc->GetCutFeedrate() : 0)),
                    true);

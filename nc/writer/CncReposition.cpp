@@ -243,16 +243,16 @@ int CCncWriter::WriteRepositionLayout(CNestLayout& layout, const CSheetEntry& sh
     WriteRuledComment(positionText(745, layout.BeginAtIndex ? layout.IndexDistance : 0));
     // Both positions are cut in work coordinates set from the sheet's corner.
     const int savedPartMode = partSubprogramMode_;
-    const int savedPvc = pvcMode_;
+    const NcPvcMode savedPvc = passes_.Pvc;
     betweenPartsMode_ = 1;
     partSubprogramMode_ = 1;
     speedGasState_ = false;
     deferredHeadRaise_ = false;
-    if (pvcMode_ == 2)
-        pvcMode_ = 3;
+    if (passes_.Pvc == NcPvcMode::SubprogramRuns)
+        passes_.Pvc = NcPvcMode::InlineEtchingCopy;
     auto restore = [&](int status) {
         partSubprogramMode_ = savedPartMode;
-        pvcMode_ = savedPvc;
+        passes_.Pvc = savedPvc;
         splitParts_.clear();
         return status;
     };

@@ -198,7 +198,7 @@ int CCncWriter::WriteSlugLines(const CPartFeature& hole, const std::vector<std::
             const double from = up ? x1 : x2, dir = up ? 1 : -1;
             double px = 0, py = 0;
             point(from + dir * pierce, at, px, py);
-            if (pvcMode_ == 1)
+            if (passes_.Pvc == tarnex::nc::NcPvcMode::VentHoles)
                 WriteEtchHole(px, py);
             if (const int s = SetProcess(p.Process, false, false); s != kStatusSuccess)
                 return s;

@@ -117,7 +117,7 @@ void CCncWriter::WriteEtchAndCutCalls(int body)
 
 int CCncWriter::BeginEtchingCopy()
 {
-    pvcMode_ = 3;
+    passes_.Pvc = tarnex::nc::NcPvcMode::InlineEtchingCopy;
     if (const int s = SetProcess(nest_->NestParms->PvcProc, false, true); s != kStatusSuccess)
         return s;
     AppendText(CString::Formatted(u"#%i=#%i (ETCHING FEEDRATE)", kFeedVariable, kEtchFeedVariable), true);
@@ -128,7 +128,7 @@ int CCncWriter::BeginEtchingCopy()
 
 void CCncWriter::BeginCuttingCopy()
 {
-    pvcMode_ = 4;
+    passes_.Pvc = tarnex::nc::NcPvcMode::InlineCuttingCopy;
     WriteComment(u"CUT PART");
     lastFeed_ = 0;
 }
@@ -331,7 +331,9 @@ void CCncWriter::WriteFeedWord(int mode, int feed, double factor, double radius)
 {
     const CConfigData& c = Config();
     // Whole-part etching runs the same moves at the etch feed, so their F words name #148.
-    const bool byVariable = c.FeedrateMode == 1 || c.FeedrateMode == 2 || pvcMode_ == 2 || pvcMode_ == 3;
+    const bool byVariable = c.FeedrateMode == 1 || c.FeedrateMode == 2 ||
+                            passes_.Pvc == tarnex::nc::NcPvcMode::SubprogramRuns ||
+                            passes_.Pvc == tarnex::nc::NcPvcMode::InlineEtchingCopy;
     if (mode == 4) {
         const bool percent = ArcFeedPercentages();
         const int variables[3] = {c.ArcFeedVariable1, c.ArcFeedVariable2, c.ArcFeedVariable3};

@@ -154,14 +154,14 @@ void CCncWriter::InitState()
     m67Dwell_ = 0;
     m25Count_ = 0;
     severalProcesses_ = false;
-    etchFirst_ = false;
-    pass_ = 0;
+    passes_.EtchFirst = false;
+    passes_.Pass = 0;
     currentPart_ = nullptr;
     currentLayout_ = nullptr;
     currentInstance_ = nullptr;
     shiftX_ = shiftY_ = 0;
     arcClassFeeds_ = {};
-    pvcMode_ = 0;
+    passes_.Pvc = NcPvcMode::None;
     messageText_.Empty();
     messageStatus_ = 0;
     result_ = {};
@@ -420,8 +420,8 @@ void CCncWriter::ApplyPlanOptions(const CNcProgramPlan& plan)
     pierceFirst_ = plan.PierceFirst;
     pierceFirstPart_ = plan.PierceFirstPart;
     labelBases_ = plan.LabelBases;
-    pvcMode_ = plan.PvcMode;
-    etchFirst_ = plan.Passes.size() > 1;
+    passes_.Pvc = plan.PvcMode;
+    passes_.EtchFirst = plan.Passes.size() > 1;
     betweenPartsMode_ = plan.BetweenPartsMode;
     partSubprogramMode_ = plan.PartSubprogramMode;
 }

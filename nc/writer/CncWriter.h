@@ -1,6 +1,7 @@
 #pragma once
 
 #include "nc/writer/NcDialectWriter.h"
+#include "nc/writer/NcEtchPasses.h"
 #include "nc/writer/NcFixture.h"
 #include "nc/writer/NcLineEmitter.h"
 #include "nc/writer/NcMacroLines.h"
@@ -477,19 +478,14 @@ private:
     // The smallest feed (or factor) written for each arc radius class.
     std::array<double, 3> arcClassFeeds_{};
     bool inCommonLineGroup_ = false;
-    // PVC etching: 0 none, 1 a vent hole etched around each pierce point, 2 each part subprogram
-    // runs its part twice, etching while #10 is 1 and cutting while it is 0; parts written inline
-    // are written twice, 3 while their etching copy is written and 4 while their cutting copy is.
-    int pvcMode_ = 0;
     bool speedGasState_ = false;
     bool deferredHeadRaise_ = false;
     bool equalSheets_ = false;
     double commonWidth_ = 0, commonLength_ = 0;
     bool cutoffVariables_ = false;
     bool severalProcesses_ = false;
-    // Etch-first passes: 0 one pass for everything, 1 the etching pass, 2 the cutting pass.
-    bool etchFirst_ = false;
-    int pass_ = 0;
+    // PVC etching and the etch-first passes.
+    tarnex::nc::CNcEtchPasses passes_;
     float m67Dwell_ = 0;
     CString sorterMaterial_ = CString(u"????");
     double sorterThickness_ = 0, sorterDensity_ = 0;

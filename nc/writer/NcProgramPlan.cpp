@@ -102,7 +102,9 @@ CNcProgramPlan MakeNcProgramPlan(const CConfigData& c, const CNestParms& parms, 
             plan.LabelBases = wide ? std::array<int, 3>{10000, 98000, 99000} : std::array<int, 3>{7000, 9600, 9800};
     }
     if (parms.PvcEtch && !plan.PierceFirst)
-        plan.PvcMode = parms.EtchHole ? 1 : c.PartSubprograms && !singlePart ? 2 : 3;
+        plan.PvcMode = parms.EtchHole                     ? NcPvcMode::VentHoles
+                       : c.PartSubprograms && !singlePart ? NcPvcMode::SubprogramRuns
+                                                          : NcPvcMode::InlineEtchingCopy;
     if (parms.EtchFirst) {
         // Each sheet is etched whole before it is cut: the two passes visit every part, placed in
         // absolute coordinates.

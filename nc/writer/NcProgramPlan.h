@@ -1,5 +1,6 @@
 #pragma once
 
+#include "nc/writer/NcEtchPasses.h"
 #include "nc/writer/NcFamily.h"
 #include "platform/CString.h"
 
@@ -76,8 +77,8 @@ struct CNcProgramPlan {
     bool PierceFirst = false, PierceFirstPart = true;
     // The skips over the pierces, the cut pass, the pierce pass.
     std::array<int, 3> LabelBases{};
-    // 0 none, 1 a vent hole around each pierce, 2 part subprograms run twice, 3 inline parts twice.
-    int PvcMode = 0;
+    // `InlineEtchingCopy` for parts written inline twice.
+    NcPvcMode PvcMode = NcPvcMode::None;
     // The passes over each sheet: {0} one pass, {1, 2} etching then cutting.
     std::vector<int> Passes{0};
     int BetweenPartsMode = 0, PartSubprogramMode = 0;

@@ -169,7 +169,7 @@ TEST(NcProgramPlan, OptionsByFamily)
                                  " single " + std::to_string(k.singlePart);
         EXPECT_EQ(plan.Dialect, k.dialect) << what;
         EXPECT_EQ(plan.LabelBases, k.labels) << what;
-        EXPECT_EQ(plan.PvcMode, k.pvcMode) << what;
+        EXPECT_EQ(static_cast<int>(plan.PvcMode), k.pvcMode) << what;
         EXPECT_EQ(plan.Passes.size(), k.passes) << what;
         EXPECT_EQ(plan.LineNumbers, k.lineNumbers) << what;
         EXPECT_EQ(plan.MainFirst, k.mainFirst) << what;
