@@ -28,9 +28,7 @@ constexpr double kAluminiumGauges[22] = {0.229, 0.204, 0.182, 0.162, 0.144, 0.12
 void CCncWriter::SetSorterMaterial(const CString& material)
 {
     const CConfigData& c = Config();
-    sorterMaterial_ = u"????";
-    sorterThickness_ = 0;
-    sorterDensity_ = 0;
+    sorter_ = {};
     int at = -1;
     for (int i = 0; i < material.GetLength(); ++i)
         if ((material[i] >= u'0' && material[i] <= u'9') || material[i] == u'.') {
@@ -40,26 +38,27 @@ void CCncWriter::SetSorterMaterial(const CString& material)
     if (at > 0) {
         CString code = material.Left(at);
         code.TrimRight();
-        sorterMaterial_ = code;
+        sorter_.Code = code;
         const CString rest = material.Mid(at);
         double value = 0;
         tarnex::ScanDouble(rest.ToUtf8(), value);
-        sorterThickness_ = value;
+        sorter_.Thickness = value;
         const CString after = rest.Mid(1);
         if (after.FindOneOf(u"mM") >= 0) {
-            sorterThickness_ = value / 25.4;
+            sorter_.Thickness = value / 25.4;
         } else if (after.FindOneOf(u"gG") >= 0) {
             const int gauge = static_cast<int>(value + 0.5);
             const bool aluminium = code.Left(2).EqualsNoCase(u"AL");
-            sorterThickness_ = gauge >= 3 && gauge <= 24 ? (aluminium ? kAluminiumGauges : kSteelGauges)[gauge - 3] : 0;
+            sorter_.Thickness =
+                gauge >= 3 && gauge <= 24 ? (aluminium ? kAluminiumGauges : kSteelGauges)[gauge - 3] : 0;
         }
     }
-    sorterDensity_ = c.GetProcessWeightFactor(material);
-    if (sorterThickness_ > 0.001)
-        sorterDensity_ /= sorterThickness_;
+    sorter_.Density = c.GetProcessWeightFactor(material);
+    if (sorter_.Thickness > 0.001)
+        sorter_.Density /= sorter_.Thickness;
     for (int i = 0; i < 5; ++i)
-        if (!c.SorterMaterialNames[i].IsEmpty() && sorterMaterial_.EqualsNoCase(c.SorterMaterialNames[i])) {
-            sorterMaterial_ = c.SorterMaterialCodes[i];
+        if (!c.SorterMaterialNames[i].IsEmpty() && sorter_.Code.EqualsNoCase(c.SorterMaterialNames[i])) {
+            sorter_.Code = c.SorterMaterialCodes[i];
             break;
         }
 }

@@ -159,8 +159,8 @@ int CCncWriter::WriteProgramHeader()
             CString::Formatted(u"#%i=%s(SHEET LENGTH FOR CUTOFFS)", kSheetLengthVariable, Fixed(Units(commonLength_))),
             true);
     }
-    if (c.LeadInFeedVariable && leadInFeedSet_ && !leadInFeedsDiffer_ && leadInFeedMode_ == 2) {
-        AppendText(CString::Formatted(u"#%i=%i", c.LeadInFeedVariableNumber, FeedUnits(leadInFeedValue_)));
+    if (c.LeadInFeedVariable && leadInFeed_.Set && !leadInFeed_.Differ && leadInFeed_.Mode == 2) {
+        AppendText(CString::Formatted(u"#%i=%i", c.LeadInFeedVariableNumber, FeedUnits(leadInFeed_.Value)));
         WriteComment(u"Lead in feedrate");
     }
     // The arc feeds are known only once the program is written: their definitions go in here.

@@ -36,8 +36,8 @@ int CCncWriter::WriteNestingInfoXml(const CNestLayout& layout, const CString& pr
     doc.AddChildElemDouble(u"SheetWidth", layout.SheetWidth * kMillimetres, 3);
     doc.AddChildElemDouble(u"CuttingTime", runTime, 1);
     doc.AddChildElem(u"Material", nest_ ? nest_->Material : CString());
-    doc.AddChildElemDouble(u"Density", sorterDensity_ * kDensityFactor, 3);
-    doc.AddChildElemDouble(u"Thickness", sorterThickness_ * kMillimetres, 3);
+    doc.AddChildElemDouble(u"Density", sorter_.Density * kDensityFactor, 3);
+    doc.AddChildElemDouble(u"Thickness", sorter_.Thickness * kMillimetres, 3);
     doc.AddChildElemInt(u"Multiplicity", layout.Copies);
     doc.AddChildElem(u"RotatePartsAfterMirroring", u"true");
     doc.OutOfElem();

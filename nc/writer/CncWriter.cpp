@@ -131,10 +131,7 @@ void CCncWriter::InitState()
     lastX_ = lastY_ = 0;
     absolute_ = true;
     lastFeed_ = 0;
-    leadInFeedMode_ = 0;
-    leadInFeedValue_ = 1.0;
-    leadInFeedSet_ = false;
-    leadInFeedsDiffer_ = false;
+    leadInFeed_ = {};
     rapidPrefix_ = dialect_->RapidPrefix();
     equalSheets_ = false;
     commonWidth_ = commonLength_ = 0;
@@ -274,7 +271,7 @@ int CCncWriter::CheckLayouts(int& leadInShort, double& smallestTolerance)
     const CConfigData& c = Config();
     leadInShort = 0;
     smallestTolerance = 9999.9;
-    leadInFeedsDiffer_ = false;
+    leadInFeed_.Differ = false;
     CString overlaps;
     auto checkLeadIn = [&](const CPart& part, const CPartFeature& f) -> int {
         if (dialect_->RefusesArcLeadIns() && f.LeadInStartsWithArc()) {
@@ -296,12 +293,12 @@ int CCncWriter::CheckLayouts(int& leadInShort, double& smallestTolerance)
                 currentProcess_ = f.GetProcessIndex();
                 const int mode = GetElementFeed(*f.Lead.LeadIn.GetHead(), true, feed, factor);
                 const double value = mode == 2 ? feed : factor;
-                if (!leadInFeedSet_) {
-                    leadInFeedSet_ = true;
-                    leadInFeedMode_ = mode;
-                    leadInFeedValue_ = value;
-                } else if (mode != leadInFeedMode_ || value != leadInFeedValue_) {
-                    leadInFeedsDiffer_ = true;
+                if (!leadInFeed_.Set) {
+                    leadInFeed_.Set = true;
+                    leadInFeed_.Mode = mode;
+                    leadInFeed_.Value = value;
+                } else if (mode != leadInFeed_.Mode || value != leadInFeed_.Value) {
+                    leadInFeed_.Differ = true;
                 }
             }
         }
@@ -564,10 +561,7 @@ int CCncWriter::PrepareNestProgram(const CString& nestPath, CNest& nest, int sin
     prepared.ArcToleranceOverride = arcToleranceOverride_;
     prepared.M67Dwell = m67Dwell_;
     prepared.KeepsSpeedGas = speedGasState_;
-    prepared.LeadInFeedSet = leadInFeedSet_;
-    prepared.LeadInFeedMode = leadInFeedMode_;
-    prepared.LeadInFeedValue = leadInFeedValue_;
-    prepared.LeadInFeedsDiffer = leadInFeedsDiffer_;
+    prepared.LeadInFeed = leadInFeed_;
     prepared.EqualSheets = equalSheets_;
     prepared.CommonWidth = commonWidth_;
     prepared.CommonLength = commonLength_;
@@ -661,10 +655,7 @@ void CCncWriter::TakePrepared(const CNcPreparedProgram& prepared)
     arcToleranceOverride_ = prepared.ArcToleranceOverride;
     m67Dwell_ = prepared.M67Dwell;
     speedGasState_ = prepared.KeepsSpeedGas;
-    leadInFeedSet_ = prepared.LeadInFeedSet;
-    leadInFeedMode_ = prepared.LeadInFeedMode;
-    leadInFeedValue_ = prepared.LeadInFeedValue;
-    leadInFeedsDiffer_ = prepared.LeadInFeedsDiffer;
+    leadInFeed_ = prepared.LeadInFeed;
     equalSheets_ = prepared.EqualSheets;
     commonWidth_ = prepared.CommonWidth;
     commonLength_ = prepared.CommonLength;

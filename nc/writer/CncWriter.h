@@ -3,11 +3,13 @@
 #include "nc/writer/NcDialectWriter.h"
 #include "nc/writer/NcEtchPasses.h"
 #include "nc/writer/NcFixture.h"
+#include "nc/writer/NcLeadInFeed.h"
 #include "nc/writer/NcLineEmitter.h"
 #include "nc/writer/NcMacroLines.h"
 #include "nc/writer/NcPreparedProgram.h"
 #include "nc/writer/NcStatus.h"
 #include "nc/writer/NcProgramPlan.h"
+#include "nc/writer/NcSorterMaterial.h"
 #include "nc/writer/NcWriterContext.h"
 #include "nc/writer/NcWriterServices.h"
 #include "nest/NcProgramResult.h"
@@ -185,8 +187,8 @@ public:
     int WriteNestingInfoXml(const CNestLayout& layout, const CString& programPath, double runTime) const;
     // The part sorter's material code, thickness (inches) and density from the nest's material.
     void SetSorterMaterial(const CString& material);
-    const CString& SorterMaterial() const { return sorterMaterial_; }
-    double SorterThickness() const { return sorterThickness_; }
+    const CString& SorterMaterial() const { return sorter_.Code; }
+    double SorterThickness() const { return sorter_.Thickness; }
 
 private:
     struct ElementFeed;
@@ -487,13 +489,9 @@ private:
     // PVC etching and the etch-first passes.
     tarnex::nc::CNcEtchPasses passes_;
     float m67Dwell_ = 0;
-    CString sorterMaterial_ = CString(u"????");
-    double sorterThickness_ = 0, sorterDensity_ = 0;
+    tarnex::nc::CNcSorterMaterial sorter_;
     int m25Count_ = 0;
-    bool leadInFeedsDiffer_ = false;
-    int leadInFeedMode_ = 0;
-    double leadInFeedValue_ = 1.0;
-    bool leadInFeedSet_ = false;
+    tarnex::nc::CNcLeadInFeed leadInFeed_;
     const CPart* currentPart_ = nullptr;
     CNestLayout* currentLayout_ = nullptr;
     // The layout is shifted so that the sheet's far corner lies where the sheet is found.

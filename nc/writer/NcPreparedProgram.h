@@ -1,5 +1,6 @@
 #pragma once
 
+#include "nc/writer/NcLeadInFeed.h"
 #include "nc/writer/NcProgramPlan.h"
 #include "nc/writer/NcWriterContext.h"
 #include "nc/writer/NcWriterServices.h"
@@ -41,12 +42,7 @@ struct CNcPreparedProgram {
     // Speed gas stays on between parts: the control keeps it and no part's outline switches it
     // off (M37).
     bool KeepsSpeedGas = false;
-    // The feed of the first lead-in (mode and value as the element feeds give them), and whether
-    // another lead-in's differs.
-    bool LeadInFeedSet = false;
-    int LeadInFeedMode = 0;
-    double LeadInFeedValue = 1.0;
-    bool LeadInFeedsDiffer = false;
+    CNcLeadInFeed LeadInFeed;
     // Every sheet has the same size, which the cutoffs then read from two variables.
     bool EqualSheets = false;
     double CommonWidth = 0, CommonLength = 0;
