@@ -234,7 +234,8 @@ const std::vector<CommandHelp>& Commands()
          "an NC program interpreted as the plot runs it",
          {"Interprets the program as the plot does, through the motion translation, and prints for every sheet its "
           "moves, distances, pierces, run time and the time of each category. A program that stops with an error "
-          "exits 2 with the status text and the failing line."},
+          "exits 2 with the status text and the failing line's number and text. A G89 library the configuration "
+          "has not is named, and the plot goes on with the process in force."},
          {{"--svg", "OUT.svg", "the motion drawn, a group per sheet, rapids dashed"},
           {"--dxf", "OUT.dxf", "the first sheet as a drawing: beam-on cuts on CUTTING, the rest on NONCUTTING"},
           {"--moves", "", "every programmed move with its end point and centre"},
@@ -246,9 +247,9 @@ const std::vector<CommandHelp>& Commands()
         {"report",
          {"report NEST.nst PROGRAM.cnc [--style text|csv|xml|pdf] [--config FILE.CFG]"},
          "the production report of a nest",
-         {"Writes the production report of a nest whose NC program is PROGRAM.cnc, from the distances and run "
-          "times its layouts store and each part's run time in the plot of the program, beside the program or in "
-          "the configured folder, and prints its path."},
+         {"Writes the production report of a nest whose NC program is PROGRAM.cnc, with each sheet's distances "
+          "and run time, each part's run time and the process libraries as the plot of the program gives them, "
+          "beside the program or in the configured folder, and prints its path."},
          {{"--style", "text|csv|xml|pdf", "the report's style (default: the configured one)"},
           {"--config", "FILE.CFG", "the machine configuration (default: the one the program starts with)"}},
          {}},
