@@ -756,6 +756,8 @@ void CMainFrame::AddDocument(std::unique_ptr<CDocumentBase> document, ui::CDocFr
     if (size.isValid())
         frame->resize(size);
     frame->show();
+    // Never smaller than it needs at the user's font; the area's bounds come next.
+    frame->resize(frame->size().expandedTo(frame->minimumSizeHint()));
     ui::CDocFrame::ArrangeWithoutKeeping(
         [this, frame] { frame->setGeometry(FitIntoArea(frame->geometry(), client_->viewport()->rect())); });
     client_->setActiveSubWindow(frame);

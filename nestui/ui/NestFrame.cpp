@@ -23,7 +23,9 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tarnex::nestui::ui {
@@ -75,6 +77,18 @@ CNestFrame::CNestFrame(CNestDocument& document, tarnex::ui::IDocumentHost& host,
         pages_->AddPage(page);
     }
     layout->addWidget(pages_, 1);
+    // A page shown first at a larger font may need more room than the window was opened with:
+    // the window grows to what the page needs, as far as the window area allows.
+    pages_->ActivePageChanged = [this](int) {
+        // Once the page is laid out, when its needs are known.
+        QTimer::singleShot(0, this, [this] {
+            QSize room = size().expandedTo(minimumSizeHint());
+            if (QMdiArea* area = mdiArea())
+                room = room.boundedTo(area->viewport()->size());
+            if (room != size() && !isMaximized())
+                resize(room);
+        });
+    };
     commandPane_ = new QWidget(body);
     commandPane_->setObjectName(QStringLiteral("id1395"));
     auto* buttons = new QHBoxLayout(commandPane_);

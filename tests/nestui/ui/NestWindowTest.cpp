@@ -19,6 +19,7 @@
 #include "platform/ui/SortingListCtrl.h"
 #include "tests/nest/PreviewFiles.h"
 #include "tests/nestui/ui/NestWindowFixture.h"
+#include "tests/support/ui/LayoutCheck.h"
 #include "tests/support/ui/ModalDriver.h"
 #include "tests/support/ui/WidgetDriving.h"
 
@@ -54,6 +55,31 @@ protected:
                            [&](const std::string& t) { return t.find(part) != std::string::npos; });
     }
 };
+
+// The nest window's five pages at the default font and, opened again, at one a fifth larger: every
+// text fits its control and every control its page.
+TEST_F(NestWindows, ThePagesFitTheirTextsAtBothFonts)
+{
+    // The main window on a 1280 x 800 screen, where the nest window opens at its own size.
+    Frame().resize(1280, 800);
+    QApplication::processEvents();
+    QStringList findings;
+    for (const double scale : {1.0, 1.2}) {
+        tarnex::uitest::CApplicationFontScale font(scale);
+        CNestFrame* frame = Open(data / "nests" / "sample.nst");
+        ASSERT_NE(frame, nullptr);
+        tarnex::ui::CPropertyPageHost& pages = frame->Pages();
+        for (int i = 0; i < pages.PageCount(); ++i) {
+            ASSERT_TRUE(pages.SetActivePage(i));
+            QApplication::processEvents();
+            findings << tarnex::uitest::CheckLayout(
+                frame, QStringLiteral("nest window, %1, font %2 %").arg(pages.PageTitle(i)).arg(int(scale * 100)));
+        }
+        frame->close();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(tarnex::uitest::PrintLayoutFindings(QStringLiteral("nest window pages"), findings).isEmpty());
+}
 
 TEST_F(NestWindows, NewNestShowsFivePagesThatWrapWithCtrlTab)
 {
