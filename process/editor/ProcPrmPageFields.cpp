@@ -19,7 +19,7 @@ void CPageShownValues::Update(const CProcPrmSheetModel& sheet)
     MaxDwell = 2 * (sheet.Pierce.Mode == 5 ? sheet.Pierce.FinalDwell : sheet.Pierce.Dwell);
 }
 
-std::vector<CPageField> PageFields(ProcPage kind, CProcPrmSheetModel& s, CPageShownValues& shown)
+std::vector<CPageField> PageFields(ProcPage kind, CProcPrmSheetModel& s, CPageShownValues& values)
 {
     const CProcPrmData& r = s.Record();
     const CConfigData& cfg = r.Config();
@@ -45,7 +45,7 @@ std::vector<CPageField> PageFields(ProcPage kind, CProcPrmSheetModel& s, CPageSh
         // In ramped power the dwell is the ramp's time, shown only.
         f.push_back({8049,
                      CString(u"Pierce dwell:"),
-                     &shown.RampedDwell,
+                     &values.RampedDwell,
                      2,
                      [] { return CString(u"sec."); },
                      [&p] { return p.Mode == kPierceRamped; },
@@ -98,7 +98,7 @@ std::vector<CPageField> PageFields(ProcPage kind, CProcPrmSheetModel& s, CPageSh
                      [detecting, head] { return detecting() && !head; },
                      {CString(u"Low light nozzle"), CString(u"Medium light nozzle"), CString(u"High light nozzle")}});
         f.push_back({8166, CString(u"Pierce-thru check time:"), &p.CheckTime, 2, seconds, detecting});
-        f.push_back({8175, CString(u"Maximum pierce dwell:"), &shown.MaxDwell, 2, seconds, detecting, {}, true});
+        f.push_back({8175, CString(u"Maximum pierce dwell:"), &values.MaxDwell, 2, seconds, detecting, {}, true});
         f.push_back({8282, CString(u"Pierce-thru threshold:"), &p.ThruThreshold, 0, {}, [detecting, head] {
                          return detecting() && head;
                      }});
