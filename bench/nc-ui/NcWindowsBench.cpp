@@ -1,6 +1,7 @@
 // The NC program windows on a program of 200,000 blocks of seeded lines and arcs: the plot window
 // opening it (the plot, the frame and its first paint at 1920 x 1080) against the plot alone, and
-// the NC editor opening it, coloured, to its first paint.
+// the NC editor opening it, coloured, to its first paint (its first screens; the rest follows
+// between events) and with the whole program taken in.
 
 #include "bench/nc/NcProgramGenerator.h"
 #include "config/ConfigData.h"
@@ -20,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QPrinter>
+#include <QTextDocument>
 
 #include <fstream>
 #include <memory>
@@ -126,8 +128,29 @@ void BM_NcEditorOpen(benchmark::State& state)
     state.counters["coloured lines"] = coloured;
 }
 
+void BM_NcEditorWholeProgram(benchmark::State& state)
+{
+    tarnex::uitest::EnsureWidgetApplication();
+    ProgramPath();
+    CLaserReg settings;
+    CLaserReg::SetDefaultColors(settings.ColorItems);
+    int lines = 0;
+    for (auto _ : state) {
+        tarnex::nc::CColorNCDoc doc;
+        doc.Load(ProgramPath());
+        auto view = std::make_unique<tarnex::nc::ui::CColorNCView>(doc, settings);
+        view->FinishLoading();
+        view->resize(1920, 1080);
+        QImage picture = view->grab().toImage();
+        lines = view->document()->blockCount();
+        benchmark::DoNotOptimize(picture);
+    }
+    state.counters["lines"] = lines;
+}
+
 BENCHMARK(BM_PlotDocLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlotWindowOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_NcEditorOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NcEditorWholeProgram)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

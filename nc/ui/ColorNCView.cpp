@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTimer>
 #include <QUrl>
 
 #include <vector>
@@ -22,6 +23,21 @@ namespace {
 
 // Marks a block whose colours are set; a block's state is -1 until then and after each edit.
 constexpr int kColoured = 1;
+// A program longer than this goes into the editor in pieces: the first screens, then this many
+// lines at a time between events (a few tens of milliseconds each).
+constexpr qsizetype kPieceLines = 10000;
+
+// Where the text after `lines` more lines from `from` starts, or the text's end.
+qsizetype AfterLines(const QString& text, qsizetype from, qsizetype lines)
+{
+    for (; lines > 0 && from < text.size(); --lines) {
+        const qsizetype end = text.indexOf(QLatin1Char('\n'), from);
+        if (end < 0)
+            return text.size();
+        from = end + 1;
+    }
+    return from;
+}
 
 QFont EditorFont()
 {
@@ -41,12 +57,25 @@ CColorNCView::CColorNCView(CColorNCDoc& doc, const CLaserReg& settings, QWidget*
     setObjectName(QStringLiteral("ncEditor"));
     setFont(EditorFont());
     setLineWrapMode(QPlainTextEdit::NoWrap);
-    setPlainText(QString::fromStdU16String(document_.Text()));
+    rest_ = QString::fromStdU16String(document_.Text());
+    restAt_ = AfterLines(rest_, 0, kPieceLines);
+    if (restAt_ < rest_.size()) {
+        setPlainText(rest_.left(restAt_));
+        setReadOnly(true);
+        document()->setUndoRedoEnabled(false);
+        loader_ = new QTimer(this);
+        connect(loader_, &QTimer::timeout, this, [this] { LoadPiece(kPieceLines); });
+        loader_->start(0);
+    } else {
+        setPlainText(rest_);
+        rest_.clear();
+        restAt_ = 0;
+    }
     document()->setModified(document_.IsModified());
     LoadColours(settings);
 
     connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
-        if (colouring_)
+        if (colouring_ || Loading())
             return;
         edited_ = true;
         // Lines whose text changed are coloured again when painted.
@@ -57,7 +86,7 @@ CColorNCView::CColorNCView(CColorNCDoc& doc, const CLaserReg& settings, QWidget*
             }
     });
     connect(document(), &QTextDocument::modificationChanged, this, [this](bool modified) {
-        if (modified != document_.IsModified())
+        if (!Loading() && modified != document_.IsModified())
             document_.SetModified(modified);
     });
     subscription_ = document_.Listen([this](const CDocChange& change) {
@@ -66,6 +95,7 @@ CColorNCView::CColorNCView(CColorNCDoc& doc, const CLaserReg& settings, QWidget*
     });
     // What is saved is the text as edited.
     document_.TextSource = [this] {
+        FinishLoading();
         if (!edited_)
             return;
         document_.SetText(toPlainText().toStdU16String());
@@ -189,8 +219,36 @@ void CColorNCView::paintEvent(QPaintEvent* event)
     QPlainTextEdit::paintEvent(event);
 }
 
+void CColorNCView::LoadPiece(qsizetype lines)
+{
+    if (!Loading())
+        return;
+    const qsizetype end = AfterLines(rest_, restAt_, lines);
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringView(rest_).mid(restAt_, end - restAt_).toString());
+    restAt_ = end;
+    if (Loading())
+        return;
+    rest_.clear();
+    restAt_ = 0;
+    loader_->stop();
+    document()->setUndoRedoEnabled(true);
+    document()->setModified(document_.IsModified());
+    setReadOnly(false);
+}
+
+void CColorNCView::FinishLoading() { LoadPiece(rest_.size()); }
+
+void CColorNCView::keyPressEvent(QKeyEvent* event)
+{
+    FinishLoading();
+    QPlainTextEdit::keyPressEvent(event);
+}
+
 void CColorNCView::GoToLine(int line)
 {
+    FinishLoading();
     const QTextBlock block = document()->findBlockByNumber(std::max(0, line));
     if (!block.isValid())
         return;

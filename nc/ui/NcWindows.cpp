@@ -27,6 +27,13 @@ tarnex::ui::CChildFrame* ShowEditor(const CNcWindowServices& services, std::uniq
     auto* view = new CColorNCView(doc, services.Settings, frame);
     frame->SetView(view, view);
     tarnex::ui::AddTextEditCommands(view->Commands(), *view, view->FindSettings(), &services.Host.Interaction());
+    // Find, Replace, Copy and the rest work on the whole program.
+    for (const CCommand& c : view->Commands().All())
+        if (CCommand* command = view->Commands().Find(c.Id); command && command->Run)
+            command->Run = [view, run = command->Run] {
+                view->FinishLoading();
+                run();
+            };
     tarnex::ui::IDocumentHost& host = services.Host;
     view->OpenDropped = [&host](const CString& path) { host.OpenDocumentFile(path); };
     CLaserReg& settings = services.Settings;

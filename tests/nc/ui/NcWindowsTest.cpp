@@ -230,6 +230,57 @@ TEST_F(NcWindows, StopOpensNoPlot)
     EXPECT_TRUE(answers.Messages().empty());
 }
 
+// A long program shows its first screens at once and takes the rest between events, read-only
+// meanwhile; saving, a command or going to a line takes the rest first, and the whole program is
+// then in the editor, unmodified, with nothing to undo.
+TEST_F(NcWindows, ALongProgramOpensInPiecesAndWhatNeedsItAllWaitsForTheRest)
+{
+    std::string program;
+    constexpr int kLines = 25003;
+    for (int i = 0; i < kLines; ++i)
+        program += "N" + std::to_string(i) + " G01 X" + std::to_string(i % 97) + " Y1\r\n";
+    const QString whole = QString::fromStdString(program).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    enum class Then { events, save, command, goToLine };
+    for (const Then then : {Then::events, Then::save, Then::command, Then::goToLine}) {
+        SCOPED_TRACE(int(then));
+        const fs::path file = dir / ("long" + std::to_string(int(then)) + ".cnc");
+        Write(file, program);
+        ASSERT_TRUE(Frame().OpenDocumentFile(Str(file)));
+        auto* frame = Active<tarnex::ui::CChildFrame>();
+        CColorNCView* view = EditorView();
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->Loading());
+        EXPECT_LT(view->document()->blockCount(), kLines);
+        EXPECT_TRUE(view->isReadOnly());
+        switch (then) {
+        case Then::events:
+            for (int i = 0; i < 100 && view->Loading(); ++i)
+                QApplication::processEvents();
+            break;
+        case Then::save:
+            EXPECT_TRUE(frame->SaveDocument());
+            EXPECT_EQ(Slurp(file), program);
+            break;
+        case Then::command:
+            // Find Next finds a line of the rest.
+            view->FindSettings().What = CString::FromUtf8("N" + std::to_string(kLines - 1) + " ");
+            ASSERT_TRUE(Frame().RunCommand(tarnex::kIdEditRepeat));
+            EXPECT_EQ(view->textCursor().blockNumber(), kLines - 1);
+            break;
+        case Then::goToLine:
+            view->GoToLine(kLines - 2);
+            EXPECT_EQ(view->textCursor().blockNumber(), kLines - 2);
+            break;
+        }
+        EXPECT_FALSE(view->Loading());
+        EXPECT_EQ(view->toPlainText(), whole);
+        EXPECT_FALSE(view->isReadOnly());
+        EXPECT_FALSE(view->document()->isUndoAvailable());
+        EXPECT_FALSE(frame->Document().IsModified());
+        EXPECT_TRUE(frame->close());
+    }
+}
+
 TEST_F(NcWindows, ANeverSavedProgramAsksBeforeItPlots)
 {
     ASSERT_TRUE(Frame().Files().New(tarnex::nc::kNcProgramTemplateId));
