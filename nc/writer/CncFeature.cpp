@@ -89,10 +89,10 @@ int CCncWriter::WritePierce(const CPartFeature& feature)
     const bool t2 = !feature.CommonLinePiece && feature.UsesPierceT2(services);
     FlushLine();
     // The cut run jumps over the pierce to where the pierce run jumps away to the next path.
-    const int cutStart = labelCounter_ + labelBases_[0] - 1;
-    if (pierceFirst_)
+    const int cutStart = labelCounter_ + pierceFirst_.LabelBases[0] - 1;
+    if (pierceFirst_.On)
         AppendText(CString::Formatted(u"IF[#%iEQ1]GOTO%i", kPierceFirstVariable, cutStart), true);
-    if (const CString code = dialect_->PierceCode(t2, t3, pierceFirst_, c); code.IsEmpty()) {
+    if (const CString code = dialect_->PierceCode(t2, t3, pierceFirst_.On, c); code.IsEmpty()) {
         // No pierce here: the cut run makes it.
     } else if (!dialect_->RepeatsPierceWithM25()) {
         AppendText(code, true);
@@ -103,7 +103,7 @@ int CCncWriter::WritePierce(const CPartFeature& feature)
         AppendText(u"M25", true);
         --m25Count_;
     }
-    if (!pierceFirst_)
+    if (!pierceFirst_.On)
         return kStatusSuccess;
     if (feature.Opt & FeatureFlag::CentrePierce) {
         // A mark is only pierced: the cut run has nothing to do here.
@@ -124,8 +124,8 @@ int CCncWriter::WritePierce(const CPartFeature& feature)
 int CCncWriter::WritePierceFirstBlock()
 {
     FlushLine();
-    const int pierceRun = labelCounter_ + labelBases_[2];
-    const int cutRun = labelCounter_ + labelBases_[1];
+    const int pierceRun = labelCounter_ + pierceFirst_.LabelBases[2];
+    const int cutRun = labelCounter_ + pierceFirst_.LabelBases[1];
     AppendText(CString::Formatted(u"#%i=0(PIERCE)", kPierceFirstVariable), true);
     AppendText(CString::Formatted(u"GOTO%i", pierceRun), true);
     AppendText(CString::Formatted(u"N%i#%i=1(CUT)", cutRun, kPierceFirstVariable), true);
@@ -440,7 +440,7 @@ int CCncWriter::WriteVectors(const CTypedPtrList<CVector>& list, double sx, doub
         if (element.G == kMoveElement) {
             WriteBeamOff(true, false);
             // The next pierce gets its own labels, and the pierce run continues here.
-            if (pierceFirst_)
+            if (pierceFirst_.On)
                 WriteRestartLabel(CString());
             WriteElement(element, sx, sy, t, false, feature);
             WritePierce(feature);
@@ -503,7 +503,7 @@ int CCncWriter::WriteVectorLead(const CPartFeature& feature, const CVector& gap,
         WriteCancelCompensation(true);
         pendingG40_ = false;
     }
-    if (pierceFirst_)
+    if (pierceFirst_.On)
         WriteRestartLabel(CString());
     if (passes_.Pvc == NcPvcMode::VentHoles && rest) {
         double ex = 0, ey = 0;
@@ -596,11 +596,11 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
         bool& flag;
         bool saved;
         ~PierceFirstRestore() { flag = saved; }
-    } restore{pierceFirst_, pierceFirst_};
-    if (pierceFirst_ && ((feature.Opt & FeatureFlag::Text) || feature.IsEtchProcess(services) ||
-                         (nest_->NestParms->PierceFirstRapid && c.RapidPierce && !feature.UsesPierceT2(services)))) {
+    } restore{pierceFirst_.On, pierceFirst_.On};
+    if (pierceFirst_.On && ((feature.Opt & FeatureFlag::Text) || feature.IsEtchProcess(services) ||
+                            (nest_->NestParms->PierceFirstRapid && c.RapidPierce && !feature.UsesPierceT2(services)))) {
         AppendText(CString::Formatted(u"IF[#%iEQ0]GOTO%i", kPierceFirstVariable, labelCounter_), true);
-        pierceFirst_ = false;
+        pierceFirst_.On = false;
     }
     if (const int s = WriteSlugCuts(feature, t); s != kStatusSuccess)
         return s;
@@ -675,7 +675,7 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
     const bool closed = !feature.Open && !etch && !mark;
     // In pierce-first cutting a full-feature control (but type 14) starts its compensation after
     // the first lead-in move.
-    const bool compensationAfterFirst = closed && pierceFirst_ && dialect_->CompensatesAfterFirstLeadInMove() &&
+    const bool compensationAfterFirst = closed && pierceFirst_.On && dialect_->CompensatesAfterFirstLeadInMove() &&
                                         !feature.Lead.LeadIn.IsEmpty() && !c.KerfCompensationOff;
     if (compensationAfterFirst)
         compensateAfter_ = {&feature, &t};

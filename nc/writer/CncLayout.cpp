@@ -242,7 +242,7 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
         if (const int s = WriteSheetEtchId(firstSheet, layout); s != kStatusSuccess)
             return s;
     // Pierce-first cutting of the whole sheet: its parts are pierced, then cut.
-    const int pierceFirstLabel = pierceFirst_ && !pierceFirstPart_ ? WritePierceFirstBlock() : 0;
+    const int pierceFirstLabel = pierceFirst_.On && !pierceFirst_.PerPart ? WritePierceFirstBlock() : 0;
     // A common-line group is written as one unit where its first member comes; the walk skips the
     // others, and the part after a group needs no head raise of its own (the group ends raised).
     const auto groups = commonLineGroups_.find(&layout);
@@ -294,7 +294,7 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
     }
     passes_.Pass = 0;
     // Where the pierce run's last jump lands when the parts are inline.
-    if (pierceFirst_ && (singlePart_ || !c.PartSubprograms)) {
+    if (pierceFirst_.On && (singlePart_ || !c.PartSubprograms)) {
         FlushLine();
         WriteLabel(labelCounter_++); // later restart labels must not repeat it
     }
@@ -419,7 +419,7 @@ int CCncWriter::WriteGridLayout(CNestLayout& layout, const CSheetEntry& sheet)
             cells.push_back({list, g});
     std::stable_sort(cells.begin(), cells.end(),
                      [](const Cell& a, const Cell& b) { return a.Grid->Sequence < b.Grid->Sequence; });
-    const int pierceFirstLabel = pierceFirst_ && !pierceFirstPart_ ? WritePierceFirstBlock() : 0;
+    const int pierceFirstLabel = pierceFirst_.On && !pierceFirst_.PerPart ? WritePierceFirstBlock() : 0;
     for (const Cell& cell : cells)
         if (const int s = WriteGridCell(*cell.List, *cell.Grid); s != kStatusSuccess)
             return s;
@@ -603,7 +603,7 @@ int CCncWriter::WriteCommonLineGroupBody(const CNcCommonLineGroup& group)
     }
     WritePassComment();
     WriteCustomCode(4);
-    const int pierceFirstLabel = pierceFirst_ && pierceFirstPart_ ? WritePierceFirstBlock() : 0;
+    const int pierceFirstLabel = pierceFirst_.On && pierceFirst_.PerPart ? WritePierceFirstBlock() : 0;
     lastFeed_ = 0;
     auto endOfPath = [&](const CPartFeature& f) {
         WriteBeamOff(true, (f.Opt & FeatureFlag::M37) != 0);
@@ -670,7 +670,7 @@ int CCncWriter::WriteCommonLineGroupBody(const CNcCommonLineGroup& group)
     if (pierceFirstLabel)
         WritePierceFirstEnd(pierceFirstLabel, subprogram, false);
     if (subprogram) {
-        if (pierceFirst_) {
+        if (pierceFirst_.On) {
             FlushLine();
             WriteLabel(labelCounter_);
         }
@@ -750,7 +750,7 @@ int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& inst
     lastX_ = savedX, lastY_ = savedY;
     absolute_ = savedAbsolute;
     // The pierce run's last jump in the part lands at its end.
-    if (s == kStatusSuccess && pierceFirst_) {
+    if (s == kStatusSuccess && pierceFirst_.On) {
         FlushLine();
         WriteLabel(labelCounter_);
     }
@@ -823,11 +823,11 @@ int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int
         bool& flag;
         bool saved;
         ~PierceFirstRestore() { flag = saved; }
-    } restore{pierceFirst_, pierceFirst_};
+    } restore{pierceFirst_.On, pierceFirst_.On};
     int pierceFirstLabel = 0;
-    if (pierceFirst_ && pierceFirstPart_) {
+    if (pierceFirst_.On && pierceFirst_.PerPart) {
         if (part.Features.IsEmpty())
-            pierceFirst_ = false;
+            pierceFirst_.On = false;
         else
             pierceFirstLabel = WritePierceFirstBlock();
     }

@@ -208,10 +208,10 @@ int CCncWriter::WritePositionParts(CNestLayout& layout, int from, int count, boo
 {
     // In pierce-first cutting each position is its own section, so that the probe holes, the
     // reference lines and the stop come once, after both runs.
-    const int label = pierceFirst_ && !pierceFirstPart_ ? WritePierceFirstBlock() : 0;
+    const int label = pierceFirst_.On && !pierceFirst_.PerPart ? WritePierceFirstBlock() : 0;
     if (const int s = WriteRepositionParts(layout, from, count); s != kStatusSuccess)
         return s;
-    if (pierceFirst_) {
+    if (pierceFirst_.On) {
         FlushLine();
         WriteLabel(labelCounter_++); // later restart labels must not repeat it
         AppendText(u"M42", true);
@@ -221,7 +221,7 @@ int CCncWriter::WritePositionParts(CNestLayout& layout, int from, int count, boo
     if (probeHoles)
         if (const int s = WriteProbeHoles(); s != kStatusSuccess)
             return s;
-    if (!pierceFirst_)
+    if (!pierceFirst_.On)
         AppendText(u"M42", true);
     return kStatusSuccess;
 }

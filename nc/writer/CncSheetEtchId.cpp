@@ -118,10 +118,10 @@ int CCncWriter::WriteSheetEtchId(int sheetNumber, const CNestLayout& layout)
         CTransform2D place;
         place.Set(1, dx, dy, 0, 0);
         // The sheet's name is etched whole in the sheet's own run, not pierced first.
-        const bool pierceFirst = pierceFirst_;
-        pierceFirst_ = false;
+        const bool pierceFirst = pierceFirst_.On;
+        pierceFirst_.On = false;
         const int s = WriteFeature(feature, place, nullptr);
-        pierceFirst_ = pierceFirst;
+        pierceFirst_.On = pierceFirst;
         if (s != kStatusSuccess)
             return s;
     }

@@ -142,9 +142,7 @@ void CCncWriter::InitState()
     emitter_.Reset(dialect_->LineEnd(c), inchOutput_ ? (c.PostAccuracy ? 4 : 3) : (c.PostAccuracy ? 3 : 2),
                    dialect_->UpperCaseComments());
     lineNumbers_ = false;
-    pierceFirst_ = false;
-    pierceFirstPart_ = true;
-    labelBases_ = {};
+    pierceFirst_ = {};
     compensationOn_ = pendingG40_ = m130On_ = smartRapids_ = inCommonLineGroup_ = false;
     speedGasState_ = dialect_->KeepsSpeedGasBetweenParts() && c.SpeedGas && c.SpeedGasOverride;
     deferredHeadRaise_ = c.M47ForLongMoves || c.ExteriorZMode == 3;
@@ -414,9 +412,9 @@ int CCncWriter::FetchCommonLineGroups(CNest& nest)
 void CCncWriter::ApplyPlanOptions(const CNcProgramPlan& plan)
 {
     lineNumbers_ = plan.LineNumbers;
-    pierceFirst_ = plan.PierceFirst;
-    pierceFirstPart_ = plan.PierceFirstPart;
-    labelBases_ = plan.LabelBases;
+    pierceFirst_.On = plan.PierceFirst;
+    pierceFirst_.PerPart = plan.PierceFirstPart;
+    pierceFirst_.LabelBases = plan.LabelBases;
     passes_.Pvc = plan.PvcMode;
     passes_.EtchFirst = plan.Passes.size() > 1;
     betweenPartsMode_ = plan.BetweenPartsMode;

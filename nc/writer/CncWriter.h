@@ -5,6 +5,7 @@
 #include "nc/writer/NcFixture.h"
 #include "nc/writer/NcLeadInFeed.h"
 #include "nc/writer/NcLineEmitter.h"
+#include "nc/writer/NcPierceFirst.h"
 #include "nc/writer/NcMacroLines.h"
 #include "nc/writer/NcPreparedProgram.h"
 #include "nc/writer/NcStatus.h"
@@ -461,16 +462,12 @@ private:
     bool fullCoordinates_ = false;
     // Lines that a restart may jump to are labelled: with "Line numbers" and in pierce-first cutting.
     bool lineNumbers_ = false;
-    // Pierce-first cutting; suspended for a path that is pierced and cut in one run.
-    bool pierceFirst_ = false;
-    bool pierceFirstPart_ = true;
+    tarnex::nc::CNcPierceFirst pierceFirst_;
     // A part subprogram's body is being written (not an inline part).
     bool inPartBody_ = false;
     // The pieces of the parts cut in both positions of the repositioned layout being written:
     // first position, second position (either may be null).
     std::map<const CPartInstance*, std::array<std::unique_ptr<CPart>, 2>> splitParts_;
-    // Label bases of pierce-first cutting: the skips over the pierces, the cut pass, the pierce pass.
-    std::array<int, 3> labelBases_{};
     // A compensation word that waits for the first lead-in move.
     std::pair<const CPartFeature*, const CTransform2D*> compensateAfter_{};
     bool compensationOn_ = false;
