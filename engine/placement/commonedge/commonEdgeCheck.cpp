@@ -105,6 +105,48 @@ bool clearlyOutside(const Dpoint2& q, const std::vector<Dpoint2>& chain, double 
     return std::fabs(winding) < 1.0 && nearest > std::max(stray, 1e-4);
 }
 
+// The point lies inside the closed chain, farther from it than the chords stray and than 1e-4.
+bool clearlyInside(const Dpoint2& q, const std::vector<Dpoint2>& chain, double stray)
+{
+    double winding = 0.0, nearest = 1e300;
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        const Dpoint2& a = chain[i];
+        const Dpoint2& b = chain[(i + 1) % chain.size()];
+        const double ax = a.x - q.x, ay = a.y - q.y, bx = b.x - q.x, by = b.y - q.y;
+        winding += std::atan2(ax * by - ay * bx, ax * bx + ay * by);
+        const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+        const double t = l2 > 0.0 ? std::clamp(-(ax * dx + ay * dy) / l2, 0.0, 1.0) : 0.0;
+        nearest = std::min(nearest, std::hypot(ax + t * dx, ay + t * dy));
+    }
+    return std::fabs(winding) > 3.0 && nearest > std::max(stray, 1e-4);
+}
+
+// The corners and entity middles of a profile, circles left out.
+std::vector<Dpoint2> cornersAndMiddles(const contourProfile& copy)
+{
+    std::vector<Dpoint2> points;
+    for (const contourEntity& ce : copy.entities) {
+        const profileEntity& e = ce.entity;
+        if (e.kind == entityCircle) continue;
+        points.push_back(geomEntityStart(e));
+        if (e.kind == entityLine) {
+            points.push_back({(e.lineStart().x + e.lineEnd().x) / 2.0, (e.lineStart().y + e.lineEnd().y) / 2.0});
+        } else {
+            const double a = e.startAngle() + e.sweep() / 2.0;
+            points.push_back({e.centre().x + e.radius() * geomCosDeg(a), e.centre().y + e.radius() * geomSinDeg(a)});
+        }
+    }
+    return points;
+}
+
+double chordStray(const contourProfile& p)
+{
+    double stray = 0.0;
+    for (const contourEntity& ce : p.entities)
+        if (ce.entity.kind != entityLine) stray = std::max(stray, ce.entity.radius() / 26000.0);
+    return stray;
+}
+
 // A copy can touch the sheet's outline from outside as well as from inside (a notch's edge, with
 // no gap to keep from it): it is off the sheet when a corner or the middle of one of its
 // outline's entities lies clearly outside the sheet's outer profile.
@@ -118,20 +160,64 @@ bool offTheSheet(const contourProfile& copy, const contourSet& sheet)
     }
     if (!outer || outer->entities.empty()) return false;
     const std::vector<Dpoint2> chain = chordsOf(*outer);
-    double stray = 0.0;
-    for (const contourEntity& ce : outer->entities)
-        if (ce.entity.kind != entityLine) stray = std::max(stray, ce.entity.radius() / 26000.0);
-    for (const contourEntity& ce : copy.entities) {
-        const profileEntity& e = ce.entity;
-        if (e.kind == entityCircle) continue;
-        Dpoint2 middle;
-        if (e.kind == entityLine) {
-            middle = {(e.lineStart().x + e.lineEnd().x) / 2.0, (e.lineStart().y + e.lineEnd().y) / 2.0};
-        } else {
-            const double a = e.startAngle() + e.sweep() / 2.0;
-            middle = {e.centre().x + e.radius() * geomCosDeg(a), e.centre().y + e.radius() * geomSinDeg(a)};
+    const double stray = chordStray(*outer);
+    for (const Dpoint2& q : cornersAndMiddles(copy))
+        if (clearlyOutside(q, chain, stray)) return true;
+    return false;
+}
+
+// Likewise a copy can touch a defect from inside it: a profile of the copy is in a cut-out of the
+// sheet when a corner or entity middle lies clearly inside an odd number of the sheet's other
+// profiles (a defect, not an island of material within one).
+bool inACutOut(const contourProfile& copy, const contourSet& sheet)
+{
+    if (sheet.profiles.size() < 2) return false;
+    const contourProfile* outer = nullptr;
+    double largest = -1.0;
+    for (const auto& rp : sheet.profiles) {
+        const double area = (rp->box.xmax - rp->box.xmin) * (rp->box.ymax - rp->box.ymin);
+        if (area > largest) largest = area, outer = rp.get();
+    }
+    const std::vector<Dpoint2> points = cornersAndMiddles(copy);
+    std::vector<int> inside(points.size(), 0);
+    for (const auto& rp : sheet.profiles) {
+        if (rp.get() == outer || rp->entities.empty() || !edgeBoxesOverlapOpen(rp->box, copy.box)) continue;
+        const std::vector<Dpoint2> chain = chordsOf(*rp);
+        const double stray = chordStray(*rp);
+        for (std::size_t i = 0; i < points.size(); ++i)
+            if (clearlyInside(points[i], chain, stray)) ++inside[i];
+    }
+    return std::any_of(inside.begin(), inside.end(), [](int n) { return n % 2 == 1; });
+}
+
+// And a cut-out can lie under the copy with its edges only touching the copy's (a defect on the
+// copy's edge, with no gap to keep): the copy covers it when one of the cut-out's corners or
+// entity middles lies clearly inside the copy's outline and outside its holes.
+bool cutOutUnderCopy(const contourSet& copy, const contourSet& sheet)
+{
+    if (sheet.profiles.size() < 2 || copy.profiles.empty()) return false;
+    const contourProfile* outer = nullptr;
+    double largest = -1.0;
+    for (const auto& rp : sheet.profiles) {
+        const double area = (rp->box.xmax - rp->box.xmin) * (rp->box.ymax - rp->box.ymin);
+        if (area > largest) largest = area, outer = rp.get();
+    }
+    std::vector<std::vector<Dpoint2>> chains;
+    std::vector<double> strays;
+    std::vector<bool> boundary;
+    for (const auto& cp : copy.profiles) {
+        chains.push_back(chordsOf(*cp));
+        strays.push_back(chordStray(*cp));
+        boundary.push_back(cp->type == 1);
+    }
+    for (const auto& rp : sheet.profiles) {
+        if (rp.get() == outer || rp->entities.empty() || !edgeBoxesOverlapOpen(rp->box, copy.box)) continue;
+        for (const Dpoint2& q : cornersAndMiddles(*rp)) {
+            int in = 0;
+            for (std::size_t i = 0; i < chains.size(); ++i)
+                if (clearlyInside(q, chains[i], strays[i])) in += boundary[i] ? 1 : -1;
+            if (in > 0) return true;
         }
-        if (clearlyOutside(geomEntityStart(e), chain, stray) || clearlyOutside(middle, chain, stray)) return true;
     }
     return false;
 }
@@ -174,6 +260,8 @@ int commonEdgeCheckPosition(commonEdgeModule& m, const contourSet& moved, double
 {
     commonEdgeCollectNeighbours(m, moved, reach, 1, second);
     if (m.neighbours.empty()) return 0;
+    for (const contourSet* n : m.neighbours)
+        if (n->kind == contourSetSheet && cutOutUnderCopy(moved, *n)) return 0;
     // The neighbour list is rebuilt by the next collection; the walk keeps its own copy.
     const std::vector<const contourSet*> neighbours = m.neighbours;
     for (int i = 0; i < moved.profileCount(); ++i) {
@@ -190,6 +278,7 @@ int commonEdgeCheckPosition(commonEdgeModule& m, const contourSet& moved, double
                            p.box.xmax <= n->box.xmax + 1e-4 && p.box.ymax <= n->box.ymax + 1e-4))
                 return 0;
             if (sheet && p.type == 1 && offTheSheet(p, *n)) return 0;
+            if (sheet && inACutOut(p, *n)) return 0;
             double proximity = m.proximity;
             if (sheet || n->instanceId == candidate.fixedId ||
                 (m.searchPhase == 2 && n->instanceId == m.firstContact.fixedId))

@@ -45,12 +45,18 @@ int markNextCells(placeWorker& worker, const partToBeNested& part, angularCmap& 
     const int nextColumn = fine.x - atCell.x > 1e-6 && !(params.mirrored && column <= 1) ? 1 : 0;
     const int nextRow = fine.y - atCell.y > 1e-6 ? 1 : 0;
     const int step = params.mirrored ? -1 : 1;
-    for (int r = 0; r <= nextRow; ++r)
-        for (int c = 0; c <= nextColumn; ++c)
+    // The copy's holes were opened in the part-in-part map at its cell; at the next cells its
+    // outline closes what it covers of them, as for a copy put in a hole, instead of opening more.
+    const int inHole = worker.inHole;
+    worker.inHole = 1;
+    int marked = 1;
+    for (int r = 0; r <= nextRow && marked; ++r)
+        for (int c = 0; c <= nextColumn && marked; ++c)
             if ((r || c) &&
                 !placeMarkStoredPart(worker, part, sheet, record, row + r, column + c * step, params, result))
-                return 0;
-    return 1;
+                marked = 0;
+    worker.inHole = inHole;
+    return marked;
 }
 
 // Marks the copy at the fine position into the other sheet map with the record's border map of
