@@ -526,9 +526,11 @@ void CNest::GetTotalRunTime(int& hours, int& minutes, int& seconds) const
     for (const CNestLayout* l : LayoutList)
         if (l->IsValid)
             total += (handling + l->RunTime) * l->Copies;
-    hours = int(total / 3600);
-    minutes = int((total - hours * 3600.0) / 60);
-    seconds = int(total - hours * 3600.0 - minutes * 60.0 + 0.5);
+    // Rounded once, so that 359.6 s is 6 min. 0 sec., not 5 min. 60 sec.
+    const long long whole = static_cast<long long>(total + 0.5);
+    hours = int(whole / 3600);
+    minutes = int(whole / 60 % 60);
+    seconds = int(whole % 60);
 }
 
 void CNest::CollectSheetQuantities(CTypedPtrList<CSheetQuantity>& list) const

@@ -194,6 +194,16 @@ void CCncWriter::ReadBackRunTimes()
     const int status = services_.RunTimes->ReadProgram(outputPath_, sheets, files);
     if (status != kNcEndOfProgram)
         failed(status);
+    size_t written = 0;
+    for (const CncSheetEntry& entry : sheetTable_)
+        written += static_cast<size_t>(std::max(1, static_cast<int>(entry.Layout->Copies)));
+    if (sheets.size() == 1 && written > 1) {
+        // A program that changes no sheet the plot sees (the generic post's) is one plot sheet of
+        // all the nest's sheets: each takes an even share, so that the nest's total is the plot's.
+        const CNcSheetTimes whole = sheets.front();
+        const double share = 1.0 / double(written);
+        sheets.assign(written, {whole.RapidDistance * share, whole.CutDistance * share, whole.RunTime * share});
+    }
     size_t index = 0;
     for (size_t i = 0; i < sheetTable_.size(); ++i) {
         if (index >= sheets.size())

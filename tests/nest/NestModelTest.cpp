@@ -261,6 +261,10 @@ TEST(Nest, TotalsOverValidLayouts)
     int h = 0, m = 0, s = 0;
     nest.GetTotalRunTime(h, m, s);
     EXPECT_EQ(h * 10000 + m * 100 + s, 10206);
+    // A remainder that rounds up to a whole minute carries into the minutes.
+    nest.LayoutList.GetHead()->RunTime = 359.6;
+    nest.GetTotalRunTime(h, m, s);
+    EXPECT_EQ(h * 10000 + m * 100 + s, 600);
     nest.LayoutList.GetTail()->Sheet = u"Sheet[2]";
     nest.LayoutList.GetTail()->IsValid = 1;
     CTypedPtrList<CSheetQuantity> quantities;

@@ -210,6 +210,7 @@ Reading Interpret(const std::string& path, const CConfigData& config, bool feeds
         reading.Message = parser.GetStatusText(reading.Status).ToUtf8() + " at: " + (line ? line : "");
     }
     for (const auto& sheet : doc.sheets) {
+        reading.RunTime += sheet->totalTime;
         PlotSheet out;
         double x = sheet->startX, y = sheet->startY;
         bool on = false;

@@ -41,6 +41,7 @@ struct Reading {
     int Status = 0;
     std::string Message; // the status text and the line where it stopped, when it did not end
     std::vector<PlotSheet> Sheets;
+    double RunTime = 0; // seconds, every sheet of the plot
 };
 
 // The program interpreted as the plot runs it on `config`, with compensation as programmed. With `feedsCut`

@@ -390,6 +390,25 @@ double FeedEndDeviation(const readback::PlotSheet& sheet, const Candidate& c, st
     return worst;
 }
 
+// A time in whole seconds as the text report writes a total: "0 hr. 12 min. 55 sec.".
+std::string WholeTime(double seconds)
+{
+    const long s = std::lround(seconds);
+    char text[64];
+    std::snprintf(text, sizeof text, "%ld hr. %ld min. %ld sec.", s / 3600, s / 60 % 60, s % 60);
+    return text;
+}
+
+// The text report's "Total Estimated Run Time:", empty when there is none.
+std::string ReportTotal(const fs::path& report)
+{
+    std::string text;
+    tarnex::ReadFileBytes(report.string(), text);
+    static const std::regex total(R"(Total Estimated Run Time: *(\d+ hr\. \d+ min\. \d+ sec\.))");
+    std::smatch m;
+    return std::regex_search(text, m, total) ? m[1].str() : std::string();
+}
+
 struct Outcome {
     std::string line;
     std::vector<std::string> faults;
@@ -444,7 +463,7 @@ Outcome RunOne(World& w, const NestSource& source, int type, const Mode& mode)
     const bool generic = type == 11;
     std::vector<Candidate> candidates = Candidates(*loaded.nest, loaded.config.SlatSaver != 0 && !generic);
     int partsExpected = 0, partsCut = 0, rs274Moves = -1;
-    double deviation = 0, feedDeviation = 0;
+    double deviation = 0, feedDeviation = 0, runTime = 0;
     for (const ProgramFile& f : files) {
         const std::string name = f.path.filename().string();
         const readback::Reading reading = readback::Interpret(f.path.string(), loaded.config, generic);
@@ -452,6 +471,7 @@ Outcome RunOne(World& w, const NestSource& source, int type, const Mode& mode)
             o.faults.push_back(name + ": " + reading.Message);
             continue;
         }
+        runTime += reading.RunTime * f.repeat;
         if (generic) {
             std::vector<std::pair<double, double>> ends;
             std::vector<bool> feeds;
@@ -517,6 +537,11 @@ Outcome RunOne(World& w, const NestSource& source, int type, const Mode& mode)
             }
         }
     }
+    // The report the run wrote (after a nest's program) gives the machine the time the plot does.
+    if (const std::string total = source.singlePart ? WholeTime(runTime) : ReportTotal(run / "out.rpt");
+        total != WholeTime(runTime))
+        o.faults.push_back("the report's total run time is " + (total.empty() ? "missing" : total) + ", the plot's " +
+                           WholeTime(runTime));
     for (const Candidate& c : candidates)
         if (c.cut != c.expected)
             o.faults.push_back("layout " + std::to_string(c.layout->Num) + " (shift " + std::to_string(c.dx) + ", " +
