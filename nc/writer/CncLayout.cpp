@@ -88,7 +88,7 @@ int CCncWriter::WriteLayout(CNestLayout& layout, int repeats, int firstSheet, in
     const double ly = located ? -(c.LocateSheetY - width) : 0;
     if (located)
         ShiftLayout(layout, lx, ly, false);
-    sheetLocated_ = located;
+    locating_.SheetLocated = located;
     if (shifted)
         ShiftLayout(layout, dx, dy, true);
     const int status = WriteLayoutBody(layout, repeats, firstSheet, position, slat, dx, dy);
@@ -96,7 +96,7 @@ int CCncWriter::WriteLayout(CNestLayout& layout, int repeats, int firstSheet, in
         ShiftLayout(layout, -dx, -dy, true);
     if (located)
         ShiftLayout(layout, -lx, -ly, false);
-    sheetLocated_ = false;
+    locating_.SheetLocated = false;
     return status;
 }
 

@@ -201,7 +201,7 @@ int CCncWriter::AskProbeHoles()
 {
     // The hole-alignment window shows each layout as it is drawn, before the program moves it.
     const CConfigData& c = Config();
-    probeHoles_.clear();
+    locating_.ProbeHoles.clear();
     if (!c.ProbeAlignMacro || fixture_)
         return kStatusSuccess;
     for (const CncSheetEntry& entry : sheetTable_) {
@@ -224,7 +224,7 @@ int CCncWriter::AskProbeHoles()
                 return kNcAborted;
             std::copy(hole1, hole1 + 3, holes.begin());
             std::copy(hole2, hole2 + 3, holes.begin() + 3);
-            probeHoles_[{&layout, position}] = holes;
+            locating_.ProbeHoles[{&layout, position}] = holes;
         }
     }
     return kStatusSuccess;
@@ -238,7 +238,7 @@ int CCncWriter::AlignAndProbe(const CSheetEntry& sheet, int position)
     float hole1[3], hole2[3];
     std::copy(c.RefHole1, c.RefHole1 + 3, hole1);
     std::copy(c.RefHole2, c.RefHole2 + 3, hole2);
-    if (const auto found = probeHoles_.find({currentLayout_, position}); found != probeHoles_.end()) {
+    if (const auto found = locating_.ProbeHoles.find({currentLayout_, position}); found != locating_.ProbeHoles.end()) {
         std::copy(found->second.begin(), found->second.begin() + 3, hole1);
         std::copy(found->second.begin() + 3, found->second.end(), hole2);
     }

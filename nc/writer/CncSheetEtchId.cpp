@@ -105,7 +105,7 @@ int CCncWriter::WriteSheetEtchId(int sheetNumber, const CNestLayout& layout)
     etch.CenterY = static_cast<float>((box.y1 + box.y2) / 2);
     // A sheet located at the table's far corner has its origin there.
     double dx = 0, dy = 0;
-    if (c.LocateSheetAtMax && !sheetLocated_) {
+    if (c.LocateSheetAtMax && !locating_.SheetLocated) {
         dx = c.LocateSheetX - sheet->Length;
         dy = c.LocateSheetY - sheet->Width;
     }

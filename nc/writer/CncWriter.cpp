@@ -553,7 +553,7 @@ int CCncWriter::PrepareNestProgram(const CString& nestPath, CNest& nest, int sin
     prepared.Plan = plan_;
     prepared.Sheets = sheetTable_;
     prepared.CommonLineGroups = commonLineGroups_;
-    prepared.ProbeHoles = probeHoles_;
+    prepared.ProbeHoles = locating_.ProbeHoles;
     prepared.Messages = result_.Messages;
     prepared.SeveralProcesses = severalProcesses_;
     prepared.ArcToleranceOverride = arcToleranceOverride_;
@@ -642,7 +642,7 @@ void CCncWriter::TakePrepared(const CNcPreparedProgram& prepared)
     ApplyPlanOptions(plan_);
     sheetTable_ = prepared.Sheets;
     commonLineGroups_ = prepared.CommonLineGroups;
-    probeHoles_ = prepared.ProbeHoles;
+    locating_.ProbeHoles = prepared.ProbeHoles;
     result_.Messages = prepared.Messages;
     for (const CncSheetEntry& entry : sheetTable_) {
         tarnex::nest::CNcSheetResult sheet;

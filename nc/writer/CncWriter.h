@@ -10,6 +10,7 @@
 #include "nc/writer/NcPreparedProgram.h"
 #include "nc/writer/NcStatus.h"
 #include "nc/writer/NcProgramPlan.h"
+#include "nc/writer/NcSheetLocating.h"
 #include "nc/writer/NcSorterMaterial.h"
 #include "nc/writer/NcWriterContext.h"
 #include "nc/writer/NcWriterServices.h"
@@ -443,8 +444,7 @@ private:
     bool numberReused_ = false;
     std::vector<CncSheetEntry> sheetTable_;
     std::map<const CNestLayout*, std::vector<tarnex::nc::CNcCommonLineGroup>> commonLineGroups_;
-    // The probe holes asked for each layout and sheet position: hole 1 (X, Y, diameter), hole 2.
-    std::map<std::pair<const CNestLayout*, int>, std::array<float, 6>> probeHoles_;
+    tarnex::nc::CNcSheetLocating locating_;
 
     int labelCounter_ = 1;
     bool jumpWritten_ = false;
@@ -491,8 +491,6 @@ private:
     tarnex::nc::CNcLeadInFeed leadInFeed_;
     const CPart* currentPart_ = nullptr;
     CNestLayout* currentLayout_ = nullptr;
-    // The layout is shifted so that the sheet's far corner lies where the sheet is found.
-    bool sheetLocated_ = false;
     const CPartInstance* currentInstance_ = nullptr;
     // The shift of the layout being written: common-line pieces, in sheet coordinates, follow it.
     double shiftX_ = 0, shiftY_ = 0;

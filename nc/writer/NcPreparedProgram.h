@@ -2,6 +2,7 @@
 
 #include "nc/writer/NcLeadInFeed.h"
 #include "nc/writer/NcProgramPlan.h"
+#include "nc/writer/NcSheetLocating.h"
 #include "nc/writer/NcWriterContext.h"
 #include "nc/writer/NcWriterServices.h"
 #include "platform/CString.h"
@@ -29,8 +30,7 @@ struct CNcPreparedProgram {
     // The layouts to write, in output order.
     std::vector<CncSheetEntry> Sheets;
     std::map<const CNestLayout*, std::vector<CNcCommonLineGroup>> CommonLineGroups;
-    // The probe holes asked for each layout and sheet position: hole 1 (X, Y, diameter), hole 2.
-    std::map<std::pair<const CNestLayout*, int>, std::array<float, 6>> ProbeHoles;
+    CNcProbeHoles ProbeHoles;
     // The warnings shown while preparing, which the run's result keeps.
     std::vector<CString> Messages;
     // More than one process slot is used.
