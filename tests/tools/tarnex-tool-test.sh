@@ -104,6 +104,12 @@ printf 'G20 G90\r\nG89 P nothere.lib\r\nG00 X1 Y1\r\nG00 X2 Y2\r\nM30\r\n' >"$wo
 check "plot a program whose library is missing" 0 "$tool" plot "$work/nolib.cnc"
 result_is "plot a program whose library is missing" 'Error loading process parameters from file .*nothere.*went on'
 grep -qx '  moves = 2' "$work/out" || { echo "FAIL plot a program whose library is missing: not every move"; fail=1; }
+# A line that fails while the translation reads it ahead (to plan the cut before it) is named, not
+# the line planned: the sample configuration has no micro weld for this program's G84 T6.
+mkdir -p "$work/home"
+check "plot a program that fails on a line read ahead" 2 env HOME="$work/home" XDG_CONFIG_HOME="$work/home" \
+  "$tool" plot "$data/nc/sample-full.cnc"
+result_is "plot a program that fails on a line read ahead" 'at line 98: G84T6'
 # A program that stops with an error leaves no drawing.
 printf 'G20 G90\r\nG00 X1 Y1\r\nG77\r\nM30\r\n' >"$work/bad.cnc"
 check "plot a failing program" 2 "$tool" plot "$work/bad.cnc" --svg "$work/bad.svg"

@@ -95,7 +95,7 @@ void CPlotDoc::NoteStop(int status, CNcProgramList& programs)
     stop.message = interpreter.GetStatusText(status);
     CNcProgramText* program = nullptr;
     int line = 0;
-    if (programs.GetCount() > 0)
+    if (programs.GetCount() > 0 && !interpreter.AheadErrorSource(program, line))
         interpreter.GetBlockSource(interpreter.GetBlockCounter(), program, line, nullptr, nullptr);
     if (program) {
         stop.path = program->GetPath();

@@ -871,6 +871,8 @@ void CPmacParser::ResetModal()
 
 bool CPmacParser::Rewind()
 {
+    aheadErrorProgram_ = nullptr;
+    aheadErrorLine_ = 0;
     LoadMachineDynamics(Config(), planner_.dynamics);
     if (rapidAccelOverrideG_ > 0)
         planner_.dynamics.maxAccel = rapidAccelOverrideG_ * kGravityInPerSec2;
@@ -1298,8 +1300,16 @@ int CPmacParser::ReadAhead(bool& moved)
         }
         if (status == kEndOfProgram)
             return kOk;
-        if (status != kOk)
+        if (status != kOk) {
+            // The line read ahead failed: the run stops at it, not at the move being planned.
+            if (status != kWaiting) {
+                const CNcModalState& s = State();
+                const CNcCallFrame& frame = s.frames[static_cast<size_t>(s.callDepth)];
+                aheadErrorProgram_ = frame.program;
+                aheadErrorLine_ = frame.line;
+            }
             return status;
+        }
         const PmacBlock& b = Block();
         const int marker = b.codeMarker;
         const int g0 = Group(0);

@@ -102,6 +102,14 @@ public:
     // the offending program and line index.
     int CheckLineNumbers(int& program, int& line);
 
+    // Where the run stopped when a line read ahead (to plan the moves before it) failed: its
+    // program and line; false when no line read ahead failed.
+    bool AheadErrorSource(CNcProgramText*& program, int& line) const
+    {
+        program = aheadErrorProgram_;
+        line = aheadErrorLine_;
+        return program != nullptr;
+    }
     // Where block `counter` came from: its program and line (null and 0 when none; 0 and
     // 2147483600 name no block), optionally its modal-group codes and the next DPRNT text due by
     // then (each handed out once, empty when none is due).
@@ -224,6 +232,8 @@ private:
     int openA_ = 1;
     bool forcedA_ = false;
     bool lookAhead_ = false;
+    CNcProgramText* aheadErrorProgram_ = nullptr;
+    int aheadErrorLine_ = 0;
     std::array<Row, kWindow> rows_{};
     int rowCount_ = 0;
     // The window row after which the blocks read ahead are interpreted again.
