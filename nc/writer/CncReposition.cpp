@@ -95,7 +95,7 @@ int CCncWriter::WriteRepositionParts(CNestLayout& layout, int from, int count)
         // A part cut in both positions: this position's piece, placed on the sheet already.
         const CPartInstance* placed = instance;
         const CPartInstance inPlace;
-        if (const auto split = splitParts_.find(instance); split != splitParts_.end()) {
+        if (const auto split = reposition_.SplitParts.find(instance); split != reposition_.SplitParts.end()) {
             part = split->second[from == 1 ? 0 : 1].get();
             placed = &inPlace;
             if (!part)
@@ -114,7 +114,7 @@ int CCncWriter::WriteRepositionParts(CNestLayout& layout, int from, int count)
 int CCncWriter::SplitPartsAtReposition(const CNestLayout& layout)
 {
     const CConfigData& c = Config();
-    splitParts_.clear();
+    reposition_.SplitParts.clear();
     // The second position reaches from here on; the split line lies one inch inside the table's
     // end, which the first position reaches.
     const float lo = static_cast<float>(c.TravelMinX + layout.IndexDistance);
@@ -197,7 +197,7 @@ int CCncWriter::SplitPartsAtReposition(const CNestLayout& layout)
             if (empty(high))
                 high.reset();
             // The first position reaches the low side, unless the program begins at the index.
-            auto& pieces = splitParts_[inst];
+            auto& pieces = reposition_.SplitParts[inst];
             pieces[layout.BeginAtIndex ? 1 : 0] = std::move(low);
             pieces[layout.BeginAtIndex ? 0 : 1] = std::move(high);
         }
@@ -253,7 +253,7 @@ int CCncWriter::WriteRepositionLayout(CNestLayout& layout, const CSheetEntry& sh
     auto restore = [&](int status) {
         partSubprogramMode_ = savedPartMode;
         passes_.Pvc = savedPvc;
-        splitParts_.clear();
+        reposition_.SplitParts.clear();
         return status;
     };
     if (const int s = SelectLayoutProcess(layout); s != kStatusSuccess)

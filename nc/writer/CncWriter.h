@@ -10,6 +10,7 @@
 #include "nc/writer/NcPreparedProgram.h"
 #include "nc/writer/NcStatus.h"
 #include "nc/writer/NcProgramPlan.h"
+#include "nc/writer/NcReposition.h"
 #include "nc/writer/NcSheetLocating.h"
 #include "nc/writer/NcSorterMaterial.h"
 #include "nc/writer/NcWriterContext.h"
@@ -465,9 +466,7 @@ private:
     tarnex::nc::CNcPierceFirst pierceFirst_;
     // A part subprogram's body is being written (not an inline part).
     bool inPartBody_ = false;
-    // The pieces of the parts cut in both positions of the repositioned layout being written:
-    // first position, second position (either may be null).
-    std::map<const CPartInstance*, std::array<std::unique_ptr<CPart>, 2>> splitParts_;
+    tarnex::nc::CNcReposition reposition_;
     // A compensation word that waits for the first lead-in move.
     std::pair<const CPartFeature*, const CTransform2D*> compensateAfter_{};
     bool compensationOn_ = false;
