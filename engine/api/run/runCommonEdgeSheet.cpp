@@ -46,8 +46,11 @@ bool loadPartSet(const partToBeNested& part, const partPosnOnSheet& at, contourS
 
 // How far the sheet's set lies outside the usable outline for a part of this common-cut half gap:
 // the fit's gap to the set less the part's plain offset.
-double commonEdgeSheetGrowth(double halfGap, const nestParameters& run)
+double commonEdgeSheetGrowth(double halfGap, bool drawn, const nestParameters& run)
 {
+    // A drawn sheet's set is grown with sharp corners at the notches, which come nearer a copy
+    // beside them than the growth: there the set keeps its half gap inside the usable outline.
+    if (drawn) return halfGap;
     // The fit keeps twice the half gap to the sheet's profiles, which carry no gap of their own.
     // The half gap is the common-cut offset, 1.5 cutters and the clearance, the part's own cutter
     // in the run's place; the plain offset takes that cutter once and half the clearance (half of
@@ -205,7 +208,7 @@ bool runCommonEdgeModule::sheetForHalfGap(double halfGap)
     std::vector<contourSet>& sets = commonEdgeState().sheet.sets;
     if (!sets.empty() && sets.front().kind == contourSetSheet && std::fabs(sets.front().halfGap - halfGap) <= 1e-9)
         return true;
-    const double grow = commonEdgeSheetGrowth(halfGap, nestParams());
+    const double grow = commonEdgeSheetGrowth(halfGap, usableDrawing_ != nullptr, nestParams());
     if (usableDrawing_) {
         if (!edgeDrawnSheet(*usableDrawing_, grow)) return false;
     } else {

@@ -327,10 +327,11 @@ int placeFitType1(placeCall& call)
         if (!found)
             found = placeFindLowestRow(worker, sheet, call.records, params, call.first, call.last, startRow,
                                        call.rowLimit, placed, &index, &row, &column);
-        if (!found && !worker.stopRequested && call.rowLimit < call.last.row) {
+        if (!found && !worker.stopRequested && !params.guillotine && call.rowLimit < call.last.row) {
             // Nothing starts at or below the row over the copies placed (on an empty sheet, its
             // first row): a copy that fits the sheet starts higher up, past a notch or a defect,
-            // rather than the part being left off a sheet it fits.
+            // rather than the part being left off a sheet it fits. Guillotine cuts run row by row
+            // over the copies placed: a copy above them would stand across the cuts to come.
             const int below = call.rowLimit;
             call.rowLimit = call.last.row;
             found = placeFindLowestRow(worker, sheet, call.records, params, call.first, call.last, startRow,
