@@ -196,7 +196,7 @@ void CAlignHolesView::mousePressEvent(QMouseEvent* event)
 
 CAlignHolesFrame::CAlignHolesFrame(CAlignHolesDoc& doc, tarnex::ui::IDocumentHost& host, const CLaserReg& settings,
                                    const CConfigData& config, double nozzleLow, double nozzleHigh)
-    : tarnex::ui::CGraphFrm(doc, host, new CAlignHolesView(doc, settings, config), true), doc_(doc), config_(config),
+    : tarnex::ui::CGraphFrm(doc, host, new CAlignHolesView(doc, settings, config), true), config_(config),
       model_(doc.Nest(), doc.Layout(), nozzleLow, nozzleHigh), view_(static_cast<CAlignHolesView*>(GraphView()))
 {
     SetShowCursorPosition(true);

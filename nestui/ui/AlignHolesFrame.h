@@ -86,7 +86,6 @@ private:
     bool TakeValues();
     void ShowValues();
 
-    CAlignHolesDoc& doc_;
     const CConfigData& config_;
     CAlignHolesModel model_;
     CAlignHolesView* view_ = nullptr;

@@ -30,7 +30,7 @@ const char16_t* const kListFilter = u"Text Files (*.txt)|*.txt|XML Files (*.xml)
 } // namespace
 
 CSheetListPage::CSheetListPage(CNestDocument& doc, tarnex::ui::IDocumentHost& host, QWidget* parent)
-    : CPropertyPageBase(159, QStringLiteral("Sheet List"), parent), doc_(doc), host_(host), model_(doc, host.Inches())
+    : CPropertyPageBase(159, QStringLiteral("Sheet List"), parent), doc_(doc), model_(doc, host.Inches())
 {
     SetInteraction(&host.Interaction());
     RunSheetDialog = [](CSheetListEdit& dialog) { return dialog.DoModal(); };

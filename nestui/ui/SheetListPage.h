@@ -67,7 +67,6 @@ private:
     void OnOptionChanged();
 
     CNestDocument& doc_;
-    tarnex::ui::IDocumentHost& host_;
     CSheetListModel model_;
     tarnex::ui::CGridList* grid_ = nullptr;
     QComboBox* material_ = nullptr;

@@ -7,7 +7,7 @@ class CPart;
 class CPartFeature;
 
 namespace tarnex::part {
-class CPartServices;
+struct CPartServices;
 }
 
 namespace tarnex::partedit {
