@@ -59,6 +59,7 @@ public:
         : sink_(sink), t_(t), options_(options), chord_(chord)
     {
         tolerance_ = pixelsPerModel > 0 ? std::max(chord_, kPixelChord / pixelsPerModel) : chord_;
+        pixelsPerModel_ = pixelsPerModel > 0 ? pixelsPerModel : 0;
         // Without a turn or a mirror the visible area, a unit wider than the cull's margin for the
         // rounding, is a box in model units too: a box that misses it is left at one comparison,
         // before the exact test through the transform.
@@ -121,6 +122,8 @@ private:
         CurveEndPoint(c, &en);
         if (c->kind == CURVE_LINE) {
             sink_.Line(Map(t_, s.x, s.y), Map(t_, en.x, en.y));
+        } else if (c->kind == CURVE_ARC && Small(c->box)) {
+            BoxOf(c->box);
         } else if (c->kind == CURVE_ARC) {
             Point2 centre;
             int direction = 1;
@@ -134,6 +137,25 @@ private:
             ends_.push_back(Map(t_, s.x, s.y));
             ends_.push_back(Map(t_, en.x, en.y));
         }
+    }
+
+    // Whether the box spans fewer than the box threshold's pixels both ways.
+    bool Small(const Box2& box) const
+    {
+        return (box.xmax - box.xmin) * pixelsPerModel_ < draw::kBoxPixels &&
+               (box.ymax - box.ymin) * pixelsPerModel_ < draw::kBoxPixels;
+    }
+
+    // The box's outline in logical units, or its point when its corners meet.
+    void BoxOf(const Box2& box)
+    {
+        const QPoint a = Map(t_, box.xmin, box.ymin), b = Map(t_, box.xmax, box.ymax);
+        if (a == b) {
+            sink_.Line(a, a);
+            return;
+        }
+        points_.assign({a, QPoint(b.x(), a.y()), b, QPoint(a.x(), b.y()), a});
+        sink_.Chords(points_);
     }
 
     // The arc as chords through the transform, each within the tolerance of the arc, joining its
@@ -179,6 +201,7 @@ private:
     const CCadDrawOptions& options_;
     double chord_;
     double tolerance_ = 0;
+    double pixelsPerModel_ = 0;
     bool modelCull_ = false;
     // The visible area in model units: minimum x and y, maximum x and y.
     std::array<double, 4> modelVisible_{};

@@ -44,7 +44,8 @@ struct CCadDrawOptions {
 // Draws the entities, and the texts when shown, of the layers that are on through the surface's
 // transform, each in the pen of its state; with endpoints shown, a red square five pixels wide on
 // each end. Arcs are drawn as chords within a ten-thousandth of an inch of the arc, or within half
-// a pixel when that is coarser.
+// a pixel when that is coarser; an arc whose box spans fewer than `draw::kBoxPixels` pixels both
+// ways, as its box's outline.
 void DrawCadDrawing(draw::CDrawSurface& dc, const CCadFile& drawing, const CCadPens& pens,
                     const CCadDrawOptions& options);
 

@@ -420,6 +420,23 @@ void CDrawSurface::Rectangle(QPoint a, QPoint b)
         raster_->SetColour(pen_.Colour);
         return;
     }
+    if (Direct() && (brush_.Style == BrushStyle::Solid || brush_.Style == BrushStyle::Null)) {
+        // As the painter draws it: the pixels whose middles lie inside filled, then the outline
+        // of the rectangle a unit wider and higher, as a polygon's.
+        const QRect r = QRect(a, b).normalized();
+        if (brush_.Style == BrushStyle::Solid) {
+            const QRectF d = painter_.deviceTransform().mapRect(QRectF(r));
+            const int x0 = int(std::ceil(d.left() - 0.5)), x1 = int(std::ceil(d.right() - 0.5));
+            const int y0 = int(std::ceil(d.top() - 0.5)), y1 = int(std::ceil(d.bottom() - 0.5));
+            raster_->SetColour(brush_.Colour);
+            raster_->FillDeviceRect(QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1)));
+            raster_->SetColour(pen_.Colour);
+        }
+        const QPoint corners[] = {r.topLeft(), QPoint(r.right() + 1, r.top()), QPoint(r.right() + 1, r.bottom() + 1),
+                                  QPoint(r.left(), r.bottom() + 1)};
+        raster_->PolygonOutline(corners, 4);
+        return;
+    }
     if (raster_ && brush_.Style != BrushStyle::Solid && brush_.Style != BrushStyle::Null) {
         // A hatch laid as every fill of a picture lays it, then the outline over it.
         QPainterPath path;

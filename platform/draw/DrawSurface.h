@@ -28,6 +28,10 @@ namespace tarnex::draw {
 class CDrawRecord;
 enum class DrawKind;
 
+// An item whose box spans fewer device pixels than this both ways is drawn as its box: at that
+// size its own lines light much the same pixels, at many times the cost.
+inline constexpr double kBoxPixels = 3;
+
 // Colours are 0x00BBGGRR, the order the settings record keeps them in.
 inline constexpr uint32_t Rgb(int r, int g, int b) { return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16; }
 

@@ -136,6 +136,31 @@ TEST(CadRender, ArcsLieOnTheirCircleAtEveryScale)
         }
 }
 
+TEST(CadRender, AnArcUnderThreeSquarePixelsIsDrawnAsItsBox)
+{
+    // A circle two pixels across lights the outline of its box, its middle left; one four pixels
+    // across is round, its box's corners left.
+    CCadFile drawing;
+    CLayerItem* cut = drawing.FindOrAddLayer(CString(u"CUT"));
+    drawing.AddEntity(cut)->SetCircle(1, 50, 50);
+    drawing.AddEntity(cut)->SetCircle(2, 150, 50);
+    drawing.ComputeExtents();
+    const QRgb pen = Pixel(kSelected);
+    for (Path path : {Path::painter, Path::raster})
+        for (double logicalPerUnit : {1.0, 100.0}) {
+            const QImage image = Draw(path, drawing, Pens(), {}, logicalPerUnit);
+            const std::string at = Name(path) + " at " + std::to_string(logicalPerUnit);
+            for (int y = 48; y <= 52; ++y)
+                for (int x = 48; x <= 52; ++x) {
+                    const bool outline = std::max(std::abs(x - 50), std::abs(y - 50)) == 1;
+                    EXPECT_EQ(At(image, x, y) == pen, outline) << at << ", (" << x << ", " << y << ")";
+                }
+            EXPECT_EQ(At(image, 152, 50), pen) << at;
+            EXPECT_EQ(At(image, 152, 52), Pixel(kBack)) << at;
+            EXPECT_EQ(At(image, 148, 48), Pixel(kBack)) << at;
+        }
+}
+
 TEST(CadRender, EndSquaresAreFivePixelsWideWhateverTheLogicalUnit)
 {
     CSample s;

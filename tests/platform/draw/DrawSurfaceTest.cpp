@@ -380,9 +380,9 @@ TEST(CDrawSurface, ARasterTargetDrawsEveryKindOfLineAsThePainterDoes)
     tarnex::test::EnsureGuiApplication();
     // Seeded shapes inside the picture, through a view's mapping of 0.96 pixels a unit and
     // through whole pixels: runs of lines, lines one by one and in one call, polylines, polygon
-    // outlines and paths, solid, dotted, dashed and dash-dotted.
+    // outlines, rectangles and paths, solid, dotted, dashed and dash-dotted.
     std::mt19937 random(17);
-    std::uniform_int_distribution<int> at(20, 260), near(-25, 25), kind(0, 4), style(0, 3);
+    std::uniform_int_distribution<int> at(20, 260), near(-25, 25), kind(0, 5), style(0, 3);
     const PenStyle styles[] = {PenStyle::Solid, PenStyle::Dot, PenStyle::Dash, PenStyle::DashDot};
     for (double ppu : {1.0, 0.96}) {
         for (int round = 0; round < 40; ++round) {
@@ -413,6 +413,11 @@ TEST(CDrawSurface, ARasterTargetDrawsEveryKindOfLineAsThePainterDoes)
                     case 3:
                         dc.SelectBrush({BrushStyle::Null, 0});
                         dc.Polygon(points.data(), points.size());
+                        break;
+                    case 4:
+                        // Outlined over a fill or none, either corner first.
+                        dc.SelectBrush({style(r) % 2 ? BrushStyle::Solid : BrushStyle::Null, Rgb(0, at(r), 200)});
+                        dc.Rectangle(points[0], points[1]);
                         break;
                     default:
                         dc.BeginPath();
