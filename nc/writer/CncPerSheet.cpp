@@ -15,6 +15,30 @@
 using tarnex::kStatusSuccess;
 using namespace tarnex::nc;
 
+namespace {
+
+// What a commit killed part-way left beside one target: its new file, which is removed, and the
+// previous run's file kept aside, which goes back in place when the target is missing and is
+// removed when the target is there.
+void SweepCommitLeftovers(const std::filesystem::path& target)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path part = target, old = target;
+    part += ".tarnex-part";
+    old += ".tarnex-old";
+    if (fs::is_regular_file(fs::symlink_status(part, error)))
+        fs::remove(part, error);
+    if (!fs::is_regular_file(fs::symlink_status(old, error)))
+        return;
+    if (fs::exists(fs::symlink_status(target, error)))
+        fs::remove(old, error);
+    else
+        fs::rename(old, target, error);
+}
+
+} // namespace
+
 bool CCncWriter::CommitFiles(const std::vector<std::pair<CString, std::string>>& files)
 {
     // Every file is written beside its target first; only when all of them are there do they
@@ -28,6 +52,7 @@ bool CCncWriter::CommitFiles(const std::vector<std::pair<CString, std::string>>&
         const fs::path target(path.ToUtf8());
         fs::path temp = target;
         temp += ".tarnex-part";
+        SweepCommitLeftovers(target);
         targets.push_back(target);
         temporary.push_back(temp);
         if (fs::is_directory(target, error)) {

@@ -163,4 +163,33 @@ TEST(PerSheetPrograms, StopUnderTheProgressWindowWritesNoFile)
     }
 }
 
+// A run killed while it replaced its files left a new file beside one target and the previous
+// run's file kept aside beside another, with that target gone: the next run leaves neither.
+TEST(PerSheetPrograms, TheNextRunSweepsWhatAKilledRunLeft)
+{
+    namespace fs = std::filesystem;
+    Sample s(5);
+    s.config.OneFilePerSheet = 1;
+    s.config.SheetSubprograms = 1;
+    s.AddSecondLayout();
+    {
+        CCncWriter writer(s.writerServices);
+        ASSERT_EQ(s.Write("per.cnc", &writer), tarnex::kStatusSuccess);
+    }
+    fs::rename(s.Path("per_s01.cnc"), s.Path("per_s01.cnc.tarnex-old"));
+    for (const char* left : {"per_s02.cnc.tarnex-part", "per_s02.cnc.tarnex-old"})
+        ASSERT_TRUE(tarnex::AtomicSaveFile(s.Path(left), "half a program"));
+    CCncWriter writer(s.writerServices);
+    ASSERT_EQ(s.Write("per.cnc", &writer), tarnex::kStatusSuccess);
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fs::path(s.Path("per.cnc")).parent_path()))
+        if (entry.path().filename().string().starts_with("per"))
+            names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"per_s01.cnc", "per_s02.cnc"}));
+    for (const char* name : {"per_s01.cnc", "per_s02.cnc"}) {
+        CutReader reader;
+        EXPECT_EQ(Read(reader, 5, s.Path(name)), tarnex::nc::kEndOfProgram) << name;
+    }
+}
+
 } // namespace
