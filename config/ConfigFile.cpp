@@ -1,6 +1,7 @@
 // The configuration file: signature, format version, then the fields in one fixed order in which
 // every field added later stands behind the older ones. One row table drives reading, writing and
 // listing, so the three cannot drift apart.
+#include "common/NumberRange.h"
 #include "common/XmlDoc.h"
 #include "config/ConfigData.h"
 #include "config/ConfigStatus.h"
@@ -50,6 +51,10 @@ struct Row {
     int first; // index of the first element, for listings
     const char* name;
     void* (*field)(CConfigData&);
+    // The range the field's page or its choices allow, bounds included; a number field read
+    // outside it is damage. Rows without one hold any value of their type.
+    double low = -std::numeric_limits<double>::infinity();
+    double high = std::numeric_limits<double>::infinity();
 };
 
 #define ONE(v, k, f)                                                                                                   \
@@ -62,13 +67,18 @@ struct Row {
     {                                                                                                                  \
         v, 0, Kind::k, n, i, #f, [](CConfigData& c) -> void* { return &c.f[i]; }                                       \
     }
+#define RANGED(v, k, f, lo, hi)                                                                                        \
+    Row                                                                                                                \
+    {                                                                                                                  \
+        v, 0, Kind::k, 1, -1, #f, [](CConfigData& c) -> void* { return &c.f; }, lo, hi                                 \
+    }
 #define NONE(v, k)                                                                                                     \
     Row { v, 0, Kind::k, 1, -1, "", nullptr }
 
 const Row kRows[] = {
     ONE(1, str, Name),
-    ONE(1, i32, MachineType),
-    ONE(1, i32, TableSize),
+    RANGED(1, i32, MachineType, 0, 17),
+    RANGED(1, i32, TableSize, 0, 4),
     ONE(1, f32, TravelMinX),
     ONE(1, f32, TravelMinY),
     ONE(1, f32, TravelMaxX),
@@ -78,12 +88,12 @@ const Row kRows[] = {
     ONE(1, f32, MinHoleArea),
     NONE(1, spare),
     SOME(1, clamp, ClampZones, 0, 5),
-    ONE(1, i32, BetweenPartsCoords),
+    RANGED(1, i32, BetweenPartsCoords, 0, 2),
     ONE(1, i32, PartSubprogramCoords),
     ONE(1, i32, M50AtProgramStart),
     ONE(1, i32, M50AtProgramEnd),
     ONE(1, i32, M50AtSheetStart),
-    ONE(1, i32, InteriorZMode),
+    RANGED(1, i32, InteriorZMode, 0, 3),
     ONE(1, i32, ExteriorZMode),
     ONE(1, i32, M47ForLongMoves),
     ONE(1, f32, M47MoveDistance),
@@ -92,7 +102,7 @@ const Row kRows[] = {
     ONE(1, i32, PartSubprograms),
     ONE(1, i32, GridMacro),
     ONE(1, i32, SheetOrderDecreasing),
-    ONE(1, i32, SheetOrderCriterion),
+    RANGED(1, i32, SheetOrderCriterion, 0, 2),
     ONE(1, i32, CommentProgramName),
     ONE(1, i32, CommentSheetMaterial),
     ONE(1, i32, CommentClampZones),
@@ -108,7 +118,7 @@ const Row kRows[] = {
     SOME(1, dprnt, Dprnt, 0, 6),
     Row{1, 0, Kind::entries, 1, -1, "ProcessEntries", nullptr},
     ONE(1, path, LibraryPath),
-    ONE(1, i32, FeedrateMode),
+    RANGED(1, i32, FeedrateMode, 0, 2),
     ONE(1, i32, KerfCompensationOff),
     ONE(1, i32, G89LineMode),
     SOME(1, str, ProcessNames, 0, 8),
@@ -141,7 +151,7 @@ const Row kRows[] = {
     ONE(1, i32, AutoRestart),
     ONE(1, i32, LookAheadControl),
     ONE(1, i32, UseM25),
-    ONE(1, i32, G84Usage),
+    RANGED(1, i32, G84Usage, 0, 2),
     ONE(1, i32, G84Interval),
     ONE(1, i32, ProbeAlignMacro),
     ONE(1, i32, ProbeCalibration),
@@ -205,14 +215,14 @@ const Row kRows[] = {
     ONE(32, f32, CutoffPartialZUpDistance),
     ONE(33, i32, AvoidanceSections),
     ONE(33, f32, AvoidanceBufferZone),
-    ONE(34, i32, UtilizationAreaMode),
+    RANGED(34, i32, UtilizationAreaMode, 0, 2),
     ONE(35, i32, IgnoreOutlineLeadInNesting),
     SOME(36, custom, CustomCodes, 0, 6),
     ONE(37, i32, LeadInFeedVariable),
     ONE(37, i32, LeadInFeedVariableNumber),
-    ONE(38, i32, PreferredLeadInLocation),
-    ONE(38, f32, LeadInLineOffset),
-    ONE(38, f32, LeadInArcOffset),
+    RANGED(38, i32, PreferredLeadInLocation, 0, 3),
+    RANGED(38, f32, LeadInLineOffset, 0.01, 9.99),
+    RANGED(38, f32, LeadInArcOffset, 0.01, 9.99),
     ONE(40, i32, OptionalStandoffM45),
     ONE(41, i32, SmartRapidJerk),
     ONE(42, i32, FastShortRapids),
@@ -231,12 +241,12 @@ const Row kRows[] = {
     ONE(47, i32, EdgeArgJ),
     ONE(47, i32, AlternateMachineCoordsG153),
     ONE(48, i32, ThreeAssistGases),
-    ONE(49, i32, ReportStyle),
+    RANGED(49, i32, ReportStyle, 0, 4),
     ONE(49, i32, ReportFixedFolder),
     ONE(49, str, ReportFolder),
     ONE(49, str, ReportStyleSheet),
     ONE(49, path, StyleSheetPath),
-    ONE(50, i32, RepositionMode),
+    RANGED(50, i32, RepositionMode, 0, 2),
     ONE(50, f32, RepoIndexX),
     ONE(50, f32, RepoIndexY),
     ONE(50, f32, RepoMaxSheetLength),
@@ -335,6 +345,7 @@ const Row kRows[] = {
 };
 
 #undef ONE
+#undef RANGED
 #undef SOME
 #undef NONE
 
@@ -739,6 +750,20 @@ CFileResult CConfigData::ReadBytes(std::span<const uint8_t> bytes)
         result.offset = 0;
         result.detail = u"no configuration signature";
         return result;
+    }
+    for (const Row& row : kRows) {
+        if (!InFile(row, result.version) || !(row.kind == Kind::i32 || row.kind == Kind::f32) ||
+            row.low == -std::numeric_limits<double>::infinity())
+            continue;
+        void* f = row.field(*this);
+        const double v = row.kind == Kind::i32 ? double(*static_cast<int32_t*>(f)) : double(*static_cast<float*>(f));
+        if (!InFieldRange(v, row.low, row.high)) {
+            Reset();
+            result.status = kStatusConfigCorrupt;
+            result.offset = -1;
+            result.detail = CString::FromUtf8(OutOfRangeText(row.name, v, row.low, row.high));
+            return result;
+        }
     }
     result.status = kStatusSuccess;
     return result;

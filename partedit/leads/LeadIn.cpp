@@ -237,22 +237,31 @@ void CLeadIn::ReadBytes(std::span<const uint8_t> bytes)
         ar.Fail(CArchiveException::generic);
 }
 
-int CLeadIn::LoadFile(const CString& filePath)
+int CLeadIn::LoadFile(const CString& filePath) { return LoadFileResult(filePath).status; }
+
+tarnex::CFileResult CLeadIn::LoadFileResult(const CString& filePath)
 {
     Reset();
+    tarnex::CFileResult result;
     std::string bytes;
     const auto read = tarnex::ReadFileBytes(tarnex::ToNative(filePath), bytes, 16u << 20);
-    if (read == tarnex::ReadResult::cannotOpen)
-        return kStatusCannotOpen;
+    if (read == tarnex::ReadResult::cannotOpen) {
+        result.status = kStatusCannotOpen;
+        return result;
+    }
     try {
         if (read != tarnex::ReadResult::ok)
             throw CArchiveException(CArchiveException::generic, 0);
         ReadBytes(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
-    } catch (const CArchiveException&) {
+    } catch (const CArchiveException& e) {
         Reset();
-        return kStatusReadError;
+        result.status = kStatusReadError;
+        result.offset = static_cast<int64_t>(e.m_offset);
+        result.detail = CString(e.what());
+        return result;
     }
-    return tarnex::kStatusSuccess;
+    result.status = tarnex::kStatusSuccess;
+    return result;
 }
 
 int CLeadIn::SaveFile(const CString& filePath) const

@@ -2,6 +2,7 @@
 #include "part/PartFeature.h"
 #include "part/ops/PartOpsServices.h"
 #include "platform/CString.h"
+#include "platform/FileResult.h"
 
 #include <cstdint>
 #include <span>
@@ -60,6 +61,8 @@ public:
     // kStatusSuccess, 333 when the file cannot be opened, 334 when it is damaged (the lead is then empty).
     // The path is not rebuilt.
     int LoadFile(const CString& path);
+    // The same load, telling where reading stopped and why when the file is damaged.
+    tarnex::CFileResult LoadFileResult(const CString& path);
     // kStatusSuccess, or 335 when the file could not be written; the old file then stays.
     int SaveFile(const CString& path) const;
     // The file's bytes, and the reader of them (throws CArchiveException on damage).

@@ -2,6 +2,7 @@
 // every other laser, and the XML form. Each binary form is one list of fields in file order with
 // the version each group came in; the same list reads and writes, so the two cannot drift apart.
 #include "common/LaserTypeNames.h"
+#include "common/NumberRange.h"
 #include "common/XmlDoc.h"
 #include "config/ConfigData.h"
 #include "platform/Archive.h"
@@ -763,12 +764,10 @@ bool CProcPrmData::ReadXml(CXmlDoc& doc)
                 dpcPercentFound = found;
             break;
         }
-        case XKind::real: {
-            double v = *std::get<float*>(ref);
-            if (doc.FindChildDouble(row.key, v, true))
-                *std::get<float*>(ref) = static_cast<float>(v);
+        case XKind::real:
+            // Read as the float it is kept in, so that 1e308 is noted as no number the field holds.
+            doc.FindChildFloat(row.key, *std::get<float*>(ref), true);
             break;
-        }
         case XKind::boolean: {
             int32_t v = static_cast<int32_t>(IntOf(ref));
             if (doc.FindChildBoolInt(row.key, v, true))
@@ -821,6 +820,53 @@ CString ErrorText(int head, const CString& path, int reason)
     return text;
 }
 
+#define RANGE(f, low, high)                                                                                            \
+    tarnex::FieldRange<CProcPrmData>                                                                                   \
+    {                                                                                                                  \
+#f, [](const CProcPrmData& r) { return double(r.f); }, low, high                                               \
+    }
+
+// What the record and its pages accept for every laser. A value outside is damage, not a value to
+// cut with: a power of -1 W is 4294967295 W in its field, and a negative kerf offsets the wrong way.
+const tarnex::FieldRange<CProcPrmData> kRanges[] = {
+    RANGE(piercePower, 0, 20000),
+    RANGE(rapidPiercePower, 0, 20000),
+    RANGE(cutPower, 0, 20000),
+    RANGE(auxPower, 0, 20000),
+    RANGE(pierceAssistGasPressure, 0, 500),
+    RANGE(rapidPierceGasPressure, 0, 500),
+    RANGE(cutAssistGasPressure, 0, 500),
+    RANGE(cutOptionalPressure, 0, 500),
+    RANGE(pierceThruLevel, 0, 2),
+    RANGE(pierceThruThreshold, 0, 4095),
+    RANGE(adaptivePierceThreshold, 0, 4095),
+    RANGE(precutDwellTime, 0, 100),
+    RANGE(KerfWidth, 0, 0.5),
+    RANGE(DPCFeedPercent, 0, 100),
+    RANGE(powerBurstLength, 0, 100),
+    RANGE(powerBurstTime, 0, 100),
+    RANGE(Thickness, 0.005, 2),
+    RANGE(lossOfCutLevel, 0, 2),
+    RANGE(lossOfCutThreshold, 0, 4095),
+    RANGE(focusPressureMode, 0, 1),
+    RANGE(cutFocus, -0.75, 0.75),
+    RANGE(cutFocusFar, -0.75, 0.75),
+    RANGE(pierceFocusRampFrom, -0.75, 0.75),
+    RANGE(pierceFocusFar, -0.75, 0.75),
+};
+
+#undef RANGE
+
+// A record read whole whose value lies outside its field's range is refused as a damaged file.
+bool RefuseOutOfRange(const CProcPrmData& r, const CString& path, CString& errorText)
+{
+    const std::string outside = tarnex::FirstOutOfRange<CProcPrmData>(r, kRanges);
+    if (outside.empty())
+        return false;
+    errorText = ErrorText(kLibLoadError, path, kLibCorrupt) + CString(u" (") + CString::FromUtf8(outside) + u")";
+    return true;
+}
+
 } // namespace
 
 int tarnex::process::OpenFailureReason(const CString& path, bool forWriting)
@@ -869,7 +915,7 @@ bool CProcPrmData::LoadXmlFile(const CString& path, CString& errorText)
         errorText = XmlLoadError(path, doc, loaded);
         return false;
     }
-    return true;
+    return !RefuseOutOfRange(*this, path, errorText);
 }
 
 bool CProcPrmData::LoadFile(const CString& path, CString& errorText)
@@ -892,7 +938,7 @@ bool CProcPrmData::LoadFile(const CString& path, CString& errorText)
             errorText = XmlLoadError(path, doc, loaded);
             return false;
         }
-        return true;
+        return !RefuseOutOfRange(*this, path, errorText);
     }
     const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     size_t stopped = 0;
@@ -921,7 +967,7 @@ bool CProcPrmData::LoadFile(const CString& path, CString& errorText)
             ErrorText(kLibLoadError, path, kLibNotALibrary) + CString::Formatted(u" (stopped at byte %zu)", stopped);
         return false;
     }
-    return true;
+    return !RefuseOutOfRange(*this, path, errorText);
 }
 
 std::vector<uint8_t> CProcPrmData::ArchiveBytes() const

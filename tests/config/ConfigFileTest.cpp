@@ -284,6 +284,44 @@ TEST_F(ConfigFile, FloatsThatAreNotNumbersMakeTheFileCorrupt)
     }
 }
 
+// A number outside its field's range or choices is damage naming the field; its bounds are taken,
+// a float's as the float nearest them.
+TEST_F(ConfigFile, NumbersOutsideTheirFieldsRangeMakeTheFileCorrupt)
+{
+    const struct {
+        void (*set)(CConfigData&);
+        const char* detail; // null: the file loads
+    } cases[] = {
+        {[](CConfigData& c) { c.MachineType = 18; }, "MachineType = 18 is outside 0 to 17"},
+        {[](CConfigData& c) { c.MachineType = -1; }, "MachineType = -1 is outside 0 to 17"},
+        {[](CConfigData& c) { c.MachineType = 17; }, nullptr},
+        {[](CConfigData& c) { c.TableSize = 5; }, "TableSize = 5 is outside 0 to 4"},
+        {[](CConfigData& c) { c.ReportStyle = 5; }, "ReportStyle = 5 is outside 0 to 4"},
+        {[](CConfigData& c) { c.InteriorZMode = -2; }, "InteriorZMode = -2 is outside 0 to 3"},
+        {[](CConfigData& c) { c.LeadInLineOffset = 12; }, "LeadInLineOffset = 12 is outside 0.01 to 9.99"},
+        // The file's upgrade raises a lead-in offset below 0.01 to 0.01.
+        {[](CConfigData& c) { c.LeadInLineOffset = -0.25f; }, nullptr},
+        {[](CConfigData& c) { c.LeadInArcOffset = 10.5f; }, "LeadInArcOffset = 10.5 is outside 0.01 to 9.99"},
+        {[](CConfigData& c) { c.LeadInArcOffset = 0.01f; }, nullptr},
+        {[](CConfigData& c) { c.LeadInLineOffset = 9.99f; }, nullptr},
+    };
+    for (const auto& c : cases) {
+        CConfigData saved;
+        saved.ConfigFolder = folder;
+        saved.Name = u"Ranged";
+        c.set(saved);
+        ASSERT_TRUE(saved.Save());
+        const tarnex::CFileResult r = config.Load(u"Ranged");
+        if (!c.detail) {
+            EXPECT_EQ(r.status, tarnex::kStatusSuccess) << r.detail.ToUtf8();
+            continue;
+        }
+        EXPECT_EQ(r.status, kStatusConfigCorrupt) << c.detail;
+        EXPECT_EQ(r.detail, CString(c.detail));
+        EXPECT_EQ(config.MachineType, CConfigData().MachineType) << c.detail;
+    }
+}
+
 TEST_F(ConfigFile, NamesFromOutsideMustBePlainFileNames)
 {
     ASSERT_TRUE(config.Save());

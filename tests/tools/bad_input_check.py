@@ -122,6 +122,7 @@ NOT_CFG = (r'2001 File is not a valid configuration file\. Default values will b
 LIBRARY = r'Error loading process parameters from file {path}\.  '
 NOZZLES = r'Error loading nozzle list from file {path}\.  File is corrupt\. The default nozzle list will be loaded\.'
 JOB = r'^201: File : {path}\. Error reading NIP file\.'
+LEAD = r'334 Error occured reading lead in file \(stopped at byte '
 PARM = r'289 Parameter library file is corrupt\.'
 NO_KIND = r'the file is of no kind this program reads\.'
 DXF = r'130 File is not a valid DXF file\. '
@@ -182,8 +183,9 @@ READERS = [
                       r'TravelMaxX\)'),
             'nan': (2, CORRUPT_CFG + r'\(stopped at byte 40; version 94; archive: a number that is not finite in '
                     r'TravelMaxX\)'),
-            # The machine type: a machine of a type the program does not know is a generic one.
-            '-1': (0, None), 'huge count': (0, None)}),
+            # The machine type outside its choices 0 to 17.
+            '-1': (2, CORRUPT_CFG + r'\(version 94; MachineType = -1 is outside 0 to 17\)'),
+            'huge count': (2, CORRUPT_CFG + r'\(version 94; MachineType = 2147483647 is outside 0 to 17\)')}),
     Reader('process library', 'in.lib', sample('data/config/lib/fiber.lib'), 'convert IN OUT.lib',
            {'1e308': at_float(0.5, 'f', INF), '-1': put(0x36, 'h', -1), 'nan': at_float(0.1, 'f', NAN),
             'huge count': put(0x72, 'h', 0x7fff)},
@@ -199,8 +201,10 @@ READERS = [
             'nan': sub('<CutNozzleStandOff>0.035<', '<CutNozzleStandOff>nan<'),
             'huge count': sub('<cutFrequency>2000<', '<cutFrequency>99999999999<')},
            {'half': (2, LIBRARY + r'File is corrupt\..*'), 'random': (2, LIBRARY + r'File is corrupt\..*'),
-            # A kerf of 1e308 is a number its double holds; -1 one its integer holds.
-            '1e308': (0, None), '-1': (0, None),
+            '1e308': (2, LIBRARY + r'File is corrupt\. \(KerfWidth="1e308" on line 9 is not a number the field '
+                      r'holds\)'),
+            # A power of -1 W is 4294967295 W in its field, outside what any laser takes.
+            '-1': (2, LIBRARY + r'File is corrupt\. \(cutPower = 4294967295 is outside 0 to 20000\)'),
             'nan': (2, LIBRARY + r'File is corrupt\. \(CutNozzleStandOff="nan" on line 10 is not a number the field '
                     r'holds\)'),
             'huge count': (2, LIBRARY + r'File is corrupt\. \(cutFrequency="99999999999" on line 5 .+\)'),
@@ -217,8 +221,13 @@ READERS = [
     Reader('custom lead', 'in.ldn', sample('data/leads/hook.ldn'), 'convert IN OUT.ldn',
            {'1e308': at_float(0.1, 'f', INF), '-1': put(0x82, 'i', -1), 'nan': at_float(0.05, 'f', NAN),
             'huge count': put(0x82, 'i', 0x7fffffff)},
-           {kind: (2, r'334 Error occured reading lead in file')
-            for kind in ['half', 'random', '1e308', '-1', 'nan', 'huge count', '10 MB line']}),
+           {'half': (2, LEAD + r'8; archive: length beyond the data\)'),
+            'random': (2, LEAD + r'4; archive: unsupported schema\)'),
+            '1e308': (2, LEAD + r'186; archive: a number that is not finite\)'),
+            '-1': (2, LEAD + r'134; archive: bad object reference\)'),
+            'nan': (2, LEAD + r'232; archive: a number that is not finite\)'),
+            'huge count': (2, LEAD + r'246; archive: unknown or unexpected class\)'),
+            '10 MB line': (2, LEAD + r'4; archive: unsupported schema\)')}),
     Reader('DXF drawing', 'in.dxf', sample('data/drawings/bracket-blocks-in.dxf'), 'import IN OUT.prt',
            {'1e308': sub(INSERT % 10, r'\g<1>1e308'), '-1': sub(POLYLINE, r'\g<1>-1\g<2>'),
             'nan': sub(INSERT % 20, r'\g<1>nan'), 'huge count': sub(POLYLINE, r'\g<1>2147483647\g<2>')},
@@ -253,8 +262,9 @@ READERS = [
             'nan': sub(r'\(CLEARANCE 1.0\)', '(CLEARANCE nan)'),
             'huge count': sub(r'\(MAXIMUM 5\)', '(MAXIMUM 99999999999)')},
            {'half': (2, JOB), 'random': (2, JOB), '10 MB line': (2, JOB),
-            # The engine reads a job's numbers by their leading digits, text and numbers it cannot use as 0.
-            '1e308': (0, None), '-1': (0, None), 'nan': (0, None), 'huge count': (0, None)}),
+            # The engine reads a job's numbers by their leading digits and text as 0, but refuses a number
+            # no field holds (the message's next line names it); 1e308 is a double's and -1 an integer's.
+            'nan': (2, JOB), 'huge count': (2, JOB), '1e308': (0, None), '-1': (0, None)}),
     Reader('XML document', 'in.xml', sample('tests/data/tools/windows1252.xml'), 'convert IN OUT.xml',
            {'1e308': sub('<X>1.5<', '<X>1e308<'), '-1': sub('Type="1"', 'Type="-1"'), 'nan': sub('<X>1.5<', '<X>nan<'),
             'huge count': sub('Version="3"', 'Version="99999999999"')},

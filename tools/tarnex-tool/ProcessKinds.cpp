@@ -211,9 +211,9 @@ bool IsLead(const CString& path, std::string_view)
 bool DumpLead(program::CProgramObjects&, const CString& path, Listing& out, std::string& message)
 {
     CLeadIn lead;
-    const int status = lead.LoadFile(path);
-    if (status != kStatusSuccess) {
-        message = Status(status);
+    const CFileResult loaded = lead.LoadFileResult(path);
+    if (!loaded) {
+        message = ResultText(loaded, StringTableText(loaded.status));
         return false;
     }
     lead.BuildPath();
@@ -248,9 +248,12 @@ bool DumpLead(program::CProgramObjects&, const CString& path, Listing& out, std:
 bool ConvertLead(program::CProgramObjects&, const CString& in, const CString& outPath, std::string& message)
 {
     CLeadIn lead;
-    int status = lead.LoadFile(in);
-    if (status == kStatusSuccess)
-        status = lead.SaveFile(outPath);
+    const CFileResult loaded = lead.LoadFileResult(in);
+    if (!loaded) {
+        message = ResultText(loaded, StringTableText(loaded.status));
+        return false;
+    }
+    const int status = lead.SaveFile(outPath);
     if (status != kStatusSuccess) {
         message = Status(status);
         return false;

@@ -1,5 +1,6 @@
 #include "engine/io/nip/nipFields.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -18,6 +19,67 @@ bool nipKeyMatches(nipKeyTest test, std::string_view key, std::string_view word)
         return key.substr(0, word.size()) == word;
     }
     return false;
+}
+
+namespace {
+
+nipBadNumber& firstBadNumber()
+{
+    static nipBadNumber first;
+    return first;
+}
+
+bool spellsNonFinite(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::string word;
+    for (; i < text.size() && word.size() < 9 && std::isalpha(static_cast<unsigned char>(text[i])); ++i)
+        word += static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+    return word == "nan" || word == "inf" || word == "infinity";
+}
+
+bool pieceDamaged(std::string_view text, bool integer)
+{
+    if (spellsNonFinite(text)) return true;
+    if (integer) {
+        // Digits that ioParseInt refuses are a number beyond the int range.
+        std::size_t i = 0;
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        int v = 0;
+        return i < text.size() && text[i] >= '0' && text[i] <= '9' && ioParseInt(text, v) == 0;
+    }
+    double v = 0;
+    return ioParseDouble(text, v) != 0 && !std::isfinite(v);
+}
+
+} // namespace
+
+const nipBadNumber& nipFirstBadNumber() { return firstBadNumber(); }
+
+void nipClearBadNumber() { firstBadNumber() = nipBadNumber(); }
+
+bool nipNumberDamaged(std::string_view text, bool integer)
+{
+    // A list of angles is damaged when any of its pieces is.
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        if (pieceDamaged(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start),
+                         integer))
+            return true;
+        if (comma == std::string_view::npos || integer) return false;
+        start = comma + 1;
+    }
+}
+
+void nipNoteBadNumber(std::string_view key, const std::string& value)
+{
+    if (!firstBadNumber().key.empty()) return;
+    firstBadNumber().key = std::string(key);
+    firstBadNumber().value = value.size() > 40 ? value.substr(0, 40) + "..." : value;
 }
 
 int nipLeadingInt(const std::string& text)

@@ -33,6 +33,19 @@ template <class R> struct nipRule {
 };
 
 bool nipKeyMatches(nipKeyTest test, std::string_view key, std::string_view word);
+
+// The first entry stored since nipClearBadNumber whose value is a number no field can hold: an
+// integer beyond the int range, a real beyond a double's, "nan" or "inf". As atoi and atof read
+// them they would become 0 without a word; the job reader refuses the file instead.
+struct nipBadNumber {
+    std::string key;
+    std::string value;
+};
+const nipBadNumber& nipFirstBadNumber();
+void nipClearBadNumber();
+// True when the value is such a number for an integer field (`integer`) or a real one.
+bool nipNumberDamaged(std::string_view text, bool integer);
+void nipNoteBadNumber(std::string_view key, const std::string& value);
 int nipLeadingInt(const std::string& text);
 double nipLeadingReal(const std::string& text);
 
@@ -50,6 +63,8 @@ bool nipStoreEntry(R& record, std::span<const nipRule<R>> rules, std::string_vie
         std::visit(
             [&](auto member) {
                 using T = std::remove_reference_t<decltype(record.*member)>;
+                if constexpr (!std::is_same_v<T, std::string>)
+                    if (nipNumberDamaged(value, std::is_same_v<T, int>)) nipNoteBadNumber(key, value);
                 if constexpr (std::is_same_v<T, std::string>) record.*member = value;
                 else if constexpr (std::is_same_v<T, int>) record.*member = nipLeadingInt(value);
                 else if constexpr (std::is_same_v<T, double>) record.*member = nipLeadingReal(value);

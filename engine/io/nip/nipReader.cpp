@@ -7,6 +7,7 @@
 #include "engine/base/nestError.h"
 #include "engine/base/nestMessageIds.h"
 #include "engine/base/nestTextFormat.h"
+#include "engine/io/nip/nipFields.h"
 #include "engine/io/nip/nipWriter.h"
 
 namespace zorafit {
@@ -15,6 +16,7 @@ int NipReader::parse(std::string_view text)
 {
     clear();
     fault_ = nipReadFault::none;
+    nipClearBadNumber();
     syntax_ = root_.parse(text);
     if (!syntax_.ok()) {
         fault_ = nipReadFault::syntax;
@@ -61,7 +63,13 @@ int NipReader::parse(std::string_view text)
         return 0;
     }
     sheetList_ = std::make_unique<NipSheetListSection>();
-    return sheetList_->parse(*sheetList);
+    const int last = sheetList_->parse(*sheetList);
+    if (!nipFirstBadNumber().key.empty()) {
+        clear();
+        fault_ = nipReadFault::badNumber;
+        return 0;
+    }
+    return last;
 }
 
 void NipReader::clear()
@@ -158,6 +166,13 @@ void nipReportReadFailure(const std::string& path, const NipReader& reader, nest
     case nipReadFault::noSheetList:
         group = nestMsgNipNoSheetList;
         break;
+    case nipReadFault::badNumber: {
+        const std::array<nestArg, 3> args{nestArg(path), nestArg(nipFirstBadNumber().key),
+                                          nestArg(nipFirstBadNumber().value)};
+        report(nestMsgInputFileOpen, fatal, shown,
+               nestFormatText("File : %s. %s = %s is not a number the field holds.", args, 1023).c_str());
+        return;
+    }
     case nipReadFault::syntax: {
         const char* why = reader.syntax().fault == nipSyntaxFault::chunkTooLong
                               ? "File : %s, Line : %d. A text between parentheses is longer than 1023 characters."

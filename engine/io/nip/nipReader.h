@@ -25,6 +25,7 @@ enum class nipReadFault {
     noParameters,
     noPartList,
     noSheetList,
+    badNumber, // a number no field holds (nipFirstBadNumber)
 };
 
 class NipReader {

@@ -206,6 +206,12 @@ TEST_F(LeadFiles, DamagedFilesGiveTheirStatusAndAnEmptyLead)
         CLeadIn lead;
         EXPECT_EQ(lead.LoadFile(Path(u"bad.ldn")), 334) << c.what;
         EXPECT_TRUE(lead.segments.empty()) << c.what;
+        // Where reading stopped: inside the file, with the archive's reason.
+        const tarnex::CFileResult r = lead.LoadFileResult(Path(u"bad.ldn"));
+        EXPECT_EQ(r.status, 334) << c.what;
+        EXPECT_GT(r.offset, 0) << c.what;
+        EXPECT_LE(r.offset, int64_t(c.data.size())) << c.what;
+        EXPECT_EQ(r.detail.Left(9), CString(u"archive: ")) << c.what;
     }
     // Every truncation that removes data the reader needs.
     for (size_t n = 0; n < bytes.size(); ++n) {

@@ -156,6 +156,50 @@ TEST_F(LibraryFile, WhatIsNotALibraryIsRefused)
     EXPECT_NE(error.Find(CString::Formatted(u"(stopped at byte %zu)", good.size())), -1) << error.ToUtf8();
 }
 
+// A value outside what its field takes for every laser is a damaged library naming the field, in
+// both archive forms and in the XML form; the bounds themselves load.
+TEST_F(LibraryFile, ValuesOutsideTheirFieldsRangeAreRefused)
+{
+    const struct {
+        void (*set)(CProcPrmData&);
+        const char* outside; // null: the library loads
+    } cases[] = {
+        {[](CProcPrmData& r) { r.KerfWidth = -0.01f; }, "KerfWidth = -0.01 is outside 0 to 0.5"},
+        {[](CProcPrmData& r) { r.KerfWidth = 0.5f; }, nullptr},
+        {[](CProcPrmData& r) { r.cutPower = 20001; }, "cutPower = 20001 is outside 0 to 20000"},
+        {[](CProcPrmData& r) { r.piercePower = 30000; }, "piercePower = 30000 is outside 0 to 20000"},
+        {[](CProcPrmData& r) { r.Thickness = 0.004f; }, "Thickness = 0.004 is outside 0.005 to 2"},
+        {[](CProcPrmData& r) { r.Thickness = 0.005f; }, nullptr},
+        {[](CProcPrmData& r) { r.cutAssistGasPressure = 501; }, "cutAssistGasPressure = 501 is outside 0 to 500"},
+        {[](CProcPrmData& r) { r.cutFocus = -0.8f; }, "cutFocus = -0.8 is outside -0.75 to 0.75"},
+        {[](CProcPrmData& r) { r.precutDwellTime = -1; }, "precutDwellTime = -1 is outside 0 to 100"},
+        {[](CProcPrmData& r) { r.lossOfCutThreshold = 4096; }, "lossOfCutThreshold = 4096 is outside 0 to 4095"},
+    };
+    for (int code : {2, 3}) {
+        for (const auto& c : cases) {
+            const char* what = c.outside ? c.outside : "in range";
+            CProcPrmData written = Sample(code);
+            c.set(written);
+            CString error;
+            ASSERT_TRUE(written.SaveFile(Path(u"ranged.lib"), error));
+            ASSERT_TRUE(written.WriteXml(Path(u"ranged.libx")));
+            for (const char16_t* name : {u"ranged.lib", u"ranged.libx"}) {
+                if (code == 3 && std::u16string_view(name) == u"ranged.libx")
+                    continue; // the XML form is one form for every laser
+                CProcPrmData read(config);
+                const bool loaded = read.LoadFile(Path(name), error);
+                if (!c.outside) {
+                    EXPECT_TRUE(loaded) << code << " " << error.ToUtf8();
+                    continue;
+                }
+                EXPECT_FALSE(loaded) << code << " " << what;
+                EXPECT_NE(error.Find(CString(u"File is corrupt. (") + CString(c.outside) + u")"), -1)
+                    << code << " " << error.ToUtf8();
+            }
+        }
+    }
+}
+
 TEST_F(LibraryFile, OpenFailuresSayWhy)
 {
     CProcPrmData r(config);

@@ -142,6 +142,36 @@ TEST(NipReader, FilesReadInARowAndFailuresReported)
     EXPECT_EQ(reports[1].text.rfind("File : job.nip, Line : ", 0), 0u);
 }
 
+// A number no field can hold is refused naming the entry, where atoi and atof would make it 0;
+// text and numbers the field holds read as they always did.
+TEST(NipReader, NumbersNoFieldHoldsAreRefused)
+{
+    const struct {
+        const char* part; // entries of the one PART group
+        const char* bad;  // the message's words, or null when the job reads
+    } cases[] = {
+        {"(PRIORITY 99999999999)", "PRIORITY = 99999999999"},
+        {"(PRIORITY nan)", "PRIORITY = nan"},
+        {"(ANGLE_LIST 0,inf,90)", "ANGLE_LIST = 0,inf,90"},
+        {"(ANGLE_LIST 0,1e999)", "ANGLE_LIST = 0,1e999"},
+        {"(PRIORITY -2147483648)", nullptr},
+        {"(PRIORITY high)", nullptr},
+        {"(ANGLE_LIST 0,1e300)", nullptr},
+    };
+    for (const auto& c : cases) {
+        NipReader reader;
+        reader.parse(std::string(settingsGroup) + parametersGroup + "(PARTLIST\n(PART\n(NAME a)\n" + c.part +
+                     "\n)\n)\n" + sheetListGroup);
+        EXPECT_EQ(reader.complete(), c.bad == nullptr) << c.part;
+        if (!c.bad) continue;
+        EXPECT_EQ(reader.fault(), nipReadFault::badNumber) << c.part;
+        reports.clear();
+        nipReportReadFailure("job.nip", reader, record);
+        ASSERT_EQ(reports.size(), 2u) << c.part;
+        EXPECT_EQ(reports[1].text, std::string("File : job.nip. ") + c.bad + " is not a number the field holds.");
+    }
+}
+
 TEST(NipReader, DumpShowsTreeAndRecords)
 {
     NipReader reader;
