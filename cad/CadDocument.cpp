@@ -48,6 +48,9 @@ int CCadDocument::Load(const CString& path)
             loadMessages_.push_back(notDxf);
         return kStatusNotDxf;
     }
+    // Entities left out for damage are said, though the drawing opens without them.
+    if (!read.warning.IsEmpty())
+        loadMessages_.push_back(read.warning);
     Loaded(path);
     Change(kChangeContents, -1, false);
     return kStatusSuccess;

@@ -33,7 +33,8 @@ public:
 
     // Reads the drawing by its kind: kStatusSuccess, else 130 for a DXF or DWG drawing and the IGES reader's
     // own message for an IGES one; the messages a failed read shows, in order, are in
-    // LoadMessages. The drawing is then empty.
+    // LoadMessages. The drawing is then empty. A drawing read with damaged entities left out
+    // loads, with the reader's warning as its one message.
     int Load(const CString& path) override;
     const std::vector<CString>& LoadMessages() const { return loadMessages_; }
 

@@ -1505,6 +1505,9 @@ struct DxfFile {
     std::map<std::string, Block> blocks;
     std::map<std::string, std::string> styleFonts;
     std::vector<Entity> model, paper;
+    // Entities left out for a number that is none, and the words for the first of them.
+    int damaged = 0;
+    std::string firstDamaged;
 };
 
 // A copy of an entity read into the scratch store, its groups (and its vertices') moved to the
@@ -1607,8 +1610,12 @@ bool Parse(std::string_view bytes, DxfFile& file, std::string& error, CFileResul
                     styleFont = std::string(dot == std::string_view::npos ? g.text : g.text.substr(0, dot));
                 }
             } else if (current) {
-                if (IsNumericCode(g.code) && !g.numeric)
+                if (IsNumericCode(g.code) && !g.numeric && !current->bad) {
                     current->bad = true; // a malformed entity is skipped, the reading goes on
+                    if (file.damaged++ == 0)
+                        file.firstDamaged = std::string(current->type) + " at " + tok.Where() + " (group " +
+                                            std::to_string(g.code) + " holds no number)";
+                }
                 // The current entity took the last groups read, so this one follows them.
                 store->push_back(g);
                 current->Add(g.code);
@@ -1773,6 +1780,15 @@ std::optional<DeclaredUnit> DeclaredDxfUnit(int insUnits, int measurement)
     return std::nullopt;
 }
 
+std::string DamagedText(int count, const std::string& first)
+{
+    if (count == 0)
+        return {};
+    if (count == 1)
+        return "1 entity was left out: " + first + ".";
+    return std::to_string(count) + " entities were left out, the first " + first + ".";
+}
+
 CFileResult ReadDxf(std::string_view bytes, const DxfReadSettings& settings)
 {
     CFileResult result;
@@ -1793,6 +1809,7 @@ CFileResult ReadDxf(std::string_view bytes, const DxfReadSettings& settings)
     if (file.unit && settings.onUnit)
         settings.onUnit(*file.unit);
     result.status = kStatusSuccess;
+    result.warning = DamagedText(file.damaged, file.firstDamaged);
     return result;
 }
 

@@ -113,7 +113,13 @@ inline constexpr int kStatusNotDxf = 130;
 // its entities, with the reader's words in `detail` and where it stopped. Malformed entities are
 // skipped. Entities are handed on as they are read, so on a failure the receivers may have had
 // part of the drawing already: the caller drops it.
+// A drawing whose entities hold numbers that are none (a coordinate "nan" or beyond a double) is
+// still read, and the result's warning says how many were left out and which came first.
 CFileResult ReadDxf(std::string_view bytes, const DxfReadSettings& settings);
+
+// The warning for `count` entities left out, the first described by `first` ("LINE at line 120
+// (group 10 holds no number)"); empty when none were.
+std::string DamagedText(int count, const std::string& first);
 
 // Text of a DXF string narrowed to the 8-bit form: "\U+XXXX" escapes decoded, then Windows-1252,
 // "." for a character it lacks. `utf8` tells whether the file's strings are UTF-8.

@@ -1,4 +1,5 @@
 #include "cad/CadFile.h"
+#include "cad/DxfReader.h"
 #include "platform/StatusCodes.h"
 
 #include "common/curves/CurveBuild.h"
@@ -7,6 +8,7 @@
 #include "platform/Path.h"
 #include "platform/StringTable.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -361,12 +363,26 @@ CadReadResult CCadFile::ReadIgesText(const std::string& text)
             if (DirEntry* used = entryAt(p->values[k]))
                 used->surface = true;
     }
+    int damaged = 0;
+    std::string firstDamaged;
     for (DirEntry& e : read.entries) {
         if (e.surface || (e.type != 100 && e.type != 110))
             continue;
         ParmEntity* p = parmOf(e);
         if (!p)
             continue;
+        // A coordinate that is no number ("NaN", or beyond a double) leaves the entity out, and
+        // the reader says so.
+        const size_t used = std::min(p->values.size(), size_t(e.type == 110 ? 6 : 7));
+        const auto bad = std::find_if(p->values.begin(), p->values.begin() + std::ptrdiff_t(used),
+                                      [](double v) { return !std::isfinite(v); });
+        if (bad != p->values.begin() + std::ptrdiff_t(used)) {
+            if (damaged++ == 0)
+                firstDamaged = "entity " + std::to_string(e.type) + " at parameter line " +
+                               std::to_string(e.parameter) + " (its value " +
+                               std::to_string(bad - p->values.begin() + 1) + " is no number)";
+            continue;
+        }
         ParseGeometry(*p);
         std::set<const DirEntry*> seen;
         for (const DirEntry* m = entryAt(double(e.matrix)); m && seen.size() < size_t(kMaxMatrixChain);
@@ -401,5 +417,6 @@ CadReadResult CCadFile::ReadIgesText(const std::string& text)
             Entities.RemoveTail();
     }
     result.status = kStatusSuccess;
+    result.warning = CString::FromUtf8(tarnex::cad::DamagedText(damaged, firstDamaged));
     return result;
 }

@@ -17,6 +17,7 @@ struct CFileResult {
     CString encoding;    // the text encoding found ("Windows-1252", "UTF-8")
     int version = -1;    // the file's format version, -1 when it has none
     CString detail;      // more words for the log
+    CString warning;     // on success: what the reader read past and left out, for the user to know
 
     explicit operator bool() const { return status == kStatusSuccess; }
 };

@@ -25,6 +25,8 @@ CCadFrame* OpenCadDrawing(tarnex::ui::IDocumentHost& host, const CCadServices& s
             host.Interaction().ShowMessage(message, MessageKind::error);
         return nullptr;
     }
+    for (const CString& message : document->LoadMessages())
+        host.Interaction().ShowMessage(message, MessageKind::warning);
     CCadDocument& doc = *document;
     auto* frame = new CCadFrame(doc, host, services);
     host.AddDocument(std::move(document), frame);

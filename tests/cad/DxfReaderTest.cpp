@@ -351,6 +351,14 @@ TEST(DxfRead, DamagedFilesGetAStatusAndMalformedEntitiesAreSkipped)
     Read r(good);
     ASSERT_TRUE(r.result);
     EXPECT_EQ(r.Count(), 1);
+    // The two left out are said, the first with where it stands.
+    const std::string warning = r.result.warning.ToUtf8();
+    EXPECT_EQ(warning.rfind("2 entities were left out, the first LINE at line ", 0), 0u) << warning;
+    EXPECT_NE(warning.find(" (group 10 holds no number)."), std::string::npos) << warning;
+    d = Entities();
+    d.G(0, "LINE").G(8, "0").G(10, 0.0).G(20, 0.0).G(11, 1.0).G(21, 0.0);
+    Read whole(Finish(d));
+    EXPECT_TRUE(whole.result.warning.IsEmpty());
 
     struct Case {
         std::string bytes, contains;

@@ -109,6 +109,30 @@ TEST(Iges, DamagedSectionsGetTheirStatus)
     }
 }
 
+// An entity whose coordinates hold a value that is no number is left out, and the reader says
+// which; the others are read.
+TEST(Iges, EntitiesWithValuesThatAreNoNumberAreLeftOutAndSaid)
+{
+    const struct {
+        const char* params;
+        const char* warning;
+    } cases[] = {
+        {"0,0,0,NaN,5,0", "1 entity was left out: entity 110 at parameter line 2 (its value 4 is no number)."},
+        {"0,0,0,1E999,5,0", "1 entity was left out: entity 110 at parameter line 2 (its value 4 is no number)."},
+        {"0,0,0,1,5,0", ""},
+    };
+    for (const auto& c : cases) {
+        Iges f;
+        f.entities.push_back({110, "0,0,0,1,0,0", 0});
+        f.entities.push_back({110, c.params, 0});
+        CCadFile cad;
+        const CadReadResult r = cad.ReadIgesText(f.Text());
+        ASSERT_TRUE(r) << c.params;
+        EXPECT_EQ(cad.Entities.GetCount(), *c.warning ? 1 : 2) << c.params;
+        EXPECT_EQ(r.warning.ToUtf8(), c.warning);
+    }
+}
+
 TEST(Iges, MatricesChainAndSurfaceCurvesAreLeftOut)
 {
     Iges f;

@@ -234,8 +234,10 @@ READERS = [
            {'half': (2, DXF + r'\(stopped at line \d+; Exception \[unexpected end of file at line \d+\] reading file\.\)'),
             'random': (2, DXF + r'\(stopped at line 1; Exception \[invalid group code at line 1\] reading file\.\)'),
             '10 MB line': (2, DXF + r'\(stopped at line 1; Exception \[invalid group code at line 1\] reading file\.\)'),
-            # A coordinate that is no number leaves the insert out; one far away leaves no closed outline.
-            '1e308': (2, r'138 No closed surfaces found\.'), 'nan': (2, r'136 Cannot convert DXF file, no entities selected\.'),
+            # A coordinate that is no number leaves the insert out, which the reader says; one far away
+            # leaves no closed outline.
+            '1e308': (2, r'138 No closed surfaces found\.'),
+            'nan': (2, r'warning: 1 entity was left out: INSERT at line 5500 \(group 20 holds no number\)\.'),
             # A polyline's vertex count is not trusted: its vertices are read as they come.
             '-1': (0, None), 'huge count': (0, None)}),
     Reader('IGES drawing', 'in.igs', sample('data/drawings/plate-mm.igs'), 'import IN OUT.prt',
@@ -245,8 +247,10 @@ READERS = [
             'huge count': sub('     110       1', '     11099999999')},
            {'half': (2, r'169 Invalid IGES Parameter Section \(Invalid IGES Parameter Section\)'),
             'random': (2, IGES_START), '10 MB line': (2, IGES_START),
-            # A damaged line entity is left out: no outline is left to make a part of.
-            '1e308': (2, NO_OUTLINE), '-1': (2, NO_OUTLINE), 'nan': (2, NO_OUTLINE), 'huge count': (2, NO_OUTLINE)}),
+            # A damaged line entity is left out, which a value that is no number makes the reader say: no
+            # outline is left to make a part of.
+            'nan': (2, r'warning: 1 entity was left out: entity 110 at parameter line 1 \(its value 1 is no number\)\.'),
+            '1e308': (2, NO_OUTLINE), '-1': (2, NO_OUTLINE), 'huge count': (2, NO_OUTLINE)}),
     Reader('DWG drawing', 'in.dwg', lambda: b'', 'import IN OUT.prt', {},
            {'half': SKIP, '1e308': SKIP, '-1': SKIP, 'nan': SKIP, 'huge count': SKIP, 'odd name': SKIP,
             'random': (2, DWG), '10 MB line': (2, DWG)}),

@@ -76,6 +76,8 @@ bool DumpDrawing(program::CProgramObjects& program, const CString& path, Listing
         message = ResultText(r, StringTableText(r.status));
         return false;
     }
+    if (!r.warning.IsEmpty())
+        out["Warning"] = r.warning.ToUtf8();
     out["Inch"] = FormatInt(drawing.Inch);
     out["Unit"] = drawing.UnitRuleText().ToUtf8();
     out["MinX"] = Num(drawing.MinX);
@@ -213,6 +215,8 @@ int ImportCommand(int argc, char** argv, program::CProgramObjects& program)
         std::fprintf(stderr, "%s: %s\n", argv[2], ResultText(read, StringTableText(read.status)).c_str());
         return 2;
     }
+    if (!read.warning.IsEmpty())
+        std::fprintf(stderr, "%s: warning: %s\n", argv[2], read.warning.ToUtf8().c_str());
     if (unitsGiven)
         drawing.Inch = inch;
     bool sequence = true;

@@ -143,13 +143,31 @@ class Reader:
         return raw.decode('utf-16-le' if wide else 'cp1252')
 
 
+# The fields a library holds to a range whatever its laser (a value outside is a damaged file),
+# with their bounds.
+RANGES = {'piercePower': (0, 20000), 'rapidPiercePower': (0, 20000), 'cutPower': (0, 20000), 'auxPower': (0, 20000),
+          'pierceAssistGasPressure': (0, 500), 'rapidPierceGasPressure': (0, 500), 'cutAssistGasPressure': (0, 500),
+          'cutOptionalPressure': (0, 500), 'pierceThruLevel': (0, 2), 'pierceThruThreshold': (0, 4095),
+          'adaptivePierceThreshold': (0, 4095), 'precutDwellTime': (0, 100), 'KerfWidth': (0, 0.5),
+          'DPCFeedPercent': (0, 100), 'powerBurstLength': (0, 100), 'powerBurstTime': (0, 100),
+          'Thickness': (0.005, 2), 'lossOfCutLevel': (0, 2), 'lossOfCutThreshold': (0, 4095),
+          'focusPressureMode': (0, 1), 'cutFocus': (-0.75, 0.75), 'cutFocusFar': (-0.75, 0.75),
+          'pierceFocusRampFrom': (-0.75, 0.75), 'pierceFocusFar': (-0.75, 0.75)}
+
+
 def sample_values(fields, seed):
     """A distinct value per field: frequencies and everything else stay below 1000 Hz so that no
-    clamp changes them, step times stay above the 0.1 s floor."""
+    clamp changes them, step times stay above the 0.1 s floor; a field with a range gets a value
+    inside it (a float's still distinct)."""
     values = {}
     for i, (kind, name) in enumerate(fields):
         k = seed + i
-        if kind == 'f':
+        low, high = RANGES.get(name, (None, None))
+        if low is not None and kind == 'f':
+            values[name] = f32(low + (k * 0.0013) % (high - low))
+        elif low is not None and kind in 'HIh':
+            values[name] = low + k % (high - low + 1)
+        elif kind == 'f':
             values[name] = f32(0.25 + k * 0.125)
         elif kind in 'HIh':
             values[name] = 10 + k
