@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 using namespace zorafit;
 
 namespace {
@@ -46,7 +48,10 @@ TEST(NipBatchJob, JobNameDropsFolderAndExtension)
 
 class PrmHeader : public ::testing::Test {
 protected:
-    std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "header.prm";
+    // A name of this case and process: cases run side by side share the temporary folder.
+    std::filesystem::path file = std::filesystem::path(::testing::TempDir()) /
+                                 (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                                  std::to_string(::getpid()) + ".prm");
     void TearDown() override { std::filesystem::remove(file); }
     void write(const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
     static std::string twelveLines() { return "PARAMETER JOB\n" + std::string(11, '\n'); }
