@@ -88,37 +88,40 @@ std::vector<Dpoint2> chordsOf(const contourProfile& p)
     return points;
 }
 
-// The point lies outside the closed chain of chords, farther from it than the chords stray from
-// the profile (a degree's chord of an arc of radius r strays by under r / 26000) and than 1e-4.
-bool clearlyOutside(const Dpoint2& q, const std::vector<Dpoint2>& chain, double stray)
+// The winding angle of the closed chain about the point, and the point's distance from the chain.
+struct chainView {
+    double winding = 0.0;
+    double nearest = 1e300;
+};
+
+chainView viewFrom(const Dpoint2& q, const std::vector<Dpoint2>& chain)
 {
-    double winding = 0.0, nearest = 1e300;
+    chainView v;
     for (std::size_t i = 0; i < chain.size(); ++i) {
         const Dpoint2& a = chain[i];
         const Dpoint2& b = chain[(i + 1) % chain.size()];
         const double ax = a.x - q.x, ay = a.y - q.y, bx = b.x - q.x, by = b.y - q.y;
-        winding += std::atan2(ax * by - ay * bx, ax * bx + ay * by);
+        v.winding += std::atan2(ax * by - ay * bx, ax * bx + ay * by);
         const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
         const double t = l2 > 0.0 ? std::clamp(-(ax * dx + ay * dy) / l2, 0.0, 1.0) : 0.0;
-        nearest = std::min(nearest, std::hypot(ax + t * dx, ay + t * dy));
+        v.nearest = std::min(v.nearest, std::hypot(ax + t * dx, ay + t * dy));
     }
-    return std::fabs(winding) < 1.0 && nearest > std::max(stray, 1e-4);
+    return v;
+}
+
+// The point lies outside the closed chain of chords, farther from it than the chords stray from
+// the profile (a degree's chord of an arc of radius r strays by under r / 26000) and than 1e-4.
+bool clearlyOutside(const Dpoint2& q, const std::vector<Dpoint2>& chain, double stray)
+{
+    const chainView v = viewFrom(q, chain);
+    return std::fabs(v.winding) < 1.0 && v.nearest > std::max(stray, 1e-4);
 }
 
 // The point lies inside the closed chain, farther from it than the chords stray and than 1e-4.
 bool clearlyInside(const Dpoint2& q, const std::vector<Dpoint2>& chain, double stray)
 {
-    double winding = 0.0, nearest = 1e300;
-    for (std::size_t i = 0; i < chain.size(); ++i) {
-        const Dpoint2& a = chain[i];
-        const Dpoint2& b = chain[(i + 1) % chain.size()];
-        const double ax = a.x - q.x, ay = a.y - q.y, bx = b.x - q.x, by = b.y - q.y;
-        winding += std::atan2(ax * by - ay * bx, ax * bx + ay * by);
-        const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
-        const double t = l2 > 0.0 ? std::clamp(-(ax * dx + ay * dy) / l2, 0.0, 1.0) : 0.0;
-        nearest = std::min(nearest, std::hypot(ax + t * dx, ay + t * dy));
-    }
-    return std::fabs(winding) > 3.0 && nearest > std::max(stray, 1e-4);
+    const chainView v = viewFrom(q, chain);
+    return std::fabs(v.winding) > 3.0 && v.nearest > std::max(stray, 1e-4);
 }
 
 // The corners and entity middles of a profile, circles left out.
