@@ -211,7 +211,7 @@ int PlotCommand(int argc, char** argv, program::CProgramObjects& program)
         PrintSheet(++number, *sheet);
     // A program that stops with an error gets no drawing: the command failed.
     if (status != tarnex::nc::kEndOfProgram) {
-        doc.NoteStop(status, programs);
+        doc.NoteStop(status, programs, true);
         std::string line = doc.stop.text;
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
             line.pop_back();

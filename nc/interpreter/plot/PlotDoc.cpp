@@ -84,7 +84,7 @@ CString CPlotDoc::MissingLibrariesText() const
                               names);
 }
 
-void CPlotDoc::NoteStop(int status, CNcProgramList& programs)
+void CPlotDoc::NoteStop(int status, CNcProgramList& programs, bool ran)
 {
     stop = {};
     // 223: the user stopped the plot.
@@ -95,15 +95,21 @@ void CPlotDoc::NoteStop(int status, CNcProgramList& programs)
     stop.message = interpreter.GetStatusText(status);
     CNcProgramText* program = nullptr;
     int line = 0;
-    if (programs.GetCount() > 0 && !interpreter.AheadErrorSource(program, line))
+    if (ran && programs.GetCount() > 0 && !interpreter.AheadErrorSource(program, line))
         interpreter.GetBlockSource(interpreter.GetBlockCounter(), program, line, nullptr, nullptr);
+    // A source the interpreter kept from a former run names none of these programs.
+    bool ours = false;
+    for (int i = 0; program && i < programs.GetCount(); ++i)
+        ours = ours || programs.GetAt(i) == program;
+    if (!ours)
+        program = nullptr;
     if (program) {
         stop.path = program->GetPath();
         stop.line = line + program->GetFirstLine();
     } else {
         stop.path = programs.GetFileName(0);
     }
-    if (const char* text = interpreter.Line())
+    if (const char* text = ran ? interpreter.Line() : nullptr)
         stop.text = text;
     // Where the program had got to, on the last sheet that has moves: the moves still waiting to
     // be planned are not plotted, but the program read them.
@@ -163,12 +169,14 @@ int CPlotDoc::Load(CNcProgramList& programs, const std::function<bool(int blocks
     programPath = programs.GetFileName(0);
     title = CString("Plot of ") + programs.GetName(0);
     int status = kFloatingPoint;
+    bool ran = false;
     CPlotParser& interpreter = GlobalInterpreter();
     interpreter.KeepGoing = keepGoing;
     interpreter.SetGoOnWithoutLibraries(true);
     try {
         const CConfigData& config = interpreter.Config();
         motionDetails = config.EnhancedMoveDiagnostics != 0;
+        ran = true;
         status = interpreter.RunProgram(programs, *this, false, {}, config.PlotIgnoresCutterComp == 0);
     } catch (const std::exception&) {
         status = kFloatingPoint;
@@ -177,7 +185,7 @@ int CPlotDoc::Load(CNcProgramList& programs, const std::function<bool(int blocks
     interpreter.KeepGoing = {};
     if (!sheets.empty() && sheets.back()->moves.empty())
         sheets.pop_back();
-    NoteStop(status, programs);
+    NoteStop(status, programs, ran);
     currentSheet = sheets.empty() ? 0 : 1;
     if (const CSheetData* s = GetCurrentSheet()) {
         minX = s->minX;

@@ -127,7 +127,8 @@ public:
     void DeleteContents();
     // After a run that ended with `status`: where it stopped, from the global interpreter, when
     // that was not the program's end (nor the user's stop, 223).
-    void NoteStop(int status, CNcProgramList& programs);
+    // `ran`: the interpreter began this run; before that its sources are a former run's.
+    void NoteStop(int status, CNcProgramList& programs, bool ran);
     // "Line 3 of job.cnc: G77": the line the plot stopped at, empty when it ran to the end.
     CString StopPlace() const;
     // The status text and the place: "Invalid G code G77. Line 3 of job.cnc: G77".
