@@ -65,8 +65,8 @@ void CCncWriter::SetSorterMaterial(const CString& material)
 
 tarnex::nest::CNcSheetResult& CCncWriter::SheetResultOf(const CNestLayout& layout)
 {
-    for (size_t i = 0; i < sheetTable_.size() && i < result_.Sheets.size(); ++i)
-        if (sheetTable_[i].Layout == &layout)
+    for (size_t i = 0; i < facts_.Sheets.size() && i < result_.Sheets.size(); ++i)
+        if (facts_.Sheets[i].Layout == &layout)
             return result_.Sheets[i];
     // A layout written outside the sheet table (a part of the run tested alone) still has its sheet.
     result_.Sheets.push_back({});
@@ -76,14 +76,14 @@ tarnex::nest::CNcSheetResult& CCncWriter::SheetResultOf(const CNestLayout& layou
 double CCncWriter::StoredRunTime(size_t index) const
 {
     const tarnex::nest::CNcSheetResult& sheet = result_.Sheets[index];
-    return sheet.Timed ? sheet.RunTime : double(sheetTable_[index].Layout->RunTime);
+    return sheet.Timed ? sheet.RunTime : double(facts_.Sheets[index].Layout->RunTime);
 }
 
 void CCncWriter::RecordListSubprogram(const CInstanceList& list, int number)
 {
-    for (size_t i = 0; i < sheetTable_.size() && i < result_.Sheets.size(); ++i) {
+    for (size_t i = 0; i < facts_.Sheets.size() && i < result_.Sheets.size(); ++i) {
         int index = 0;
-        for (const CInstanceList* l : sheetTable_[i].Layout->InstanceLists) {
+        for (const CInstanceList* l : facts_.Sheets[i].Layout->InstanceLists) {
             if (l == &list) {
                 result_.Sheets[i].Subprograms.push_back({index, number});
                 return;
@@ -121,19 +121,19 @@ void CCncWriter::AddProgramFiles(const std::vector<CString>& files)
 
 CPart* CCncWriter::FindPartByName(const CString& name) const
 {
-    if (CPart* part = nest_->FindPartEx(name, false))
+    if (CPart* part = run_.Nest->FindPartEx(name, false))
         return part;
-    for (CPart* part : nest_->LoadedParts) {
+    for (CPart* part : run_.Nest->LoadedParts) {
         CString bracketed = part->FileName;
         bracketed.Replace(u'(', u'[');
         bracketed.Replace(u')', u']');
         if (FileNameOf(part->FileName).EqualsNoCase(name) || bracketed.EqualsNoCase(name))
             return part;
     }
-    if (CPart* part = nest_->FindPartEx(name, true))
+    if (CPart* part = run_.Nest->FindPartEx(name, true))
         return part;
     // The program's own comments name a part by its file name without extension.
-    for (CPart* part : nest_->LoadedParts)
+    for (CPart* part : run_.Nest->LoadedParts)
         if (FileStemOf(part->FileName).EqualsNoCase(name))
             return part;
     return nullptr;
@@ -152,7 +152,7 @@ void CCncWriter::ReadBackRunTimes()
         return;
     const CConfigData& c = Config();
     if (c.SorterInterface)
-        SetSorterMaterial(nest_->Material);
+        SetSorterMaterial(run_.Nest->Material);
     result_.ReadBack = true;
     result_.ProgramFiles.clear();
     auto failed = [&](int status) { Message(CString::Formatted(TableText(kTextRunTimesFailed), TableText(status))); };
@@ -165,14 +165,14 @@ void CCncWriter::ReadBackRunTimes()
         sheet.RapidDistance = sheets[at].RapidDistance;
         sheet.CutDistance = sheets[at].CutDistance;
         sheet.RunTime = sheets[at].RunTime;
-        if (perSheet_ && sheet.Repositioned && at + 1 < sheets.size()) {
+        if (run_.PerSheet && sheet.Repositioned && at + 1 < sheets.size()) {
             sheet.RapidDistance += sheets[at + 1].RapidDistance;
             sheet.CutDistance += sheets[at + 1].CutDistance;
             sheet.RunTime += sheets[at + 1].RunTime;
         }
     };
-    if (perSheet_) {
-        for (size_t i = 0; i < sheetTable_.size(); ++i) {
+    if (run_.PerSheet) {
+        for (size_t i = 0; i < facts_.Sheets.size(); ++i) {
             tarnex::nest::CNcSheetResult& sheet = SheetResult(i);
             for (const CString& path : sheet.ProgramPaths) {
                 sheets.clear();
@@ -191,11 +191,11 @@ void CCncWriter::ReadBackRunTimes()
         }
         return;
     }
-    const int status = services_.RunTimes->ReadProgram(outputPath_, sheets, files);
+    const int status = services_.RunTimes->ReadProgram(run_.OutputPath, sheets, files);
     if (status != kNcEndOfProgram)
         failed(status);
     size_t written = 0;
-    for (const CncSheetEntry& entry : sheetTable_)
+    for (const CncSheetEntry& entry : facts_.Sheets)
         written += static_cast<size_t>(std::max(1, static_cast<int>(entry.Layout->Copies)));
     if (sheets.size() == 1 && written > 1) {
         // A program that changes no sheet the plot sees (the generic post's) is one plot sheet of
@@ -205,13 +205,13 @@ void CCncWriter::ReadBackRunTimes()
         sheets.assign(written, {whole.RapidDistance * share, whole.CutDistance * share, whole.RunTime * share});
     }
     size_t index = 0;
-    for (size_t i = 0; i < sheetTable_.size(); ++i) {
+    for (size_t i = 0; i < facts_.Sheets.size(); ++i) {
         if (index >= sheets.size())
             break;
         take(SheetResult(i), index);
         AddProgramFiles(files);
         // The plot reads both positions of a repositioned sheet into one sheet's result.
-        index += static_cast<size_t>(std::max(1, static_cast<int>(sheetTable_[i].Layout->Copies)));
+        index += static_cast<size_t>(std::max(1, static_cast<int>(facts_.Sheets[i].Layout->Copies)));
     }
     TakePartRunTimes();
 }
@@ -220,11 +220,11 @@ void CCncWriter::FinishNest()
 {
     const CConfigData& c = Config();
     // The counters advanced while the program was written; the caller's store saves the parts.
-    for (const CPart* part : nest_->LoadedParts)
+    for (const CPart* part : run_.Nest->LoadedParts)
         if (part->HasCounterText())
             result_.CounterParts.push_back(part->FileName);
     if (c.SorterInterface && services_.Dxf)
-        for (const CPart* part : nest_->LoadedParts) {
+        for (const CPart* part : run_.Nest->LoadedParts) {
             CString folder = c.SorterFolders[1];
             if (!folder.IsEmpty() && folder[folder.GetLength() - 1] != u'/' && folder[folder.GetLength() - 1] != u'\\')
                 folder += u'/';

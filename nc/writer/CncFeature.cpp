@@ -38,12 +38,12 @@ int PlacedKind(const CVector& v, const CTransform2D& t)
 int CCncWriter::SetProcess(int index, bool forced, bool noFeed)
 {
     const CConfigData& c = Config();
-    if (index == currentProcess_ && !forced)
+    if (index == head_.CurrentProcess && !forced)
         return kStatusSuccess;
     CCutProcess* process = ProcessOf(index);
     if (!process)
         return kNcAborted;
-    currentProcess_ = index;
+    head_.CurrentProcess = index;
     FlushLine();
     if (c.G89LineMode == 1) {
         CString block;
@@ -60,8 +60,8 @@ int CCncWriter::SetProcess(int index, bool forced, bool noFeed)
             AppendText(reference, true);
     }
     // Under whole-part etching #148 may still hold the etch feed, so each selection sets it.
-    if (!noFeed &&
-        ((c.FeedrateMode == 1 && process->GetCutFeedrate() != lastFeed_) || passes_.Pvc >= NcPvcMode::SubprogramRuns)) {
+    if (!noFeed && ((c.FeedrateMode == 1 && process->GetCutFeedrate() != head_.LastFeed) ||
+                    passes_.Pvc >= NcPvcMode::SubprogramRuns)) {
         AppendText(CString::Formatted(u"#%i=%i (FEEDRATE)", kFeedVariable, FeedUnits(process->GetCutFeedrate())), true);
     }
     if (c.PostKerfVariable)
@@ -83,25 +83,25 @@ int CCncWriter::SelectLayoutProcess(const CNestLayout& layout)
 int CCncWriter::WritePierce(const CPartFeature& feature)
 {
     const CConfigData& c = Config();
-    const auto& services = currentPart_ ? currentPart_->Services() : tarnex::part::NeutralPartServices();
+    const auto& services = place_.Part ? place_.Part->Services() : tarnex::part::NeutralPartServices();
     // A piece of a split common line is pierced as an etch pierce.
     const bool t3 = feature.CommonLinePiece || feature.UsesPierceT3(services);
     const bool t2 = !feature.CommonLinePiece && feature.UsesPierceT2(services);
     FlushLine();
     // The cut run jumps over the pierce to where the pierce run jumps away to the next path.
-    const int cutStart = labelCounter_ + pierceFirst_.LabelBases[0] - 1;
+    const int cutStart = out_.NextLabel + pierceFirst_.LabelBases[0] - 1;
     if (pierceFirst_.On)
         AppendText(CString::Formatted(u"IF[#%iEQ1]GOTO%i", kPierceFirstVariable, cutStart), true);
     if (const CString code = dialect_->PierceCode(t2, t3, pierceFirst_.On, c); code.IsEmpty()) {
         // No pierce here: the cut run makes it.
     } else if (!dialect_->RepeatsPierceWithM25()) {
         AppendText(code, true);
-    } else if (code != CString(u"G84") || !c.UseM25 || m25Count_ <= 0) {
+    } else if (code != CString(u"G84") || !c.UseM25 || head_.M25Count <= 0) {
         AppendText(code, true);
-        m25Count_ = c.UseM25 ? (c.G84Usage == 2 ? c.G84Interval - 1 : 9999999) : 0;
+        head_.M25Count = c.UseM25 ? (c.G84Usage == 2 ? c.G84Interval - 1 : 9999999) : 0;
     } else {
         AppendText(u"M25", true);
-        --m25Count_;
+        --head_.M25Count;
     }
     if (!pierceFirst_.On)
         return kStatusSuccess;
@@ -113,9 +113,9 @@ int CCncWriter::WritePierce(const CPartFeature& feature)
     }
     if (!t3)
         WriteBeamOff(true, false);
-    if (nest_->NestParms->PierceFirstRaise)
+    if (run_.Nest->NestParms->PierceFirstRaise)
         WriteHeadUp(true);
-    AppendText(CString::Formatted(u"GOTO%i", labelCounter_), true);
+    AppendText(CString::Formatted(u"GOTO%i", out_.NextLabel), true);
     WriteLabel(cutStart);
     AppendText(dialect_->PierceFirstCutCode(), true);
     return kStatusSuccess;
@@ -124,21 +124,21 @@ int CCncWriter::WritePierce(const CPartFeature& feature)
 int CCncWriter::WritePierceFirstBlock()
 {
     FlushLine();
-    const int pierceRun = labelCounter_ + pierceFirst_.LabelBases[2];
-    const int cutRun = labelCounter_ + pierceFirst_.LabelBases[1];
+    const int pierceRun = out_.NextLabel + pierceFirst_.LabelBases[2];
+    const int cutRun = out_.NextLabel + pierceFirst_.LabelBases[1];
     AppendText(CString::Formatted(u"#%i=0(PIERCE)", kPierceFirstVariable), true);
     AppendText(CString::Formatted(u"GOTO%i", pierceRun), true);
     AppendText(CString::Formatted(u"N%i#%i=1(CUT)", cutRun, kPierceFirstVariable), true);
-    if (nest_->NestParms->PierceFirstM0)
+    if (run_.Nest->NestParms->PierceFirstM0)
         AppendText(u"M0", true);
     WriteLabel(pierceRun);
-    if (betweenPartsMode_ == 2)
+    if (modes_.BetweenParts == 2)
         WriteIncremental(true);
     else
         WriteAbsolute(true);
     FlushLine();
     // Each run reaches the section's first move from elsewhere: it is written with both axes.
-    lastX_ = lastY_ = -999;
+    head_.LastX = head_.LastY = -999;
     return cutRun;
 }
 
@@ -151,19 +151,19 @@ void CCncWriter::WritePierceFirstEnd(int label, bool inSubprogram, bool returnTo
 {
     FlushLine();
     if (!inSubprogram) {
-        AppendText(CString::Formatted(u"N%iIF[#%iEQ0]GOTO%i", labelCounter_, kPierceFirstVariable, label), true);
+        AppendText(CString::Formatted(u"N%iIF[#%iEQ0]GOTO%i", out_.NextLabel, kPierceFirstVariable, label), true);
     } else {
-        AppendText(CString::Formatted(u"N%iIF[#%iEQ1]GOTO%i", labelCounter_, kPierceFirstVariable, labelCounter_ + 1),
+        AppendText(CString::Formatted(u"N%iIF[#%iEQ1]GOTO%i", out_.NextLabel, kPierceFirstVariable, out_.NextLabel + 1),
                    true);
         if (returnToOrigin) {
             // The pierce run ends at its last pierce, not where the writer's last cut ended.
-            lastX_ = lastY_ = -999;
+            head_.LastX = head_.LastY = -999;
             WriteMove(0, 0, 0);
             FlushLine();
         }
         AppendText(CString::Formatted(u"GOTO%i", label), true);
     }
-    ++labelCounter_;
+    ++out_.NextLabel;
 }
 
 void CCncWriter::WriteCompensation(const CPartFeature& feature, const CTransform2D& t)
@@ -175,20 +175,20 @@ void CCncWriter::WriteCompensation(const CPartFeature& feature, const CTransform
     const bool left = feature.Outline ? clockwise : !clockwise;
     const int code = left ? 41 : 42;
     dialect_->WriteCompensationOn(*this, code, true, c);
-    compensationOn_ = true;
+    head_.CompensationOn = true;
 }
 
 void CCncWriter::WriteEtchHole(double x, double y)
 {
     const CConfigData& c = Config();
-    SetProcess(nest_->NestParms->PvcProc, false, true);
-    if (c.PartSubprograms && !singlePart_) {
-        if (partSubprogramMode_ == 2)
+    SetProcess(run_.Nest->NestParms->PvcProc, false, true);
+    if (c.PartSubprograms && !run_.SinglePart) {
+        if (modes_.PartSubprogram == 2)
             WriteIncremental();
         else
             WriteAbsolute();
     }
-    const double ex = absolute_ ? x : x - lastX_, ey = absolute_ ? y : y - lastY_;
+    const double ex = head_.Absolute ? x : x - head_.LastX, ey = head_.Absolute ? y : y - head_.LastY;
     if (!c.KerfCompensationOff)
         WriteCancelCompensation(false);
     AppendText(CString::Formatted(u"G00X[%s - #%i]Y", CString(FormatNumber(Units(ex))), 118) +
@@ -197,9 +197,9 @@ void CCncWriter::WriteEtchHole(double x, double y)
     AppendText(u"G84", true);
     AppendText(CString::Formatted(u"G03I#%iF#%i", 118, 119), true);
     AppendText(u"M35", true);
-    lastFeed_ = 0;
-    lastX_ = x - nest_->NestParms->EtchHoleDia / 2;
-    lastY_ = y;
+    head_.LastFeed = 0;
+    head_.LastX = x - run_.Nest->NestParms->EtchHoleDia / 2;
+    head_.LastY = y;
 }
 
 void CCncWriter::WriteHeadDown(bool m45, bool m68, double dwell)
@@ -211,7 +211,7 @@ void CCncWriter::WriteHeadDown(bool m45, bool m68, double dwell)
     if (c.DwellVariableAfterM67)
         AppendText(CString::Formatted(u"G04P#%i", c.DwellVariableNumber), true);
     else
-        WriteDwell(dwell >= 0 ? dwell : currentPart_ ? currentPart_->M67Dwell : 0.f);
+        WriteDwell(dwell >= 0 ? dwell : place_.Part ? place_.Part->M67Dwell : 0.f);
 }
 
 void CCncWriter::WriteElementFlags(const CVector& element, const CPartFeature& feature)
@@ -257,9 +257,9 @@ void CCncWriter::WriteElement(const CVector& element, double sx, double sy, cons
     double factor = 1;
     int mode = GetElementFeed(feedFrom ? *feedFrom : element, false, feed, factor);
     double radius = -1;
-    if (element.IsArc() && currentPart_) {
-        const float tolerance = static_cast<float>(std::max(double(c.MinArcTolerance), arcToleranceOverride_));
-        const int limit = element.ArcFeedLimit(currentPart_->Services(), tolerance, currentPart_->ArcTol);
+    if (element.IsArc() && place_.Part) {
+        const float tolerance = static_cast<float>(std::max(double(c.MinArcTolerance), facts_.ArcToleranceOverride));
+        const int limit = element.ArcFeedLimit(place_.Part->Services(), tolerance, place_.Part->ArcTol);
         radius = std::hypot(element.X - element.CX, element.Y - element.CY);
         if (ArcFeedByVariables() && mode == 0) {
             // The feed of its radius class, which the program defines once.
@@ -273,7 +273,7 @@ void CCncWriter::WriteElement(const CVector& element, double sx, double sy, cons
             mode = 3;
             if (limit > 0)
                 feed = std::min(feed, limit);
-            const CCutProcess* process = ProcessOf(currentProcess_);
+            const CCutProcess* process = ProcessOf(head_.CurrentProcess);
             const int cut = process ? process->GetCutFeedrate() : 0;
             factor = cut > 0 ? double(feed) / cut : 1.0;
         } else if (limit > 0 && limit < feed) {
@@ -291,12 +291,12 @@ void CCncWriter::WriteElement(const CVector& element, double sx, double sy, cons
     if (element.Opts & VectorFlag::ExactStop)
         AppendText(u"G9");
     if (leadIn && c.LeadInFeedVariable && mode != 0) {
-        if (feed != lastFeed_) {
-            lastFeed_ = feed;
+        if (feed != head_.LastFeed) {
+            head_.LastFeed = feed;
             AppendText(CString::Formatted(u"F#%i", c.LeadInFeedVariableNumber));
         }
-    } else if (feed != lastFeed_ || mode >= 3) {
-        lastFeed_ = feed;
+    } else if (feed != head_.LastFeed || mode >= 3) {
+        head_.LastFeed = feed;
         WriteFeedWord(mode, feed, factor, radius);
     }
     FlushLine();
@@ -387,7 +387,7 @@ void CCncWriter::WriteMicroWeld(const CVector& element, const CPartFeature& feat
     WriteMove(0, x, y);
     FlushLine();
     AppendText(u"G85", true);
-    lastFeed_ = 0;
+    head_.LastFeed = 0;
     if (passes_.Pvc == NcPvcMode::SubprogramRuns)
         EndEtchSkip();
 }
@@ -395,7 +395,7 @@ void CCncWriter::WriteMicroWeld(const CVector& element, const CPartFeature& feat
 int CCncWriter::WriteVectors(const CTypedPtrList<CVector>& list, double sx, double sy, const CTransform2D& t,
                              bool leadIn, const CPartFeature& feature, bool path)
 {
-    const auto& services = currentPart_ ? currentPart_->Services() : tarnex::part::NeutralPartServices();
+    const auto& services = place_.Part ? place_.Part->Services() : tarnex::part::NeutralPartServices();
     float cutEndX = 0, cutEndY = 0;
     const int endCode = path ? feature.GetCutEndPoint(services, cutEndX, cutEndY, true) : 0;
     bool firstVector = true;
@@ -457,9 +457,9 @@ int CCncWriter::WriteVectors(const CTypedPtrList<CVector>& list, double sx, doub
         }
         WriteElementFlags(element, feature);
         sx = element.X, sy = element.Y;
-        if (leadIn && compensateAfter_.first) {
-            WriteCompensation(*compensateAfter_.first, *compensateAfter_.second);
-            compensateAfter_ = {};
+        if (leadIn && head_.CompensateAfter.first) {
+            WriteCompensation(*head_.CompensateAfter.first, *head_.CompensateAfter.second);
+            head_.CompensateAfter = {};
         }
     }
     if (path && endCode == 1) {
@@ -475,7 +475,7 @@ void CCncWriter::WriteAfterLeadIn(const CPartFeature& feature)
     const CConfigData& c = Config();
     if (feature.Opt & FeatureFlag::M67AfterLeadIn) {
         AppendText(u"M67", true);
-        WriteDwell(currentPart_ ? currentPart_->M67Dwell : 0);
+        WriteDwell(place_.Part ? place_.Part->M67Dwell : 0);
     } else if (const CString words = dialect_->StandoffWords((feature.Opt & FeatureFlag::M45AfterLeadIn) != 0,
                                                              (feature.Opt & FeatureFlag::M68AfterLeadIn) != 0, c);
                !words.IsEmpty()) {
@@ -495,13 +495,13 @@ int CCncWriter::WriteVectorLead(const CPartFeature& feature, const CVector& gap,
         return s;
     FlushLine();
     // The rest of the path is cut with the compensation it was started with.
-    const bool compensated = compensationOn_;
-    if (compensationOn_ && dialect_->DefersCompensationCancel())
+    const bool compensated = head_.CompensationOn;
+    if (head_.CompensationOn && dialect_->DefersCompensationCancel())
         WriteCancelCompensation(true);
     WriteBeamOff(true, false);
-    if (pendingG40_) {
+    if (head_.PendingG40) {
         WriteCancelCompensation(true);
-        pendingG40_ = false;
+        head_.PendingG40 = false;
     }
     if (pierceFirst_.On)
         WriteRestartLabel(CString());
@@ -568,10 +568,10 @@ bool CCncWriter::SmartRapidsTo(const CPartFeature& feature, const CPartFeature* 
 
 void CCncWriter::WriteSmartRapids(bool on)
 {
-    if (on == smartRapids_)
+    if (on == head_.SmartRapids)
         return;
     AppendText(on ? u"G121" : u"G120", true);
-    smartRapids_ = on;
+    head_.SmartRapids = on;
 }
 
 int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t, const CPartFeature* next)
@@ -585,11 +585,11 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
     }
     if (c.CommentFeatureSequence && (feature.Opt & FeatureFlag::Text) && feature.EtchText)
         WriteComment(CString::Formatted(CString(tarnex::StringTableText(kTextEtchedText)), feature.EtchText->Text));
-    if (lineNumbers_) {
+    if (modes_.LineNumbers) {
         WriteRestartLabel(u"Goto Feature");
-        lastFeed_ = 0;
+        head_.LastFeed = 0;
     }
-    const auto& services = currentPart_ ? currentPart_->Services() : tarnex::part::NeutralPartServices();
+    const auto& services = place_.Part ? place_.Part->Services() : tarnex::part::NeutralPartServices();
     // Etching and text are pierced and cut in the cut run only, as are the paths that do not
     // pierce rapidly when only rapid pierces come first.
     struct PierceFirstRestore {
@@ -597,17 +597,18 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
         bool saved;
         ~PierceFirstRestore() { flag = saved; }
     } restore{pierceFirst_.On, pierceFirst_.On};
-    if (pierceFirst_.On && ((feature.Opt & FeatureFlag::Text) || feature.IsEtchProcess(services) ||
-                            (nest_->NestParms->PierceFirstRapid && c.RapidPierce && !feature.UsesPierceT2(services)))) {
-        AppendText(CString::Formatted(u"IF[#%iEQ0]GOTO%i", kPierceFirstVariable, labelCounter_), true);
+    if (pierceFirst_.On &&
+        ((feature.Opt & FeatureFlag::Text) || feature.IsEtchProcess(services) ||
+         (run_.Nest->NestParms->PierceFirstRapid && c.RapidPierce && !feature.UsesPierceT2(services)))) {
+        AppendText(CString::Formatted(u"IF[#%iEQ0]GOTO%i", kPierceFirstVariable, out_.NextLabel), true);
         pierceFirst_.On = false;
     }
     if (const int s = WriteSlugCuts(feature, t); s != kStatusSuccess)
         return s;
     // A vent hole is etched around the pierce point of every path not itself etched; a common-line
     // piece pierces as an etch and needs none.
-    if (passes_.Pvc == NcPvcMode::VentHoles && feature.GetProcessIndex() != nest_->NestParms->PvcProc &&
-        !(inCommonLineGroup_ && (feature.CommonLinePiece || feature.UsesPierceT3(services)))) {
+    if (passes_.Pvc == NcPvcMode::VentHoles && feature.GetProcessIndex() != run_.Nest->NestParms->PvcProc &&
+        !(place_.InCommonLineGroup && (feature.CommonLinePiece || feature.UsesPierceT3(services)))) {
         double lx = feature.Lead.LeadIn.IsEmpty() ? feature.X : feature.Lead.LeadInStartX;
         double ly = feature.Lead.LeadIn.IsEmpty() ? feature.Y : feature.Lead.LeadInStartY;
         if (feature.Opt & FeatureFlag::CentrePierce) {
@@ -620,7 +621,7 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
     }
     if (passes_.Pvc == NcPvcMode::InlineEtchingCopy) {
         // The etching copy stays in the etch process.
-    } else if (passes_.Pvc == NcPvcMode::SubprogramRuns && feature.GetProcessIndex() != currentProcess_) {
+    } else if (passes_.Pvc == NcPvcMode::SubprogramRuns && feature.GetProcessIndex() != head_.CurrentProcess) {
         BeginEtchSkip();
         if (const int s = SetProcess(feature.GetProcessIndex(), false, false); s != kStatusSuccess)
             return s;
@@ -628,8 +629,8 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
     } else if (const int s = SetProcess(feature.GetProcessIndex(), false, false); s != kStatusSuccess) {
         return s;
     }
-    if (c.PartSubprograms && !singlePart_) {
-        if (partSubprogramMode_ == 2)
+    if (c.PartSubprograms && !run_.SinglePart) {
+        if (modes_.PartSubprogram == 2)
             WriteIncremental();
         else
             WriteAbsolute();
@@ -645,25 +646,25 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
     }
     // Where the compensation cannot start on the path itself, a closed path without a lead-in is
     // entered from a point one kerf width beside its start.
-    const bool kerfLead = dialect_->CompensatesFromBesideThePath() && !c.KerfCompensationOff && !inCommonLineGroup_ &&
-                          !feature.Open && !mark && feature.Lead.LeadIn.IsEmpty() && !feature.IsEtchProcess(services) &&
-                          !feature.VectorList.IsEmpty();
+    const bool kerfLead = dialect_->CompensatesFromBesideThePath() && !c.KerfCompensationOff &&
+                          !place_.InCommonLineGroup && !feature.Open && !mark && feature.Lead.LeadIn.IsEmpty() &&
+                          !feature.IsEtchProcess(services) && !feature.VectorList.IsEmpty();
     if (kerfLead)
         KerfLeadPoint(feature, lx, ly);
     double px = 0, py = 0;
     t.Apply(lx, ly, px, py);
     if (dialect_->CompensatesFromBesideThePath() && !c.KerfCompensationOff &&
-        (kerfLead || std::fabs(px - lastX_) > 0.0005 || std::fabs(py - lastY_) > 0.0005))
+        (kerfLead || std::fabs(px - head_.LastX) > 0.0005 || std::fabs(py - head_.LastY) > 0.0005))
         WriteCancelCompensation(false);
     WriteMove(0, px, py);
     FlushLine();
     WritePierce(feature);
-    if (c.SupportsNcMacros() && (feature.Opt & FeatureFlag::M130) && !m130On_) {
+    if (c.SupportsNcMacros() && (feature.Opt & FeatureFlag::M130) && !head_.M130On) {
         AppendText(u"M130", true);
-        m130On_ = true;
-    } else if (m130On_ && !(feature.Opt & FeatureFlag::M130)) {
+        head_.M130On = true;
+    } else if (head_.M130On && !(feature.Opt & FeatureFlag::M130)) {
         AppendText(u"M131", true);
-        m130On_ = false;
+        head_.M130On = false;
     }
     if (feature.Opt & FeatureFlag::M36AfterPierce)
         AppendText(u"M36", true);
@@ -678,13 +679,13 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
     const bool compensationAfterFirst = closed && pierceFirst_.On && dialect_->CompensatesAfterFirstLeadInMove() &&
                                         !feature.Lead.LeadIn.IsEmpty() && !c.KerfCompensationOff;
     if (compensationAfterFirst)
-        compensateAfter_ = {&feature, &t};
+        head_.CompensateAfter = {&feature, &t};
     else if (closed)
         WriteCompensation(feature, t);
     else if (feature.Open && !etch && feature.CutterComp && !c.KerfCompensationOff) {
         const int code = feature.CutterComp == 1 ? 41 : 42;
         dialect_->WriteCompensationOn(*this, code, false, c);
-        compensationOn_ = true;
+        head_.CompensationOn = true;
     }
     if (mark) {
         FlushLine();
@@ -698,12 +699,12 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
     // The lead-in, then the path from its start.
     if (!feature.Lead.LeadIn.IsEmpty()) {
         if (c.LeadInFeedVariable)
-            lastFeed_ = 0;
+            head_.LastFeed = 0;
         if (const int s = WriteVectors(feature.Lead.LeadIn, lx, ly, t, true, feature, false); s != kStatusSuccess)
             return s;
         if (c.LeadInFeedVariable)
-            lastFeed_ = 0;
-        compensateAfter_ = {};
+            head_.LastFeed = 0;
+        head_.CompensateAfter = {};
     }
     FlushLine();
     WriteAfterLeadIn(feature);
@@ -717,10 +718,10 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
             s != kStatusSuccess)
             return s;
     FlushLine();
-    if (dialect_->CancelsCompensationAfterPath() && compensationOn_) {
+    if (dialect_->CancelsCompensationAfterPath() && head_.CompensationOn) {
         if (dialect_->DefersCompensationCancel()) {
-            pendingG40_ = true;
-            compensationOn_ = false;
+            head_.PendingG40 = true;
+            head_.CompensationOn = false;
         } else {
             WriteCancelCompensation(true);
         }

@@ -141,10 +141,10 @@ int CCncWriter::WriteFixtureProgram(const CString& nestPath, const CNcFixture& f
     std::unique_ptr<CNest> nest;
     if (const int s = BuildFixtureNest(fixture, services, nest); s != kStatusSuccess)
         return s;
-    fixture_ = true;
-    fixtureRaise_ = fixture.RaiseDistance;
+    run_.Fixture = true;
+    run_.FixtureRaise = fixture.RaiseDistance;
     const int status = WriteNestProgram(nestPath, *nest, 0, outputPath, result);
-    fixture_ = false;
+    run_.Fixture = false;
     // The run's nest is this one's own: its parts keep their counters' next numbers here.
     if (status == kStatusSuccess)
         tarnex::nest::StoreNcPartTexts(*nest, result);

@@ -65,7 +65,7 @@ void CCncWriter::ShiftLayout(CNestLayout& layout, double dx, double dy, bool edg
         move(cut->StartX, cut->StartY, cut->Id1);
         move(cut->EndX, cut->EndY, cut->Id2);
     }
-    shiftX_ += dx, shiftY_ += dy;
+    place_.ShiftX += dx, place_.ShiftY += dy;
 }
 
 int CCncWriter::WriteLayout(CNestLayout& layout, int repeats, int firstSheet, int position, bool slat, double dx,
@@ -73,15 +73,15 @@ int CCncWriter::WriteLayout(CNestLayout& layout, int repeats, int firstSheet, in
 {
     // The layout is shifted only while its copy is written, whatever stops the writing.
     const CConfigData& c = Config();
-    CSheetEntry* sheet = nest_->FindSheetEntry(layout.Sheet);
-    const bool shifted = slat && !singlePart_ && sheet;
+    CSheetEntry* sheet = run_.Nest->FindSheetEntry(layout.Sheet);
+    const bool shifted = slat && !run_.SinglePart && sheet;
     // A sheet found by its far corner is cut from there.
-    const bool located = !singlePart_ && sheet && c.LocateSheetAtMax && (c.EdgeDetectMacro || c.ProbeAlignMacro);
+    const bool located = !run_.SinglePart && sheet && c.LocateSheetAtMax && (c.EdgeDetectMacro || c.ProbeAlignMacro);
     double length = 0, width = 0;
     if (located) {
         // The outline of a remnant read from its nest file is loaded to measure it.
         if (sheet->Remnant && !sheet->Sheet)
-            nest_->LoadSheet(*sheet);
+            run_.Nest->LoadSheet(*sheet);
         SheetSize(*sheet, length, width);
     }
     const double lx = located ? -(c.LocateSheetX - length) : 0;
@@ -104,9 +104,9 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
                                 double dy)
 {
     const CConfigData& c = Config();
-    const CNestParms& p = *nest_->NestParms;
-    currentLayout_ = &layout;
-    if (!singlePart_) {
+    const CNestParms& p = *run_.Nest->NestParms;
+    place_.Layout = &layout;
+    if (!run_.SinglePart) {
         if (c.CommentSheetNumbers) {
             if (c.SheetSubprograms && repeats > 1 && !slat)
                 WriteComment(CString::Formatted(TableText(kTextSheetRange), firstSheet, firstSheet + repeats - 1));
@@ -127,7 +127,7 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
                     WriteComment(CString::Formatted(u"    Order - %s", list->Order));
             }
             // Filled in with the measured time once the program has been re-read.
-            if (perSheet_)
+            if (run_.PerSheet)
                 WriteComment(FormatRunTime(0));
         }
         if (!layout.Remnants.IsEmpty()) {
@@ -135,15 +135,15 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
             for (const CPartFeature* r : layout.Remnants) {
                 const double dx = std::fabs(r->Extents.MaxX - r->Extents.MinX);
                 const double dy = std::fabs(r->Extents.MaxY - r->Extents.MinY);
-                WriteComment(inchOutput_ ? CString::Formatted(u" %3.3f in. x %3.3f in.", dx, dy)
+                WriteComment(modes_.Inch ? CString::Formatted(u" %3.3f in. x %3.3f in.", dx, dy)
                                          : CString::Formatted(u" %4.2f mm x %4.2f mm", dx * 25.4, dy * 25.4));
             }
         }
     }
-    const CSheetEntry* sheet = nest_->FindSheetEntry(layout.Sheet);
+    const CSheetEntry* sheet = run_.Nest->FindSheetEntry(layout.Sheet);
     if (!sheet)
         return kNcSheetNotFound;
-    if (!singlePart_) {
+    if (!run_.SinglePart) {
         if (c.CommentClampZones && sheet->ClampsEnabled) {
             // The table's "%.*f" take the coordinate decimals, formatted here.
             CString format = TableText(kTextClampZone);
@@ -156,11 +156,11 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
         }
         WriteCustomCode(2);
         WriteDprntPosition(2, CString::Formatted(u"%i", firstSheet));
-        if (!perSheet_)
+        if (!run_.PerSheet)
             AppendText(u"M42", true);
         if (c.M50AtSheetStart)
             WritePalletChange(true);
-        if (p.DivideSkeleton && !equalSheets_ && !sheet->Remnant && !layout.Cutoffs.IsEmpty()) {
+        if (p.DivideSkeleton && !facts_.EqualSheets && !sheet->Remnant && !layout.Cutoffs.IsEmpty()) {
             AppendText(
                 CString::Formatted(u"#%i=%s(SHEET WIDTH FOR CUTOFFS)", kSheetWidthVariable, Fixed(Units(sheet->Width))),
                 true);
@@ -174,14 +174,14 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
             return s;
         return FinishLayout(layout, firstSheet);
     }
-    if (layout.GridNest && !singlePart_) {
+    if (layout.GridNest && !run_.SinglePart) {
         if (const int s = WriteGridLayout(layout, *sheet); s != kStatusSuccess)
             return s;
         return FinishLayout(layout, firstSheet);
     }
 
     const bool cutoffsFirst = p.DivideSkeleton && p.SkeletonSeq == 0;
-    if (singlePart_) {
+    if (run_.SinglePart) {
         WriteAbsolute(true);
         FlushLine();
         const CInstanceList* list = layout.InstanceLists.IsEmpty() ? nullptr : layout.InstanceLists.GetHead();
@@ -197,7 +197,7 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
                 return s;
         } else
             AppendText(marked || part->IsOffsetNonZero() ? u"G92X#5021Y#5022" : u"G92X0Y0", true);
-    } else if (!fixture_ && (c.EdgeDetectMacro || c.ProbeAlignMacro)) {
+    } else if (!run_.Fixture && (c.EdgeDetectMacro || c.ProbeAlignMacro)) {
         if (c.EdgeDetectMacro)
             WriteEdgeDetection(*sheet);
         else if (const int s = AlignAndProbe(*sheet); s != kStatusSuccess)
@@ -205,12 +205,12 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
         if (cutoffsFirst)
             if (const int s = WriteSheetCutoffs(layout, *sheet); s != kStatusSuccess)
                 return s;
-        lastX_ = lastY_ = 0;
+        head_.LastX = head_.LastY = 0;
         if (const int s = SelectLayoutProcess(layout); s != kStatusSuccess)
             return s;
-        if (betweenPartsMode_ == 2) {
+        if (modes_.BetweenParts == 2) {
             AppendText(u"G90G0X0Y0");
-            absolute_ = true;
+            head_.Absolute = true;
             WriteIncremental(true);
             FlushLine();
         } else {
@@ -223,13 +223,13 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
             if (const int s = WriteSheetCutoffs(layout, *sheet); s != kStatusSuccess)
                 return s;
         }
-        if (betweenPartsMode_ == 2) {
-            AppendText(CString(u"G90") + rapidPrefix_ + CString(u"X0Y0"));
-            absolute_ = true;
+        if (modes_.BetweenParts == 2) {
+            AppendText(CString(u"G90") + modes_.RapidPrefix + CString(u"X0Y0"));
+            head_.Absolute = true;
             WriteIncremental(true);
             FlushLine();
-            lastX_ = lastY_ = 0;
-        } else if (betweenPartsMode_ == 1) {
+            head_.LastX = head_.LastY = 0;
+        } else if (modes_.BetweenParts == 1) {
             WriteAbsolute(true);
             FlushLine();
             AppendText(u"G92X#5021Y#5022", true);
@@ -245,7 +245,7 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
     const int pierceFirstLabel = pierceFirst_.On && !pierceFirst_.PerPart ? WritePierceFirstBlock() : 0;
     // A common-line group is written as one unit where its first member comes; the walk skips the
     // others, and the part after a group needs no head raise of its own (the group ends raised).
-    const auto groups = commonLineGroups_.find(&layout);
+    const auto groups = facts_.CommonLineGroups.find(&layout);
     // With etch-first passes the whole sheet is etched, then cut.
     for (passes_.Pass = passes_.EtchFirst ? 1 : 0; passes_.Pass <= (passes_.EtchFirst ? 2 : 0); ++passes_.Pass) {
         WritePassComment();
@@ -253,7 +253,7 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
         bool first = true;
         for (const CncPlacedInstance& placed : InstancesBySequence(layout)) {
             const CNcCommonLineGroup* group = nullptr;
-            if (groups != commonLineGroups_.end())
+            if (groups != facts_.CommonLineGroups.end())
                 for (const CNcCommonLineGroup& g : groups->second)
                     for (const CNcCommonLineMember& m : g.Members)
                         if (m.Instance == placed.Instance)
@@ -261,7 +261,7 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
             if (group) {
                 if (groupsWritten.insert(group).second) {
                     // The group is reached like any other part: the head rises before the move to it.
-                    if (!first && (speedGasState_ || deferredHeadRaise_))
+                    if (!first && (head_.SpeedGas || head_.DeferredHeadRaise))
                         if (const CPart* part = FindPart(placed.List->Part)) {
                             double px = 0, py = 0;
                             PlacedReference(*part, placed.Instance->XMatrix, placed.Instance->YMatrix,
@@ -294,9 +294,9 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
     }
     passes_.Pass = 0;
     // Where the pierce run's last jump lands when the parts are inline.
-    if (pierceFirst_.On && (singlePart_ || !c.PartSubprograms)) {
+    if (pierceFirst_.On && (run_.SinglePart || !c.PartSubprograms)) {
         FlushLine();
-        WriteLabel(labelCounter_++); // later restart labels must not repeat it
+        WriteLabel(out_.NextLabel++); // later restart labels must not repeat it
     }
     AppendText(u"M42", true);
     if (pierceFirstLabel)
@@ -312,7 +312,7 @@ int CCncWriter::FinishLayout(const CNestLayout& layout, int firstSheet)
 {
     const CConfigData& c = Config();
     const CLaserReg& settings = Settings();
-    if (singlePart_ && settings.SingleIndex) {
+    if (run_.SinglePart && settings.SingleIndex) {
         const CInstanceList* list = layout.InstanceLists.GetHead();
         const CPartInstance* inst = list && !list->Instances.IsEmpty() ? list->Instances.GetHead() : nullptr;
         const double length = inst ? inst->Length : 0, height = inst ? inst->Height : 0;
@@ -336,20 +336,20 @@ int CCncWriter::FinishLayout(const CNestLayout& layout, int firstSheet)
         WriteMove(0, x, y);
         FlushLine();
     } else if (c.ReturnHeadAfterSheet) {
-        lastX_ = lastY_ = -999;
+        head_.LastX = head_.LastY = -999;
         WriteAbsolute(true);
         FlushLine();
         WriteMove(53, c.ReturnHeadX, c.ReturnHeadY);
         FlushLine();
     }
-    if (!singlePart_) {
+    if (!run_.SinglePart) {
         if (c.M50AtSheetEnd)
             WritePalletChange(true);
         WriteDprntPosition(3, CString::Formatted(u"%i", firstSheet));
         WriteCustomCode(3);
     }
-    currentLayout_ = nullptr;
-    currentInstance_ = nullptr;
+    place_.Layout = nullptr;
+    place_.Instance = nullptr;
     return kStatusSuccess;
 }
 
@@ -367,12 +367,12 @@ void CCncWriter::WriteHeadRaise(int mode, bool clear)
 void CCncWriter::WriteHeadRaiseBetweenParts(const CNestLayout& layout, double x, double y)
 {
     const CConfigData& c = Config();
-    const double distance = std::hypot(x - lastX_, y - lastY_);
-    if (speedGasState_) {
+    const double distance = std::hypot(x - head_.LastX, y - head_.LastY);
+    if (head_.SpeedGas) {
         AppendText(distance > c.SpeedGasOverrideDistance ? u"M35" : u"M135", true);
-        if (pendingG40_) {
+        if (head_.PendingG40) {
             WriteCancelCompensation(true);
-            pendingG40_ = false;
+            head_.PendingG40 = false;
         }
     }
     if (c.M47ForLongMoves && distance > c.M47MoveDistance) {
@@ -382,8 +382,9 @@ void CCncWriter::WriteHeadRaiseBetweenParts(const CNestLayout& layout, double x,
     // The etching pass cuts nothing the head could hit: its raises may always be skipped.
     WriteHeadRaise(c.ExteriorZMode,
                    c.ExteriorZMode == 3 &&
-                       (passes_.Pass == 1 || (services_.Sequencing && services_.Sequencing->TestPathClearance(
-                                                                          *nest_, layout, lastX_, lastY_, x, y) == 1)));
+                       (passes_.Pass == 1 ||
+                        (services_.Sequencing && services_.Sequencing->TestPathClearance(
+                                                     *run_.Nest, layout, head_.LastX, head_.LastY, x, y) == 1)));
 }
 
 void CCncWriter::PlacedReference(const CPart& part, double x, double y, double angle, int mirror, double& px,
@@ -403,7 +404,7 @@ void CCncWriter::PlacedReference(const CPart& part, double x, double y, double a
 int CCncWriter::WriteGridLayout(CNestLayout& layout, const CSheetEntry& sheet)
 {
     const CConfigData& c = Config();
-    const CNestParms& p = *nest_->NestParms;
+    const CNestParms& p = *run_.Nest->NestParms;
     if (p.DivideSkeleton && p.SkeletonSeq == 0) {
         AppendText(u"G92X#5021Y#5022", true);
         if (const int s = WriteSheetCutoffs(layout, sheet); s != kStatusSuccess)
@@ -450,7 +451,7 @@ int CCncWriter::WriteGridCell(CInstanceList& list, const CGridInstance& cell)
     int number = 0;
     if (const int s = GetPartSubprogram(list, first, number); s != kStatusSuccess)
         return s;
-    if (c.MacroExecutor || lineNumbers_)
+    if (c.MacroExecutor || modes_.LineNumbers)
         WriteRestartLabel(CString());
     FlushLine();
     AppendText(dialect_->GridCallWord(c));
@@ -458,13 +459,13 @@ int CCncWriter::WriteGridCell(CInstanceList& list, const CGridInstance& cell)
     PlacedReference(*part, cell.FirstX, cell.FirstY, cell.Rotation, cell.Mirror, sx, sy);
     AppendText(CString::Formatted(u"A%iB%i", static_cast<int>(cell.Cols), static_cast<int>(cell.Rows)));
     const double pitchX = cell.Width + cell.HorzSpace, pitchY = cell.Height + cell.VertSpace;
-    if (inchOutput_)
+    if (modes_.Inch)
         AppendText(CString::Formatted(u"I%3.3fJ%3.3fX%3.3fY%3.3f", pitchX, pitchY, sx, sy));
     else
         AppendText(CString::Formatted(u"I%4.2fJ%4.2fX%4.2fY%4.2f", pitchX * 25.4, pitchY * 25.4, sx * 25.4, sy * 25.4));
-    const int r = nest_->NestParms->SlugCutParms.Status ? 0 : RoundHalfAway(cell.Rotation);
+    const int r = run_.Nest->NestParms->SlugCutParms.Status ? 0 : RoundHalfAway(cell.Rotation);
     if (dialect_->GridCallsBetweenLabels(c)) {
-        AppendText(CString::Formatted(u"S%iE%iR%iK0Z1", labelCounter_, labelCounter_ + 1, r), true);
+        AppendText(CString::Formatted(u"S%iE%iR%iK0Z1", out_.NextLabel, out_.NextLabel + 1, r), true);
         emitter_.SetLabelWritten(false);
         WriteRestartLabel(CString());
         FlushLine();
@@ -486,15 +487,15 @@ int CCncWriter::WriteInstance(CNestLayout& layout, CInstanceList& list, CPartIns
     CPart* part = FindPart(list.Part);
     if (!part)
         return kNcPartNotFound;
-    currentInstance_ = &instance;
+    place_.Instance = &instance;
     double px = 0, py = 0;
     PlacedReference(*part, instance.XMatrix, instance.YMatrix, instance.Angle, instance.Mirror, px, py);
-    if (!first && (speedGasState_ || deferredHeadRaise_))
+    if (!first && (head_.SpeedGas || head_.DeferredHeadRaise))
         WriteHeadRaiseBetweenParts(layout, px, py);
-    const bool subprograms = c.PartSubprograms && !singlePart_;
-    if (subprograms && lineNumbers_)
+    const bool subprograms = c.PartSubprograms && !run_.SinglePart;
+    if (subprograms && modes_.LineNumbers)
         WriteRestartLabel(u"Goto Part");
-    if (betweenPartsMode_ == 2)
+    if (modes_.BetweenParts == 2)
         WriteIncremental();
     else
         WriteAbsolute();
@@ -502,20 +503,20 @@ int CCncWriter::WriteInstance(CNestLayout& layout, CInstanceList& list, CPartIns
         return WriteInlinePart(*part, list, instance);
     // A call of the part subprogram at the part's reference point.
     dialect_->WriteBeforePartCall(*this, c);
-    if (betweenPartsMode_ == 0) {
+    if (modes_.BetweenParts == 0) {
         WriteMove(53, px, py);
     } else {
         WriteMove(0, px, py);
     }
     FlushLine();
-    if (partSubprogramMode_ == 1) {
+    if (modes_.PartSubprogram == 1) {
         if (dialect_->AbsoluteBeforeLocalOrigin())
             AppendText(u"G90");
         AppendText(u"G52X#5041Y#5042", true);
-    } else if (partSubprogramMode_ == 0) {
+    } else if (modes_.PartSubprogram == 0) {
         AppendText(u"G92X0Y0", true);
     }
-    const bool rotated = std::fabs(instance.Angle) > 0.1 && !nest_->NestParms->SlugCutParms.Status;
+    const bool rotated = std::fabs(instance.Angle) > 0.1 && !run_.Nest->NestParms->SlugCutParms.Status;
     if (rotated)
         AppendText(CString::Formatted(u"G68X0Y0R%i", RoundHalfAway(instance.Angle)), true);
     int number = 0;
@@ -527,12 +528,12 @@ int CCncWriter::WriteInstance(CNestLayout& layout, CInstanceList& list, CPartIns
     FlushLine();
     if (rotated)
         AppendText(u"G69", true);
-    if (partSubprogramMode_ == 1)
+    if (modes_.PartSubprogram == 1)
         AppendText(u"G52X0Y0", true);
     // The subprogram ends where the part's path ended, in work coordinates of the part.
-    lastX_ = px, lastY_ = py;
-    if (partSubprogramMode_ != 2)
-        absolute_ = true;
+    head_.LastX = px, head_.LastY = py;
+    if (modes_.PartSubprogram != 2)
+        head_.Absolute = true;
     return kStatusSuccess;
 }
 
@@ -548,7 +549,7 @@ int CCncWriter::WriteInlinePart(CPart& part, CInstanceList& list, const CPartIns
             s != kStatusSuccess)
             return s;
         EndSpeedGas();
-        if (nest_->NestParms->PvcHeadRaise)
+        if (run_.Nest->NestParms->PvcHeadRaise)
             WriteHeadUp(true);
         BeginCuttingCopy();
     } else if (NamesParts()) {
@@ -564,9 +565,9 @@ int CCncWriter::WriteInlinePart(CPart& part, CInstanceList& list, const CPartIns
 
 int CCncWriter::WriteCommonLineGroup(const CNcCommonLineGroup& group)
 {
-    inCommonLineGroup_ = true;
+    place_.InCommonLineGroup = true;
     const int status = WriteCommonLineGroupBody(group);
-    inCommonLineGroup_ = false;
+    place_.InCommonLineGroup = false;
     return status;
 }
 
@@ -574,37 +575,37 @@ int CCncWriter::WriteCommonLineGroupBody(const CNcCommonLineGroup& group)
 {
     const CConfigData& c = Config();
     auto partOf = [&](const CNcCommonLineMember& m) -> CPart* {
-        for (const CInstanceList* list : currentLayout_->InstanceLists)
+        for (const CInstanceList* list : place_.Layout->InstanceLists)
             for (const CPartInstance* inst : list->Instances)
                 if (inst == m.Instance)
                     return FindPart(list->Part);
         return nullptr;
     };
     std::string* saved = emitter_.Output();
-    const int savedLabel = labelCounter_;
-    const bool subprogram = c.PartSubprograms && !singlePart_;
+    const int savedLabel = out_.NextLabel;
+    const bool subprogram = c.PartSubprograms && !run_.SinglePart;
     if (subprogram) {
         auto buffer = std::make_unique<CTempFile>();
         buffer->Name = u"Common Line";
         buffer->CommonLine = true;
-        buffer->File = planFile_;
-        buffer->ProgramNumber = nextPartNumber_;
-        ClaimProgramNumber(nextPartNumber_);
+        buffer->File = out_.PlanFile;
+        buffer->ProgramNumber = out_.NextPartNumber;
+        ClaimProgramNumber(out_.NextPartNumber);
         WriteSubprogramCall(buffer->ProgramNumber, 1, CString());
         emitter_.SetOutput(&buffer->Contents);
         WriteProgramNumber(buffer->ProgramNumber, true);
-        if (++nextPartNumber_ > dialect_->MaxProgramNumber())
-            nextPartNumber_ = 1000;
+        if (++out_.NextPartNumber > dialect_->MaxProgramNumber())
+            out_.NextPartNumber = 1000;
         // The group is cut in sheet coordinates.
         AppendText(u"G92X#5021Y#5022", true);
-        labelCounter_ = 1;
-        jumpWritten_ = false;
-        partBuffers_.push_back(std::move(buffer));
+        out_.NextLabel = 1;
+        out_.JumpWritten = false;
+        out_.Parts.push_back(std::move(buffer));
     }
     WritePassComment();
     WriteCustomCode(4);
     const int pierceFirstLabel = pierceFirst_.On && pierceFirst_.PerPart ? WritePierceFirstBlock() : 0;
-    lastFeed_ = 0;
+    head_.LastFeed = 0;
     auto endOfPath = [&](const CPartFeature& f) {
         WriteBeamOff(true, (f.Opt & FeatureFlag::M37) != 0);
         WriteHeadUp(true);
@@ -617,8 +618,8 @@ int CCncWriter::WriteCommonLineGroupBody(const CNcCommonLineGroup& group)
             return kNcPartNotFound;
         if (part->Features.IsEmpty())
             continue;
-        currentPart_ = part;
-        currentInstance_ = m.Instance;
+        place_.Part = part;
+        place_.Instance = m.Instance;
         CTransform2D t;
         t.Set(1, m.Instance->XMatrix, m.Instance->YMatrix, m.Instance->Angle, m.Instance->Mirror);
         int number = 0;
@@ -643,14 +644,14 @@ int CCncWriter::WriteCommonLineGroupBody(const CNcCommonLineGroup& group)
     // Then the shared edges, once, in sheet coordinates (shifted with the layout); the etching pass
     // has none.
     CTransform2D identity;
-    identity.Set(1, shiftX_, shiftY_, 0, 0);
+    identity.Set(1, place_.ShiftX, place_.ShiftY, 0, 0);
     for (const CNcCommonLineMember& m : group.Members) {
         if (passes_.Pass == 1)
             break;
         CPart* part = partOf(m);
         if (!part)
             return kNcPartNotFound;
-        currentPart_ = part;
+        place_.Part = part;
         for (const CPartFeature* piece : m.Pieces) {
             if (const int s = WriteFeature(*piece, identity, nullptr); s != kStatusSuccess)
                 return s;
@@ -659,12 +660,12 @@ int CCncWriter::WriteCommonLineGroupBody(const CNcCommonLineGroup& group)
                 AppendText(u"M1", true);
         }
     }
-    if (m130On_) {
+    if (head_.M130On) {
         AppendText(u"M131", true);
-        m130On_ = false;
+        head_.M130On = false;
     }
-    if (currentPart_)
-        if (const CString end = dialect_->BlendEndCode(currentPart_->BlendMode); !end.IsEmpty())
+    if (place_.Part)
+        if (const CString end = dialect_->BlendEndCode(place_.Part->BlendMode); !end.IsEmpty())
             AppendText(end, true);
     WriteCustomCode(5);
     if (pierceFirstLabel)
@@ -672,9 +673,9 @@ int CCncWriter::WriteCommonLineGroupBody(const CNcCommonLineGroup& group)
     if (subprogram) {
         if (pierceFirst_.On) {
             FlushLine();
-            WriteLabel(labelCounter_);
+            WriteLabel(out_.NextLabel);
         }
-        labelCounter_ = savedLabel;
+        out_.NextLabel = savedLabel;
         WriteSubprogramEnd(CString());
         emitter_.SetOutput(saved);
     }
@@ -687,10 +688,10 @@ int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& inst
     if (!part)
         return kNcPartNotFound;
     const CString key =
-        PartSubprogramKey(list.Part, nest_->NestParms->SlugCutParms.Status != 0, instance.Angle,
-                          part->HasCounterText() ? nextPartNumber_ : 0, instance.Mirror != 0, passes_.Pass == 1);
+        PartSubprogramKey(list.Part, run_.Nest->NestParms->SlugCutParms.Status != 0, instance.Angle,
+                          part->HasCounterText() ? out_.NextPartNumber : 0, instance.Mirror != 0, passes_.Pass == 1);
     if (!part->HasCounterText())
-        for (const auto& b : partBuffers_)
+        for (const auto& b : out_.Parts)
             if (b->Name.EqualsNoCase(key) && b->Key2.EqualsNoCase(list.Order) && b->Key3.EqualsNoCase(list.ID)) {
                 number = b->ProgramNumber;
                 return kStatusSuccess;
@@ -699,11 +700,11 @@ int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& inst
     buffer->Name = key;
     buffer->Key2 = list.Order;
     buffer->Key3 = list.ID;
-    buffer->File = planFile_;
-    buffer->ProgramNumber = nextPartNumber_;
-    ClaimProgramNumber(nextPartNumber_);
-    if (++nextPartNumber_ > dialect_->MaxProgramNumber())
-        nextPartNumber_ = 1000;
+    buffer->File = out_.PlanFile;
+    buffer->ProgramNumber = out_.NextPartNumber;
+    ClaimProgramNumber(out_.NextPartNumber);
+    if (++out_.NextPartNumber > dialect_->MaxProgramNumber())
+        out_.NextPartNumber = 1000;
     RecordListSubprogram(list, buffer->ProgramNumber);
     std::string* saved = emitter_.Output();
     FlushLine();
@@ -713,25 +714,25 @@ int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& inst
     if (NamesParts())
         WritePartIdComments(list.Part, &list);
     if (passes_.Pvc == NcPvcMode::SubprogramRuns) {
-        const int body = nextPartNumber_;
+        const int body = out_.NextPartNumber;
         ClaimProgramNumber(body);
-        if (++nextPartNumber_ > dialect_->MaxProgramNumber())
-            nextPartNumber_ = 1000;
+        if (++out_.NextPartNumber > dialect_->MaxProgramNumber())
+            out_.NextPartNumber = 1000;
         WriteEtchAndCutCalls(body);
         WriteProgramNumber(body, true);
         // Both runs start from what the two calls leave, not from what the writer last wrote.
-        currentProcess_ = -1;
-        lastFeed_ = 0;
+        head_.CurrentProcess = -1;
+        head_.LastFeed = 0;
     }
-    const int savedLabel = labelCounter_;
-    const bool savedJump = jumpWritten_;
-    const double savedX = lastX_, savedY = lastY_;
-    const bool savedAbsolute = absolute_;
-    labelCounter_ = 1;
-    jumpWritten_ = false;
-    lastX_ = lastY_ = 0;
-    if (severalProcesses_)
-        currentProcess_ = -1;
+    const int savedLabel = out_.NextLabel;
+    const bool savedJump = out_.JumpWritten;
+    const double savedX = head_.LastX, savedY = head_.LastY;
+    const bool savedAbsolute = head_.Absolute;
+    out_.NextLabel = 1;
+    out_.JumpWritten = false;
+    head_.LastX = head_.LastY = 0;
+    if (facts_.SeveralProcesses)
+        head_.CurrentProcess = -1;
     // The part is written about its reference point: the subprogram's origin.
     double rx = 0, ry = 0;
     if (part->Outline) {
@@ -740,22 +741,22 @@ int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& inst
     }
     if (instance.Mirror)
         rx = -rx;
-    const double rad = (nest_->NestParms->SlugCutParms.Status ? instance.Angle : 0) / tarnex::kDegreesPerRadian;
+    const double rad = (run_.Nest->NestParms->SlugCutParms.Status ? instance.Angle : 0) / tarnex::kDegreesPerRadian;
     const double ox = rx * std::cos(rad) - ry * std::sin(rad), oy = rx * std::sin(rad) + ry * std::cos(rad);
-    absolute_ = partSubprogramMode_ != 2;
-    inPartBody_ = true;
-    const int s = WritePartBody(*part, -ox, -oy, nest_->NestParms->SlugCutParms.Status ? instance.Angle : 0,
+    head_.Absolute = modes_.PartSubprogram != 2;
+    place_.InPartBody = true;
+    const int s = WritePartBody(*part, -ox, -oy, run_.Nest->NestParms->SlugCutParms.Status ? instance.Angle : 0,
                                 instance.Mirror, &list);
-    inPartBody_ = false;
-    lastX_ = savedX, lastY_ = savedY;
-    absolute_ = savedAbsolute;
+    place_.InPartBody = false;
+    head_.LastX = savedX, head_.LastY = savedY;
+    head_.Absolute = savedAbsolute;
     // The pierce run's last jump in the part lands at its end.
     if (s == kStatusSuccess && pierceFirst_.On) {
         FlushLine();
-        WriteLabel(labelCounter_);
+        WriteLabel(out_.NextLabel);
     }
-    labelCounter_ = savedLabel;
-    jumpWritten_ = savedJump;
+    out_.NextLabel = savedLabel;
+    out_.JumpWritten = savedJump;
     if (s != kStatusSuccess) {
         emitter_.SetOutput(saved);
         return s;
@@ -764,7 +765,7 @@ int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& inst
     WriteSubprogramEnd(NamesParts() && passes_.Pvc != NcPvcMode::SubprogramRuns ? CString(u"PART END") : CString());
     emitter_.SetOutput(saved);
     number = buffer->ProgramNumber;
-    partBuffers_.push_back(std::move(buffer));
+    out_.Parts.push_back(std::move(buffer));
     return kStatusSuccess;
 }
 
@@ -775,15 +776,15 @@ void CCncWriter::WritePathEnd(const CPartFeature& feature, bool lastBeforeOutlin
     const bool m37 = (feature.Opt & FeatureFlag::M37) != 0;
     if (dialect_->HasSpeedGas() && c.SpeedGas && c.SpeedGasOverride && !m37) {
         AppendText(feature.HeadTravelDistance > c.SpeedGasOverrideDistance ? u"M35" : u"M135");
-        if (compensationOn_ && !dialect_->DefersCompensationCancel())
+        if (head_.CompensationOn && !dialect_->DefersCompensationCancel())
             WriteCancelCompensation(false);
         FlushLine();
     } else {
         WriteBeamOff(true, m37);
     }
-    if (pendingG40_) {
+    if (head_.PendingG40) {
         WriteCancelCompensation(true);
-        pendingG40_ = false;
+        head_.PendingG40 = false;
     }
     if (c.M47ForLongMoves && feature.HeadTravelDistance > c.M47MoveDistance) {
         WriteHeadUp(true);
@@ -796,7 +797,7 @@ int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int
 {
     (void)list;
     const CConfigData& c = Config();
-    if ((fixture_ || singlePart_) && nest_->NestParms->VisionSystem)
+    if ((run_.Fixture || run_.SinglePart) && run_.Nest->NestParms->VisionSystem)
         if (const int s = WriteVisionShift(part, x, y); s != kStatusSuccess)
             return s;
     WritePassComment();
@@ -807,7 +808,7 @@ int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int
             if (f->HasTextCounter() && f->EtchText)
                 WriteComment(CString::Formatted(TableText(kTextIncrementingText), f->EtchText->Text));
     }
-    if (c.CommentSetupNotes && !singlePart_) {
+    if (c.CommentSetupNotes && !run_.SinglePart) {
         const CLaserReg& s = Settings();
         for (int i = 0; i < CPart::kSetupLineCount; ++i) {
             const CString& text = part.SetupLines[size_t(i)];
@@ -831,11 +832,11 @@ int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int
         else
             pierceFirstLabel = WritePierceFirstBlock();
     }
-    if (labelCounter_ == 1 && passes_.Pass == 0 && passes_.Pvc == NcPvcMode::None && !part.Features.IsEmpty())
+    if (out_.NextLabel == 1 && passes_.Pass == 0 && passes_.Pvc == NcPvcMode::None && !part.Features.IsEmpty())
         if (const int s = SetProcess(part.Features.GetHead()->GetProcessIndex(), true, false); s != kStatusSuccess)
             return s;
-    lastFeed_ = 0;
-    currentPart_ = &part;
+    head_.LastFeed = 0;
+    place_.Part = &part;
     CTransform2D t;
     t.Set(1, x, y, angle, mirror);
     const CPartFeature* outline =
@@ -860,40 +861,40 @@ int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int
             WriteComment(TableText(kTextPartOutline));
         if (const int s = WriteFeature(*outline, t, nullptr); s != kStatusSuccess)
             return s;
-        if (!dialect_->WriteOutlineEnd(*this, c) && !speedGasState_)
+        if (!dialect_->WriteOutlineEnd(*this, c) && !head_.SpeedGas)
             WriteBeamOff(true, (outline->Opt & FeatureFlag::M37) != 0);
         if (outline->Opt & FeatureFlag::OptionalStop)
             AppendText(u"M1", true);
     }
-    if (m130On_) {
+    if (head_.M130On) {
         AppendText(u"M131", true);
-        m130On_ = false;
+        head_.M130On = false;
     }
     WriteDprntPosition(5, CleanName(part.FileName));
-    if (fixture_) {
+    if (run_.Fixture) {
         // The head rises by the fixture's own distance after each of its parts.
-        const double scale = inchOutput_ ? 1000 : 25400;
-        AppendText(CString::Formatted(u"M47P%i", static_cast<int>(fixtureRaise_ * scale + 0.5)), true);
-        if (nest_->NestParms->VisionSystem) {
+        const double scale = modes_.Inch ? 1000 : 25400;
+        AppendText(CString::Formatted(u"M47P%i", static_cast<int>(run_.FixtureRaise * scale + 0.5)), true);
+        if (run_.Nest->NestParms->VisionSystem) {
             WriteComment(u" Remove Vision Shift ");
             AppendText(u"G69", true);
             AppendText(u"G92X#5021Y#5022", true);
         }
-    } else if (!speedGasState_ && !deferredHeadRaise_) {
+    } else if (!head_.SpeedGas && !head_.DeferredHeadRaise) {
         // Between parts the head is raised here unless the next part decides it (deferred).
         WriteHeadRaise(c.ExteriorZMode, false);
     }
     if (const CString end = dialect_->BlendEndCode(part.BlendMode); !end.IsEmpty())
         AppendText(end, true);
     if (pierceFirstLabel)
-        WritePierceFirstEnd(pierceFirstLabel, inPartBody_, !(currentLayout_ && currentLayout_->Reposition));
+        WritePierceFirstEnd(pierceFirstLabel, place_.InPartBody, !(place_.Layout && place_.Layout->Reposition));
     WriteCustomCode(5);
     return kStatusSuccess;
 }
 
 bool CCncWriter::InPass(const CPartFeature& feature) const
 {
-    const auto& services = currentPart_ ? currentPart_->Services() : tarnex::part::NeutralPartServices();
+    const auto& services = place_.Part ? place_.Part->Services() : tarnex::part::NeutralPartServices();
     return passes_.Pass == 0 || (passes_.Pass == 1) == feature.IsEtchProcess(services);
 }
 
@@ -908,7 +909,7 @@ void CCncWriter::WritePassComment()
 int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet, int position)
 {
     const CConfigData& c = Config();
-    const CNestParms& p = *nest_->NestParms;
+    const CNestParms& p = *run_.Nest->NestParms;
     // Cut order in the position written: the first position's numbers, or the second's.
     auto order = [&](const CCutoff* cut) { return position == 2 ? cut->SecondSeq : cut->Sequence; };
     std::vector<const CCutoff*> cutoffs;
@@ -917,12 +918,12 @@ int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet,
             cutoffs.push_back(cut);
     if (cutoffs.empty())
         return kStatusSuccess;
-    if (lineNumbers_) {
+    if (modes_.LineNumbers) {
         // A label of its own range, apart from the parts' labels.
-        const int counter = labelCounter_;
-        labelCounter_ += dialect_->CutoffLabelOffset();
+        const int counter = out_.NextLabel;
+        out_.NextLabel += dialect_->CutoffLabelOffset();
         WriteRestartLabel(u"Goto Part");
-        labelCounter_ = counter;
+        out_.NextLabel = counter;
     }
     WriteComment(TableText(kTextSheetCutoffs));
     WriteAbsolute(true);
@@ -934,13 +935,13 @@ int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet,
         AppendText(u"M50", true);
     }
     // A grid's cells and rotated part subprograms leave their own origin and rotation behind.
-    if (layout.GridNest || (c.PartSubprograms && partSubprogramMode_ == 0)) {
+    if (layout.GridNest || (c.PartSubprograms && modes_.PartSubprogram == 0)) {
         AppendText(u"G69", true);
         AppendText(u"G92X#5021Y#5022", true);
     }
-    if (p.CutoffAntidive && c.SupportsNcMacros() && !m130On_) {
+    if (p.CutoffAntidive && c.SupportsNcMacros() && !head_.M130On) {
         AppendText(u"M130", true);
-        m130On_ = true;
+        head_.M130On = true;
     }
     std::stable_sort(cutoffs.begin(), cutoffs.end(),
                      [&](const CCutoff* a, const CCutoff* b) { return order(a) < order(b); });
@@ -948,7 +949,7 @@ int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet,
         AppendText(u"M35", true);
         if (!p.SkeletonSeq && cut.Id1 >= 0 && cut.Id2 >= 0)
             WriteBlockDelete();
-        if (const CString raise = dialect_->CutoffHeadUpWord(c, inchOutput_); !raise.IsEmpty())
+        if (const CString raise = dialect_->CutoffHeadUpWord(c, modes_.Inch); !raise.IsEmpty())
             AppendText(raise, true);
         else
             WriteHeadUp(true);
@@ -965,7 +966,7 @@ int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet,
                 AppendText(CString::Formatted(u"#%i=#%i (ETCHING FEEDRATE)", 148, 119), true);
             }
             // Each copy names its feed again: #148 changes between them.
-            lastFeed_ = 0;
+            head_.LastFeed = 0;
         }
         for (const CCutoff* cut : cutoffs) {
             const int process = etching ? p.PvcProc : cut->Process < 0 ? p.SkeletonProc : cut->Process;
@@ -978,7 +979,7 @@ int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet,
             const CCutProcess* proc = ProcessOf(process);
             const int feed = proc ? proc->GetCutFeedrate() : 0;
             if (edgeToEdge && !sheet.Remnant)
-                cutoffVariables_ = true;
+                head_.CutoffVariables = true;
             const double length = std::hypot(ex - sx, ey - sy);
             const double inset = cut->Id1 == -2 ? 2 * p.SheetEdgeDist : p.SheetEdgeDist;
             if (edgeToEdge && p.SheetEdgeDist > 0 && cut->Id1 != 99999 && length > inset) {
@@ -1017,19 +1018,19 @@ int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet,
             headRaise(*cut);
         }
     }
-    cutoffVariables_ = false;
+    head_.CutoffVariables = false;
     if (p.SkeletonSeq != 0)
         AppendText(u"M42", true);
-    if (m130On_) {
+    if (head_.M130On) {
         AppendText(u"M131", true);
-        m130On_ = false;
+        head_.M130On = false;
     }
     return kStatusSuccess;
 }
 
 void CCncWriter::WriteCutoffCut(double ex, double ey, int feed, bool rampStart, bool rampEnd)
 {
-    const CNestParms& p = *nest_->NestParms;
+    const CNestParms& p = *run_.Nest->NestParms;
     auto headDown = [&]() {
         if (p.CutoffOptionalGas)
             WriteHeadDown(p.CutoffOptionalStandoff != 0, false, p.CutoffM67Dwell ? p.CutoffM67DwellValue : 0.0);
@@ -1039,7 +1040,7 @@ void CCncWriter::WriteCutoffCut(double ex, double ey, int feed, bool rampStart, 
     // The ramps are pieces of the cut's line at the feeds of their records.
     const CTransform2D identity;
     CPartFeature line;
-    double sx = lastX_, sy = lastY_;
+    double sx = head_.LastX, sy = head_.LastY;
     CVector element(static_cast<float>(ex), static_cast<float>(ey));
     element.G = kLineElement;
     if (!p.CutoffRampFirst)

@@ -26,8 +26,8 @@ CString CCncWriter::LengthWord(double inches) const { return CString(FormatNumbe
 int CCncWriter::WriteVisionShift(const CPart& part, double x, double y)
 {
     if (!part.Location1 || !part.Location2) {
-        messageStatus_ = kNcNoLocationFeatures;
-        messageText_ = TableText(kNcNoLocationFeatures);
+        run_.MessageStatus = kNcNoLocationFeatures;
+        run_.MessageText = TableText(kNcNoLocationFeatures);
         return kNcNoLocationFeatures;
     }
     WriteVisionLocate(part, x, y);
@@ -50,7 +50,7 @@ void CCncWriter::WriteVisionLocate(const CPart& part, double x, double y)
     line += CString(u"T") + LengthWord(part.LocTolerance);
     AppendText(line, true);
     // The macro moves the head on its own; the part selects its process again.
-    currentProcess_ = -1;
+    head_.CurrentProcess = -1;
 }
 
 void CCncWriter::SheetSize(const CSheetEntry& sheet, double& x, double& y)
@@ -74,8 +74,8 @@ CString CCncWriter::LocateOffsets(const CSheetEntry& sheet) const
         return {};
     double length = 0, width = 0;
     SheetSize(sheet, length, width);
-    const double u = singlePart_ ? 0 : c.LocateSheetX - length;
-    const double v = singlePart_ ? 0 : c.LocateSheetY - width;
+    const double u = run_.SinglePart ? 0 : c.LocateSheetX - length;
+    const double v = run_.SinglePart ? 0 : c.LocateSheetY - width;
     return CString(u"U") + LengthWord(u) + CString(u"V") + LengthWord(v);
 }
 
@@ -88,7 +88,7 @@ void CCncWriter::WriteEdgeDetection(const CSheetEntry& sheet)
     const double x = !macros && c.EdgeArgNegX ? -length : length;
     const double y = !macros && c.EdgeArgNegY ? -width : width;
     CString line = CString::Formatted(u"G65P%i X", macros ? 9725 : 9712) + LengthWord(x);
-    if (!macros && !singlePart_) {
+    if (!macros && !run_.SinglePart) {
         line += CString(u"Y") + LengthWord(y);
         auto optional = [&](char16_t letter, double value) {
             if (std::fabs(value) >= 0.001)
@@ -107,14 +107,14 @@ void CCncWriter::WriteEdgeDetection(const CSheetEntry& sheet)
         optional(u'W', c.EdgeArgsUVW[2]);
     }
     AppendText(line + LocateOffsets(sheet), true);
-    currentProcess_ = -1;
+    head_.CurrentProcess = -1;
 }
 
 // The calibration cuts with the layout's process at the feed the control holds in #148.
 int CCncWriter::SelectCalibrationProcess()
 {
-    if (currentLayout_)
-        if (const int s = SelectLayoutProcess(*currentLayout_); s != kStatusSuccess)
+    if (place_.Layout)
+        if (const int s = SelectLayoutProcess(*place_.Layout); s != kStatusSuccess)
             return s;
     AppendText(u"F#148", true);
     return kStatusSuccess;
@@ -132,7 +132,7 @@ int CCncWriter::WriteProbeHoleMeasure(const CSheetEntry& sheet)
     AppendText(u"M00 (MEASURE HOLE AND EDIT P9720 C AND D)", true);
     AppendText(u"(THEN DELETE G76 AND M00 BLOCKS)", true);
     AppendText(u"(AND RESTART THE PROGRAM)", true);
-    const int feed = static_cast<int>((inchOutput_ ? c.CalibFeedrate : c.CalibFeedrate * 25.4) + 0.5);
+    const int feed = static_cast<int>((modes_.Inch ? c.CalibFeedrate : c.CalibFeedrate * 25.4) + 0.5);
     AppendText(CString(u"G65P9720 X") + x + CString(u"Y") + y + CString(u"C") + cw + CString(u"D") + d +
                    CString::Formatted(u"F%iZ%i", feed, c.CalibRaiseProbe ? 1 : -1) + LocateOffsets(sheet),
                true);
@@ -180,21 +180,21 @@ void CCncWriter::WriteProbeAlign(const CSheetEntry& sheet, const float (&hole1)[
         if (!c.RotateSheet) {
             double length = 0, width = 0;
             SheetSize(sheet, length, width);
-            u = singlePart_ ? 0 : c.LocateSheetX - length;
-            v = singlePart_ ? 0 : c.LocateSheetY - width;
+            u = run_.SinglePart ? 0 : c.LocateSheetX - length;
+            v = run_.SinglePart ? 0 : c.LocateSheetY - width;
             r = 0;
         }
         line += CString(u"U") + LengthWord(u) + CString(u"V") + LengthWord(v) + CString::Formatted(u"R%i", r);
     }
     AppendText(line, true);
-    currentProcess_ = -1;
+    head_.CurrentProcess = -1;
 }
 
 bool CCncWriter::RunHoleAlignment(const CNestLayout& layout, float (&hole1)[3], float (&hole2)[3])
 {
     if (!services_.HoleAlignment)
         return true;
-    return services_.HoleAlignment->AlignHoles(*nest_, layout, hole1, hole2);
+    return services_.HoleAlignment->AlignHoles(*run_.Nest, layout, hole1, hole2);
 }
 
 int CCncWriter::AskProbeHoles()
@@ -202,9 +202,9 @@ int CCncWriter::AskProbeHoles()
     // The hole-alignment window shows each layout as it is drawn, before the program moves it.
     const CConfigData& c = Config();
     locating_.ProbeHoles.clear();
-    if (!c.ProbeAlignMacro || fixture_)
+    if (!c.ProbeAlignMacro || run_.Fixture)
         return kStatusSuccess;
-    for (const CncSheetEntry& entry : sheetTable_) {
+    for (const CncSheetEntry& entry : facts_.Sheets) {
         const CNestLayout& layout = *entry.Layout;
         std::vector<int> positions;
         if (layout.Reposition) {
@@ -212,7 +212,7 @@ int CCncWriter::AskProbeHoles()
                 positions.push_back(1);
             if (c.RepoProbeSecondPosition)
                 positions.push_back(2);
-        } else if (!c.EdgeDetectMacro && !(layout.GridNest && !singlePart_)) {
+        } else if (!c.EdgeDetectMacro && !(layout.GridNest && !run_.SinglePart)) {
             positions.push_back(0);
         }
         for (int position : positions) {
@@ -238,7 +238,7 @@ int CCncWriter::AlignAndProbe(const CSheetEntry& sheet, int position)
     float hole1[3], hole2[3];
     std::copy(c.RefHole1, c.RefHole1 + 3, hole1);
     std::copy(c.RefHole2, c.RefHole2 + 3, hole2);
-    if (const auto found = locating_.ProbeHoles.find({currentLayout_, position}); found != locating_.ProbeHoles.end()) {
+    if (const auto found = locating_.ProbeHoles.find({place_.Layout, position}); found != locating_.ProbeHoles.end()) {
         std::copy(found->second.begin(), found->second.begin() + 3, hole1);
         std::copy(found->second.begin() + 3, found->second.end(), hole2);
     }
@@ -252,12 +252,12 @@ int CCncWriter::WriteCalibrationCalls()
     if (!c.EdgeDetectMacro && !c.ProbeAlignMacro)
         return kStatusSuccess;
     // The calls measure on the first sheet of the program.
-    CNestLayout* layout = nest_->LayoutList.IsEmpty() ? nullptr : nest_->LayoutList.GetHead();
-    const CSheetEntry* sheet = layout ? nest_->FindSheetEntry(layout->Sheet) : nullptr;
+    CNestLayout* layout = run_.Nest->LayoutList.IsEmpty() ? nullptr : run_.Nest->LayoutList.GetHead();
+    const CSheetEntry* sheet = layout ? run_.Nest->FindSheetEntry(layout->Sheet) : nullptr;
     if (!sheet)
         return kStatusSuccess;
-    CNestLayout* before = currentLayout_;
-    currentLayout_ = layout;
+    CNestLayout* before = place_.Layout;
+    place_.Layout = layout;
     int status = kStatusSuccess;
     if (c.EdgeDetectMacro) {
         if ((c.EdgeDetectCalibration && !UsesProbeMacros()) || (UsesProbeMacros() && c.ProbeCalibration))
@@ -265,6 +265,6 @@ int CCncWriter::WriteCalibrationCalls()
     } else if (c.ProbeCalibration) {
         status = WriteProbeCalibration(*sheet);
     }
-    currentLayout_ = before;
+    place_.Layout = before;
     return status;
 }

@@ -111,7 +111,7 @@ int CCncWriter::AppendPlannedSubprograms(int file)
     using Kind = CNcPlanSubprogram::Kind;
     std::set<const CTempFile*> appended;
     for (const CNcPlanSubprogram& want : plan_.Files[size_t(file)].Subprograms) {
-        for (const auto& b : partBuffers_) {
+        for (const auto& b : out_.Parts) {
             if (appended.count(b.get()) || !b->Key2.EqualsNoCase(want.Order) || !b->Key3.EqualsNoCase(want.ID))
                 continue;
             bool match = false;
@@ -123,18 +123,18 @@ int CCncWriter::AppendPlannedSubprograms(int file)
                 match =
                     !b->CommonLine && b->File == file && b->Name.Left(want.Name.GetLength()).EqualsNoCase(want.Name);
             if (match) {
-                fileText_ += b->Contents;
+                out_.FileText += b->Contents;
                 appended.insert(b.get());
                 break;
             }
         }
     }
     // A subprogram this file calls but does not hold would stop the machine on the call.
-    for (const auto& b : partBuffers_)
+    for (const auto& b : out_.Parts)
         if (b->File == file && !appended.count(b.get())) {
-            messageStatus_ = kNcInternalError;
-            messageText_ = CString::Formatted(u"The subprogram %s is called but not planned for %s.", b->Name,
-                                              FileNameOf(plan_.Files[size_t(file)].Path));
+            run_.MessageStatus = kNcInternalError;
+            run_.MessageText = CString::Formatted(u"The subprogram %s is called but not planned for %s.", b->Name,
+                                                  FileNameOf(plan_.Files[size_t(file)].Path));
             return kNcInternalError;
         }
     return kStatusSuccess;
@@ -147,19 +147,19 @@ int CCncWriter::WritePerSheetPrograms()
     std::vector<std::pair<CString, std::string>> files;
     for (size_t f = 0; f < plan_.Files.size(); ++f) {
         const CNcPlanFile& file = plan_.Files[f];
-        planFile_ = static_cast<int>(f);
+        out_.PlanFile = static_cast<int>(f);
         const CString& path = file.Path;
-        fileText_.clear();
-        emitter_.SetOutput(&fileText_);
+        out_.FileText.clear();
+        emitter_.SetOutput(&out_.FileText);
         if (plan_.PercentLines)
             AppendText(u"%", true);
-        mainBuffer_ = std::make_unique<CTempFile>();
-        emitter_.SetOutput(&mainBuffer_->Contents);
-        currentProcess_ = -1;
+        out_.Main = std::make_unique<CTempFile>();
+        emitter_.SetOutput(&out_.Main->Contents);
+        head_.CurrentProcess = -1;
         if (const int s = WriteProgramHeader(); s != kStatusSuccess)
             return s;
         for (const CNcPlanCopy& copy : file.Copies) {
-            const CncSheetEntry& entry = sheetTable_[copy.Sheet];
+            const CncSheetEntry& entry = facts_.Sheets[copy.Sheet];
             CNestLayout& layout = *entry.Layout;
             SheetResult(copy.Sheet).ProgramPaths.push_back(path);
             if (taskList) {
@@ -167,15 +167,15 @@ int CCncWriter::WritePerSheetPrograms()
                 tasks.IntoElem();
                 tasks.AddChildElem(u"Type", u"ProcessCNC");
                 tasks.AddChildElem(u"CNCFile", FileNameOf(path));
-                tasks.AddChildElem(u"Description", baseName_);
+                tasks.AddChildElem(u"Description", run_.BaseName);
                 tasks.AddChildElem(u"From", u"Auto");
                 tasks.AddChildElem(u"Laser", u"Auto");
                 tasks.AddChildElem(u"To", u"Auto");
                 tasks.AddChildElemInt(u"Repeat", copy.Repeat);
                 tasks.OutOfElem();
             }
-            labelCounter_ = 1;
-            jumpWritten_ = false;
+            out_.NextLabel = 1;
+            out_.JumpWritten = false;
             const bool shifted = copy.ShiftX != 0 || copy.ShiftY != 0 || plan_.Sheets[copy.Sheet].StepX != 0 ||
                                  plan_.Sheets[copy.Sheet].StepY != 0;
             if (const int s = WriteLayout(layout, copy.Repeat, copy.FirstSheet, entry.Position, shifted, copy.ShiftX,
@@ -185,26 +185,26 @@ int CCncWriter::WritePerSheetPrograms()
         }
         WriteProgramEnd();
         FlushLine();
-        emitter_.SetOutput(&fileText_);
+        emitter_.SetOutput(&out_.FileText);
         if (plan_.MainFirst) {
-            fileText_ += MainProgramText();
-            mainBuffer_.reset();
+            out_.FileText += MainProgramText();
+            out_.Main.reset();
         }
         // The subprograms this file calls; part subprograms stay for the following files.
         if (const int s = AppendPlannedSubprograms(static_cast<int>(f)); s != kStatusSuccess)
             return s;
-        if (mainBuffer_) {
-            fileText_ += MainProgramText();
-            mainBuffer_.reset();
+        if (out_.Main) {
+            out_.FileText += MainProgramText();
+            out_.Main.reset();
         }
         if (plan_.PercentLines)
             AppendText(u"%", true);
-        files.emplace_back(path, fileText_);
+        files.emplace_back(path, out_.FileText);
         StepProgress(static_cast<int>(f) + 1);
     }
-    planFile_ = -1;
-    partBuffers_.clear();
-    if (numberReused_)
+    out_.PlanFile = -1;
+    out_.Parts.clear();
+    if (out_.NumberReused)
         return kNcSubprogramNumberReused;
     if (const int s = SaveFiles(files); s != kStatusSuccess)
         return s;

@@ -33,8 +33,8 @@ CString tarnex::nc::FormatDate(const CNcDateTime& t, bool period)
 
 std::string CCncWriter::MainProgramText() const
 {
-    std::string text = mainBuffer_ ? mainBuffer_->Contents : std::string();
-    if (!mainBuffer_ || mainBuffer_->InsertionOffset == 0 || mainBuffer_->InsertionOffset > text.size())
+    std::string text = out_.Main ? out_.Main->Contents : std::string();
+    if (!out_.Main || out_.Main->InsertionOffset == 0 || out_.Main->InsertionOffset > text.size())
         return text;
     const CConfigData& c = Config();
     const bool percent = ArcFeedPercentages();
@@ -42,37 +42,38 @@ std::string CCncWriter::MainProgramText() const
     const float limits[3] = {c.ArcFeedRadius1, c.ArcFeedRadius2, c.ArcFeedRadius3};
     std::string lines;
     for (size_t k = 0; k < 3; ++k) {
-        if (arcClassFeeds_[k] == 0)
+        if (out_.ArcClassFeeds[k] == 0)
             continue;
-        CString line = percent ? CString::Formatted(u"#%i=%.2f (FEEDRATE PERCENTAGE", variables[k], arcClassFeeds_[k])
-                               : CString::Formatted(u"#%i=%.0f (FEEDRATE", variables[k], arcClassFeeds_[k]);
-        line += inchOutput_ ? CString::Formatted(u" FOR ARCS <= %.3f)", double(limits[k]))
+        CString line = percent
+                           ? CString::Formatted(u"#%i=%.2f (FEEDRATE PERCENTAGE", variables[k], out_.ArcClassFeeds[k])
+                           : CString::Formatted(u"#%i=%.0f (FEEDRATE", variables[k], out_.ArcClassFeeds[k]);
+        line += modes_.Inch ? CString::Formatted(u" FOR ARCS <= %.3f)", double(limits[k]))
                             : CString::Formatted(u" FOR ARCS <= %.2f)", limits[k] * 25.4);
         lines += tarnex::EncodeWindows1252(line.Str()) + emitter_.LineEnd();
     }
-    text.insert(mainBuffer_->InsertionOffset, lines);
+    text.insert(out_.Main->InsertionOffset, lines);
     return text;
 }
 
 int CCncWriter::WriteMacroProgram()
 {
-    fileText_.clear();
-    emitter_.SetOutput(&fileText_);
+    out_.FileText.clear();
+    emitter_.SetOutput(&out_.FileText);
     if (plan_.PercentLines)
         AppendText(u"%", true);
-    mainBuffer_ = std::make_unique<CTempFile>();
-    emitter_.SetOutput(&mainBuffer_->Contents);
+    out_.Main = std::make_unique<CTempFile>();
+    emitter_.SetOutput(&out_.Main->Contents);
     if (const int s = WriteProgramHeader(); s != kStatusSuccess)
         return s;
     int firstSheet = 1;
     int step = 0;
-    for (const CncSheetEntry& entry : sheetTable_) {
+    for (const CncSheetEntry& entry : facts_.Sheets) {
         if (const int s = WriteSheet(entry, firstSheet); s != kStatusSuccess)
             return s;
         firstSheet += entry.Layout->Copies;
         StepProgress(++step);
     }
-    if (!singlePart_) {
+    if (!run_.SinglePart) {
         WriteProgramEnd();
     } else {
         WriteCustomCode(1);
@@ -80,23 +81,23 @@ int CCncWriter::WriteMacroProgram()
         AppendText((s.SingleIndex && !s.SingleUnlimited) || s.EndProgramMode ? u"M99" : u"M30", true);
     }
     FlushLine();
-    emitter_.SetOutput(&fileText_);
-    auto append = [&](CTempFile& buffer) { fileText_ += buffer.Contents; };
+    emitter_.SetOutput(&out_.FileText);
+    auto append = [&](CTempFile& buffer) { out_.FileText += buffer.Contents; };
     if (plan_.MainFirst) {
-        fileText_ += MainProgramText();
-        mainBuffer_.reset();
+        out_.FileText += MainProgramText();
+        out_.Main.reset();
     }
-    if (!singlePart_)
-        for (auto& b : sheetBuffers_)
+    if (!run_.SinglePart)
+        for (auto& b : out_.Sheets)
             append(*b);
-    for (auto& b : partBuffers_)
+    for (auto& b : out_.Parts)
         append(*b);
-    if (mainBuffer_) {
-        fileText_ += MainProgramText();
-        mainBuffer_.reset();
+    if (out_.Main) {
+        out_.FileText += MainProgramText();
+        out_.Main.reset();
     }
-    sheetBuffers_.clear();
-    partBuffers_.clear();
+    out_.Sheets.clear();
+    out_.Parts.clear();
     if (plan_.PercentLines)
         AppendText(u"%", true);
     return kStatusSuccess;
@@ -106,17 +107,17 @@ int CCncWriter::WriteProgramHeader()
 {
     const CConfigData& c = Config();
     CLaserReg& s = Settings();
-    if (singlePart_) {
+    if (run_.SinglePart) {
         const int number = s.NcSinglePartNumber++;
         WriteProgramNumber(number, false);
         if (c.CommentProgramName)
-            WriteComment(baseName_);
+            WriteComment(run_.BaseName);
         else
             FlushLine();
         if (s.NcSinglePartNumber > dialect_->MaxProgramNumber())
             s.NcSinglePartNumber = 1;
-        if (c.CommentSetupNotes && !nest_->LoadedParts.IsEmpty()) {
-            const CPart& part = *nest_->LoadedParts.GetHead();
+        if (c.CommentSetupNotes && !run_.Nest->LoadedParts.IsEmpty()) {
+            const CPart& part = *run_.Nest->LoadedParts.GetHead();
             for (int i = 0; i < CPart::kSetupLineCount; ++i) {
                 const CString& text = part.SetupLines[size_t(i)];
                 const CString& label = s.SetupLines[i];
@@ -124,16 +125,16 @@ int CCncWriter::WriteProgramHeader()
                     WriteComment(label + CString(u" ") + text);
             }
         }
-    } else if (!dialect_->WriteProgramNumberLine(*this, c, s, baseName_) && c.CommentProgramName) {
-        WriteComment(baseName_);
+    } else if (!dialect_->WriteProgramNumberLine(*this, c, s, run_.BaseName) && c.CommentProgramName) {
+        WriteComment(run_.BaseName);
     }
     WriteComment(CString::Formatted(u"CONFIGURATION - %s", c.Name));
     if (c.CommentDateTime) {
         WriteComment(FormatDate(Now(), !dialect_->DateTimeColon()));
     }
     if (c.CommentSheetMaterial)
-        WriteComment(TableText(kTextMaterial) + nest_->Material);
-    WriteCommentBlock(extraComments_);
+        WriteComment(TableText(kTextMaterial) + run_.Nest->Material);
+    WriteCommentBlock(run_.ExtraComments);
     for (int i = 0; i < 3; ++i)
         if (c.CommentUserLineOn[i])
             WriteComment(c.CommentUserLine[i]);
@@ -147,26 +148,26 @@ int CCncWriter::WriteProgramHeader()
             AppendText(*init, true);
     dialect_->WriteSetupCodes(*this, c);
     WriteUnits(true);
-    if (c.DwellVariableAfterM67 && m67Dwell_ > 0)
+    if (c.DwellVariableAfterM67 && facts_.M67Dwell > 0)
         AppendText(CString::Formatted(u"#%i=%i (DWELL AFTER M67)", c.DwellVariableNumber,
-                                      static_cast<int>(m67Dwell_ * 1000 + 0.5)),
+                                      static_cast<int>(facts_.M67Dwell * 1000 + 0.5)),
                    true);
-    if (equalSheets_) {
-        AppendText(
-            CString::Formatted(u"#%i=%s(SHEET WIDTH FOR CUTOFFS)", kSheetWidthVariable, Fixed(Units(commonWidth_))),
-            true);
-        AppendText(
-            CString::Formatted(u"#%i=%s(SHEET LENGTH FOR CUTOFFS)", kSheetLengthVariable, Fixed(Units(commonLength_))),
-            true);
+    if (facts_.EqualSheets) {
+        AppendText(CString::Formatted(u"#%i=%s(SHEET WIDTH FOR CUTOFFS)", kSheetWidthVariable,
+                                      Fixed(Units(facts_.CommonWidth))),
+                   true);
+        AppendText(CString::Formatted(u"#%i=%s(SHEET LENGTH FOR CUTOFFS)", kSheetLengthVariable,
+                                      Fixed(Units(facts_.CommonLength))),
+                   true);
     }
     if (c.LeadInFeedVariable && leadInFeed_.Set && !leadInFeed_.Differ && leadInFeed_.Mode == 2) {
         AppendText(CString::Formatted(u"#%i=%i", c.LeadInFeedVariableNumber, FeedUnits(leadInFeed_.Value)));
         WriteComment(u"Lead in feedrate");
     }
     // The arc feeds are known only once the program is written: their definitions go in here.
-    if (c.ArcFeedVariables && mainBuffer_ && emitter_.Output() == &mainBuffer_->Contents) {
+    if (c.ArcFeedVariables && out_.Main && emitter_.Output() == &out_.Main->Contents) {
         FlushLine();
-        mainBuffer_->InsertionOffset = mainBuffer_->Contents.size();
+        out_.Main->InsertionOffset = out_.Main->Contents.size();
     }
     if (const int s = WriteCalibrationCalls(); s != kStatusSuccess)
         return s;
@@ -174,18 +175,18 @@ int CCncWriter::WriteProgramHeader()
     if (passes_.Pvc == NcPvcMode::VentHoles) {
         CString radius = TableText(kTextPvcHoleRadius);
         radius.Replace(CString(u"%.*f"), CString(u"%s"));
-        AppendText(CString::Formatted(radius, 118, Fixed(Units(nest_->NestParms->EtchHoleDia / 2))), true);
+        AppendText(CString::Formatted(radius, 118, Fixed(Units(run_.Nest->NestParms->EtchHoleDia / 2))), true);
     }
     if (passes_.Pvc != NcPvcMode::None) {
-        const CCutProcess* pvc = ProcessOf(nest_->NestParms->PvcProc);
+        const CCutProcess* pvc = ProcessOf(run_.Nest->NestParms->PvcProc);
         AppendText(CString::Formatted(TableText(kTextPvcFeedrate), 119, FeedUnits(pvc ? pvc->GetCutFeedrate() : 0)),
                    true);
     }
-    WriteDprntPosition(0, baseName_);
+    WriteDprntPosition(0, run_.BaseName);
     AppendText(u"M42", true);
     if (c.M50AtProgramStart && !c.M50AtSheetStart)
         WritePalletChange(true);
-    if (singlePart_ && s.SingleIndex && !s.SingleUnlimited) {
+    if (run_.SinglePart && s.SingleIndex && !s.SingleUnlimited) {
         const int number = s.NcSinglePartNumber;
         AppendText(CString::Formatted(u"M98 P%i L%i", number, s.SingleNumber), true);
         AppendText(u"M42", true);
@@ -202,28 +203,28 @@ int CCncWriter::WriteSheet(const CncSheetEntry& entry, int firstSheet)
     CNestLayout& layout = *entry.Layout;
     const int copies = std::max(1, static_cast<int>(layout.Copies));
     // Copies of a sheet cut with the slat saver are each shifted a little further, by the plan's step.
-    const size_t index = static_cast<size_t>(&entry - sheetTable_.data());
+    const size_t index = static_cast<size_t>(&entry - facts_.Sheets.data());
     const bool planned = index < plan_.Sheets.size();
     const double dx = planned ? plan_.Sheets[index].StepX : 0, dy = planned ? plan_.Sheets[index].StepY : 0;
     const bool slat = dx != 0 || dy != 0;
     if (!c.SheetSubprograms && firstSheet != 1)
         WriteRestartLabel(u"Start of sheet");
-    if (!severalProcesses_ || c.EdgeDetectMacro)
+    if (!facts_.SeveralProcesses || c.EdgeDetectMacro)
         if (const int s = SelectLayoutProcess(layout); s != kStatusSuccess)
             return s;
-    if (c.SheetSubprograms && !singlePart_) {
+    if (c.SheetSubprograms && !run_.SinglePart) {
         bool counters = false;
         for (const CInstanceList* list : layout.InstanceLists)
             if (const CPart* part = FindPart(list->Part); part && part->HasCounterText())
                 counters = true;
         const int subprograms = counters || slat ? copies : 1;
-        bool restartable = lineNumbers_;
-        for (const CNestLayout* other : nest_->LayoutList)
+        bool restartable = modes_.LineNumbers;
+        for (const CNestLayout* other : run_.Nest->LayoutList)
             if (other->IsValid && other->Reposition)
                 restartable = true;
         const int repeats = counters || slat ? 1 : copies;
         for (int k = 0; k < subprograms; ++k) {
-            const int number = nextSheetNumber_;
+            const int number = out_.NextSheetNumber;
             const int sheet = firstSheet + k;
             if (restartable) {
                 // A restart may begin at any sheet: one labelled call per sheet.
@@ -249,21 +250,21 @@ int CCncWriter::WriteSheet(const CncSheetEntry& entry, int firstSheet)
             FlushLine();
             emitter_.SetOutput(&buffer->Contents);
             WriteProgramNumber(number, true);
-            const int savedLabel = labelCounter_;
-            const bool savedJump = jumpWritten_;
-            labelCounter_ = 1;
-            jumpWritten_ = false;
+            const int savedLabel = out_.NextLabel;
+            const bool savedJump = out_.JumpWritten;
+            out_.NextLabel = 1;
+            out_.JumpWritten = false;
             const int s = WriteLayout(layout, repeats, sheet, entry.Position, slat, k * dx, k * dy);
             if (s != kStatusSuccess) {
                 emitter_.SetOutput(saved);
                 return s;
             }
-            labelCounter_ = savedLabel;
-            jumpWritten_ = savedJump;
+            out_.NextLabel = savedLabel;
+            out_.JumpWritten = savedJump;
             WriteSubprogramEnd({});
-            sheetBuffers_.push_back(std::move(buffer));
-            if (++nextSheetNumber_ > 999)
-                nextSheetNumber_ = 100;
+            out_.Sheets.push_back(std::move(buffer));
+            if (++out_.NextSheetNumber > 999)
+                out_.NextSheetNumber = 100;
             emitter_.SetOutput(saved);
         }
         return kStatusSuccess;
@@ -281,7 +282,7 @@ int CCncWriter::WriteProgramEnd()
     AppendText(u"M42", true);
     if (c.M50AtProgramEnd && !c.M50AtSheetEnd)
         WritePalletChange(true);
-    WriteDprntPosition(1, baseName_);
+    WriteDprntPosition(1, run_.BaseName);
     dialect_->WriteEndCodes(*this, c);
     WriteCustomCode(1);
     AppendText(u"M30", true);

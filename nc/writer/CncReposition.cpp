@@ -28,7 +28,7 @@ void CCncWriter::WriteRepositionOffsets(double x, double y)
 {
     AppendText(u"G92X#5021Y#5022", true);
     // Adding 0 keeps an offset of nothing from reading "-0.000".
-    const CString format = inchOutput_ ? CString(u"#%i=%.3f (%s OFFSET)") : CString(u"#%i=%.2f (%s OFFSET)");
+    const CString format = modes_.Inch ? CString(u"#%i=%.3f (%s OFFSET)") : CString(u"#%i=%.2f (%s OFFSET)");
     AppendText(CString::Formatted(format, 2502, -Units(x) + 0.0, u"X"), true);
     AppendText(CString::Formatted(format, 2602, -Units(y) + 0.0, u"Y"), true);
     AppendText(u"G55", true);
@@ -101,7 +101,7 @@ int CCncWriter::WriteRepositionParts(CNestLayout& layout, int from, int count)
             if (!part)
                 continue;
         }
-        currentInstance_ = instance;
+        place_.Instance = instance;
         WriteRestartLabel(u"Goto Part");
         FlushLine();
         WriteAbsolute();
@@ -128,9 +128,9 @@ int CCncWriter::SplitPartsAtReposition(const CNestLayout& layout)
                 return kNcPartNotFound;
             // Neither position reaches all of such a part: its outline can only be cut in pieces.
             if (!c.RepoAllowDividedPaths) {
-                messageStatus_ = kNcPartAcrossReposition;
-                messageText_ = CString::Formatted(TableText(kNcPartAcrossReposition), FileStemOf(part->FileName),
-                                                  static_cast<int>(layout.Num));
+                run_.MessageStatus = kNcPartAcrossReposition;
+                run_.MessageText = CString::Formatted(TableText(kNcPartAcrossReposition), FileStemOf(part->FileName),
+                                                      static_cast<int>(layout.Num));
                 return kNcPartAcrossReposition;
             }
             const auto& services = part->Services();
@@ -213,7 +213,7 @@ int CCncWriter::WritePositionParts(CNestLayout& layout, int from, int count, boo
         return s;
     if (pierceFirst_.On) {
         FlushLine();
-        WriteLabel(labelCounter_++); // later restart labels must not repeat it
+        WriteLabel(out_.NextLabel++); // later restart labels must not repeat it
         AppendText(u"M42", true);
         if (label)
             WritePierceFirstClose(label);
@@ -231,10 +231,10 @@ int CCncWriter::WriteRepositionLayout(CNestLayout& layout, const CSheetEntry& sh
     if (!layout.Reposition)
         return kNcInternalError;
     const CConfigData& c = Config();
-    const CNestParms& p = *nest_->NestParms;
+    const CNestParms& p = *run_.Nest->NestParms;
     if (const int s = SplitPartsAtReposition(layout); s != kStatusSuccess)
         return s;
-    const int decimals = inchOutput_ ? 3 : 2;
+    const int decimals = modes_.Inch ? 3 : 2;
     auto positionText = [&](int id, double x) {
         CString format = TableText(id);
         format.Replace(CString(u"%.*f"), CString(u"%s"));
@@ -242,16 +242,16 @@ int CCncWriter::WriteRepositionLayout(CNestLayout& layout, const CSheetEntry& sh
     };
     WriteRuledComment(positionText(745, layout.BeginAtIndex ? layout.IndexDistance : 0));
     // Both positions are cut in work coordinates set from the sheet's corner.
-    const int savedPartMode = partSubprogramMode_;
+    const int savedPartMode = modes_.PartSubprogram;
     const NcPvcMode savedPvc = passes_.Pvc;
-    betweenPartsMode_ = 1;
-    partSubprogramMode_ = 1;
-    speedGasState_ = false;
-    deferredHeadRaise_ = false;
+    modes_.BetweenParts = 1;
+    modes_.PartSubprogram = 1;
+    head_.SpeedGas = false;
+    head_.DeferredHeadRaise = false;
     if (passes_.Pvc == NcPvcMode::SubprogramRuns)
         passes_.Pvc = NcPvcMode::InlineEtchingCopy;
     auto restore = [&](int status) {
-        partSubprogramMode_ = savedPartMode;
+        modes_.PartSubprogram = savedPartMode;
         passes_.Pvc = savedPvc;
         reposition_.SplitParts.clear();
         return status;
@@ -301,7 +301,7 @@ int CCncWriter::WriteRepositionLayout(CNestLayout& layout, const CSheetEntry& sh
     }
     WriteRuledComment(positionText(747, layout.BeginAtIndex ? 0 : layout.IndexDistance));
     // A restart after the sheet was moved begins here.
-    const int restartAt = labelCounter_;
+    const int restartAt = out_.NextLabel;
     WriteRestartLabel(CString());
     FlushLine();
     if (layout.BeginAtIndex)
@@ -320,7 +320,7 @@ int CCncWriter::WriteRepositionLayout(CNestLayout& layout, const CSheetEntry& sh
         WriteComment(u"Check alignment of reference lines.");
         WriteComment(u"If alignment is OK, press Cycle Start to continue, otherwise:");
         WriteComment(u" - edit variable assignments 2502 and 2602 as needed above ");
-        if (!perSheet_ && c.SheetSubprograms)
+        if (!run_.PerSheet && c.SheetSubprograms)
             WriteComment(CString::Formatted(u" - edit goto line in main program to sheet number %i", firstSheet));
         if (c.SheetSubprograms || !p.PierceFirst)
             WriteComment(

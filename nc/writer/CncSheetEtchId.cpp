@@ -71,14 +71,14 @@ int EtchIdAngle(int location)
 
 CString CCncWriter::SheetEtchIdText(int sheetNumber) const
 {
-    const SheetEtchIdSettings& e = nest_->NestParms->EtchIDParms;
+    const SheetEtchIdSettings& e = run_.Nest->NestParms->EtchIDParms;
     CString text = e.Text;
     if (e.UseName) {
         if (!text.IsEmpty())
             text += u' ';
-        text += baseName_;
+        text += run_.BaseName;
     }
-    if (nest_->SheetList.GetCount() > 1)
+    if (run_.Nest->SheetList.GetCount() > 1)
         text += CString::Formatted(u" - %i", sheetNumber);
     return text;
 }
@@ -86,9 +86,9 @@ CString CCncWriter::SheetEtchIdText(int sheetNumber) const
 int CCncWriter::WriteSheetEtchId(int sheetNumber, const CNestLayout& layout)
 {
     const CConfigData& c = Config();
-    const SheetEtchIdSettings& e = nest_->NestParms->EtchIDParms;
+    const SheetEtchIdSettings& e = run_.Nest->NestParms->EtchIDParms;
     const CString text = SheetEtchIdText(sheetNumber);
-    const CSheetEntry* sheet = nest_->FindSheetEntry(layout.Sheet);
+    const CSheetEntry* sheet = run_.Nest->FindSheetEntry(layout.Sheet);
     if (text.IsEmpty() || !sheet || sheet->Remnant)
         return kStatusSuccess;
     WriteComment(CString(u"ETCH ID STRING: ") + text);

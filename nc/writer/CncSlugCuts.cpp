@@ -84,8 +84,8 @@ bool HasInterruptions(const CPartFeature& path)
 
 int CCncWriter::WriteSlugCuts(const CPartFeature& feature, const CTransform2D& t)
 {
-    const CSlugCutParms& p = nest_->NestParms->SlugCutParms;
-    const auto& services = currentPart_ ? currentPart_->Services() : tarnex::part::NeutralPartServices();
+    const CSlugCutParms& p = run_.Nest->NestParms->SlugCutParms;
+    const auto& services = place_.Part ? place_.Part->Services() : tarnex::part::NeutralPartServices();
     if (!p.Status || (!p.ParallelX && !p.ParallelY) || feature.Outline || feature.CommonLinePiece || feature.Open ||
         (feature.Opt & FeatureFlag::CentrePierce) || feature.IsEtchProcess(services) || HasInterruptions(feature))
         return kStatusSuccess;
@@ -102,18 +102,18 @@ int CCncWriter::WriteSlugCuts(const CPartFeature& feature, const CTransform2D& t
     // brought into the frame of `t`, which differs from the placement only by a shift while slug
     // cutting keeps the rotation in the part's subprograms.
     std::vector<std::unique_ptr<CPartFeature>> islands;
-    if (currentLayout_ && currentInstance_) {
+    if (place_.Layout && place_.Instance) {
         CTransform2D placement;
-        placement.Set(1, currentInstance_->XMatrix, currentInstance_->YMatrix, currentInstance_->Angle,
-                      currentInstance_->Mirror);
+        placement.Set(1, place_.Instance->XMatrix, place_.Instance->YMatrix, place_.Instance->Angle,
+                      place_.Instance->Mirror);
         const bool sameTurn = std::fabs(placement.Angle() - t.Angle()) < 1e-6 && placement.Mirror() == t.Mirror();
         const double dx = t.OffsetX() - placement.OffsetX(), dy = t.OffsetY() - placement.OffsetY();
-        for (const CInstanceList* list : currentLayout_->InstanceLists) {
+        for (const CInstanceList* list : place_.Layout->InstanceLists) {
             const CPart* part = sameTurn ? FindPart(list->Part) : nullptr;
             if (!part || !part->Outline)
                 continue;
             for (const CPartInstance* other : list->Instances) {
-                if (other == currentInstance_)
+                if (other == place_.Instance)
                     continue;
                 CTransform2D at;
                 at.Set(1, other->XMatrix + dx, other->YMatrix + dy, other->Angle, other->Mirror);
@@ -146,7 +146,7 @@ int CCncWriter::WriteSlugLines(const CPartFeature& hole, const std::vector<std::
                                int axis, int count)
 {
     const CConfigData& c = Config();
-    const CSlugCutParms& p = nest_->NestParms->SlugCutParms;
+    const CSlugCutParms& p = run_.Nest->NestParms->SlugCutParms;
     const CCutProcess* process = ProcessOf(p.Process);
     const double kerf = process ? process->GetKerfWidth() / 2 : 0;
     const int feed = process ? process->GetCutFeedrate() : 0;
@@ -159,14 +159,14 @@ int CCncWriter::WriteSlugLines(const CPartFeature& hole, const std::vector<std::
     };
     auto cutTo = [&](double x, double y) {
         WriteMove(1, x, y);
-        if (feed != lastFeed_) {
-            lastFeed_ = feed;
+        if (feed != head_.LastFeed) {
+            head_.LastFeed = feed;
             WriteFeedWord(0, feed, 1.0);
         }
         FlushLine();
     };
-    if (c.PartSubprograms && !singlePart_) {
-        if (partSubprogramMode_ == 2)
+    if (c.PartSubprograms && !run_.SinglePart) {
+        if (modes_.PartSubprogram == 2)
             WriteIncremental();
         else
             WriteAbsolute();
@@ -202,7 +202,7 @@ int CCncWriter::WriteSlugLines(const CPartFeature& hole, const std::vector<std::
                 WriteEtchHole(px, py);
             if (const int s = SetProcess(p.Process, false, false); s != kStatusSuccess)
                 return s;
-            if (lineNumbers_)
+            if (modes_.LineNumbers)
                 WriteRestartLabel(CString());
             WriteMove(0, px, py);
             FlushLine();
@@ -223,7 +223,7 @@ int CCncWriter::WriteSlugLines(const CPartFeature& hole, const std::vector<std::
                 }
                 WriteMove(1, ex, ey);
                 AppendText(u"G9");
-                lastFeed_ = feed;
+                head_.LastFeed = feed;
                 WriteFeedWord(0, feed, 1.0);
                 FlushLine();
                 sx = ex, sy = ey;
@@ -241,16 +241,16 @@ int CCncWriter::WriteSlugLines(const CPartFeature& hole, const std::vector<std::
                 cutTo(fx, fy);
             }
             AppendText(u"M35", true);
-            if (pendingG40_) {
+            if (head_.PendingG40) {
                 WriteCancelCompensation(true);
-                pendingG40_ = false;
+                head_.PendingG40 = false;
             }
             if (!islands.empty())
                 WriteHeadUp(true);
         }
     }
     WriteHeadUp(true);
-    if (lineNumbers_)
+    if (modes_.LineNumbers)
         WriteRestartLabel(CString());
     return kStatusSuccess;
 }

@@ -35,7 +35,7 @@ int CCncWriter::WriteNestingInfoXml(const CNestLayout& layout, const CString& pr
     doc.AddChildElemDouble(u"SheetLenght", layout.SheetLength * kMillimetres, 3);
     doc.AddChildElemDouble(u"SheetWidth", layout.SheetWidth * kMillimetres, 3);
     doc.AddChildElemDouble(u"CuttingTime", runTime, 1);
-    doc.AddChildElem(u"Material", nest_ ? nest_->Material : CString());
+    doc.AddChildElem(u"Material", run_.Nest ? run_.Nest->Material : CString());
     doc.AddChildElemDouble(u"Density", sorter_.Density * kDensityFactor, 3);
     doc.AddChildElemDouble(u"Thickness", sorter_.Thickness * kMillimetres, 3);
     doc.AddChildElemInt(u"Multiplicity", layout.Copies);

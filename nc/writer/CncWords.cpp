@@ -36,8 +36,8 @@ int CCncWriter::FlushLine()
 void CCncWriter::BeginTextOutput()
 {
     InitState();
-    mainBuffer_ = std::make_unique<CTempFile>();
-    emitter_.SetOutput(&mainBuffer_->Contents);
+    out_.Main = std::make_unique<CTempFile>();
+    emitter_.SetOutput(&out_.Main->Contents);
 }
 
 void CCncWriter::WriteG(int code, bool flush) { AppendText(CString::Formatted(u"G%i", code), flush); }
@@ -45,16 +45,16 @@ void CCncWriter::WriteM(int code, bool flush) { AppendText(CString::Formatted(u"
 
 void CCncWriter::WriteAbsolute(bool force)
 {
-    if (!absolute_ || force)
+    if (!head_.Absolute || force)
         AppendText(u"G90");
-    absolute_ = true;
+    head_.Absolute = true;
 }
 
 void CCncWriter::WriteIncremental(bool force)
 {
-    if (absolute_ || force)
+    if (head_.Absolute || force)
         AppendText(u"G91");
-    absolute_ = false;
+    head_.Absolute = false;
 }
 
 void CCncWriter::WriteProgramNumber(int number, bool flush) { AppendText(dialect_->ProgramNumber(number), flush); }
@@ -80,19 +80,19 @@ void CCncWriter::WriteSubprogramEnd(const CString& text)
 void CCncWriter::BeginEtchSkip()
 {
     FlushLine();
-    AppendText(CString::Formatted(u"IF[#%iEQ1]GOTO%i", kEtchPassVariable, labelCounter_), true);
+    AppendText(CString::Formatted(u"IF[#%iEQ1]GOTO%i", kEtchPassVariable, out_.NextLabel), true);
 }
 
 void CCncWriter::EndEtchSkip()
 {
     FlushLine();
-    WriteLabel(labelCounter_++);
+    WriteLabel(out_.NextLabel++);
 }
 
 void CCncWriter::WriteEtchAndCutCalls(int body)
 {
-    const bool incremental = partSubprogramMode_ == 2;
-    SetProcess(nest_->NestParms->PvcProc, false, true);
+    const bool incremental = modes_.PartSubprogram == 2;
+    SetProcess(run_.Nest->NestParms->PvcProc, false, true);
     AppendText(CString::Formatted(u"#%i=#%i (FEEDRATE)", kFeedVariable, kEtchFeedVariable), true);
     AppendText(CString::Formatted(u"#%i=1 (ETCHING)", kEtchPassVariable), true);
     if (incremental) {
@@ -101,12 +101,12 @@ void CCncWriter::WriteEtchAndCutCalls(int body)
     }
     WriteSubprogramCall(body, 1, CString());
     WriteBeamOff(true, false);
-    if (nest_->NestParms->PvcHeadRaise)
+    if (run_.Nest->NestParms->PvcHeadRaise)
         WriteHeadUp(true);
     // The cutting run must not skip what the etching run skipped.
     AppendText(CString::Formatted(u"#%i=0 (CUTTING)", kEtchPassVariable), true);
     if (incremental)
-        AppendText(CString(u"G90") + rapidPrefix_ +
+        AppendText(CString(u"G90") + modes_.RapidPrefix +
                        CString::Formatted(u"X#%iY#%i", kEtchStartXVariable, kEtchStartYVariable),
                    true);
     else
@@ -118,11 +118,11 @@ void CCncWriter::WriteEtchAndCutCalls(int body)
 int CCncWriter::BeginEtchingCopy()
 {
     passes_.Pvc = tarnex::nc::NcPvcMode::InlineEtchingCopy;
-    if (const int s = SetProcess(nest_->NestParms->PvcProc, false, true); s != kStatusSuccess)
+    if (const int s = SetProcess(run_.Nest->NestParms->PvcProc, false, true); s != kStatusSuccess)
         return s;
     AppendText(CString::Formatted(u"#%i=#%i (ETCHING FEEDRATE)", kFeedVariable, kEtchFeedVariable), true);
     // The copy's first feed is written even when it equals the last one: its value is #148 now.
-    lastFeed_ = 0;
+    head_.LastFeed = 0;
     return kStatusSuccess;
 }
 
@@ -130,17 +130,17 @@ void CCncWriter::BeginCuttingCopy()
 {
     passes_.Pvc = tarnex::nc::NcPvcMode::InlineCuttingCopy;
     WriteComment(u"CUT PART");
-    lastFeed_ = 0;
+    head_.LastFeed = 0;
 }
 
 void CCncWriter::EndSpeedGas()
 {
-    if (!speedGasState_)
+    if (!head_.SpeedGas)
         return;
     AppendText(u"M35", true);
-    if (pendingG40_) {
+    if (head_.PendingG40) {
         WriteCancelCompensation(true);
-        pendingG40_ = false;
+        head_.PendingG40 = false;
     }
 }
 
@@ -148,17 +148,17 @@ void CCncWriter::WriteRestartLabel(const CString& comment)
 {
     if (emitter_.LabelWritten())
         return;
-    if (!jumpWritten_) {
+    if (!out_.JumpWritten) {
         FlushLine();
-        AppendText(CString::Formatted(u"GOTO%i", labelCounter_));
+        AppendText(CString::Formatted(u"GOTO%i", out_.NextLabel));
         if (!comment.IsEmpty())
             WriteComment(comment, false);
         FlushLine();
-        jumpWritten_ = true;
+        out_.JumpWritten = true;
     } else {
         FlushLine();
     }
-    WriteLabel(labelCounter_++);
+    WriteLabel(out_.NextLabel++);
     emitter_.SetLabelWritten(true);
 }
 
@@ -207,19 +207,19 @@ void CCncWriter::WritePalletChange(bool flush)
         AppendText(u"M50", flush);
 }
 
-void CCncWriter::WriteUnits(bool flush) { AppendText(inchOutput_ ? u"G20" : u"G21", flush); }
+void CCncWriter::WriteUnits(bool flush) { AppendText(modes_.Inch ? u"G20" : u"G21", flush); }
 
 void CCncWriter::WriteDwell(double seconds, bool flush)
 {
     AppendText(CString::Formatted(u"G04P%i", static_cast<int>(seconds * 1000 + 0.5)), flush);
 }
 
-void CCncWriter::WriteHeadUp(bool flush) { AppendText(dialect_->HeadUpWord(Config(), inchOutput_), flush); }
+void CCncWriter::WriteHeadUp(bool flush) { AppendText(dialect_->HeadUpWord(Config(), modes_.Inch), flush); }
 
 void CCncWriter::WriteCancelCompensation(bool flush)
 {
     WriteG(40, flush);
-    compensationOn_ = false;
+    head_.CompensationOn = false;
 }
 
 void CCncWriter::WriteBeamOff(bool flush, bool m37)
@@ -231,11 +231,11 @@ void CCncWriter::WriteBeamOff(bool flush, bool m37)
         AppendText(u"M135");
     else
         AppendText(u"M35");
-    if (compensationOn_) {
+    if (head_.CompensationOn) {
         // The controls of types 14 and 15 take the cancel with the next path end.
         if (dialect_->DefersCompensationCancel()) {
-            pendingG40_ = true;
-            compensationOn_ = false;
+            head_.PendingG40 = true;
+            head_.CompensationOn = false;
         } else {
             WriteCancelCompensation(false);
         }
@@ -246,11 +246,11 @@ void CCncWriter::WriteBeamOff(bool flush, bool m37)
 
 void CCncWriter::WriteMove(int g, double x, double y)
 {
-    const double dx = x - lastX_, dy = y - lastY_;
+    const double dx = x - head_.LastX, dy = y - head_.LastY;
     bool writeX = true, writeY = true;
-    if (!fullCoordinates_) {
+    if (!modes_.FullCoordinates) {
         if (std::fabs(dx) < kSamePoint && std::fabs(dy) < kSamePoint) {
-            lastX_ = x, lastY_ = y;
+            head_.LastX = x, head_.LastY = y;
             return;
         }
         if (g == 1) {
@@ -258,46 +258,46 @@ void CCncWriter::WriteMove(int g, double x, double y)
             writeY = std::fabs(dy) >= kSamePoint;
         }
     }
-    const double vx = Units(absolute_ ? x : dx), vy = Units(absolute_ ? y : dy);
+    const double vx = Units(head_.Absolute ? x : dx), vy = Units(head_.Absolute ? y : dy);
     // A rapid in machine coordinates takes the family's words.
     if (g == 53)
-        AppendText(rapidPrefix_);
+        AppendText(modes_.RapidPrefix);
     else
         WriteG(g);
     if (writeX) {
-        if (absolute_ && cutoffVariables_ && equalSheets_ && x > commonLength_ - 1)
-            AppendText(CString::Formatted(u"X[#%i%s]", 121, Fixed(Units(x - commonLength_), true)));
+        if (head_.Absolute && head_.CutoffVariables && facts_.EqualSheets && x > facts_.CommonLength - 1)
+            AppendText(CString::Formatted(u"X[#%i%s]", 121, Fixed(Units(x - facts_.CommonLength), true)));
         else
             AppendText(CString(u"X") + CString(FormatNumber(vx)));
     }
     if (writeY) {
-        if (absolute_ && cutoffVariables_ && equalSheets_ && y > commonWidth_ - 1)
-            AppendText(CString::Formatted(u"Y[#%i%s]", 120, Fixed(Units(y - commonWidth_), true)));
+        if (head_.Absolute && head_.CutoffVariables && facts_.EqualSheets && y > facts_.CommonWidth - 1)
+            AppendText(CString::Formatted(u"Y[#%i%s]", 120, Fixed(Units(y - facts_.CommonWidth), true)));
         else
             AppendText(CString(u"Y") + CString(FormatNumber(vy)));
     }
-    lastX_ = x, lastY_ = y;
+    head_.LastX = x, head_.LastY = y;
 }
 
 void CCncWriter::WriteArc(int kind, double x, double y, double cx, double cy)
 {
-    const double dx = x - lastX_, dy = y - lastY_;
-    const double i = Units(cx - lastX_), j = Units(cy - lastY_);
+    const double dx = x - head_.LastX, dy = y - head_.LastY;
+    const double i = Units(cx - head_.LastX), j = Units(cy - head_.LastY);
     WriteG(kind);
     auto word = [&](char16_t letter, double value, double relative) {
-        if (fullCoordinates_ || std::fabs(relative) >= kSamePoint)
+        if (modes_.FullCoordinates || std::fabs(relative) >= kSamePoint)
             AppendText(CString(letter) + CString(FormatNumber(value)));
     };
-    word(u'X', Units(absolute_ ? x : dx), dx);
-    word(u'Y', Units(absolute_ ? y : dy), dy);
-    word(u'I', i, cx - lastX_);
-    word(u'J', j, cy - lastY_);
-    lastX_ = x, lastY_ = y;
+    word(u'X', Units(head_.Absolute ? x : dx), dx);
+    word(u'Y', Units(head_.Absolute ? y : dy), dy);
+    word(u'I', i, cx - head_.LastX);
+    word(u'J', j, cy - head_.LastY);
+    head_.LastX = x, head_.LastY = y;
 }
 
 int CCncWriter::GetElementFeed(const CVector& element, bool keepExplicit, int& feed, double& factor) const
 {
-    const CCutProcess* process = ProcessOf(currentProcess_);
+    const CCutProcess* process = ProcessOf(head_.CurrentProcess);
     return ElementFeed(element.F, process ? process->GetCutFeedrate() : 0, keepExplicit, feed, factor);
 }
 
@@ -325,7 +325,7 @@ int CCncWriter::ElementFeed(int v, int cut, bool keepExplicit, int& feed, double
     return mode;
 }
 
-int CCncWriter::FeedUnits(double feed) const { return static_cast<int>(inchOutput_ ? feed : feed * 25.4); }
+int CCncWriter::FeedUnits(double feed) const { return static_cast<int>(modes_.Inch ? feed : feed * 25.4); }
 
 void CCncWriter::WriteFeedWord(int mode, int feed, double factor, double radius)
 {
@@ -341,8 +341,8 @@ void CCncWriter::WriteFeedWord(int mode, int feed, double factor, double radius)
         for (size_t k = 0; k < 3; ++k)
             if (radius <= limits[k]) {
                 const double value = percent ? factor : FeedUnits(feed);
-                if (arcClassFeeds_[k] == 0 || value < arcClassFeeds_[k])
-                    arcClassFeeds_[k] = value;
+                if (out_.ArcClassFeeds[k] == 0 || value < out_.ArcClassFeeds[k])
+                    out_.ArcClassFeeds[k] = value;
                 AppendText(percent ? CString::Formatted(u"F[#%i*#%i]", kFeedVariable, variables[k])
                                    : CString::Formatted(u"F[#%i]", variables[k]));
                 return;
@@ -369,9 +369,9 @@ bool CCncWriter::ArcFeedByVariables() const { return Config().ArcFeedVariables &
 
 void CCncWriter::WriteFeed(int feed)
 {
-    if (feed == lastFeed_)
+    if (feed == head_.LastFeed)
         return;
-    lastFeed_ = feed;
+    head_.LastFeed = feed;
     WriteFeedWord(0, feed, 1.0);
     FlushLine();
 }

@@ -49,7 +49,7 @@ bool CCncWriter::ReportsRunTimes() const
 {
     // Report styles: 0 none, 2 XML and 3 CSV always hold run times, text and PDF when asked.
     const CConfigData& c = Config();
-    return !singlePart_ && c.ReportStyle != 0 && (c.ReportStyle == 2 || c.ReportStyle == 3 || c.ReportRunTimes);
+    return !run_.SinglePart && c.ReportStyle != 0 && (c.ReportStyle == 2 || c.ReportStyle == 3 || c.ReportRunTimes);
 }
 
 bool CCncWriter::NamesParts() const { return Config().CommentPartNames || ReportsRunTimes(); }
@@ -63,26 +63,26 @@ void CCncWriter::Message(const CString& text)
 
 CCutProcess* CCncWriter::ProcessOf(int index) const
 {
-    if (!nest_ || index < 0)
+    if (!run_.Nest || index < 0)
         return nullptr;
-    return nest_->ProcessSlots[static_cast<size_t>(index % CNest::kProcessSlotCount)].get();
+    return run_.Nest->ProcessSlots[static_cast<size_t>(index % CNest::kProcessSlotCount)].get();
 }
 
-CPart* CCncWriter::FindPart(const CString& name) const { return nest_ ? nest_->FindPart(name) : nullptr; }
+CPart* CCncWriter::FindPart(const CString& name) const { return run_.Nest ? run_.Nest->FindPart(name) : nullptr; }
 
 CNcDateTime CCncWriter::Now() const { return services_.Clock ? services_.Clock->Now() : CSystemNcClock().Now(); }
 
 void CCncWriter::BeginFile()
 {
-    fileText_.clear();
-    emitter_.SetOutput(&fileText_);
+    out_.FileText.clear();
+    emitter_.SetOutput(&out_.FileText);
 }
 
 void CCncWriter::UseFullInchMoves(int decimals)
 {
-    inchOutput_ = true;
+    modes_.Inch = true;
     emitter_.SetDecimals(decimals);
-    fullCoordinates_ = true;
+    modes_.FullCoordinates = true;
 }
 
 void CCncWriter::StepProgress(int step)
@@ -102,8 +102,8 @@ int CCncWriter::SaveFiles(const std::vector<std::pair<CString, std::string>>& fi
     if (StoppedByUser())
         return kNcAborted;
     if (!CommitFiles(files)) {
-        messageStatus_ = kNcCannotCreateFile;
-        messageText_ = TableText(kNcCannotCreateFile);
+        run_.MessageStatus = kNcCannotCreateFile;
+        run_.MessageText = TableText(kNcCannotCreateFile);
         return kNcCannotCreateFile;
     }
     return kStatusSuccess;
@@ -113,52 +113,30 @@ void CCncWriter::Reset() { InitState(); }
 
 void CCncWriter::InitState()
 {
+    // The run's identity and the full-coordinate moves a family chose stay as they were set.
     const CConfigData& c = Config();
-    labelCounter_ = 1;
-    jumpWritten_ = false;
-    betweenPartsMode_ = c.BetweenPartsCoords;
-    partSubprogramMode_ = c.PartSubprogramCoords;
-    dialect_ = MakeNcDialectWriter(NcDialectOf(c, fixture_), c);
-    nextSheetNumber_ = dialect_->FirstSheetNumber(Settings());
-    nextPartNumber_ = dialect_->FirstPartNumber(Settings());
-    sheetBuffers_.clear();
-    partBuffers_.clear();
-    usedProgramNumbers_.clear();
-    numberReused_ = false;
+    dialect_ = MakeNcDialectWriter(NcDialectOf(c, run_.Fixture), c);
+    run_.MessageText.Empty();
+    run_.MessageStatus = 0;
+    facts_ = {};
+    out_ = {};
+    out_.NextSheetNumber = dialect_->FirstSheetNumber(Settings());
+    out_.NextPartNumber = dialect_->FirstPartNumber(Settings());
     // Units belong to the run: the configuration is never changed for them.
-    inchOutput_ = c.PostInch != 0;
-    currentProcess_ = -1;
-    lastX_ = lastY_ = 0;
-    absolute_ = true;
-    lastFeed_ = 0;
-    leadInFeed_ = {};
-    rapidPrefix_ = dialect_->RapidPrefix();
-    equalSheets_ = false;
-    commonWidth_ = commonLength_ = 0;
-    cutoffVariables_ = false;
-    arcToleranceOverride_ = 0;
-    mainBuffer_.reset();
-    fileText_.clear();
-    emitter_.Reset(dialect_->LineEnd(c), inchOutput_ ? (c.PostAccuracy ? 4 : 3) : (c.PostAccuracy ? 3 : 2),
+    modes_.Inch = c.PostInch != 0;
+    modes_.LineNumbers = false;
+    modes_.RapidPrefix = dialect_->RapidPrefix();
+    modes_.BetweenParts = c.BetweenPartsCoords;
+    modes_.PartSubprogram = c.PartSubprogramCoords;
+    emitter_.Reset(dialect_->LineEnd(c), modes_.Inch ? (c.PostAccuracy ? 4 : 3) : (c.PostAccuracy ? 3 : 2),
                    dialect_->UpperCaseComments());
-    lineNumbers_ = false;
+    head_ = {};
+    head_.SpeedGas = dialect_->KeepsSpeedGasBetweenParts() && c.SpeedGas && c.SpeedGasOverride;
+    head_.DeferredHeadRaise = c.M47ForLongMoves || c.ExteriorZMode == 3;
+    place_ = {};
+    leadInFeed_ = {};
     pierceFirst_ = {};
-    compensationOn_ = pendingG40_ = m130On_ = smartRapids_ = inCommonLineGroup_ = false;
-    speedGasState_ = dialect_->KeepsSpeedGasBetweenParts() && c.SpeedGas && c.SpeedGasOverride;
-    deferredHeadRaise_ = c.M47ForLongMoves || c.ExteriorZMode == 3;
-    m67Dwell_ = 0;
-    m25Count_ = 0;
-    severalProcesses_ = false;
-    passes_.EtchFirst = false;
-    passes_.Pass = 0;
-    currentPart_ = nullptr;
-    currentLayout_ = nullptr;
-    currentInstance_ = nullptr;
-    shiftX_ = shiftY_ = 0;
-    arcClassFeeds_ = {};
-    passes_.Pvc = NcPvcMode::None;
-    messageText_.Empty();
-    messageStatus_ = 0;
+    passes_ = {};
     result_ = {};
 }
 
@@ -166,8 +144,8 @@ CString CCncWriter::StatusMessage(int status) const
 {
     if (status == kNcAborted || status == kStatusSuccess)
         return {};
-    if (status == messageStatus_)
-        return messageText_;
+    if (status == run_.MessageStatus)
+        return run_.MessageText;
     return TableText(status);
 }
 
@@ -178,14 +156,14 @@ int CCncWriter::CheckLibraryRanges()
     const CConfigData& c = Config();
     if (!c.IsFullFeatureControl())
         return kStatusSuccess;
-    for (const std::shared_ptr<CCutProcess>& process : nest_->ProcessSlots) {
+    for (const std::shared_ptr<CCutProcess>& process : run_.Nest->ProcessSlots) {
         if (!process || !process->hasLibrary || process->libraryName.IsEmpty())
             continue;
         CNcProcessParams values(c);
         values.LoadFromLibrary(process->record, 0);
         if (const int status = values.CheckRanges(); status != kStatusSuccess) {
-            messageStatus_ = status;
-            messageText_ = TableText(status) + u" (" + process->libraryName + u")";
+            run_.MessageStatus = status;
+            run_.MessageText = TableText(status) + u" (" + process->libraryName + u")";
             return status;
         }
     }
@@ -194,24 +172,24 @@ int CCncWriter::CheckLibraryRanges()
 
 int CCncWriter::NotWritten(const char16_t* what)
 {
-    messageStatus_ = kNcNotWritten;
-    messageText_ = CString::Formatted(TableText(kNcNotWritten), what);
+    run_.MessageStatus = kNcNotWritten;
+    run_.MessageText = CString::Formatted(TableText(kNcNotWritten), what);
     return kNcNotWritten;
 }
 
 bool CCncWriter::ClaimProgramNumber(int number)
 {
-    if (!usedProgramNumbers_.insert(number).second)
-        numberReused_ = true;
-    return !numberReused_;
+    if (!out_.UsedNumbers.insert(number).second)
+        out_.NumberReused = true;
+    return !out_.NumberReused;
 }
 
 void CCncWriter::BuildSheetTable()
 {
-    sheetTable_.clear();
+    facts_.Sheets.clear();
     const CConfigData& c = Config();
     int position = 0;
-    for (CNestLayout* layout : nest_->LayoutList) {
+    for (CNestLayout* layout : run_.Nest->LayoutList) {
         ++position;
         if (!layout->IsValid)
             continue;
@@ -222,18 +200,18 @@ void CCncWriter::BuildSheetTable()
             key = layout->GetUtilization(-1);
         else
             key = layout->CountInstances() ? layout->PartArea / layout->CountInstances() : 0;
-        sheetTable_.push_back({layout, key, position});
+        facts_.Sheets.push_back({layout, key, position});
     }
-    if (!c.CustomSheetOrder || sheetTable_.size() < 2)
+    if (!c.CustomSheetOrder || facts_.Sheets.size() < 2)
         return;
     // Adjacent swaps until a pass swaps nothing: equal keys keep their layout order.
     for (bool swapped = true; swapped;) {
         swapped = false;
-        for (size_t i = 0; i + 1 < sheetTable_.size(); ++i) {
-            const bool swap = c.SheetOrderDecreasing ? sheetTable_[i + 1].Key > sheetTable_[i].Key
-                                                     : sheetTable_[i].Key > sheetTable_[i + 1].Key;
+        for (size_t i = 0; i + 1 < facts_.Sheets.size(); ++i) {
+            const bool swap = c.SheetOrderDecreasing ? facts_.Sheets[i + 1].Key > facts_.Sheets[i].Key
+                                                     : facts_.Sheets[i].Key > facts_.Sheets[i + 1].Key;
             if (swap) {
-                std::swap(sheetTable_[i], sheetTable_[i + 1]);
+                std::swap(facts_.Sheets[i], facts_.Sheets[i + 1]);
                 swapped = true;
             }
         }
@@ -242,15 +220,15 @@ void CCncWriter::BuildSheetTable()
 
 void CCncWriter::FindCommonSheetSize()
 {
-    equalSheets_ = false;
-    if (!nest_->NestParms->DivideSkeleton)
+    facts_.EqualSheets = false;
+    if (!run_.Nest->NestParms->DivideSkeleton)
         return;
     bool first = true;
     double length = 0, width = 0;
-    for (const CNestLayout* layout : nest_->LayoutList) {
+    for (const CNestLayout* layout : run_.Nest->LayoutList) {
         if (!layout->IsValid)
             continue;
-        const CSheetEntry* sheet = nest_->FindSheetEntry(layout->Sheet);
+        const CSheetEntry* sheet = run_.Nest->FindSheetEntry(layout->Sheet);
         if (!sheet || sheet->Remnant)
             return;
         if (first) {
@@ -260,8 +238,8 @@ void CCncWriter::FindCommonSheetSize()
             return;
         }
     }
-    equalSheets_ = true;
-    commonLength_ = length, commonWidth_ = width;
+    facts_.EqualSheets = true;
+    facts_.CommonLength = length, facts_.CommonWidth = width;
 }
 
 int CCncWriter::CheckLayouts(int& leadInShort, double& smallestTolerance)
@@ -273,10 +251,10 @@ int CCncWriter::CheckLayouts(int& leadInShort, double& smallestTolerance)
     CString overlaps;
     auto checkLeadIn = [&](const CPart& part, const CPartFeature& f) -> int {
         if (dialect_->RefusesArcLeadIns() && f.LeadInStartsWithArc()) {
-            messageStatus_ = kNcArcLeadIn;
-            messageText_ = CString::Formatted(TableText(kNcArcLeadIn), FileNameOf(part.FileName));
-            Message(messageText_);
-            messageText_.Empty(); // shown already
+            run_.MessageStatus = kNcArcLeadIn;
+            run_.MessageText = CString::Formatted(TableText(kNcArcLeadIn), FileNameOf(part.FileName));
+            Message(run_.MessageText);
+            run_.MessageText.Empty(); // shown already
             return kNcArcLeadIn;
         }
         if (!f.Lead.LeadIn.IsEmpty()) {
@@ -288,7 +266,7 @@ int CCncWriter::CheckLayouts(int& leadInShort, double& smallestTolerance)
             if (c.LeadInFeedVariable) {
                 int feed = 0;
                 double factor = 1;
-                currentProcess_ = f.GetProcessIndex();
+                head_.CurrentProcess = f.GetProcessIndex();
                 const int mode = GetElementFeed(*f.Lead.LeadIn.GetHead(), true, feed, factor);
                 const double value = mode == 2 ? feed : factor;
                 if (!leadInFeed_.Set) {
@@ -303,7 +281,7 @@ int CCncWriter::CheckLayouts(int& leadInShort, double& smallestTolerance)
         return kStatusSuccess;
     };
     int position = 0;
-    for (CNestLayout* layout : nest_->LayoutList) {
+    for (CNestLayout* layout : run_.Nest->LayoutList) {
         ++position;
         if (!layout->IsValid)
             continue;
@@ -314,13 +292,13 @@ int CCncWriter::CheckLayouts(int& leadInShort, double& smallestTolerance)
             if (!part)
                 return kNcPartNotFound;
             if (part->OutlineUsesM37())
-                speedGasState_ = false;
-            if (c.DwellVariableAfterM67 && !(m67Dwell_ > 0))
-                m67Dwell_ = part->GetM67Dwell();
+                head_.SpeedGas = false;
+            if (c.DwellVariableAfterM67 && !(facts_.M67Dwell > 0))
+                facts_.M67Dwell = part->GetM67Dwell();
             if (part->ArcTol > 0)
                 smallestTolerance = std::min(smallestTolerance, double(part->ArcTol));
             for (const CPartFeature* f : part->Features) {
-                currentProcess_ = f->GetProcessIndex();
+                head_.CurrentProcess = f->GetProcessIndex();
                 if (const int s = checkLeadIn(*part, *f); s != kStatusSuccess)
                     return s;
                 for (const CVector* v : f->VectorList)
@@ -349,11 +327,11 @@ int CCncWriter::CheckLayouts(int& leadInShort, double& smallestTolerance)
                     return kNcProbeMacroRotated;
             }
         }
-        if (!layout->Cutoffs.IsEmpty() && nest_->NestParms->CutoffM67Dwell && !(m67Dwell_ > 0))
-            m67Dwell_ = nest_->NestParms->CutoffM67DwellValue;
+        if (!layout->Cutoffs.IsEmpty() && run_.Nest->NestParms->CutoffM67Dwell && !(facts_.M67Dwell > 0))
+            facts_.M67Dwell = run_.Nest->NestParms->CutoffM67DwellValue;
         StepProgress(position);
     }
-    currentProcess_ = -1;
+    head_.CurrentProcess = -1;
     return kStatusSuccess;
 }
 
@@ -362,7 +340,7 @@ int CCncWriter::CheckSkeletonProcesses()
     // Sheet cutoffs and slug cuts in a process that no part uses may not suit the material: the
     // user confirms it.
     std::array<bool, CNest::kProcessSlotCount> parts{};
-    for (const CNestLayout* layout : nest_->LayoutList)
+    for (const CNestLayout* layout : run_.Nest->LayoutList)
         for (const CInstanceList* list : layout->InstanceLists)
             if (const CPart* part = FindPart(list->Part)) {
                 for (const CPartFeature* f : part->Features)
@@ -371,14 +349,14 @@ int CCncWriter::CheckSkeletonProcesses()
                 if (part->Outline && !part->Outline->IsExcluded())
                     parts[size_t(part->Outline->GetProcessIndex() % CNest::kProcessSlotCount)] = true;
             }
-    const CNestParms& p = *nest_->NestParms;
+    const CNestParms& p = *run_.Nest->NestParms;
     bool other = false;
     auto check = [&](int process) {
         if (process >= 0 && !parts[size_t(process % CNest::kProcessSlotCount)])
             other = true;
     };
     if (p.DivideSkeleton)
-        for (const CNestLayout* layout : nest_->LayoutList)
+        for (const CNestLayout* layout : run_.Nest->LayoutList)
             for (const CCutoff* cut : layout->Cutoffs)
                 check(cut->Process < 0 ? p.SkeletonProc : cut->Process);
     if (p.SlugCutParms.Status && (p.SlugCutParms.ParallelX || p.SlugCutParms.ParallelY))
@@ -392,17 +370,17 @@ int CCncWriter::FetchCommonLineGroups(CNest& nest)
 {
     // A layout whose common-line pieces could not all be built would leave cuts out: refused before
     // anything is written.
-    commonLineGroups_.clear();
+    facts_.CommonLineGroups.clear();
     if (!services_.Sequencing)
         return kStatusSuccess;
     for (CNestLayout* layout : nest.LayoutList) {
         if (!layout->IsValid || layout->CommonEdges.IsEmpty())
             continue;
         CString message;
-        auto& groups = commonLineGroups_[layout];
+        auto& groups = facts_.CommonLineGroups[layout];
         if (const int s = services_.Sequencing->CommonLineGroups(nest, *layout, groups, message); s != kStatusSuccess) {
-            messageStatus_ = s;
-            messageText_ = message.IsEmpty() ? TableText(s) : message;
+            run_.MessageStatus = s;
+            run_.MessageText = message.IsEmpty() ? TableText(s) : message;
             return s;
         }
     }
@@ -411,43 +389,43 @@ int CCncWriter::FetchCommonLineGroups(CNest& nest)
 
 void CCncWriter::ApplyPlanOptions(const CNcProgramPlan& plan)
 {
-    lineNumbers_ = plan.LineNumbers;
+    modes_.LineNumbers = plan.LineNumbers;
     pierceFirst_.On = plan.PierceFirst;
     pierceFirst_.PerPart = plan.PierceFirstPart;
     pierceFirst_.LabelBases = plan.LabelBases;
     passes_.Pvc = plan.PvcMode;
     passes_.EtchFirst = plan.Passes.size() > 1;
-    betweenPartsMode_ = plan.BetweenPartsMode;
-    partSubprogramMode_ = plan.PartSubprogramMode;
+    modes_.BetweenParts = plan.BetweenPartsMode;
+    modes_.PartSubprogram = plan.PartSubprogramMode;
 }
 
 std::vector<CNcPlanSheet> CCncWriter::PlanSheets()
 {
     const CConfigData& c = Config();
     std::vector<CNcPlanSheet> sheets;
-    for (const CncSheetEntry& entry : sheetTable_) {
+    for (const CncSheetEntry& entry : facts_.Sheets) {
         CNestLayout& layout = *entry.Layout;
         CNcPlanSheet sheet;
         sheet.Position = entry.Position;
         sheet.Copies = std::max(1, static_cast<int>(layout.Copies));
         // Copies of a sheet cut with the slat saver are each shifted a little further.
-        if (sheet.Copies > 1 && c.SlatSaver && !singlePart_) {
+        if (sheet.Copies > 1 && c.SlatSaver && !run_.SinglePart) {
             // The offsets are measured on the sheet's outline, which a nest read from its file lacks.
-            if (CSheetEntry* s = nest_->FindSheetEntry(layout.Sheet); s && !s->Sheet)
-                nest_->LoadSheet(*s);
-            nest_->ComputeCopyOffsets(layout, sheet.StepX, sheet.StepY);
+            if (CSheetEntry* s = run_.Nest->FindSheetEntry(layout.Sheet); s && !s->Sheet)
+                run_.Nest->LoadSheet(*s);
+            run_.Nest->ComputeCopyOffsets(layout, sheet.StepX, sheet.StepY);
             if (std::fabs(sheet.StepX) <= 0.005 && std::fabs(sheet.StepY) <= 0.005)
                 sheet.StepX = sheet.StepY = 0;
         }
         std::set<const CPartInstance*> grouped;
-        if (const auto groups = commonLineGroups_.find(&layout); groups != commonLineGroups_.end()) {
+        if (const auto groups = facts_.CommonLineGroups.find(&layout); groups != facts_.CommonLineGroups.end()) {
             sheet.CommonLineGroups = static_cast<int>(groups->second.size());
             for (const CNcCommonLineGroup& g : groups->second)
                 for (const CNcCommonLineMember& m : g.Members)
                     grouped.insert(m.Instance);
         }
         sheet.Reposition = layout.Reposition != 0;
-        sheet.Grid = !sheet.Reposition && layout.GridNest && !singlePart_;
+        sheet.Grid = !sheet.Reposition && layout.GridNest && !run_.SinglePart;
         for (const CInstanceList* list : layout.InstanceLists) {
             CNcPlanPartList planned;
             planned.Part = list->Part, planned.Order = list->Order, planned.ID = list->ID;
@@ -471,8 +449,8 @@ std::vector<CNcPlanSheet> CCncWriter::PlanSheets()
 
 bool CCncWriter::StoppedByUser() const
 {
-    return services_.Interaction && nest_ && !nest_->SilentRun &&
-           !services_.Interaction->StepProgress(int(sheetTable_.size()), {});
+    return services_.Interaction && run_.Nest && !run_.Nest->SilentRun &&
+           !services_.Interaction->StepProgress(int(facts_.Sheets.size()), {});
 }
 
 int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singlePart, const CString& outputPath,
@@ -488,26 +466,26 @@ int CCncWriter::PrepareNestProgram(const CString& nestPath, CNest& nest, int sin
                                    CNcPreparedProgram& prepared)
 {
     prepared = {};
-    nest_ = &nest;
-    singlePart_ = singlePart;
+    run_.Nest = &nest;
+    run_.SinglePart = singlePart;
     // The caller names the program; a front end with a save dialog asks before it calls.
     if (outputPath.IsEmpty())
         return kNcAborted;
     InitState();
-    outputPath_ = outputPath;
+    run_.OutputPath = outputPath;
     {
         CString name = FileNameOf(nestPath.IsEmpty() ? outputPath : nestPath);
         const int dot = name.ReverseFind(u'.');
-        baseName_ = (dot > 0 ? name.Left(dot) : name).MakeUpper();
+        run_.BaseName = (dot > 0 ? name.Left(dot) : name).MakeUpper();
     }
     const CConfigData& c = Config();
     CNestParms& parms = *nest.NestParms;
     // The options that shape every line are settled before anything is loaded or written.
-    ApplyPlanOptions(MakeNcProgramPlan(c, parms, {}, singlePart != 0, fixture_, outputPath_));
+    ApplyPlanOptions(MakeNcProgramPlan(c, parms, {}, singlePart != 0, run_.Fixture, run_.OutputPath));
     if (const int s = nest.LoadAllParts(); s != kStatusSuccess)
         return s;
     // A single part is cut turned as its save dialog chose.
-    if (singlePart_ && !fixture_)
+    if (run_.SinglePart && !run_.Fixture)
         ApplySingleRotate(nest, Settings().SingleRotate);
     if (const int s = FetchCommonLineGroups(nest); s != kStatusSuccess)
         return s;
@@ -544,35 +522,29 @@ int CCncWriter::PrepareNestProgram(const CString& nestPath, CNest& nest, int sin
         services_.Interaction->EndProgress();
     if (status != kStatusSuccess)
         return status;
-    plan_ = MakeNcProgramPlan(c, parms, PlanSheets(), singlePart != 0, fixture_, outputPath_);
+    plan_ = MakeNcProgramPlan(c, parms, PlanSheets(), singlePart != 0, run_.Fixture, run_.OutputPath);
 
     prepared.Nest = &nest;
-    prepared.SinglePart = singlePart_;
-    prepared.OutputPath = outputPath_;
-    prepared.BaseName = baseName_;
+    prepared.SinglePart = run_.SinglePart;
+    prepared.OutputPath = run_.OutputPath;
+    prepared.BaseName = run_.BaseName;
     prepared.Plan = plan_;
-    prepared.Sheets = sheetTable_;
-    prepared.CommonLineGroups = commonLineGroups_;
+    facts_.KeepsSpeedGas = head_.SpeedGas;
+    prepared.Facts = facts_;
     prepared.ProbeHoles = locating_.ProbeHoles;
     prepared.Messages = result_.Messages;
-    prepared.SeveralProcesses = severalProcesses_;
-    prepared.ArcToleranceOverride = arcToleranceOverride_;
-    prepared.M67Dwell = m67Dwell_;
-    prepared.KeepsSpeedGas = speedGasState_;
     prepared.LeadInFeed = leadInFeed_;
-    prepared.EqualSheets = equalSheets_;
-    prepared.CommonWidth = commonWidth_;
-    prepared.CommonLength = commonLength_;
     return kStatusSuccess;
 }
 
 int CCncWriter::LoadProcessSlots()
 {
-    CNest& nest = *nest_;
+    CNest& nest = *run_.Nest;
     const CNestParms& parms = *nest.NestParms;
     nest.CollectUsedProcesses();
     // A fixture's slug cuts in a process that none of its parts uses are asked for by their own name.
-    int slugSlot = fixture_ && parms.SlugCutParms.Status ? parms.SlugCutParms.Process % CNest::kProcessSlotCount : -1;
+    int slugSlot =
+        run_.Fixture && parms.SlugCutParms.Status ? parms.SlugCutParms.Process % CNest::kProcessSlotCount : -1;
     for (const CPart* part : nest.LoadedParts) {
         for (const CPartFeature* f : part->Features)
             if (f->GetProcessIndex() % CNest::kProcessSlotCount == slugSlot)
@@ -585,29 +557,29 @@ int CCncWriter::LoadProcessSlots()
         if (!nest.UsedProcessTypes[size_t(i)])
             continue;
         ++used;
-        if (!nest.LoadProcessSlot(i, i == slugSlot ? CString(u"Slug Cut Up") : baseName_))
+        if (!nest.LoadProcessSlot(i, i == slugSlot ? CString(u"Slug Cut Up") : run_.BaseName))
             return kNcAborted;
     }
     // The cells' parts were read again from their files: each must have the processes it names
     // before anything is written.
-    if (fixture_)
+    if (run_.Fixture)
         for (const CPart* part : nest.LoadedParts)
             if (!nest.CheckPartForNesting(*part))
                 return kNcAborted;
-    severalProcesses_ = used > 1;
+    facts_.SeveralProcesses = used > 1;
     return kStatusSuccess;
 }
 
 int CCncWriter::CheckNest()
 {
     const CConfigData& c = Config();
-    const CNestParms& parms = *nest_->NestParms;
+    const CNestParms& parms = *run_.Nest->NestParms;
     int leadInShort = 0;
     double smallest = 0;
     if (const int s = CheckLayouts(leadInShort, smallest); s != kStatusSuccess)
         return s;
     // The cutoffs' sheet-size variables would overwrite the M67 dwell given through the same one.
-    if (parms.DivideSkeleton && c.DwellVariableAfterM67 && m67Dwell_ > 0 &&
+    if (parms.DivideSkeleton && c.DwellVariableAfterM67 && facts_.M67Dwell > 0 &&
         (c.DwellVariableNumber == kSheetWidthVariable || c.DwellVariableNumber == kSheetLengthVariable)) {
         if (services_.Interaction)
             services_.Interaction->ShowMessage(
@@ -621,11 +593,11 @@ int CCncWriter::CheckNest()
     if (c.ArcToleranceOffset >= smallest && dialect_->AsksAboutArcTolerance() && services_.Interaction) {
         const std::vector<CString> options{CString(u"Increase Tolerance"), CString(u"Ignore Warning")};
         if (services_.Interaction->Choose(CString(u"Arc tolerance warning"), options, 1) == 0)
-            arcToleranceOverride_ = c.MinArcTolerance + 0.001;
+            facts_.ArcToleranceOverride = c.MinArcTolerance + 0.001;
     }
     FindCommonSheetSize();
     BuildSheetTable();
-    if (sheetTable_.size() >= 2 && !c.M50AtSheetStart && !c.M50AtSheetEnd && !c.TovelInterface && !c.SorterInterface)
+    if (facts_.Sheets.size() >= 2 && !c.M50AtSheetStart && !c.M50AtSheetEnd && !c.TovelInterface && !c.SorterInterface)
         return kNcNeedsPalletExchange;
     // The last question of the run before its first line.
     return AskProbeHoles();
@@ -633,30 +605,23 @@ int CCncWriter::CheckNest()
 
 void CCncWriter::TakePrepared(const CNcPreparedProgram& prepared)
 {
-    nest_ = prepared.Nest;
-    singlePart_ = prepared.SinglePart;
+    run_.Nest = prepared.Nest;
+    run_.SinglePart = prepared.SinglePart;
     InitState();
-    outputPath_ = prepared.OutputPath;
-    baseName_ = prepared.BaseName;
+    run_.OutputPath = prepared.OutputPath;
+    run_.BaseName = prepared.BaseName;
     plan_ = prepared.Plan;
     ApplyPlanOptions(plan_);
-    sheetTable_ = prepared.Sheets;
-    commonLineGroups_ = prepared.CommonLineGroups;
+    facts_ = prepared.Facts;
     locating_.ProbeHoles = prepared.ProbeHoles;
     result_.Messages = prepared.Messages;
-    for (const CncSheetEntry& entry : sheetTable_) {
+    for (const CncSheetEntry& entry : facts_.Sheets) {
         tarnex::nest::CNcSheetResult sheet;
         sheet.Position = entry.Position;
         result_.Sheets.push_back(std::move(sheet));
     }
-    severalProcesses_ = prepared.SeveralProcesses;
-    arcToleranceOverride_ = prepared.ArcToleranceOverride;
-    m67Dwell_ = prepared.M67Dwell;
-    speedGasState_ = prepared.KeepsSpeedGas;
+    head_.SpeedGas = facts_.KeepsSpeedGas;
     leadInFeed_ = prepared.LeadInFeed;
-    equalSheets_ = prepared.EqualSheets;
-    commonWidth_ = prepared.CommonWidth;
-    commonLength_ = prepared.CommonLength;
 }
 
 int CCncWriter::WriteNestProgram(const CNcPreparedProgram& prepared, tarnex::nest::CNcProgramResult& result)
@@ -664,10 +629,10 @@ int CCncWriter::WriteNestProgram(const CNcPreparedProgram& prepared, tarnex::nes
     if (!prepared.Nest)
         return kNcInternalError;
     TakePrepared(prepared);
-    CNest& nest = *nest_;
+    CNest& nest = *run_.Nest;
     const bool progress = services_.Interaction && !nest.SilentRun;
     if (progress)
-        services_.Interaction->BeginProgress(CString(u"Generating NC Code"), int(sheetTable_.size()));
+        services_.Interaction->BeginProgress(CString(u"Generating NC Code"), int(facts_.Sheets.size()));
     const int status = WritePrepared();
     if (progress)
         services_.Interaction->EndProgress();
@@ -682,42 +647,42 @@ int CCncWriter::WritePrepared()
 {
     const CConfigData& c = Config();
     const bool perSheet = plan_.PerSheet;
-    perSheet_ = perSheet;
+    run_.PerSheet = perSheet;
     const int status = dialect_->WriteProgram(FamilyContext(), plan_);
     if (status != kStatusSuccess)
         return status;
-    if (numberReused_)
+    if (out_.NumberReused)
         return kNcSubprogramNumberReused;
     // Stop pressed under the progress window while the program was built: nothing is written.
     if (!perSheet && StoppedByUser())
         return kNcAborted;
     std::string error;
-    if (!perSheet && !tarnex::AtomicSaveFile(outputPath_.ToUtf8(), fileText_, &error)) {
-        messageStatus_ = kNcCannotCreateFile;
-        messageText_ = TableText(kNcCannotCreateFile);
+    if (!perSheet && !tarnex::AtomicSaveFile(run_.OutputPath.ToUtf8(), out_.FileText, &error)) {
+        run_.MessageStatus = kNcCannotCreateFile;
+        run_.MessageText = TableText(kNcCannotCreateFile);
         return kNcCannotCreateFile;
     }
     // Older controls keep counting their program numbers from run to run.
     if (dialect_->KeepsProgramNumbers()) {
-        Settings().NcSheetNumber = nextSheetNumber_;
-        Settings().NcPartNumber = nextPartNumber_;
+        Settings().NcSheetNumber = out_.NextSheetNumber;
+        Settings().NcPartNumber = out_.NextPartNumber;
     }
-    result_.ProgramPath = outputPath_;
+    result_.ProgramPath = run_.OutputPath;
     TakePlanFiles();
-    if (!singlePart_)
+    if (!run_.SinglePart)
         ReadBackRunTimes();
     // The part sorter's summaries; a summary that cannot be saved leaves the program as it is.
-    if (c.SorterInterface && !singlePart_)
-        for (size_t i = 0; i < sheetTable_.size(); ++i) {
+    if (c.SorterInterface && !run_.SinglePart)
+        for (size_t i = 0; i < facts_.Sheets.size(); ++i) {
             std::vector<CString> paths = SheetResult(i).ProgramPaths;
             if (paths.empty())
-                paths.push_back(outputPath_);
+                paths.push_back(run_.OutputPath);
             for (const CString& path : paths)
-                if (WriteNestingInfoXml(*sheetTable_[i].Layout, path, StoredRunTime(i)) != 0)
+                if (WriteNestingInfoXml(*facts_.Sheets[i].Layout, path, StoredRunTime(i)) != 0)
                     Message(CString(u"The nesting summary could not be saved for ") + path);
         }
-    result_.Valid = !singlePart_;
-    result_.Report = !singlePart_ && c.ReportStyle != 0 && !fixture_;
+    result_.Valid = !run_.SinglePart;
+    result_.Report = !run_.SinglePart && c.ReportStyle != 0 && !run_.Fixture;
     FinishNest();
     return kStatusSuccess;
 }

@@ -3,18 +3,24 @@
 #include "nc/writer/NcDialectWriter.h"
 #include "nc/writer/NcEtchPasses.h"
 #include "nc/writer/NcFixture.h"
+#include "nc/writer/NcHeadState.h"
 #include "nc/writer/NcLeadInFeed.h"
 #include "nc/writer/NcLineEmitter.h"
 #include "nc/writer/NcPierceFirst.h"
 #include "nc/writer/NcMacroLines.h"
+#include "nc/writer/NcOutputBuffers.h"
+#include "nc/writer/NcOutputModes.h"
 #include "nc/writer/NcPreparedProgram.h"
 #include "nc/writer/NcStatus.h"
 #include "nc/writer/NcProgramPlan.h"
 #include "nc/writer/NcReposition.h"
+#include "nc/writer/NcRunIdentity.h"
+#include "nc/writer/NcSheetFacts.h"
 #include "nc/writer/NcSheetLocating.h"
 #include "nc/writer/NcSorterMaterial.h"
 #include "nc/writer/NcWriterContext.h"
 #include "nc/writer/NcWriterServices.h"
+#include "nc/writer/NcWritingPlace.h"
 #include "nest/NcProgramResult.h"
 #include "nest/NcProgramWriter.h"
 #include "platform/CString.h"
@@ -46,20 +52,6 @@ class CVector;
 namespace tarnex::nest {
 struct CNestServices;
 }
-
-// One program piece held until the end of a run: the main program, a sheet subprogram or a part
-// subprogram, as the bytes of its lines.
-class CTempFile {
-public:
-    CString Name; // program number text, part key or "Common Line"
-    CString Key2, Key3;
-    size_t InsertionOffset = 0; // where the arc feed definitions go; 0 = none
-    int ProgramNumber = 0;
-    // The plan's file whose writing made it; -1 outside per-sheet files.
-    int File = -1;
-    bool CommonLine = false;
-    std::string Contents;
-};
 
 // The NC program of one run for the machine of the configuration: lines are built word by word
 // and kept in memory until the whole program is there, then written in one atomic save, so a run
@@ -133,7 +125,7 @@ public:
     // The plan of the last run, made before its first line was written.
     const tarnex::nc::CNcProgramPlan& Plan() const { return plan_; }
     // Extra comments written into the program header.
-    void SetExtraComments(const CString& text) { extraComments_ = text; }
+    void SetExtraComments(const CString& text) { run_.ExtraComments = text; }
 
     // --- the line and its words ---
     // Starts a run's state and an empty main-program buffer as the current output.
@@ -171,10 +163,10 @@ public:
     // Feed of an element: mode 0 the process feed, 1 a factor of it, 2 an explicit feed.
     int GetElementFeed(const CVector& element, bool keepExplicit, int& feed, double& factor) const;
     static int ElementFeed(int value, int cutFeed, bool keepExplicit, int& feed, double& factor);
-    void SetLastPosition(double x, double y) { lastX_ = x, lastY_ = y; }
-    double LastX() const { return lastX_; }
-    double LastY() const { return lastY_; }
-    void SetFullCoordinates(bool on) { fullCoordinates_ = on; }
+    void SetLastPosition(double x, double y) { head_.LastX = x, head_.LastY = y; }
+    double LastX() const { return head_.LastX; }
+    double LastY() const { return head_.LastY; }
+    void SetFullCoordinates(bool on) { modes_.FullCoordinates = on; }
     static CString FormatRunTime(double seconds);
     // Replaces the run-time placeholder of a written program by the measured time: false when
     // the file or the placeholder is missing. The file is rewritten atomically.
@@ -183,7 +175,7 @@ public:
     // --- program parts (for tests and the dialects) ---
     int CheckLayouts(int& leadInShort, double& smallestTolerance);
     void BuildSheetTable();
-    const std::vector<CncSheetEntry>& SheetTable() const { return sheetTable_; }
+    const std::vector<CncSheetEntry>& SheetTable() const { return facts_.Sheets; }
     void FindCommonSheetSize();
     // The part sorter's summary of the program of a layout that took `runTime` seconds, in the
     // configuration's XML folder: 0, or 4 when it could not be saved.
@@ -199,16 +191,16 @@ private:
     // --- the family writers' context ---
     const CConfigData& Config() const override;
     CLaserReg& Settings() const override;
-    CNest& Nest() const override { return *nest_; }
-    const std::vector<CncSheetEntry>& Sheets() const override { return sheetTable_; }
-    bool SinglePart() const override { return singlePart_ != 0; }
-    const CString& ProgramName() const override { return baseName_; }
+    CNest& Nest() const override { return *run_.Nest; }
+    const std::vector<CncSheetEntry>& Sheets() const override { return facts_.Sheets; }
+    bool SinglePart() const override { return run_.SinglePart != 0; }
+    const CString& ProgramName() const override { return run_.BaseName; }
     tarnex::nc::CNcDateTime Now() const override;
     const CCutProcess* PathProcess(int index) const override { return ProcessOf(index); }
     tarnex::nc::CNcLineEmitter& Emitter() override { return emitter_; }
     void BeginFile() override;
-    const std::string& FileText() const override { return fileText_; }
-    void SetAbsolute(bool absolute) override { absolute_ = absolute; }
+    const std::string& FileText() const override { return out_.FileText; }
+    void SetAbsolute(bool absolute) override { head_.Absolute = absolute; }
     void UseFullInchMoves(int decimals) override;
     void Move(int g, double x, double y) override { WriteMove(g, x, y); }
     void Arc(int kind, double x, double y, double cx, double cy) override { WriteArc(kind, x, y, cx, cy); }
@@ -228,8 +220,8 @@ private:
     bool ReportsRunTimes() const;
     // Parts carry their name comments: asked for, or needed for the report's run times.
     bool NamesParts() const;
-    bool Metric() const { return !inchOutput_; }
-    double Units(double inches) const { return inchOutput_ ? inches : inches * 25.4; }
+    bool Metric() const { return !modes_.Inch; }
+    double Units(double inches) const { return modes_.Inch ? inches : inches * 25.4; }
     void Message(const CString& text);
     CCutProcess* ProcessOf(int index) const;
     CPart* FindPart(const CString& name) const;
@@ -423,74 +415,20 @@ private:
     std::unique_ptr<tarnex::nc::INcDialectWriter> dialect_;
     // What the run gives back; one sheet for each entry of the sheet table.
     tarnex::nest::CNcProgramResult result_;
-    int planFile_ = -1;
-    CString outputPath_;
-    CString baseName_;
-    CString extraComments_;
-    CString messageText_;
-    int messageStatus_ = 0;
-    CNest* nest_ = nullptr;
-    int singlePart_ = 0;
-    bool perSheet_ = false;
-    bool fixture_ = false;
-    double fixtureRaise_ = 0;
-
-    std::unique_ptr<CTempFile> mainBuffer_;
     // The line being built and the buffer it goes to.
     tarnex::nc::CNcLineEmitter emitter_;
-    std::string fileText_;
-    std::vector<std::unique_ptr<CTempFile>> sheetBuffers_;
-    std::vector<std::unique_ptr<CTempFile>> partBuffers_;
-    std::set<int> usedProgramNumbers_;
-    bool numberReused_ = false;
-    std::vector<CncSheetEntry> sheetTable_;
-    std::map<const CNestLayout*, std::vector<tarnex::nc::CNcCommonLineGroup>> commonLineGroups_;
-    tarnex::nc::CNcSheetLocating locating_;
 
-    int labelCounter_ = 1;
-    bool jumpWritten_ = false;
-    int nextSheetNumber_ = 100;
-    int nextPartNumber_ = 1000;
-    int betweenPartsMode_ = 0;
-    int partSubprogramMode_ = 0;
-    bool inchOutput_ = true;
-    double arcToleranceOverride_ = 0;
-    CString rapidPrefix_;
-    double lastX_ = 0, lastY_ = 0;
-    int currentProcess_ = -1;
-    bool absolute_ = true;
-    int lastFeed_ = 0;
-    bool fullCoordinates_ = false;
-    // Lines that a restart may jump to are labelled: with "Line numbers" and in pierce-first cutting.
-    bool lineNumbers_ = false;
+    tarnex::nc::CNcRunIdentity run_;
+    tarnex::nc::CNcSheetFacts facts_;
+    tarnex::nc::CNcOutputBuffers out_;
+    tarnex::nc::CNcOutputModes modes_;
+    tarnex::nc::CNcHeadState head_;
+    tarnex::nc::CNcWritingPlace place_;
+    tarnex::nc::CNcLeadInFeed leadInFeed_;
     tarnex::nc::CNcPierceFirst pierceFirst_;
-    // A part subprogram's body is being written (not an inline part).
-    bool inPartBody_ = false;
-    tarnex::nc::CNcReposition reposition_;
-    // A compensation word that waits for the first lead-in move.
-    std::pair<const CPartFeature*, const CTransform2D*> compensateAfter_{};
-    bool compensationOn_ = false;
-    bool pendingG40_ = false;
-    bool m130On_ = false;
-    bool smartRapids_ = false;
-    // The smallest feed (or factor) written for each arc radius class.
-    std::array<double, 3> arcClassFeeds_{};
-    bool inCommonLineGroup_ = false;
-    bool speedGasState_ = false;
-    bool deferredHeadRaise_ = false;
-    bool equalSheets_ = false;
-    double commonWidth_ = 0, commonLength_ = 0;
-    bool cutoffVariables_ = false;
-    bool severalProcesses_ = false;
     // PVC etching and the etch-first passes.
     tarnex::nc::CNcEtchPasses passes_;
-    float m67Dwell_ = 0;
+    tarnex::nc::CNcReposition reposition_;
+    tarnex::nc::CNcSheetLocating locating_;
     tarnex::nc::CNcSorterMaterial sorter_;
-    int m25Count_ = 0;
-    tarnex::nc::CNcLeadInFeed leadInFeed_;
-    const CPart* currentPart_ = nullptr;
-    CNestLayout* currentLayout_ = nullptr;
-    const CPartInstance* currentInstance_ = nullptr;
-    // The shift of the layout being written: common-line pieces, in sheet coordinates, follow it.
-    double shiftX_ = 0, shiftY_ = 0;
 };

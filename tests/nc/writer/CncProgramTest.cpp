@@ -1717,7 +1717,7 @@ TEST(Preparation, AsksEveryQuestionAndTheWritingNone)
     EXPECT_EQ(s.interaction.questions.size(), 1u);
     EXPECT_EQ(window.asked, 1);
     EXPECT_FALSE(std::filesystem::exists(s.Path("out.cnc")));
-    EXPECT_EQ(prepared.Sheets.size(), 1u);
+    EXPECT_EQ(prepared.Facts.Sheets.size(), 1u);
     EXPECT_FALSE(prepared.Plan.Files.empty());
 
     s.interaction.questions.clear();
