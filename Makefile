@@ -37,12 +37,14 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Line tables are all the sanitizers' stack traces need, and they build faster than full debug information.
+# Its libraries are shared (TARNEX_SHARED_LIBRARIES): each sanitized program would otherwise carry its own
+# copy of them, and the build would need 11 GB of disk instead of under 3.
 # Its tests run one program at a time (TARNEX_TEST_CASES=OFF): a sanitized program takes long to
 # start, and the plain run already names each case that fails.
 $(ASAN_BUILD)/build.ninja:
 	CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
 	  -DTARNEX_SANITIZE=ON -DTARNEX_FUZZ=ON -DTARNEX_BENCH=OFF -DTARNEX_HEADER_CHECK=OFF -DTARNEX_LIBRARY_PCH=ON -DTARNEX_TEST_CASES=OFF \
-	  -DTARNEX_LIBRARY_UNITY=ON -DTARNEX_TEST_UNITY=ON -DTARNEX_CHECK_CACHE=$(CHECK_CACHE)
+	  -DTARNEX_SHARED_LIBRARIES=ON -DTARNEX_LIBRARY_UNITY=ON -DTARNEX_TEST_UNITY=ON -DTARNEX_CHECK_CACHE=$(CHECK_CACHE)
 
 build-sanitize: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
