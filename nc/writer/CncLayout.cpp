@@ -170,7 +170,8 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
         }
     }
     if (layout.Reposition) {
-        if (const int s = WriteRepositionLayout(layout, *sheet, firstSheet); s != kStatusSuccess)
+        CNcRepositionWriter reposition(*this, {run_, pierceFirst_, modes_, passes_, head_, place_, out_});
+        if (const int s = reposition.Write(layout, *sheet, firstSheet); s != kStatusSuccess)
             return s;
         return FinishLayout(layout, firstSheet);
     }
@@ -307,6 +308,10 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
             return s;
     return FinishLayout(layout, firstSheet);
 }
+
+void CCncWriter::WriteAfterParts() { dialect_->WriteAfterParts(*this, Config()); }
+
+void CCncWriter::MarkRepositioned(const CNestLayout& layout) { SheetResultOf(layout).Repositioned = true; }
 
 int CCncWriter::FinishLayout(const CNestLayout& layout, int firstSheet)
 {

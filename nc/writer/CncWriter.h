@@ -13,7 +13,7 @@
 #include "nc/writer/NcPreparedProgram.h"
 #include "nc/writer/NcStatus.h"
 #include "nc/writer/NcProgramPlan.h"
-#include "nc/writer/NcReposition.h"
+#include "nc/writer/NcRepositionWriter.h"
 #include "nc/writer/NcRunIdentity.h"
 #include "nc/writer/NcSheetFacts.h"
 #include "nc/writer/NcSheetLocating.h"
@@ -66,11 +66,12 @@ struct CNestServices;
 //   CncProgram.cpp     the macro program: header, sheets inline or as sheet subprograms, the end
 //   CncPerSheet.cpp    one program file per sheet, the subprograms each file holds, the task list
 //   CncLayout.cpp      one sheet: its codes, parts inline or as part subprograms, grid cells,
-//                      common-line groups, head raises, the skeleton cutoffs
+//                      common-line groups, head raises, the skeleton cutoffs; a sheet cut in two
+//                      positions is written by the reposition writer (NcRepositionWriter.h) over the
+//                      steps this writer shares with it
 //   CncFeature.cpp     one path: process, pierce, compensation, leads, elements, ramps, micro-welds,
 //                      pierce-first sections, PVC vent holes, smart rapids
 //   CncSlugCuts.cpp    the cuts across a hole's slug
-//   CncReposition.cpp  a sheet cut in two positions, and the parts divided at the split line
 //   CncLocate.cpp      finding the sheet: edge detection, probe holes, calibration, the vision system
 //   CncSheetEtchId.cpp the identification etched on each sheet
 //   CncFixture.cpp     the fixture nest and its program
@@ -88,7 +89,8 @@ struct CNestServices;
 // family writers, and those below this writer.
 class CCncWriter final : public tarnex::nest::INcProgramWriter,
                          private tarnex::nc::INcWriterContext,
-                         private tarnex::nc::INcMacroLines {
+                         private tarnex::nc::INcMacroLines,
+                         private tarnex::nc::INcRepositionSteps {
 public:
     // `services` carry the configuration (std::invalid_argument when they do not).
     explicit CCncWriter(const tarnex::nc::CNcWriterServices& services);
@@ -140,7 +142,7 @@ public:
     CString Fixed(double value, bool sign = false) const { return emitter_.Fixed(value, sign); }
     void WriteG(int code, bool flush = false) override;
     void WriteM(int code, bool flush = false);
-    void WriteAbsolute(bool force = false);
+    void WriteAbsolute(bool force = false) override;
     void WriteIncremental(bool force = false);
     void WriteBlockDelete() { emitter_.BlockDelete(); }
     void WriteComment(const CString& text, bool flush = true) override { emitter_.Comment(text, flush); }
@@ -148,18 +150,18 @@ public:
     void WriteProgramNumber(int number, bool flush) override;
     void WriteSubprogramCall(int number, int count, const CString& text);
     void WriteSubprogramEnd(const CString& text);
-    void WriteLabel(int number) { emitter_.Label(number); }
-    void WriteRestartLabel(const CString& comment);
+    void WriteLabel(int number) override { emitter_.Label(number); }
+    void WriteRestartLabel(const CString& comment) override;
     void WriteDprnt(const CString& text);
-    void WritePalletChange(bool flush = true);
+    void WritePalletChange(bool flush = true) override;
     void WriteUnits(bool flush = true);
     void WriteDwell(double seconds, bool flush = true);
-    void WriteHeadUp(bool flush = true);
+    void WriteHeadUp(bool flush = true) override;
     void WriteBeamOff(bool flush, bool m37);
     void WriteCancelCompensation(bool flush = false) override;
-    void WriteMove(int g, double x, double y);
-    void WriteArc(int kind, double x, double y, double cx, double cy);
-    void WriteFeed(int feed);
+    void WriteMove(int g, double x, double y) override;
+    void WriteArc(int kind, double x, double y, double cx, double cy) override;
+    void WriteFeed(int feed) override;
     // Feed of an element: mode 0 the process feed, 1 a factor of it, 2 an explicit feed.
     int GetElementFeed(const CVector& element, bool keepExplicit, int& feed, double& factor) const;
     static int ElementFeed(int value, int cutFeed, bool keepExplicit, int& feed, double& factor);
@@ -223,8 +225,8 @@ private:
     bool Metric() const { return !modes_.Inch; }
     double Units(double inches) const { return modes_.Inch ? inches : inches * 25.4; }
     void Message(const CString& text);
-    CCutProcess* ProcessOf(int index) const;
-    CPart* FindPart(const CString& name) const;
+    CCutProcess* ProcessOf(int index) const override;
+    CPart* FindPart(const CString& name) const override;
 
     // The process of every slot the nest uses, loaded into its slots: 276 when one cannot be.
     int LoadProcessSlots();
@@ -257,25 +259,15 @@ private:
     void ShiftLayout(CNestLayout& layout, double dx, double dy, bool edgeAware);
     // `position` 0 writes every cutoff; 1 and 2 those of the first or the second sheet position of
     // a repositioned layout.
-    int WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet, int position = 0);
+    int WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet, int position = 0) override;
     // One cutoff from the last position to (ex, ey): the head down before its start ramp or after
     // it, the ramps of the nest's cutoff ramp records, the feed.
     void WriteCutoffCut(double ex, double ey, int feed, bool rampStart, bool rampEnd);
-    // A sheet longer than the machine, cut in two material positions with a stop between them
-    // where the operator moves the sheet by the index distance.
-    int WriteRepositionLayout(CNestLayout& layout, const CSheetEntry& sheet, int firstSheet);
-    int WriteRepositionParts(CNestLayout& layout, int from, int count);
-    // A part cut in both positions is divided at the split line into the pieces of each position,
-    // in sheet coordinates: 7202 when the configuration does not divide paths.
-    int SplitPartsAtReposition(const CNestLayout& layout);
-    // The parts of one sheet position, the probe holes when asked, and the position's end.
-    int WritePositionParts(CNestLayout& layout, int from, int count, bool probeHoles);
-    void WriteRepositionOffsets(double x, double y);
-    void WriteReferenceLines(bool second);
-    int WriteProbeHoles();
-    void WriteRuledComment(const CString& text);
+    // The steps a repositioned layout shares with a layout cut in one place.
+    void WriteAfterParts() override;
+    void MarkRepositioned(const CNestLayout& layout) override;
     int WriteInstance(CNestLayout& layout, CInstanceList& list, CPartInstance& instance, bool first);
-    int WriteInlinePart(CPart& part, CInstanceList& list, const CPartInstance& instance);
+    int WriteInlinePart(CPart& part, CInstanceList& list, const CPartInstance& instance) override;
     static void PlacedReference(const CPart& part, double x, double y, double angle, int mirror, double& px,
                                 double& py);
     // A grid layout: one macro call per grid cell repeats its part subprogram over the cell.
@@ -295,7 +287,7 @@ private:
     bool InPass(const CPartFeature& feature) const;
     void WritePassComment();
     // Locating the sheet: edge detection, the probe's hole alignment, their calibration.
-    bool UsesProbeMacros() const;
+    bool UsesProbeMacros() const override;
     CString LengthWord(double inches) const;
     // The vision system finds a part by its two location features before it is cut: 457 when
     // the part lacks one.
@@ -316,7 +308,7 @@ private:
     // the user cancels.
     int AskProbeHoles();
     // `position` 0 for a layout cut in one place, 1 and 2 for the positions of a repositioned one.
-    int AlignAndProbe(const CSheetEntry& sheet, int position = 0);
+    int AlignAndProbe(const CSheetEntry& sheet, int position = 0) override;
     int WriteCalibrationCalls();
     // The sheet's identification text: the configured text, the program's name, the sheet number.
     CString SheetEtchIdText(int sheetNumber) const;
@@ -325,16 +317,16 @@ private:
     void WriteHeadRaise(int mode, bool clear);
     void WriteHeadRaiseBetweenParts(const CNestLayout& layout, double x, double y);
     void WritePathEnd(const CPartFeature& feature, bool lastBeforeOutline);
-    int SetProcess(int index, bool forced, bool noFeed);
-    int SelectLayoutProcess(const CNestLayout& layout);
+    int SetProcess(int index, bool forced, bool noFeed) override;
+    int SelectLayoutProcess(const CNestLayout& layout) override;
     int WriteFeature(const CPartFeature& feature, const CTransform2D& t, const CPartFeature* next);
     int WritePierce(const CPartFeature& feature);
     // Pierce-first cutting runs a section twice: #118 = 0 pierces every path and jumps over its
     // cut, #118 = 1 jumps over each pierce and cuts. Writes the opening and returns the label
     // the section's closing test jumps back to.
-    int WritePierceFirstBlock();
+    int WritePierceFirstBlock() override;
     // The closing test of a sheet's section opened by `WritePierceFirstBlock`.
-    void WritePierceFirstClose(int label);
+    void WritePierceFirstClose(int label) override;
     // The close of a part's or a group's own section: inline the pierce run jumps back; in a
     // subprogram the cut run jumps to its end and the pierce run goes back to the subprogram's
     // origin (`returnToOrigin`) and jumps back.
@@ -428,7 +420,6 @@ private:
     tarnex::nc::CNcPierceFirst pierceFirst_;
     // PVC etching and the etch-first passes.
     tarnex::nc::CNcEtchPasses passes_;
-    tarnex::nc::CNcReposition reposition_;
     tarnex::nc::CNcSheetLocating locating_;
     tarnex::nc::CNcSorterMaterial sorter_;
 };

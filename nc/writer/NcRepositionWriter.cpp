@@ -1,9 +1,10 @@
 // A sheet longer than the machine's X travel, cut in two material positions: the parts of the
 // first position, a stop where the operator moves the sheet by the index distance, then the parts
 // of the second position under the G55 work offset of that distance.
-#include "nc/writer/CncWriter.h"
+#include "nc/writer/NcRepositionWriter.h"
 
 #include "config/ConfigData.h"
+#include "nc/writer/NcStatus.h"
 #include "nc/writer/NcText.h"
 #include "nest/Nest.h"
 #include "part/MicroWeldData.h"
@@ -14,82 +15,85 @@
 #include "process/library/CutProcess.h"
 
 using tarnex::kStatusSuccess;
-using namespace tarnex::nc;
 
-void CCncWriter::WriteRuledComment(const CString& text)
+namespace tarnex::nc {
+
+CNcRepositionWriter::CNcRepositionWriter(INcRepositionSteps& steps, const CRecords& records) : s_(steps), r_(records) {}
+
+void CNcRepositionWriter::WriteRuledComment(const CString& text)
 {
     const CString rule(std::u16string(60, u'='));
-    WriteComment(rule);
-    WriteComment(text);
-    WriteComment(rule);
+    Comment(rule);
+    Comment(text);
+    Comment(rule);
 }
 
-void CCncWriter::WriteRepositionOffsets(double x, double y)
+void CNcRepositionWriter::WriteOffsets(double x, double y)
 {
-    AppendText(u"G92X#5021Y#5022", true);
+    s_.AppendText(u"G92X#5021Y#5022", true);
     // Adding 0 keeps an offset of nothing from reading "-0.000".
-    const CString format = modes_.Inch ? CString(u"#%i=%.3f (%s OFFSET)") : CString(u"#%i=%.2f (%s OFFSET)");
-    AppendText(CString::Formatted(format, 2502, -Units(x) + 0.0, u"X"), true);
-    AppendText(CString::Formatted(format, 2602, -Units(y) + 0.0, u"Y"), true);
-    AppendText(u"G55", true);
+    const CString format = r_.Modes.Inch ? CString(u"#%i=%.3f (%s OFFSET)") : CString(u"#%i=%.2f (%s OFFSET)");
+    s_.AppendText(CString::Formatted(format, 2502, -Units(x) + 0.0, u"X"), true);
+    s_.AppendText(CString::Formatted(format, 2602, -Units(y) + 0.0, u"Y"), true);
+    s_.AppendText(u"G55", true);
 }
 
-void CCncWriter::WriteReferenceLines(bool second)
+void CNcRepositionWriter::WriteReferenceLines(bool second)
 {
-    const CConfigData& c = Config();
+    const CConfigData& c = s_.Config();
     WriteRuledComment(second ? u"Etch reference lines in second position" : u"Etch reference lines in first position");
-    SetProcess(c.RepoReferenceLineProcess, true, false);
-    const CCutProcess* process = ProcessOf(c.RepoReferenceLineProcess);
+    s_.SetProcess(c.RepoReferenceLineProcess, true, false);
+    const CCutProcess* process = s_.ProcessOf(c.RepoReferenceLineProcess);
     // An L with its corner at the configured corner: up the Y side, then along X in the first
     // position; along X, then up Y in the second, so the two marks meet once the sheet is moved.
     const double x = c.RepoCornerX, y = c.RepoCornerY, l = c.RepoReferenceLineLength;
     if (second)
-        WriteMove(0, x - l, y);
+        s_.WriteMove(0, x - l, y);
     else
-        WriteMove(0, x, y - l);
-    FlushLine();
-    AppendText(u"G84", true);
-    WriteFeed(process ? process->GetCutFeedrate() : 0);
-    WriteMove(1, x, y);
-    AppendText(u"G9", true);
+        s_.WriteMove(0, x, y - l);
+    s_.FlushLine();
+    s_.AppendText(u"G84", true);
+    s_.WriteFeed(process ? process->GetCutFeedrate() : 0);
+    s_.WriteMove(1, x, y);
+    s_.AppendText(u"G9", true);
     if (second)
-        WriteMove(1, x, y + l);
+        s_.WriteMove(1, x, y + l);
     else
-        WriteMove(1, x + l, y);
-    FlushLine();
-    AppendText(u"M35", true);
-    AppendText(u"M42", true);
+        s_.WriteMove(1, x + l, y);
+    s_.FlushLine();
+    s_.AppendText(u"M35", true);
+    s_.AppendText(u"M42", true);
 }
 
-int CCncWriter::WriteProbeHoles()
+int CNcRepositionWriter::WriteProbeHoles()
 {
-    const CConfigData& c = Config();
+    const CConfigData& c = s_.Config();
     WriteRuledComment(u"Cut probe holes");
-    if (const int s = SetProcess(c.RepoProbeHoleProcess, true, false); s != kStatusSuccess)
+    if (const int s = s_.SetProcess(c.RepoProbeHoleProcess, true, false); s != kStatusSuccess)
         return s;
-    const CCutProcess* process = ProcessOf(c.RepoProbeHoleProcess);
+    const CCutProcess* process = s_.ProcessOf(c.RepoProbeHoleProcess);
     for (const float* hole : {c.RefHole1, c.RefHole2}) {
         const double cx = hole[0], cy = hole[1], r = hole[2] / 2;
-        WriteMove(0, cx + r, cy);
-        FlushLine();
-        AppendText(u"G84", true);
-        WriteFeed(process ? process->GetCutFeedrate() : 0);
-        WriteArc(3, cx + r, cy, cx, cy);
-        FlushLine();
-        AppendText(u"M35", true);
-        WriteHeadUp(true);
+        s_.WriteMove(0, cx + r, cy);
+        s_.FlushLine();
+        s_.AppendText(u"G84", true);
+        s_.WriteFeed(process ? process->GetCutFeedrate() : 0);
+        s_.WriteArc(3, cx + r, cy, cx, cy);
+        s_.FlushLine();
+        s_.AppendText(u"M35", true);
+        s_.WriteHeadUp(true);
     }
     return kStatusSuccess;
 }
 
-int CCncWriter::WriteRepositionParts(CNestLayout& layout, int from, int count)
+int CNcRepositionWriter::WriteParts(CNestLayout& layout, int from, int count)
 {
     for (int n = from; n < from + count; ++n) {
         CInstanceList* list = nullptr;
         CPartInstance* instance = layout.GetInstanceBySequence(n, &list);
         if (!instance || !list)
             continue;
-        CPart* part = FindPart(list->Part);
+        CPart* part = s_.FindPart(list->Part);
         if (!part)
             return kNcPartNotFound;
         // A part cut in both positions: this position's piece, placed on the sheet already.
@@ -101,19 +105,19 @@ int CCncWriter::WriteRepositionParts(CNestLayout& layout, int from, int count)
             if (!part)
                 continue;
         }
-        place_.Instance = instance;
-        WriteRestartLabel(u"Goto Part");
-        FlushLine();
-        WriteAbsolute();
-        if (const int s = WriteInlinePart(*part, *list, *placed); s != kStatusSuccess)
+        r_.Place.Instance = instance;
+        s_.WriteRestartLabel(u"Goto Part");
+        s_.FlushLine();
+        s_.WriteAbsolute(false);
+        if (const int s = s_.WriteInlinePart(*part, *list, *placed); s != kStatusSuccess)
             return s;
     }
     return kStatusSuccess;
 }
 
-int CCncWriter::SplitPartsAtReposition(const CNestLayout& layout)
+int CNcRepositionWriter::SplitParts(const CNestLayout& layout)
 {
-    const CConfigData& c = Config();
+    const CConfigData& c = s_.Config();
     reposition_.SplitParts.clear();
     // The second position reaches from here on; the split line lies one inch inside the table's
     // end, which the first position reaches.
@@ -123,14 +127,14 @@ int CCncWriter::SplitPartsAtReposition(const CNestLayout& layout)
         for (const CPartInstance* inst : list->Instances) {
             if (inst->Sequence < 1 || inst->Sequence2 < 1)
                 continue;
-            const CPart* part = FindPart(list->Part);
+            const CPart* part = s_.FindPart(list->Part);
             if (!part)
                 return kNcPartNotFound;
             // Neither position reaches all of such a part: its outline can only be cut in pieces.
             if (!c.RepoAllowDividedPaths) {
-                run_.MessageStatus = kNcPartAcrossReposition;
-                run_.MessageText = CString::Formatted(TableText(kNcPartAcrossReposition), FileStemOf(part->FileName),
-                                                      static_cast<int>(layout.Num));
+                r_.Run.MessageStatus = kNcPartAcrossReposition;
+                r_.Run.MessageText = CString::Formatted(TableText(kNcPartAcrossReposition), FileStemOf(part->FileName),
+                                                        static_cast<int>(layout.Num));
                 return kNcPartAcrossReposition;
             }
             const auto& services = part->Services();
@@ -204,37 +208,37 @@ int CCncWriter::SplitPartsAtReposition(const CNestLayout& layout)
     return kStatusSuccess;
 }
 
-int CCncWriter::WritePositionParts(CNestLayout& layout, int from, int count, bool probeHoles)
+int CNcRepositionWriter::WritePositionParts(CNestLayout& layout, int from, int count, bool probeHoles)
 {
     // In pierce-first cutting each position is its own section, so that the probe holes, the
     // reference lines and the stop come once, after both runs.
-    const int label = pierceFirst_.On && !pierceFirst_.PerPart ? WritePierceFirstBlock() : 0;
-    if (const int s = WriteRepositionParts(layout, from, count); s != kStatusSuccess)
+    const int label = r_.PierceFirst.On && !r_.PierceFirst.PerPart ? s_.WritePierceFirstBlock() : 0;
+    if (const int s = WriteParts(layout, from, count); s != kStatusSuccess)
         return s;
-    if (pierceFirst_.On) {
-        FlushLine();
-        WriteLabel(out_.NextLabel++); // later restart labels must not repeat it
-        AppendText(u"M42", true);
+    if (r_.PierceFirst.On) {
+        s_.FlushLine();
+        s_.WriteLabel(r_.Out.NextLabel++); // later restart labels must not repeat it
+        s_.AppendText(u"M42", true);
         if (label)
-            WritePierceFirstClose(label);
+            s_.WritePierceFirstClose(label);
     }
     if (probeHoles)
         if (const int s = WriteProbeHoles(); s != kStatusSuccess)
             return s;
-    if (!pierceFirst_.On)
-        AppendText(u"M42", true);
+    if (!r_.PierceFirst.On)
+        s_.AppendText(u"M42", true);
     return kStatusSuccess;
 }
 
-int CCncWriter::WriteRepositionLayout(CNestLayout& layout, const CSheetEntry& sheet, int firstSheet)
+int CNcRepositionWriter::Write(CNestLayout& layout, const CSheetEntry& sheet, int firstSheet)
 {
     if (!layout.Reposition)
         return kNcInternalError;
-    const CConfigData& c = Config();
-    const CNestParms& p = *run_.Nest->NestParms;
-    if (const int s = SplitPartsAtReposition(layout); s != kStatusSuccess)
+    const CConfigData& c = s_.Config();
+    const CNestParms& p = *r_.Run.Nest->NestParms;
+    if (const int s = SplitParts(layout); s != kStatusSuccess)
         return s;
-    const int decimals = modes_.Inch ? 3 : 2;
+    const int decimals = r_.Modes.Inch ? 3 : 2;
     auto positionText = [&](int id, double x) {
         CString format = TableText(id);
         format.Replace(CString(u"%.*f"), CString(u"%s"));
@@ -242,107 +246,107 @@ int CCncWriter::WriteRepositionLayout(CNestLayout& layout, const CSheetEntry& sh
     };
     WriteRuledComment(positionText(745, layout.BeginAtIndex ? layout.IndexDistance : 0));
     // Both positions are cut in work coordinates set from the sheet's corner.
-    const int savedPartMode = modes_.PartSubprogram;
-    const NcPvcMode savedPvc = passes_.Pvc;
-    modes_.BetweenParts = 1;
-    modes_.PartSubprogram = 1;
-    head_.SpeedGas = false;
-    head_.DeferredHeadRaise = false;
-    if (passes_.Pvc == NcPvcMode::SubprogramRuns)
-        passes_.Pvc = NcPvcMode::InlineEtchingCopy;
+    const int savedPartMode = r_.Modes.PartSubprogram;
+    const NcPvcMode savedPvc = r_.Passes.Pvc;
+    r_.Modes.BetweenParts = 1;
+    r_.Modes.PartSubprogram = 1;
+    r_.Head.SpeedGas = false;
+    r_.Head.DeferredHeadRaise = false;
+    if (r_.Passes.Pvc == NcPvcMode::SubprogramRuns)
+        r_.Passes.Pvc = NcPvcMode::InlineEtchingCopy;
     auto restore = [&](int status) {
-        modes_.PartSubprogram = savedPartMode;
-        passes_.Pvc = savedPvc;
+        r_.Modes.PartSubprogram = savedPartMode;
+        r_.Passes.Pvc = savedPvc;
         reposition_.SplitParts.clear();
         return status;
     };
-    if (const int s = SelectLayoutProcess(layout); s != kStatusSuccess)
+    if (const int s = s_.SelectLayoutProcess(layout); s != kStatusSuccess)
         return restore(s);
-    WriteAbsolute(true);
-    FlushLine();
+    s_.WriteAbsolute(true);
+    s_.FlushLine();
     if (layout.BeginAtIndex)
-        WriteRepositionOffsets(layout.IndexDistance, c.RepoIndexY);
+        WriteOffsets(layout.IndexDistance, c.RepoIndexY);
     else
-        AppendText(u"G92X#5021Y#5022", true);
+        s_.AppendText(u"G92X#5021Y#5022", true);
     auto probe = [&](bool on, int position) {
         if (!on || !c.ProbeAlignMacro)
             return kStatusSuccess;
-        if (const int s = AlignAndProbe(sheet, position); s != kStatusSuccess)
+        if (const int s = s_.AlignAndProbe(sheet, position); s != kStatusSuccess)
             return s;
-        WriteAbsolute(true);
-        FlushLine();
+        s_.WriteAbsolute(true);
+        s_.FlushLine();
         return kStatusSuccess;
     };
     const bool cutoffsFirst = p.DivideSkeleton && p.SkeletonSeq == 0;
     const bool cutoffsAfter = p.DivideSkeleton && p.SkeletonSeq != 0;
-    const bool referenceLines = c.RepoEtchReferenceLines && !UsesProbeMacros();
+    const bool referenceLines = c.RepoEtchReferenceLines && !s_.UsesProbeMacros();
     if (const int s = probe(c.RepoProbeFirstPosition != 0, 1); s != kStatusSuccess)
         return restore(s);
     if (cutoffsFirst)
-        if (const int s = WriteSheetCutoffs(layout, sheet, 1); s != kStatusSuccess)
+        if (const int s = s_.WriteSheetCutoffs(layout, sheet, 1); s != kStatusSuccess)
             return restore(s);
     if (const int s = WritePositionParts(layout, 1, layout.FirstPosParts, c.RepoCutProbeHoles != 0);
         s != kStatusSuccess)
         return restore(s);
-    dialect_->WriteAfterParts(*this, c);
+    s_.WriteAfterParts();
     if (cutoffsAfter)
-        if (const int s = WriteSheetCutoffs(layout, sheet, 1); s != kStatusSuccess)
+        if (const int s = s_.WriteSheetCutoffs(layout, sheet, 1); s != kStatusSuccess)
             return restore(s);
     if (referenceLines)
         WriteReferenceLines(false);
     const bool loadFrame = c.RepositionMode == 1;
     if (loadFrame) {
-        WritePalletChange(false);
-        WriteComment(u"Before Reposition");
+        s_.WritePalletChange(false);
+        Comment(u"Before Reposition");
     } else {
-        WriteMove(0, layout.BeginAtIndex ? layout.IndexDistance : 0, c.RepoIndexY);
-        FlushLine();
-        AppendText(u"M0", true);
+        s_.WriteMove(0, layout.BeginAtIndex ? layout.IndexDistance : 0, c.RepoIndexY);
+        s_.FlushLine();
+        s_.AppendText(u"M0", true);
     }
     WriteRuledComment(positionText(747, layout.BeginAtIndex ? 0 : layout.IndexDistance));
     // A restart after the sheet was moved begins here.
-    const int restartAt = out_.NextLabel;
-    WriteRestartLabel(CString());
-    FlushLine();
+    const int restartAt = r_.Out.NextLabel;
+    s_.WriteRestartLabel(CString());
+    s_.FlushLine();
     if (layout.BeginAtIndex)
-        WriteRepositionOffsets(0, 0);
+        WriteOffsets(0, 0);
     else
-        WriteRepositionOffsets(layout.IndexDistance, c.RepoIndexY);
+        WriteOffsets(layout.IndexDistance, c.RepoIndexY);
     if (loadFrame) {
-        WritePalletChange(false);
-        WriteComment(u"After Reposition");
+        s_.WritePalletChange(false);
+        Comment(u"After Reposition");
     }
     if (referenceLines) {
         WriteReferenceLines(true);
-        WriteMove(0, layout.BeginAtIndex ? 0 : layout.IndexDistance, c.RepoIndexY);
-        FlushLine();
-        AppendText(u"M0", true);
-        WriteComment(u"Check alignment of reference lines.");
-        WriteComment(u"If alignment is OK, press Cycle Start to continue, otherwise:");
-        WriteComment(u" - edit variable assignments 2502 and 2602 as needed above ");
-        if (!run_.PerSheet && c.SheetSubprograms)
-            WriteComment(CString::Formatted(u" - edit goto line in main program to sheet number %i", firstSheet));
+        s_.WriteMove(0, layout.BeginAtIndex ? 0 : layout.IndexDistance, c.RepoIndexY);
+        s_.FlushLine();
+        s_.AppendText(u"M0", true);
+        Comment(u"Check alignment of reference lines.");
+        Comment(u"If alignment is OK, press Cycle Start to continue, otherwise:");
+        Comment(u" - edit variable assignments 2502 and 2602 as needed above ");
+        if (!r_.Run.PerSheet && c.SheetSubprograms)
+            Comment(CString::Formatted(u" - edit goto line in main program to sheet number %i", firstSheet));
         if (c.SheetSubprograms || !p.PierceFirst)
-            WriteComment(
-                CString::Formatted(u" - edit goto line at the beginning of sheet to line number %i", restartAt));
+            Comment(CString::Formatted(u" - edit goto line at the beginning of sheet to line number %i", restartAt));
         else
-            WriteComment(
-                CString::Formatted(u" - edit goto line at the beginning of program to line number %i", restartAt));
-        WriteComment(u" - reload, and restart program.");
-        WriteComment(CString(std::u16string(60, u'=')));
+            Comment(CString::Formatted(u" - edit goto line at the beginning of program to line number %i", restartAt));
+        Comment(u" - reload, and restart program.");
+        Comment(CString(std::u16string(60, u'=')));
     }
     if (const int s = probe(c.RepoProbeSecondPosition != 0, 2); s != kStatusSuccess)
         return restore(s);
     if (cutoffsFirst)
-        if (const int s = WriteSheetCutoffs(layout, sheet, 2); s != kStatusSuccess)
+        if (const int s = s_.WriteSheetCutoffs(layout, sheet, 2); s != kStatusSuccess)
             return restore(s);
     if (const int s = WritePositionParts(layout, layout.FirstPosParts + 1, layout.SecondPosParts, false);
         s != kStatusSuccess)
         return restore(s);
     if (cutoffsAfter)
-        if (const int s = WriteSheetCutoffs(layout, sheet, 2); s != kStatusSuccess)
+        if (const int s = s_.WriteSheetCutoffs(layout, sheet, 2); s != kStatusSuccess)
             return restore(s);
     // The run-time read-back adds the second position's sheet and the time to move the sheet.
-    SheetResultOf(layout).Repositioned = true;
+    s_.MarkRepositioned(layout);
     return restore(kStatusSuccess);
 }
+
+} // namespace tarnex::nc
