@@ -7,6 +7,7 @@
 #include "nc/writer/NcText.h"
 #include "nc/writer/NcTextIds.h"
 #include "nest/Nest.h"
+#include "nest/SheetOrder.h"
 #include "part/Part.h"
 #include "platform/FileIO.h"
 #include "platform/Interaction.h"
@@ -187,35 +188,8 @@ bool CCncWriter::ClaimProgramNumber(int number)
 void CCncWriter::BuildSheetTable()
 {
     facts_.Sheets.clear();
-    const CConfigData& c = Config();
-    int position = 0;
-    for (CNestLayout* layout : run_.Nest->LayoutList) {
-        ++position;
-        if (!layout->IsValid)
-            continue;
-        double key;
-        if (c.SheetOrderCriterion == 0)
-            key = layout->CountInstances();
-        else if (c.SheetOrderCriterion == 1)
-            key = layout->GetUtilization(-1);
-        else
-            key = layout->CountInstances() ? layout->PartArea / layout->CountInstances() : 0;
-        facts_.Sheets.push_back({layout, key, position});
-    }
-    if (!c.CustomSheetOrder || facts_.Sheets.size() < 2)
-        return;
-    // Adjacent swaps until a pass swaps nothing: equal keys keep their layout order.
-    for (bool swapped = true; swapped;) {
-        swapped = false;
-        for (size_t i = 0; i + 1 < facts_.Sheets.size(); ++i) {
-            const bool swap = c.SheetOrderDecreasing ? facts_.Sheets[i + 1].Key > facts_.Sheets[i].Key
-                                                     : facts_.Sheets[i].Key > facts_.Sheets[i + 1].Key;
-            if (swap) {
-                std::swap(facts_.Sheets[i], facts_.Sheets[i + 1]);
-                swapped = true;
-            }
-        }
-    }
+    for (const tarnex::nest::CSheetInOrder& sheet : tarnex::nest::SheetsInProgramOrder(*run_.Nest, Config()))
+        facts_.Sheets.push_back({sheet.Layout, sheet.Key, sheet.Position});
 }
 
 void CCncWriter::FindCommonSheetSize()

@@ -27,6 +27,12 @@ void StoreNcProgramResult(CNest& nest, const tarnex::nest::CNcProgramResult& res
             layout->RunTime = sheet->RunTime;
         }
     }
+    // The layouts are numbered 1 to N as the program cuts them: the report's "Sheet 1" is the
+    // program's first sheet.
+    int number = 0;
+    for (const tarnex::nest::CNcSheetResult& sheet : result.Sheets)
+        if (CNestLayout* layout = nest.LayoutList.GetAt(nest.LayoutList.FindIndex(sheet.Position - 1)))
+            layout->Num = ++number;
     if (result.ReadBack)
         nest.NCProgramList = result.ProgramFiles;
     for (const tarnex::nest::CNcPartRunTime& time : result.PartTimes)

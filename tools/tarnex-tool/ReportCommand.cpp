@@ -7,6 +7,7 @@
 #include "config/LaserReg.h"
 #include "nest/Nest.h"
 #include "nest/NestServices.h"
+#include "nest/SheetOrder.h"
 #include "platform/Interaction.h"
 #include "platform/Path.h"
 #include "platform/StringTable.h"
@@ -64,10 +65,12 @@ int ReportCommand(int argc, char** argv, program::CProgramObjects& program)
         return 2;
     }
     nest.FilePath = in;
-    // The valid layouts in list order, as the NC writer numbers them.
-    int n = 0;
+    // The valid layouts numbered as the NC writer cuts them, by the configuration's sheet order.
     for (CNestLayout* l : nest.LayoutList)
-        l->Num = l->IsValid ? ++n : 0;
+        l->Num = 0;
+    int n = 0;
+    for (const tarnex::nest::CSheetInOrder& sheet : tarnex::nest::SheetsInProgramOrder(nest, config))
+        sheet.Layout->Num = ++n;
 
     CToolReports reports(config, program.Settings(), interaction);
     CNestReport& report = reports.Report();

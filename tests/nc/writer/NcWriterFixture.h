@@ -19,6 +19,7 @@
 #include "platform/Interaction.h"
 #include "process/library/CutProcess.h"
 #include "process/library/ProcPrmData.h"
+#include "tests/nc/SampleLibraries.h"
 #include "tests/support/TempFolder.h"
 #include "platform/StatusCodes.h"
 
@@ -175,6 +176,8 @@ struct Sample {
         config.CommentPartNames = 1;
         config.CommentPartQuantities = 1;
         config.M50AtSheetStart = 1;
+        // The plate has a micro-weld, which only a control with the option cuts.
+        config.MicroWeld = 1;
         config.ExteriorZMode = 3;
         config.InteriorZMode = 1;
         config.CommentClampZones = 1;
@@ -210,22 +213,11 @@ struct Sample {
 
     std::string Path(const std::string& name) const { return (folder / name).string(); }
 
-    // The libraries the sample's processes name, each cutting at 200 with a 0.008 kerf and the
-    // micro-weld one marked, saved in `subfolder` of the sample's folder (made when missing):
-    // false with the error when one cannot be saved.
+    // The libraries the sample's processes name (SaveSampleLibraries) in `subfolder` of the
+    // sample's folder: false with the error when one cannot be saved.
     bool SaveLibraries(const std::string& subfolder, CString& error)
     {
-        const std::filesystem::path where = folder / subfolder;
-        std::filesystem::create_directories(where);
-        for (const char* name : {"MS-1", "MS-2", "MS-3", "WELD-1"}) {
-            CProcPrmData record(config);
-            record.cutFeedrate = 200;
-            record.KerfWidth = 0.008f;
-            record.legacyMicroWeld = std::string(name) == "WELD-1" ? 1 : 0;
-            if (!record.SaveFile(CString((where / name).string()), error))
-                return false;
-        }
-        return true;
+        return SaveSampleLibraries(config, folder / subfolder, error);
     }
 
     // A 10 x 6 plate: a lead-in on the outline, a round hole of radius 1.5 (three arcs, each

@@ -1,14 +1,19 @@
 #include "../../nc/writer/NcWriterFixture.h"
 
 #include "nestui/reports/NestReport.h"
+#include "nestui/reports/ReportModel.h"
 #include "nestui/reports/ReportServices.h"
 #include "platform/FileIO.h"
 #include "platform/Path.h"
+#include "nc/interpreter/NcProgramText.h"
 #include "nc/interpreter/NcStatus.h"
+#include "nc/interpreter/plot/PlotDoc.h"
+#include "nc/interpreter/plot/PlotParser.h"
 #include "platform/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -61,6 +66,87 @@ TEST(NcWriterReports, TheWrittenProgramIsTimedToItsEnd)
         EXPECT_EQ(times.ReadProgram(CString(s.Path("timed.cnc"))), tarnex::nc::kEndOfProgram) << subprograms;
         for (const CPart* part : s.nest->LoadedParts)
             EXPECT_GT(times.RunTimePerPart(*part), 0.0) << subprograms << " " << part->FileName.ToUtf8();
+    }
+}
+
+// The report numbers the sheets as the program cuts them: with a sheet order of the configuration
+// that is not the layouts', "Sheet 1" is the layout the program cuts first, and its distances and
+// time are those the plot (our interpreter) reads for the program's first sheet.
+TEST(NcWriterReports, SheetsAreTheProgramsInItsOrder)
+{
+    struct Case {
+        int custom, criterion, decreasing;
+        std::vector<int> layouts; // the report's sheets by layout position
+    };
+    for (const Case& c : {Case{1, 0, 0, {2, 1}}, Case{1, 1, 0, {2, 1}}, Case{1, 2, 1, {2, 1}}, Case{0, 0, 0, {1, 2}},
+                          Case{1, 0, 1, {1, 2}}}) {
+        const std::string row = std::to_string(c.custom) + std::to_string(c.criterion) + std::to_string(c.decreasing);
+        nctest::Sample s(5);
+        s.AddSecondLayout(); // one plate, where the first layout holds three plates and a tab
+        s.config.MicroWeld = 1;
+        s.config.LibraryPath = CString(s.Path("libraries"));
+        CString error;
+        ASSERT_TRUE(s.SaveLibraries("libraries", error)) << error.ToUtf8();
+        const std::pair<double, double> areas[] = {{182, 48 * 24}, {60, 48 * 24}};
+        int at = 0;
+        for (CNestLayout* l : s.nest->LayoutList) {
+            l->PartArea = areas[at].first;
+            l->SheetArea = areas[at++].second;
+            l->Utilization = l->PartArea / l->SheetArea * 100;
+        }
+        s.config.CustomSheetOrder = c.custom;
+        s.config.SheetOrderCriterion = c.criterion;
+        s.config.SheetOrderDecreasing = c.decreasing;
+        s.config.ReportStyle = 2;
+        tarnex::reports::CPlotPartRunTimes times(s.config);
+        tarnex::reports::CNestReportServices services;
+        services.Config = &s.config;
+        services.Settings = &s.settings;
+        services.Interaction = &s.interaction;
+        services.RunTimes = &times;
+        CNestReport report(services);
+        s.reports = &report;
+        ASSERT_EQ(s.Write("order.cnc"), tarnex::kStatusSuccess) << row;
+
+        CNcProgramList programs;
+        ASSERT_EQ(programs.LoadMain(CString(s.Path("order.cnc"))), tarnex::nc::kOk);
+        tarnex::nc::CPlotParser parser;
+        parser.SetConfig(&s.config);
+        tarnex::nc::CPlotDoc plot;
+        ASSERT_EQ(parser.RunProgram(programs, plot, false, {}, true), tarnex::nc::kEndOfProgram) << row;
+
+        const tarnex::reports::CReportModel model = tarnex::reports::BuildReportModel(
+            *s.nest, CString(s.Path("order.cnc")), {&s.config, &s.settings, &times, {}});
+        std::vector<int> layouts;
+        for (const tarnex::reports::CReportLayout& sheet : model.Sheets)
+            layouts.push_back(sheet.Position);
+        EXPECT_EQ(layouts, c.layouts) << row;
+        ASSERT_GE(plot.sheets.size(), model.Sheets.size()) << row;
+        for (size_t k = 0; k < model.Sheets.size(); ++k) {
+            const tarnex::reports::CReportLayout& sheet = model.Sheets[k];
+            const tarnex::nc::CSheetData& cut = *plot.sheets[k];
+            EXPECT_EQ(sheet.First, int(k) + 1) << row;
+            EXPECT_NEAR(sheet.RapidDistance, cut.rapidDistance, 1e-9) << row << " sheet " << k + 1;
+            EXPECT_NEAR(sheet.CutDistance, cut.contourDistance, 1e-9) << row << " sheet " << k + 1;
+            EXPECT_NEAR(sheet.RunTime, cut.totalTime, 1e-9) << row << " sheet " << k + 1;
+            // The plot's sheet cuts the parts the report lists on it: every placed part's corner
+            // lies within what the beam cut there.
+            double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+            for (const auto& m : cut.moves) {
+                const int kind = m->Kind();
+                if (kind == 2 || kind == 4 || kind == 6 || kind == 8 || kind == 10) {
+                    minX = std::min(minX, double(m->x1)), maxX = std::max(maxX, double(m->x1));
+                    minY = std::min(minY, double(m->y1)), maxY = std::max(maxY, double(m->y1));
+                }
+            }
+            for (const CInstanceList* list : sheet.Layout->InstanceLists)
+                for (const CPartInstance* inst : list->Instances) {
+                    EXPECT_TRUE(inst->XLoc > minX - 0.5 && inst->XLoc < maxX + 0.5 && inst->YLoc > minY - 0.5 &&
+                                inst->YLoc < maxY + 0.5)
+                        << row << " sheet " << k + 1 << ": a part at (" << inst->XLoc << ", " << inst->YLoc
+                        << ") the plot's sheet does not cut";
+                }
+        }
     }
 }
 

@@ -6,9 +6,12 @@
 #include "nc/interpreter/NcStatus.h"
 #include "nc/interpreter/plot/PlotParser.h"
 #include "platform/FileIO.h"
+#include "tests/nc/SampleLibraries.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -16,30 +19,60 @@ namespace {
 
 using namespace tarnex::nc;
 
-// The processes the programs name are not on disk: selecting and piercing count as done.
-class GoldenPlotParser : public CPlotParser {
+// The older controls' programs name libraries of the control's own parameter table, which are not
+// here: on those selecting and piercing count as done. (Their writer writes no micro-weld.)
+class OlderControlPlotParser : public CPlotParser {
 public:
     int SelectProcess() override { return kOk; }
     int DoPierce(bool) override { return kOk; }
 };
 
-// The cut length of a golden program's first sheet, plotted to the program's end; -1 when it
-// does not reach it.
-double PlottedCutLength(const char* file, int machineType)
+// The libraries the programs name, saved once for every read.
+const std::filesystem::path& Libraries()
 {
-    const std::string path = std::string(TARNEX_TEST_DATA) + "/nc/" + file;
+    static const tarnex::test::TempFolder folder("tarnex-golden-plot");
+    static const bool saved = [] {
+        CConfigData config;
+        config.SetDefaults();
+        CString error;
+        return nctest::SaveSampleLibraries(config, folder.path(), error);
+    }();
+    EXPECT_TRUE(saved);
+    return folder.path();
+}
+
+// Reads a golden program into `doc` as the plot does, with the configuration that wrote it: the
+// machine type, the micro-weld option its sample part needs and the libraries its G89 blocks
+// name, so that a full-feature control's program is read whole, its pierces and welds checked
+// against the libraries and the option. The run's status.
+int PlotGolden(const std::string& path, int machineType, bool macroExecutor, CPlotDoc& doc)
+{
     std::string text;
     if (tarnex::ReadFileBytes(path, text) != tarnex::ReadResult::ok)
         return -1;
     CConfigData config;
     config.SetDefaults();
     config.MachineType = machineType;
-    GoldenPlotParser parser;
+    config.MacroExecutor = macroExecutor;
+    config.MicroWeld = 1;
+    config.LibraryPath = CString(Libraries().string());
+    CPlotParser full;
+    OlderControlPlotParser older;
+    CPlotParser& parser = config.IsFullFeatureControl() ? full : older;
     parser.SetConfig(&config);
     CNcProgramList programs;
+    if (programs.SetMainText(CString(path), text) != kOk)
+        return -1;
+    return parser.RunProgram(programs, doc, false, {}, true);
+}
+
+// The cut length of a golden program's first sheet, plotted to the program's end; -1 when it
+// does not reach it.
+double PlottedCutLength(const char* file, int machineType)
+{
     CPlotDoc doc;
-    if (programs.SetMainText(CString(path), text) != kOk ||
-        parser.RunProgram(programs, doc, false, {}, true) != kEndOfProgram || doc.sheets.empty())
+    if (PlotGolden(std::string(TARNEX_TEST_DATA) + "/nc/" + file, machineType, false, doc) != kEndOfProgram ||
+        doc.sheets.empty())
         return -1;
     return doc.sheets[0]->contourDistance;
 }
@@ -95,18 +128,8 @@ TEST(WriterGoldenPrograms, PlotToTheirEnd)
                  {"edge-detect-full.cnc", 5, false}};
     for (const Case& c : cases) {
         const std::string path = std::string(TARNEX_TEST_DATA) + "/nc/" + c.file;
-        std::string text;
-        ASSERT_EQ(tarnex::ReadFileBytes(path, text), tarnex::ReadResult::ok) << c.file;
-        CConfigData config;
-        config.SetDefaults();
-        config.MachineType = c.machineType;
-        config.MacroExecutor = c.macroExecutor;
-        GoldenPlotParser parser;
-        parser.SetConfig(&config);
-        CNcProgramList programs;
-        ASSERT_EQ(programs.SetMainText(CString(path), text), kOk) << c.file;
         CPlotDoc doc;
-        ASSERT_EQ(parser.RunProgram(programs, doc, false, {}, true), kEndOfProgram) << c.file;
+        ASSERT_EQ(PlotGolden(path, c.machineType, c.macroExecutor, doc), kEndOfProgram) << c.file;
         EXPECT_FALSE(doc.cutShort) << c.file;
         ASSERT_FALSE(doc.sheets.empty()) << c.file;
         const CSheetData& sheet = *doc.sheets[0];
