@@ -49,6 +49,12 @@ CConfigRowsPage::CConfigRowsPage(int resourceId, const QString& caption, const s
 void CConfigRowsPage::AddUnitTexts(const std::vector<std::pair<int, CString>>& texts)
 {
     for (const auto& [id, text] : texts) {
+        // A row that shows a unit of its own reads this text there: two labels would lie one over
+        // the other.
+        if (auto* shown = findChild<QLabel*>(QStringLiteral("units%1").arg(id))) {
+            shown->setText(QString::fromStdU16String(text.Str()));
+            continue;
+        }
         QWidget* control = Control(id);
         for (QGridLayout* grid : grids_) {
             const int index = control ? grid->indexOf(control) : -1;

@@ -20,7 +20,7 @@ public:
     CConfigRowsPage(int resourceId, const QString& caption, const std::vector<CFormRow>& rows, bool metric,
                     int columns = 1, QWidget* parent = nullptr, size_t firstColumnRows = 0);
 
-    // Unit texts of rows without a length or feed unit, beside their controls.
+    // Unit texts beside their controls, of rows without a length or feed unit or in place of it.
     void AddUnitTexts(const std::vector<std::pair<int, CString>>& texts);
     // Puts the edit beside the check box that enables it, on the check box's line.
     void PairWithCheck(int checkId, int editId);

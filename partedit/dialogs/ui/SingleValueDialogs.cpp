@@ -20,7 +20,10 @@ void Lay(CDialogBase& dialog, std::vector<CFormRow> rows, bool metric, int units
     auto* layout = new QVBoxLayout(&dialog);
     auto* grid = new QGridLayout;
     BuildRows(dialog, *grid, rows, metric);
-    if (unitsId)
+    // The unit after the first row: the one the row already shows, else one of its own.
+    if (auto* shown = dialog.findChild<QLabel*>(QStringLiteral("units%1").arg(rows.front().Id)); unitsId && shown)
+        dialog.AddControl(unitsId, shown);
+    else if (unitsId)
         grid->addWidget(dialog.AddControl(unitsId, new QLabel(units, &dialog)), 0, 2);
     layout->addLayout(grid);
     auto* buttons = new QHBoxLayout;

@@ -24,8 +24,14 @@ CSlugParams::CSlugParams(CSlugCutParms& parms, std::vector<CString> processNames
     const QString units = QString::fromStdU16String(model_.UnitText().Str());
     const std::vector<CFormRow> rows = model_.Rows();
     auto* layout = new QVBoxLayout(this);
+    // The unit after each length: the one its row already shows, else one of its own.
+    constexpr int kLengthRows[6] = {Model::kMinY, Model::kMaxY,   Model::kMinX,
+                                    Model::kMaxX, Model::kPierce, Model::kEnd};
     auto unitLabel = [&](QGridLayout& grid, int row, int index) {
-        grid.addWidget(AddControl(Model::kUnitIds[index], new QLabel(units, this)), row, 2);
+        if (auto* shown = findChild<QLabel*>(QStringLiteral("units%1").arg(kLengthRows[index])))
+            AddControl(Model::kUnitIds[index], shown);
+        else
+            grid.addWidget(AddControl(Model::kUnitIds[index], new QLabel(units, this)), row, 2);
     };
     auto* axes = new QGridLayout;
     BuildRows(

@@ -130,8 +130,12 @@ CPaneWidget::CPaneWidget(CSetupPane& model, bool metric, QWidget* parent)
         label->setObjectName(QStringLiteral("id%1").arg(text.Id));
         texts_[text.Id] = label;
         if (text.Label.IsEmpty()) {
+            // The instruction as it first reads, so that the window keeps the strip tall enough for
+            // it; in lines as wide as the pane allows, not the narrow ones a wrapped label takes.
+            label->setText(Q(text.Text ? text.Text() : CString()));
             label->setWordWrap(true);
             label->setMaximumWidth(320);
+            label->setMinimumWidth(std::min(240, label->fontMetrics().horizontalAdvance(label->text())));
             head->addWidget(label);
             continue;
         }

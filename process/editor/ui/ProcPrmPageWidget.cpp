@@ -105,6 +105,9 @@ CProcPrmPageWidget::CProcPrmPageWidget(ProcPage kind, CProcPrmSheetModel& sheet,
     if (kind_ == ProcPage::Cut)
         BindCutTab();
     Build();
+    // The rows the page's rules hide are hidden before it is first shown: else the window's least
+    // size counts every row of every page and the window outgrows the screen.
+    UpdateControls();
 }
 
 void CProcPrmPageWidget::Rebuild()

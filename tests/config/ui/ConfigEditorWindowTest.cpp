@@ -259,8 +259,10 @@ TEST_F(ConfigEditorWindow, EveryPageOfEveryMachineTypeFitsAtTheDefaultFontAndOne
     const fs::path shots = fs::path(TARNEX_SCREENSHOT_DIR) / "config" / "layout";
     fs::create_directories(shots);
     QStringList findings;
-    for (const double scale : {1.0, 1.2}) {
+    // In millimetres the units beside the boxes read differently ("mm/min" for "ipm").
+    for (const auto& [scale, inches] : {std::pair{1.0, true}, {1.2, true}, {1.0, false}, {1.2, false}}) {
         tarnex::uitest::CApplicationFontScale font(scale);
+        Main().SetInchUnits(inches);
         ASSERT_NE(Open(), nullptr);
         QMdiSubWindow* window = Main().ConfigWindow();
         auto* types = tarnex::uitest::Find<QComboBox>(View(), CMachCfgModel::kIdType);
@@ -274,11 +276,14 @@ TEST_F(ConfigEditorWindow, EveryPageOfEveryMachineTypeFitsAtTheDefaultFontAndOne
                 QApplication::processEvents();
                 const QString title = View()->Host().PageTitle(i);
                 // Pages that several types share are named once.
-                const QString where = QStringLiteral("%1, %2").arg(scale == 1.0 ? "default font" : "font +20 %", title);
+                const QString where =
+                    QStringLiteral("%1, %2, %3")
+                        .arg(scale == 1.0 ? "default font" : "font +20 %", inches ? "in" : "mm", title);
                 findings << tarnex::uitest::CheckLayout(window, where);
                 // One picture of each page title at each font.
                 if (seen.insert(title).second) {
-                    QString file = QStringLiteral("%1-%2.png").arg(scale == 1.0 ? "font-100" : "font-120", title);
+                    QString file = QStringLiteral("%1-%2-%3.png")
+                                       .arg(scale == 1.0 ? "font-100" : "font-120", inches ? "in" : "mm", title);
                     file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9.-]+")), QStringLiteral("-"));
                     window->grab().save(QString::fromStdString((shots / file.toStdString()).string()));
                 }

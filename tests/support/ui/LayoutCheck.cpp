@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace tarnex::uitest {
 
@@ -137,6 +138,17 @@ QString GroupFinding(const QGroupBox* group)
     return {};
 }
 
+QString ShownText(const QWidget* w)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(w))
+        return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+        return button->text();
+    if (const auto* group = qobject_cast<const QGroupBox*>(w))
+        return group->title();
+    return {};
+}
+
 } // namespace
 
 QStringList CheckLayout(const QWidget* window, const QString& name)
@@ -160,9 +172,11 @@ QStringList CheckLayout(const QWidget* window, const QString& name)
                     .arg(needed)
                     .arg(window->width()));
     }
+    std::vector<const QWidget*> shown;
     for (const QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisible() || w->isWindow() || !IsControl(w) || PartOfAControl(w))
             continue;
+        shown.push_back(w);
         QString finding;
         if (const auto* label = qobject_cast<const QLabel*>(w))
             finding = LabelFinding(label);
@@ -193,6 +207,20 @@ QStringList CheckLayout(const QWidget* window, const QString& name)
                     .arg(parent->height()));
         }
     }
+    // Two controls side by side in one page that cover each other: the one below is hidden in part.
+    // A group box holds its controls as children, so two siblings never overlap by design.
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            const QWidget *a = shown[i], *b = shown[j];
+            if (a->parentWidget() != b->parentWidget())
+                continue;
+            const QRect common = a->geometry().intersected(b->geometry());
+            if (common.width() > 2 && common.height() > 2)
+                say(QStringLiteral("%1 and %2 cover each other by %3 x %4")
+                        .arg(Named(a, ShownText(a)), Named(b, ShownText(b)))
+                        .arg(common.width())
+                        .arg(common.height()));
+        }
     return findings;
 }
 
