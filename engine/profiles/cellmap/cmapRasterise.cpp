@@ -373,8 +373,13 @@ struct profileScan {
                 appendAt(j, g.column(p.cx - s, true), cmapSideBoth, cmapEnterMaterial);
                 appendAt(j, g.column(p.cx + s, false), cmapSideBoth, cmapLeaveMaterial);
             } else {
-                appendAt(j, g.column(p.cx - s, false), cmapSideBoth, cmapEnterVoid);
-                appendAt(j, g.column(p.cx + s, true), cmapSideBoth, cmapLeaveVoid);
+                // A chord that holds no whole cell frees no cell of the rows beside the line: its
+                // pair would come out reversed, which the repairs read as a void the outline
+                // reaches into.
+                const int from = g.column(p.cx - s, false), to = g.column(p.cx + s, true);
+                if (from >= to) continue;
+                appendAt(j, from, cmapSideBoth, cmapEnterVoid);
+                appendAt(j, to, cmapSideBoth, cmapLeaveVoid);
             }
         }
         if (!material) return; // a void that crosses no scan line leaves the material whole

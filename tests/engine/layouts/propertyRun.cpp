@@ -288,11 +288,12 @@ struct options {
 std::string describe(const options& o)
 {
     char text[256];
-    std::snprintf(text, sizeof text,
-                  "exact %d accurate %d distance1 %d island %d partinpart %d group %d cluster %d fit %d corners %d "
-                  "guillotine %d start corner %d mirror %d common edge %d sheet %d clearance %g cutter %g step %g",
-                  o.exact, o.accurate, o.distance1, o.island, o.partInPart, o.group, o.cluster, o.fitType, o.corners,
-                  o.guillotine, o.startCorner, o.mirror, o.commonEdge, o.sheetKind, o.clearance, o.cutter, o.step);
+    std::snprintf(
+        text, sizeof text,
+        "exact %d accurate %d distance1 %d island %d partinpart %d group %d cluster %d fit %d corners %d "
+        "guillotine %d start corner %d mirror %d common edge %d sheet %d clearance %g cutter %g step %g cell %g",
+        o.exact, o.accurate, o.distance1, o.island, o.partInPart, o.group, o.cluster, o.fitType, o.corners,
+        o.guillotine, o.startCorner, o.mirror, o.commonEdge, o.sheetKind, o.clearance, o.cutter, o.step, o.resolution);
     return text;
 }
 

@@ -441,6 +441,52 @@ TEST_F(CmapRasterise, BowedOutlinesWithHolesIslandsAndBossesAreConservative)
     }
 }
 
+TEST_F(CmapRasterise, RoundHolesThatJustReachARowLeaveItCovered)
+{
+    // A round hole whose chord on a scan line is narrower than a cell frees no cell of the rows
+    // beside it; its events there once came out reversed, and the repairs of the material's exit
+    // after them left the row short of the outline (seed 14667 of the property run: the part below,
+    // the hole 0.036 into its first row, lost that row's third cell).
+    auto hole = [](double x, double y, double r) {
+        profileEntity circle;
+        circle.kind = entityCircle;
+        circle.setCentre({x, y});
+        circle.setRadius(r);
+        return circle;
+    };
+    {
+        outline o;
+        addEdge(o, {0.874655973201, 0.0683526506381}, {0.14224440741, 0.67838856484}, 0.0);
+        addEdge(o, {0.14224440741, 0.67838856484}, {-0.776660371134, 0.260043589014}, 0.0);
+        addEdge(o, {-0.776660371134, 0.260043589014}, {-0.481463541169, -0.7152090731}, 0.0);
+        addEdge(o, {-0.481463541169, -0.7152090731}, {0.312261506692, -0.541013070564}, 0.0);
+        addEdge(o, {0.312261506692, -0.541013070564}, {0.874655973201, 0.0683526506381},
+                -0.1 * std::hypot(0.874655973201 - 0.312261506692, 0.0683526506381 + 0.541013070564));
+        bowedShape s;
+        s.add(o, profileBoundary);
+        s.reference.rings.push_back(circleRing(0.0, 0.0, 0.251599158568));
+        s.drawing.append(profileOf({hole(0.0, 0.0, 0.251599158568)}, profileHole));
+        for (double fixup : {0.0, 1.0}) {
+            cmapSetRowFixupDistance(fixup);
+            SCOPED_TRACE(::testing::Message() << "seed 14667's part, fix-up " << fixup);
+            expectConservativeMap(s.reference, s.drawing, 0.5, 1e-4);
+        }
+    }
+    std::mt19937 random(14667);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int trial = 0; trial < 80; ++trial) {
+        double cell = 0.25 + 0.5 * unit(random);
+        cmapSetRowFixupDistance(trial % 2 ? 0.0 : 1.0);
+        bowedShape s;
+        s.add(bowedRing(random, star(random, 0.0, 0.0, 0.8, 1.6, 5 + int(random() % 6)), 0.4), profileBoundary);
+        double x = 0.2 * (unit(random) - 0.5), y = 0.2 * (unit(random) - 0.5), r = 0.2 + 0.3 * unit(random);
+        s.reference.rings.push_back(circleRing(x, y, r));
+        s.drawing.append(profileOf({hole(x, y, r)}, profileHole));
+        SCOPED_TRACE(::testing::Message() << "trial " << trial << " cell " << cell);
+        expectConservativeMap(s.reference, s.drawing, cell, 1e-4);
+    }
+}
+
 TEST_F(CmapRasterise, OutlinesWithCornersOnTheGridAreConservative)
 {
     // Corners on scan lines and grid lines exercise every vertex rule.
