@@ -34,6 +34,16 @@ bool borderMapOf(const partToBeNested& part, const placeEntry& record, const pla
     return true;
 }
 
+// The columns a copy lies ahead of its cell by the move along x (sheet units), none when it is
+// not ahead. Within the cell grid a copy is less than a cell ahead; in a mirrored map a copy at the
+// first column may lie further, in the map's slack and the sheet's remainder before it, where no
+// cell can follow it: its marks then go before the first column, where the map clips them.
+int columnsAhead(double move, double cellSize)
+{
+    if (move <= 1e-6) return 0;
+    return std::max(1, static_cast<int>(std::ceil(move / cellSize - 1e-6)));
+}
+
 // Without its border map a copy moved off the cell grid reaches into the next cells: its map is
 // marked there too, so that the raster never offers a place the copy already covers (the next
 // column of a mirrored map lies to the left of its cell). 0 when marking failed.
@@ -42,7 +52,7 @@ int markNextCells(placeWorker& worker, const partToBeNested& part, angularCmap& 
 {
     partPosnOnSheet atCell;
     placeMirroredPositionFromCell(sheet, record, row, column, params, atCell);
-    const int nextColumn = fine.x - atCell.x > 1e-6 && !(params.mirrored && column <= 1) ? 1 : 0;
+    const int nextColumns = columnsAhead(fine.x - atCell.x, params.cellSize);
     const int nextRow = fine.y - atCell.y > 1e-6 ? 1 : 0;
     const int step = params.mirrored ? -1 : 1;
     // The copy's holes were opened in the part-in-part map at its cell; at the next cells its
@@ -51,7 +61,7 @@ int markNextCells(placeWorker& worker, const partToBeNested& part, angularCmap& 
     worker.inHole = 1;
     int marked = 1;
     for (int r = 0; r <= nextRow && marked; ++r)
-        for (int c = 0; c <= nextColumn && marked; ++c)
+        for (int c = 0; c <= nextColumns && marked; ++c)
             if ((r || c) &&
                 !placeMarkStoredPart(worker, part, sheet, record, row + r, column + c * step, params, result))
                 marked = 0;
@@ -67,14 +77,20 @@ int markOther(placeWorker& worker, const partToBeNested& part, angularCmap& othe
 {
     int row = 0, column = 0;
     placeFineCellOnSheet(other, record, fine, params, row, column);
-    placeEntry border;
-    if (borderMapOf(part, record, params, code, border))
-        return placeMarkOtherSheet(worker, other, border.cmap(), row, column, params);
+    partPosnOnSheet atCell;
+    placeMirroredPositionFromCell(other, record, row, column, params, atCell);
+    const int ahead = columnsAhead(fine.x - atCell.x, params.cellSize);
     const int step = params.mirrored ? -1 : 1;
+    placeEntry border;
+    if (borderMapOf(part, record, params, code, border)) {
+        // The border map covers a copy up to a cell off its own.
+        for (int c = 0; c < std::max(ahead, 1); ++c)
+            if (!placeMarkOtherSheet(worker, other, border.cmap(), row, column + c * step, params)) return 0;
+        return 1;
+    }
     for (int r = 0; r <= 1; ++r)
-        for (int c = 0; c <= 1; ++c)
-            if (!placeMarkOtherSheet(worker, other, record.cmap(), row + r + 1, std::max(column + c * step, 1) + 1,
-                                     params))
+        for (int c = 0; c <= std::max(ahead, 1); ++c)
+            if (!placeMarkOtherSheet(worker, other, record.cmap(), row + r + 1, column + c * step + 1, params))
                 return 0;
     return 1;
 }

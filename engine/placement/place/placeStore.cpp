@@ -492,7 +492,8 @@ int placeMarkOtherSheet(placeWorker& worker, angularCmap& sheetMapRecord, const 
                         placeParams& params)
 {
     cellMap& sheet = *sheetMapRecord.cmap;
-    if (!markSheet(worker, sheet, map, std::max(row - 1, 0), std::max(column - 1, 0), params)) return 0;
+    // A column before the first is a copy ahead of a mirrored map's first column: the mark clips it.
+    if (!markSheet(worker, sheet, map, std::max(row - 1, 0), column - 1, params)) return 0;
     NEST_INVARIANT(placeSheetLedgerHolds(worker, sheet));
     params.nestExtent = std::max(params.nestExtent, map.rows + row - 1);
     return 1;

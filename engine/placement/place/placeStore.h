@@ -67,8 +67,9 @@ int placeFlushHeldMarks(placeWorker& worker, angularCmap& sheetMapRecord, placeH
 // extents. 0 when marking failed.
 int placeMarkStoredPart(placeWorker& worker, const partToBeNested& part, angularCmap& sheetMapRecord,
                         const placeEntry& record, int row, int column, placeParams& params, placeSheetResult& result);
-// A copy stored on one sheet map, marked into the other of a common-edge run: its map one row and
-// one column lower (not below 0), the nest extent raised to its top row. 0 when marking failed.
+// A copy stored on one sheet map, marked into the other of a common-edge run: its map one row (not
+// below 0) and one column lower (before the first, clipped), the nest extent raised to its top row.
+// 0 when marking failed.
 int placeMarkOtherSheet(placeWorker& worker, angularCmap& sheetMapRecord, const cellMap& map, int row, int column,
                         placeParams& params);
 // The other half, for a copy marked when it was recorded: its position and record in the sheet
