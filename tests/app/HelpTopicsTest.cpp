@@ -1,5 +1,6 @@
 #include "app/DocTemplates.h"
 #include "app/HelpTopics.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -118,12 +119,13 @@ TEST(HelpTopics, F1TakesTheInnermostNumberTheTableKnows)
 
 TEST(HelpTopics, TheGuideIsFoundBesideTheProgramOrInTheRepository)
 {
-    const fs::path program = fs::temp_directory_path() / "help-topics-test" / "bin";
+    const tarnex::test::TempFolder folder("help-topics-test");
+    const fs::path program = folder / "bin";
     const fs::path installed = program / ".." / "share" / "doc" / "tarnex" / "guide";
     fs::create_directories(installed);
     std::ofstream(installed / kHelpContentsPage) << "# Contents\n";
     EXPECT_EQ(fs::path(GuideFolder(program.string())), fs::weakly_canonical(installed));
-    fs::remove_all(program.parent_path());
+    fs::remove_all(folder / "share");
     // Without an installed guide, the repository's.
     EXPECT_EQ(fs::path(GuideFolder(program.string())), fs::weakly_canonical(kGuide));
 }

@@ -1,6 +1,7 @@
 #include "nc/interpreter/pmac/PmacParser.h"
 #include "platform/CString.h"
 #include "tests/nc/interpreter/pmac/PmacTranslation.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -262,8 +263,8 @@ TEST(PmacTranslation, MovesReadAheadActAsWhenReadAgain)
         "G121\nG89 D1 Q1000 T1000\nG84\nG01 X1 Y0 F100\nX1 Y1\nM35\nG00 X3 Y1\nG84\nG01 X4 Y1\nX4 Y2\nM30\n",
         "G31 X1 Y0 F100\nG01 X2 Y0\nX3 Y0\nM30\n",
     };
-    const auto dir = std::filesystem::temp_directory_path() / "tarnex-pmac-kept";
-    std::filesystem::create_directories(dir);
+    const tarnex::test::TempFolder folder("tarnex-pmac-kept");
+    const auto& dir = folder.path();
     // The listing names how each move was cut (an arc cut as a line among them).
     auto listing = [&dir](const std::string& program) {
         TranslatorFixture f;
@@ -295,7 +296,6 @@ TEST(PmacTranslation, MovesReadAheadActAsWhenReadAgain)
             EXPECT_EQ(a.Joined(), b.Joined()) << program << " limit " << limit;
         }
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(PmacTranslation, LookAheadLimit)
@@ -331,8 +331,8 @@ TEST(PmacTranslation, PalletWaitAsksToCallAgain)
 
 TEST(PmacTranslation, PalletsNotInBatchMode)
 {
-    const auto dir = std::filesystem::temp_directory_path() / "tarnex-pmac-batch";
-    std::filesystem::create_directories(dir);
+    const tarnex::test::TempFolder folder("tarnex-pmac-batch");
+    const auto& dir = folder.path();
     const auto path = dir / "batch.cnc";
     std::ofstream(path) << "M50\nM30\n";
     TranslatorFixture f;
@@ -343,15 +343,14 @@ TEST(PmacTranslation, PalletsNotInBatchMode)
     EXPECT_EQ(f.parser.TranslateBlock(out, 0, 0), kWaiting);
     EXPECT_EQ(std::string(out.View()), std::string(kPreamble, std::strlen(kPreamble) - 1) + "\rM25==2147483600M50");
     EXPECT_EQ(f.parser.TranslateBlock(out, 1, 0), kPalletsInBatch);
-    std::filesystem::remove_all(dir);
 }
 
 // The ".pmc" listing beside the program: A0 the program lines, A1 the timing lines, A2 both;
 // the header first, CR LF throughout.
 TEST(PmacTranslation, ListingFile)
 {
-    const auto dir = std::filesystem::temp_directory_path() / "tarnex-pmac-listing";
-    std::filesystem::create_directories(dir);
+    const tarnex::test::TempFolder folder("tarnex-pmac-listing");
+    const auto& dir = folder.path();
     // The dynamics of a configuration's defaults.
     const char* header = "Max Jerk =  8000    Cutting Jerk = 18000 in/sec**3\r\n"
                          "Max Accel = 386.4 in/sec**2    Max Speed = 100.0 in/sec\r\n"
@@ -380,7 +379,6 @@ TEST(PmacTranslation, ListingFile)
         text << in.rdbuf();
         EXPECT_EQ(text.str(), c.expected) << "M220" << c.mode;
     }
-    std::filesystem::remove_all(dir);
 }
 
 // A smart rapid is listed line by line as its text drives it: the lead-out at the cut's feed, the
@@ -388,8 +386,8 @@ TEST(PmacTranslation, ListingFile)
 // reduced feed; lengths and feeds are read back from the words of the text.
 TEST(PmacTranslation, ListingOfASmartRapid)
 {
-    const auto dir = std::filesystem::temp_directory_path() / "tarnex-pmac-listing-smart";
-    std::filesystem::create_directories(dir);
+    const tarnex::test::TempFolder folder("tarnex-pmac-listing-smart");
+    const auto& dir = folder.path();
     TranslatorFixture f;
     const auto path = (dir / "main.cnc").string();
     const auto t = f.Run("M220 A1\nG121\nG89 D1 Q1000 T1000\nG84\nG01 X1 Y0 F100\nX1 Y1\nM35\nG00 X3 Y1\nG84\n"
@@ -399,7 +397,6 @@ TEST(PmacTranslation, ListingOfASmartRapid)
     std::ifstream in(dir / "main.pmc", std::ios::binary);
     std::stringstream listing;
     listing << in.rdbuf();
-    std::filesystem::remove_all(dir);
     const std::string text = t.Joined();
     // CALL5A10S5LINX1Y1.0333 / CALL5A87S44F900X1Y1.116X2.4136Y1.0294 / CALL5A58S29F500X2.8938Y1
     int ta1, ts1, rapidFeed, ta2, ts2, reducedFeed;
