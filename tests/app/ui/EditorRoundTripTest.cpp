@@ -88,6 +88,11 @@ std::map<std::string, std::string> Dumped(const fs::path& file)
     while (std::getline(in, line))
         if (const size_t at = line.find(" = "); at != std::string::npos) {
             const std::string key = line.substr(0, at), value = line.substr(at + 3);
+            // A parameter table's second header line is the time of its last save, which every
+            // save writes: a save a minute after the copy was made changes it.
+            if (const auto kind = values.find("kind");
+                key == "header.1" && kind != values.end() && kind->second == "parameter table")
+                continue;
             // A set's slots one by one, so that a change is told from a drift in another slot.
             if (key.ends_with(".values")) {
                 std::istringstream listed(value);
