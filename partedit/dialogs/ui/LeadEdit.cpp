@@ -43,7 +43,8 @@ CLeadEdit::CLeadEdit(const partedit::CLeadEditValues& values, partedit::ILeadPre
               PickRows(rows, {Model::kCustomIn, Model::kInLength, Model::kInAngle, Model::kFeed, Model::kFeedValue,
                               Model::kExact, Model::kInName}),
               metric);
-    in->addWidget(AddControl(Model::kInUnits, new QLabel(Q(model_.UnitText()), inBox)), 1, 2);
+    // The length's unit is the one its row shows (a second label would lie over it).
+    AddControl(Model::kInUnits, findChild<QLabel*>(QStringLiteral("units%1").arg(Model::kInLength)));
     in->addWidget(AddControl(Model::kInDegrees, new QLabel(QStringLiteral("°"), inBox)), 2, 2);
     in->addWidget(AddButton(Model::kInBrowse, new QPushButton(QStringLiteral("Browse..."), inBox)), 6, 2);
     in->setRowStretch(7, 1);
@@ -53,7 +54,7 @@ CLeadEdit::CLeadEdit(const partedit::CLeadEditValues& values, partedit::ILeadPre
     auto* out = new QGridLayout(outBox);
     BuildRows(*this, *out, PickRows(rows, {Model::kCustomOut, Model::kOutLength, Model::kOutAngle, Model::kOutName}),
               metric);
-    out->addWidget(AddControl(Model::kOutUnits, new QLabel(Q(model_.UnitText()), outBox)), 1, 2);
+    AddControl(Model::kOutUnits, findChild<QLabel*>(QStringLiteral("units%1").arg(Model::kOutLength)));
     out->addWidget(AddControl(Model::kOutDegrees, new QLabel(QStringLiteral("°"), outBox)), 2, 2);
     out->addWidget(AddButton(Model::kOutBrowse, new QPushButton(QStringLiteral("Browse..."), outBox)), 3, 2);
     out->setRowStretch(4, 1);

@@ -34,11 +34,16 @@
 #include "partedit/editor/ui/PaneWidget.h"
 #include "partedit/editor/ui/PartFrame.h"
 #include "partedit/editor/ui/PartWindow.h"
+#include "partedit/dialogs/ui/LeadEdit.h"
 #include "partedit/dialogs/ui/PartNumParams.h"
+#include "partedit/dialogs/ui/PvcEtchParms.h"
 #include "partedit/dialogs/ui/RampEditDlg.h"
+#include "partedit/dialogs/ui/SelLeadIn.h"
 #include "partedit/dialogs/ui/SeqNum.h"
+#include "partedit/dialogs/ui/SheetIdEtchParms.h"
 #include "partedit/dialogs/ui/SingleValueDialogs.h"
 #include "partedit/dialogs/ui/SlugParams.h"
+#include "partedit/dialogs/ui/TabEdit.h"
 #include "platform/ui/BatchStatusDialog.h"
 #include "platform/ui/CopyDataDialog.h"
 #include "platform/ui/TextEditCommands.h"
@@ -279,6 +284,52 @@ TEST_F(DialogLayout, EveryDialogFitsItsTextsAtBothFonts)
         {"offset", [&] { return std::make_unique<tarnex::ui::COffsetDim>(0.05, false, owner); }},
         {"dwell", [&] { return std::make_unique<tarnex::ui::CEditDwellDlg>(0.5, owner); }},
         {"skip-feature", [&] { return std::make_unique<tarnex::ui::CSkipFeature>(owner); }},
+        // The part window's other dialogs, on values of their own.
+        {"sequence-open-path",
+         [&] {
+             return std::make_unique<tarnex::ui::CSeqNum>(
+                 tarnex::partedit::CSeqNumModel(tarnex::partedit::CSeqNumModel::kCompensation, 2, 1, 12), owner);
+         }},
+        {"sequence-closed-path",
+         [&] {
+             return std::make_unique<tarnex::ui::CSeqNum>(
+                 tarnex::partedit::CSeqNumModel(tarnex::partedit::CSeqNumModel::kSide, 2, 1, 12), owner);
+         }},
+        {"sequence-placed-part",
+         [&] {
+             return std::make_unique<tarnex::ui::CSeqNum>(
+                 tarnex::partedit::CSeqNumModel(tarnex::partedit::CSeqNumModel::kPlain, 2, 1, 12), owner);
+         }},
+        {"sequence-two-positions",
+         [&] {
+             return std::make_unique<tarnex::ui::CChangeTwoSeq>(tarnex::partedit::CChangeTwoSeqModel(1, 1, 5, 2, 1, 5),
+                                                                owner);
+         }},
+        {"lead-edit",
+         [&] {
+             return std::make_unique<tarnex::ui::CLeadinEditSimple>(tarnex::partedit::CLeadEditValues{}, Settings(),
+                                                                    false, owner);
+         }},
+        {"tab-edit",
+         [&] {
+             return std::make_unique<tarnex::ui::CTabEdit>(tarnex::partedit::CTabEditModel::CArgs{}, Config(),
+                                                           Settings(), true, owner);
+         }},
+        {"pvc-etch",
+         [&] {
+             return std::make_unique<tarnex::ui::CPVCEtchParms>(tarnex::partedit::CPvcEtchValues{}, processes, false,
+                                                                owner);
+         }},
+        {"sheet-id-etch",
+         [&] {
+             return std::make_unique<tarnex::ui::CSheetIDEtchParms>(SheetEtchIdSettings{}, processes, true, owner);
+         }},
+        {"lead-chooser",
+         [&] {
+             return std::make_unique<tarnex::ui::CSelLeadIn>(
+                 Settings(), CString(), CString(tarnex::partedit::CLeadChooserModel::kLeadInFilter), true, owner);
+         },
+         false},
         {"ramp", [&] { return std::make_unique<tarnex::ui::CRampEditDlg>(ramp, 0, true, false, 0, owner); }},
         {"part-number", [&] { return std::make_unique<tarnex::ui::CPartNumParams>(etch, owner); }},
         {"slug-cut",
