@@ -3,6 +3,7 @@
 #include "nc/writer/CncWriter.h"
 
 #include "config/ConfigData.h"
+#include "nc/writer/NcSorterSummary.h"
 #include "nc/writer/NcText.h"
 #include "nc/writer/NcTextIds.h"
 #include "nest/Nest.h"
@@ -18,50 +19,7 @@
 using tarnex::kStatusSuccess;
 using namespace tarnex::nc;
 
-namespace {
-constexpr double kSteelGauges[22] = {0.239, 0.224, 0.209, 0.194, 0.179, 0.164, 0.15,  0.135, 0.12, 0.105, 0.09,
-                                     0.075, 0.067, 0.06,  0.054, 0.048, 0.042, 0.036, 0.033, 0.03, 0.027, 0.024};
-constexpr double kAluminiumGauges[22] = {0.229, 0.204, 0.182, 0.162, 0.144, 0.128, 0.114, 0.102, 0.091, 0.081, 0.072,
-                                         0.064, 0.057, 0.051, 0.045, 0.04,  0.036, 0.032, 0.029, 0.025, 0.023, 0.02};
-} // namespace
-
-void CCncWriter::SetSorterMaterial(const CString& material)
-{
-    const CConfigData& c = Config();
-    sorter_ = {};
-    int at = -1;
-    for (int i = 0; i < material.GetLength(); ++i)
-        if ((material[i] >= u'0' && material[i] <= u'9') || material[i] == u'.') {
-            at = i;
-            break;
-        }
-    if (at > 0) {
-        CString code = material.Left(at);
-        code.TrimRight();
-        sorter_.Code = code;
-        const CString rest = material.Mid(at);
-        double value = 0;
-        tarnex::ScanDouble(rest.ToUtf8(), value);
-        sorter_.Thickness = value;
-        const CString after = rest.Mid(1);
-        if (after.FindOneOf(u"mM") >= 0) {
-            sorter_.Thickness = value / 25.4;
-        } else if (after.FindOneOf(u"gG") >= 0) {
-            const int gauge = static_cast<int>(value + 0.5);
-            const bool aluminium = code.Left(2).EqualsNoCase(u"AL");
-            sorter_.Thickness =
-                gauge >= 3 && gauge <= 24 ? (aluminium ? kAluminiumGauges : kSteelGauges)[gauge - 3] : 0;
-        }
-    }
-    sorter_.Density = c.GetProcessWeightFactor(material);
-    if (sorter_.Thickness > 0.001)
-        sorter_.Density /= sorter_.Thickness;
-    for (int i = 0; i < 5; ++i)
-        if (!c.SorterMaterialNames[i].IsEmpty() && sorter_.Code.EqualsNoCase(c.SorterMaterialNames[i])) {
-            sorter_.Code = c.SorterMaterialCodes[i];
-            break;
-        }
-}
+void CCncWriter::SetSorterMaterial(const CString& material) { sorter_ = SorterMaterialOf(Config(), material); }
 
 tarnex::nest::CNcSheetResult& CCncWriter::SheetResultOf(const CNestLayout& layout)
 {

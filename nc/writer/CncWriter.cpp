@@ -4,6 +4,7 @@
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "nc/writer/NcSinglePartChoices.h"
+#include "nc/writer/NcSorterSummary.h"
 #include "nc/writer/NcText.h"
 #include "nc/writer/NcTextIds.h"
 #include "nest/Nest.h"
@@ -652,7 +653,8 @@ int CCncWriter::WritePrepared()
             if (paths.empty())
                 paths.push_back(run_.OutputPath);
             for (const CString& path : paths)
-                if (WriteNestingInfoXml(*facts_.Sheets[i].Layout, path, StoredRunTime(i)) != 0)
+                if (WriteNestingSummary(c, run_.Nest->Material, sorter_, *facts_.Sheets[i].Layout, path,
+                                        StoredRunTime(i)) != 0)
                     Message(CString(u"The nesting summary could not be saved for ") + path);
         }
     result_.Valid = !run_.SinglePart;

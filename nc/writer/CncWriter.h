@@ -75,7 +75,6 @@ struct CNestServices;
 //   CncLocate.cpp      finding the sheet: edge detection, probe holes, calibration, the vision system
 //   CncSheetEtchId.cpp the identification etched on each sheet
 //   CncFixture.cpp     the fixture nest and its program
-//   CncSummary.cpp     the part sorter's XML nesting summary
 //   CncAfter.cpp       after the program: the run's result, the run times read back, the parts' texts,
 //                      counters and drawings
 // What the control families differ in is their writers' (NcDialectWriter.h): NcDialectWriter.cpp
@@ -84,7 +83,7 @@ struct CNestServices;
 // (NcGenericWriter.cpp) and V.E. (NcVeWriter.cpp) write their whole programs themselves, through
 // the narrow context this writer gives them (NcWriterContext.h), with the plain path moves of
 // NcPlainPath.cpp. The macro families add their codes through the line words of NcMacroLines.h;
-// NcFamily.h names the family of a machine type and what the plan takes of it. The files of
+// NcSorterSummary.h tells the part sorter what a program cuts. NcFamily.h names the family of a machine type and what the plan takes of it. The files of
 // nc/writer include one another one way: the plan, the families and the status ids below the
 // family writers, and those below this writer.
 class CCncWriter final : public tarnex::nest::INcProgramWriter,
@@ -179,9 +178,6 @@ public:
     void BuildSheetTable();
     const std::vector<CncSheetEntry>& SheetTable() const { return facts_.Sheets; }
     void FindCommonSheetSize();
-    // The part sorter's summary of the program of a layout that took `runTime` seconds, in the
-    // configuration's XML folder: 0, or 4 when it could not be saved.
-    int WriteNestingInfoXml(const CNestLayout& layout, const CString& programPath, double runTime) const;
     // The part sorter's material code, thickness (inches) and density from the nest's material.
     void SetSorterMaterial(const CString& material);
     const CString& SorterMaterial() const { return sorter_.Code; }
