@@ -266,6 +266,12 @@ public:
     // `result` holds what was written, for the caller to store; any other status has its message shown.
     int CreateNCProgram(tarnex::nest::INcProgramWriter& writer, const CString& outputPath,
                         tarnex::nest::CNcProgramResult& result);
+    // The first step of a program: the nest sequenced, when a sequencer is at hand. kStatusSuccess,
+    // or kNotSequenced when it could not be.
+    int SequenceForNcProgram();
+    // The last step of a program that stopped: the message of `status` shown (none for
+    // kStatusSuccess, or when the writer showed it already). Returns `status`.
+    int ShowNcProgramStatus(const tarnex::nest::INcProgramWriter& writer, int status) const;
 
 private:
     bool EnsureProcessSlot(int process, const CString& label);

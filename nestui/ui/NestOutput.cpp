@@ -6,6 +6,7 @@
 #include "nc/ui/CncSave.h"
 #include "nc/writer/CncWriter.h"
 #include "nc/writer/NcPlotRunTimes.h"
+#include "nc/writer/NcPreparedProgram.h"
 #include "nc/writer/NcSequencingService.h"
 #include "nc/writer/NcStoreResult.h"
 #include "nest/Nest.h"
@@ -125,11 +126,9 @@ void CNestOutput::CreateNc()
             return;
         CCncWriter writer(WindowedWriterServices(config_, settings_, interaction));
         writer.SetExtraComments(dialog.Model().Comments);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        status = nest.CreateNCProgram(writer, path, result);
+        status = WriteProgram(nest, writer, path, result);
         if (status == kStatusSuccess)
             tarnex::nc::StoreNcProgramResult(nest, result, NestOutputServices().Reports);
-        QApplication::restoreOverrideCursor();
     }
     if (status != kStatusSuccess) {
         frame_.UpdateButtons();
@@ -149,6 +148,25 @@ void CNestOutput::CreateNc()
             host.CloseDocument(program);
         host.OpenDocumentFile(program);
     }
+}
+
+int CNestOutput::WriteProgram(CNest& nest, CCncWriter& writer, const CString& path,
+                              tarnex::nest::CNcProgramResult& result)
+{
+    writer.Reset();
+    result = {};
+    if (const int status = nest.SequenceForNcProgram(); status != kStatusSuccess)
+        return status;
+    // Every question is asked before the first line is written, under the user's own cursor: a
+    // No leaves the folder as it was.
+    tarnex::nc::CNcPreparedProgram prepared;
+    int status = writer.PrepareNestProgram(nest.FilePath, nest, 0, path, prepared);
+    if (status == kStatusSuccess) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        status = writer.WriteNestProgram(prepared, result);
+        QApplication::restoreOverrideCursor();
+    }
+    return nest.ShowNcProgramStatus(writer, status);
 }
 
 void CNestOutput::ViewReport()

@@ -3,14 +3,19 @@
 #include "nc/writer/NcWriterServices.h"
 #include "platform/CString.h"
 
+class CCncWriter;
 class CConfigData;
 class CLaserReg;
+class CNest;
 
 namespace tarnex {
 class IInteraction;
 }
 namespace tarnex::ui {
 class IDocumentHost;
+}
+namespace tarnex::nest {
+struct CNcProgramResult;
 }
 
 namespace tarnex::nc {
@@ -61,6 +66,12 @@ public:
     bool ZipTo(const CString& path);
 
 private:
+    // The nest's program at `path`: the nest sequenced, the program prepared with every question
+    // asked, then written from what was prepared. kStatusSuccess with `result`, or the status that
+    // stopped it, its message shown.
+    static int WriteProgram(CNest& nest, CCncWriter& writer, const CString& path,
+                            tarnex::nest::CNcProgramResult& result);
+
     CNestFrame& frame_;
     CLaserReg& settings_;
     const CConfigData& config_;

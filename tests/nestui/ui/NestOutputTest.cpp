@@ -2,6 +2,7 @@
 #include "nc/ui/CncSave.h"
 #include "nestui/ui/AlignHolesFrame.h"
 #include "nestui/ui/NestOutput.h"
+#include "part/PartConstants.h"
 #include "tests/nestui/ui/NestWindowFixture.h"
 #include "tests/support/ui/ModalDriver.h"
 #include "tests/support/ui/WidgetDriving.h"
@@ -16,6 +17,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -168,6 +170,39 @@ TEST_F(NestOutput, CreateNcWritesTheCheckedLayoutsAndOpensTheProgram)
         ++attaches;
     EXPECT_EQ(attaches, frame->NestDocument().MailFiles().size()) << mail;
     EXPECT_NE(mail.find((dir / "job.cnc").string()), std::string::npos);
+}
+
+// Create NC prepares the program before it writes a line: a question of the preparation refused
+// leaves the program already at the chosen path as it was, and no writing starts.
+TEST_F(NestOutput, CreateNcAsksEveryQuestionBeforeItWrites)
+{
+    CNestFrame* frame = Open(data / "nests" / "sample.nst");
+    ASSERT_NE(frame, nullptr);
+    frame->OnCreateNest();
+    CNest& nest = frame->NestDocument().Nest();
+    ASSERT_EQ(nest.NestValid, 1);
+    // Slug cuts in a process that has no library for the material: one is asked for.
+    nest.NestParms->SlugCutParms.Status = 1;
+    nest.NestParms->SlugCutParms.ParallelX = 1;
+    nest.NestParms->SlugCutParms.Process = tarnex::part::kProcessSlotCount - 1;
+    std::ofstream(dir / "slug.cnc") << "the last program";
+    answers.AnswerChoice(-1);
+    CModalDriver driver;
+    driver.Expect<tarnex::nc::ui::CCncSave>(
+        [&](tarnex::nc::ui::CCncSave* d) {
+            tarnex::uitest::ChooseFiles(d, QString::fromStdString(dir.path().string()), {"slug.cnc"});
+        },
+        "the NC save dialog");
+    driver.Expect<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); }, "replace the file");
+    const size_t asked = answers.Questions().size(), shown = answers.Progress().size();
+    frame->Output().CreateNc();
+    ASSERT_TRUE(driver.WaitUntilMet());
+    EXPECT_EQ(answers.PendingAnswers(), 0u);
+    EXPECT_EQ(answers.Questions().size(), asked + 1);
+    EXPECT_EQ(Slurp(dir / "slug.cnc"), "the last program");
+    const std::vector<CString> progress(answers.Progress().begin() + std::ptrdiff_t(shown), answers.Progress().end());
+    EXPECT_EQ(std::count(progress.begin(), progress.end(), CString(u"Generating NC Code")), 0);
+    EXPECT_EQ(nest.NCName, CString());
 }
 
 } // namespace
