@@ -1368,6 +1368,12 @@ int CPmacParser::PlanWithLookAhead()
             waits = true;
             status = kOk;
             moved = false;
+        } else if (status != kOk && status != kBlockLimit && status != kLookAheadError && !rounding) {
+            // A line read ahead that fails ends the window too: the control makes the moves before
+            // it, stopping there, and the line fails when it is read again after them. (A window
+            // that reads too far ahead fails as a whole, and a rounded corner needs its next move.)
+            status = kOk;
+            moved = false;
         }
         if (status != kOk)
             break;

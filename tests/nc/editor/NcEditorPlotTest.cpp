@@ -72,9 +72,8 @@ TEST(NcEditorPlot, AnErrorInASubprogramNamesItsFileAndLine)
     EXPECT_EQ(plot->StopText(), error.Message + u" Line 3 of 100: G74 X1");
 }
 
-// The plot's stop names the code it refused and the line, and marks where the program had got to
-// (the cut still waiting to be planned is not plotted); a program that stops before its first
-// move leaves no plot.
+// The plot's stop names the code it refused and the line, and marks where the program had got to,
+// the end of the last move plotted; a program that stops before its first move leaves no plot.
 TEST(NcEditorPlot, AnUnknownGCodeIsNamed)
 {
     const tarnex::nc::test::GlobalInterpreterConfig global;
@@ -102,6 +101,9 @@ TEST(NcEditorPlot, AnUnknownGCodeIsNamed)
             EXPECT_EQ(plot->StopText(), error.Message + u" " + error.Where);
             EXPECT_DOUBLE_EQ(plot->stop.x, 3);
             EXPECT_DOUBLE_EQ(plot->stop.y, 3);
+            ASSERT_FALSE(plot->sheets[0]->moves.empty());
+            EXPECT_FLOAT_EQ(plot->sheets[0]->moves.back()->x1, 3);
+            EXPECT_FLOAT_EQ(plot->sheets[0]->moves.back()->y1, 3);
         }
     }
 }

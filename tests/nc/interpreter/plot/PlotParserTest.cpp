@@ -674,3 +674,40 @@ TEST(PlotPierceTimes, VeLabelsTakeTheMaterialsPierceTime)
 }
 
 } // namespace
+
+namespace {
+
+// A line that fails stops the run, but the moves read before it, which the control makes first,
+// are plotted to their ends, whichever lines the look-ahead had read with them: the plot's
+// last move ends where the program had got to.
+TEST(PlotStop, EveryMoveBeforeTheErrorIsPlotted)
+{
+    struct Case {
+        const char* program;
+        int status;
+        std::vector<std::pair<float, float>> ends;
+    };
+    const Case cases[] = {
+        {"G20 G90\nG00 X1 Y1\nG00 X2 Y2\nG01 X3 Y3 F100\nG77\nM30\n", 7040, {{1, 1}, {2, 2}, {3, 3}}},
+        {"G20 G90\nG01 X1 Y0 F100\nG01 X2 Y0\nG01 X3 Y1\nG74 X1\nM30\n", 7040, {{1, 0}, {2, 0}, {3, 1}}},
+        // Moves blended into one another, then a word the control refuses.
+        {"G20 G90\nG00 X1 Y1\nG01 X2 Y1 F100\nX2 Y2\nX3 Y2\nG01 X4 Y2 Q\nM30\n", -1, {{1, 1}, {2, 1}, {2, 2}, {3, 2}}},
+        // An arc before the error.
+        {"G20 G90\nG00 X1 Y0\nG01 X2 Y0 F100\nG03 X3 Y1 I0 J1\nG77\nM30\n", 7040, {{1, 0}, {2, 0}, {3, 1}}},
+    };
+    for (const Case& c : cases) {
+        PlotFixture f;
+        const int status = f.Run(c.program);
+        EXPECT_NE(status, kEndOfProgram) << c.program;
+        if (c.status > 0) {
+            EXPECT_EQ(status, c.status) << c.program;
+        }
+        ASSERT_FALSE(f.doc.sheets.empty()) << c.program;
+        std::vector<std::pair<float, float>> ends;
+        for (const auto& m : f.doc.sheets[0]->moves)
+            ends.emplace_back(m->x1, m->y1);
+        EXPECT_EQ(ends, c.ends) << c.program;
+    }
+}
+
+} // namespace
