@@ -82,7 +82,7 @@ int CCncWriter::WriteLayout(CNestLayout& layout, int repeats, int firstSheet, in
         // The outline of a remnant read from its nest file is loaded to measure it.
         if (sheet->Remnant && !sheet->Sheet)
             run_.Nest->LoadSheet(*sheet);
-        SheetSize(*sheet, length, width);
+        CNcSheetLocator::SheetSize(*sheet, length, width);
     }
     const double lx = located ? -(c.LocateSheetX - length) : 0;
     const double ly = located ? -(c.LocateSheetY - width) : 0;
@@ -192,7 +192,7 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
         const CPartFeature* outline = part->Outline.get();
         const bool marked = outline && outline->ContainsPrecutEdge();
         if (c.EdgeDetectMacro)
-            WriteEdgeDetection(*sheet);
+            locator_.WriteEdgeDetection(*sheet);
         else if (c.ProbeAlignMacro) {
             if (const int s = AlignAndProbe(*sheet); s != kStatusSuccess)
                 return s;
@@ -200,7 +200,7 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
             AppendText(marked || part->IsOffsetNonZero() ? u"G92X#5021Y#5022" : u"G92X0Y0", true);
     } else if (!run_.Fixture && (c.EdgeDetectMacro || c.ProbeAlignMacro)) {
         if (c.EdgeDetectMacro)
-            WriteEdgeDetection(*sheet);
+            locator_.WriteEdgeDetection(*sheet);
         else if (const int s = AlignAndProbe(*sheet); s != kStatusSuccess)
             return s;
         if (cutoffsFirst)
@@ -803,7 +803,7 @@ int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int
     (void)list;
     const CConfigData& c = Config();
     if ((run_.Fixture || run_.SinglePart) && run_.Nest->NestParms->VisionSystem)
-        if (const int s = WriteVisionShift(part, x, y); s != kStatusSuccess)
+        if (const int s = locator_.WriteVisionShift(part, x, y); s != kStatusSuccess)
             return s;
     WritePassComment();
     if (c.CommentPartNames) {

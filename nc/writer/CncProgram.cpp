@@ -169,7 +169,7 @@ int CCncWriter::WriteProgramHeader()
         FlushLine();
         out_.Main->InsertionOffset = out_.Main->Contents.size();
     }
-    if (const int s = WriteCalibrationCalls(); s != kStatusSuccess)
+    if (const int s = locator_.WriteCalibrationCalls(); s != kStatusSuccess)
         return s;
     dialect_->WriteStartCodes(*this, c);
     if (passes_.Pvc == NcPvcMode::VentHoles) {

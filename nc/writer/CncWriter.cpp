@@ -34,7 +34,8 @@ CNcDateTime CSystemNcClock::Now() const
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
 }
 
-CCncWriter::CCncWriter(const CNcWriterServices& services) : services_(services)
+CCncWriter::CCncWriter(const CNcWriterServices& services)
+    : services_(services), locator_(*this, {run_, facts_, modes_, head_, place_, locating_, emitter_})
 {
     if (!services_.Config)
         throw std::invalid_argument("the NC writer was given no configuration");
@@ -575,7 +576,7 @@ int CCncWriter::CheckNest()
     if (facts_.Sheets.size() >= 2 && !c.M50AtSheetStart && !c.M50AtSheetEnd && !c.TovelInterface && !c.SorterInterface)
         return kNcNeedsPalletExchange;
     // The last question of the run before its first line.
-    return AskProbeHoles();
+    return locator_.AskProbeHoles(services_.HoleAlignment);
 }
 
 void CCncWriter::TakePrepared(const CNcPreparedProgram& prepared)

@@ -16,7 +16,7 @@
 #include "nc/writer/NcRepositionWriter.h"
 #include "nc/writer/NcRunIdentity.h"
 #include "nc/writer/NcSheetFacts.h"
-#include "nc/writer/NcSheetLocating.h"
+#include "nc/writer/NcSheetLocator.h"
 #include "nc/writer/NcSorterMaterial.h"
 #include "nc/writer/NcWriterContext.h"
 #include "nc/writer/NcWriterServices.h"
@@ -72,7 +72,8 @@ struct CNestServices;
 //   CncFeature.cpp     one path: process, pierce, compensation, leads, elements, ramps, micro-welds,
 //                      pierce-first sections, PVC vent holes, smart rapids
 //   CncSlugCuts.cpp    the cuts across a hole's slug
-//   CncLocate.cpp      finding the sheet: edge detection, probe holes, calibration, the vision system
+//   NcSheetLocator.cpp finding the sheet (edge detection, probe holes, calibration, the vision
+//                      system), written by the locator over the few steps of this writer it takes
 //   CncSheetEtchId.cpp the identification etched on each sheet
 //   CncFixture.cpp     the fixture nest and its program
 //   CncAfter.cpp       after the program: the run's result, the run times read back, the parts' texts,
@@ -89,7 +90,8 @@ struct CNestServices;
 class CCncWriter final : public tarnex::nest::INcProgramWriter,
                          private tarnex::nc::INcWriterContext,
                          private tarnex::nc::INcMacroLines,
-                         private tarnex::nc::INcRepositionSteps {
+                         private tarnex::nc::INcRepositionSteps,
+                         private tarnex::nc::INcLocateSteps {
 public:
     // `services` carry the configuration (std::invalid_argument when they do not).
     explicit CCncWriter(const tarnex::nc::CNcWriterServices& services);
@@ -282,30 +284,12 @@ private:
     // Whether a path is cut in the current etch-first pass (every path when there are no passes).
     bool InPass(const CPartFeature& feature) const;
     void WritePassComment();
-    // Locating the sheet: edge detection, the probe's hole alignment, their calibration.
-    bool UsesProbeMacros() const override;
-    CString LengthWord(double inches) const;
-    // The vision system finds a part by its two location features before it is cut: 457 when
-    // the part lacks one.
-    int WriteVisionShift(const CPart& part, double x, double y);
-    void WriteVisionLocate(const CPart& part, double x, double y);
-    CString LocateOffsets(const CSheetEntry& sheet) const;
-    // The X and Y size of the sheet as it lies on the table.
-    static void SheetSize(const CSheetEntry& sheet, double& x, double& y);
-    void WriteEdgeDetection(const CSheetEntry& sheet);
-    int SelectCalibrationProcess();
-    int WriteEdgeCalibration(const CSheetEntry& sheet);
-    int WriteProbeHoleMeasure(const CSheetEntry& sheet);
-    int WriteProbeCalibration(const CSheetEntry& sheet);
-    void WriteProbeAlign(const CSheetEntry& sheet, const float (&hole1)[3], const float (&hole2)[3]);
-    // The user confirms the layout's two probe holes or picks others: false when cancelled.
-    bool RunHoleAlignment(const CNestLayout& layout, float (&hole1)[3], float (&hole2)[3]);
-    // Asks the probe holes of every layout that is probed, before anything is written: 276 when
-    // the user cancels.
-    int AskProbeHoles();
-    // `position` 0 for a layout cut in one place, 1 and 2 for the positions of a repositioned one.
-    int AlignAndProbe(const CSheetEntry& sheet, int position = 0) override;
-    int WriteCalibrationCalls();
+    // Finding the sheet, which the locator writes (the reposition writer asks it through these).
+    bool UsesProbeMacros() const override { return locator_.UsesProbeMacros(); }
+    int AlignAndProbe(const CSheetEntry& sheet, int position = 0) override
+    {
+        return locator_.AlignAndProbe(sheet, position);
+    }
     // The sheet's identification text: the configured text, the program's name, the sheet number.
     CString SheetEtchIdText(int sheetNumber) const;
     int WriteSheetEtchId(int sheetNumber, const CNestLayout& layout);
@@ -418,4 +402,6 @@ private:
     tarnex::nc::CNcEtchPasses passes_;
     tarnex::nc::CNcSheetLocating locating_;
     tarnex::nc::CNcSorterMaterial sorter_;
+    // Over the records above, so declared after them.
+    tarnex::nc::CNcSheetLocator locator_;
 };

@@ -1,10 +1,13 @@
 // Finding the sheet on the table before it is cut: the edge-detection macros, the probe's
 // alignment to two reference holes, their calibration calls in the program header, and the vision
 // system's search for a part's two location features.
-#include "nc/writer/CncWriter.h"
-#include "nc/writer/NcText.h"
+#include "nc/writer/NcSheetLocator.h"
 
 #include "config/ConfigData.h"
+#include "nc/writer/NcLineEmitter.h"
+#include "nc/writer/NcStatus.h"
+#include "nc/writer/NcText.h"
+#include "nc/writer/NcWriterServices.h"
 #include "nest/Nest.h"
 #include "nest/Sheet.h"
 #include "part/Part.h"
@@ -15,30 +18,31 @@
 #include <cmath>
 
 using tarnex::kStatusSuccess;
-using namespace tarnex::nc;
 
-// The optical probe's controls locate and calibrate through their own G65 macros; the others
-// through the edge-detection macro or the touch probe's G codes.
-bool CCncWriter::UsesProbeMacros() const { return Config().UsesOpticalProbe(); }
+namespace tarnex::nc {
 
-CString CCncWriter::LengthWord(double inches) const { return CString(FormatNumber(Units(inches))); }
+CNcSheetLocator::CNcSheetLocator(INcLocateSteps& steps, const CRecords& records) : s_(steps), r_(records) {}
 
-int CCncWriter::WriteVisionShift(const CPart& part, double x, double y)
+bool CNcSheetLocator::UsesProbeMacros() const { return Config().UsesOpticalProbe(); }
+
+CString CNcSheetLocator::LengthWord(double inches) const { return CString(r_.Emitter.Number(Units(inches))); }
+
+int CNcSheetLocator::WriteVisionShift(const CPart& part, double x, double y)
 {
     if (!part.Location1 || !part.Location2) {
-        run_.MessageStatus = kNcNoLocationFeatures;
-        run_.MessageText = TableText(kNcNoLocationFeatures);
+        r_.Run.MessageStatus = kNcNoLocationFeatures;
+        r_.Run.MessageText = TableText(kNcNoLocationFeatures);
         return kNcNoLocationFeatures;
     }
     WriteVisionLocate(part, x, y);
     return kStatusSuccess;
 }
 
-void CCncWriter::WriteVisionLocate(const CPart& part, double x, double y)
+void CNcSheetLocator::WriteVisionLocate(const CPart& part, double x, double y)
 {
     // A round feature is given by its diameter, any other by its area, in output units.
     auto size = [&](int round, float value) {
-        return round ? LengthWord(value) : CString(FormatNumber(Units(Units(value))));
+        return round ? LengthWord(value) : CString(r_.Emitter.Number(Units(Units(value))));
     };
     const int round1 = part.LocHole1 == 1, round2 = part.LocHole2 == 1;
     CString line = CString(u"G65 P9731 A") + LengthWord(part.LocCenter1X + x) + CString(u" B") +
@@ -48,12 +52,12 @@ void CCncWriter::WriteVisionLocate(const CPart& part, double x, double y)
             CString::Formatted(u" K%i ", part.LocHole2);
     line += CString::Formatted(u"J%i I", round2 ? 0 : 1) + size(round2, part.LocDiaArea2);
     line += CString(u"T") + LengthWord(part.LocTolerance);
-    AppendText(line, true);
+    s_.AppendText(line, true);
     // The macro moves the head on its own; the part selects its process again.
-    head_.CurrentProcess = -1;
+    r_.Head.CurrentProcess = -1;
 }
 
-void CCncWriter::SheetSize(const CSheetEntry& sheet, double& x, double& y)
+void CNcSheetLocator::SheetSize(const CSheetEntry& sheet, double& x, double& y)
 {
     // A remnant is as large as its own outline, not as the sheet it was cut from.
     if (sheet.Sheet) {
@@ -67,19 +71,19 @@ void CCncWriter::SheetSize(const CSheetEntry& sheet, double& x, double& y)
     x = sheet.Length, y = sheet.Width;
 }
 
-CString CCncWriter::LocateOffsets(const CSheetEntry& sheet) const
+CString CNcSheetLocator::LocateOffsets(const CSheetEntry& sheet) const
 {
     const CConfigData& c = Config();
     if (!c.LocateSheetAtMax)
         return {};
     double length = 0, width = 0;
     SheetSize(sheet, length, width);
-    const double u = run_.SinglePart ? 0 : c.LocateSheetX - length;
-    const double v = run_.SinglePart ? 0 : c.LocateSheetY - width;
+    const double u = r_.Run.SinglePart ? 0 : c.LocateSheetX - length;
+    const double v = r_.Run.SinglePart ? 0 : c.LocateSheetY - width;
     return CString(u"U") + LengthWord(u) + CString(u"V") + LengthWord(v);
 }
 
-void CCncWriter::WriteEdgeDetection(const CSheetEntry& sheet)
+void CNcSheetLocator::WriteEdgeDetection(const CSheetEntry& sheet)
 {
     const CConfigData& c = Config();
     const bool macros = UsesProbeMacros();
@@ -88,7 +92,7 @@ void CCncWriter::WriteEdgeDetection(const CSheetEntry& sheet)
     const double x = !macros && c.EdgeArgNegX ? -length : length;
     const double y = !macros && c.EdgeArgNegY ? -width : width;
     CString line = CString::Formatted(u"G65P%i X", macros ? 9725 : 9712) + LengthWord(x);
-    if (!macros && !run_.SinglePart) {
+    if (!macros && !r_.Run.SinglePart) {
         line += CString(u"Y") + LengthWord(y);
         auto optional = [&](char16_t letter, double value) {
             if (std::fabs(value) >= 0.001)
@@ -106,40 +110,40 @@ void CCncWriter::WriteEdgeDetection(const CSheetEntry& sheet)
         }
         optional(u'W', c.EdgeArgsUVW[2]);
     }
-    AppendText(line + LocateOffsets(sheet), true);
-    head_.CurrentProcess = -1;
+    s_.AppendText(line + LocateOffsets(sheet), true);
+    r_.Head.CurrentProcess = -1;
 }
 
 // The calibration cuts with the layout's process at the feed the control holds in #148.
-int CCncWriter::SelectCalibrationProcess()
+int CNcSheetLocator::SelectCalibrationProcess()
 {
-    if (place_.Layout)
-        if (const int s = SelectLayoutProcess(*place_.Layout); s != kStatusSuccess)
+    if (r_.Place.Layout)
+        if (const int s = s_.SelectLayoutProcess(*r_.Place.Layout); s != kStatusSuccess)
             return s;
-    AppendText(u"F#148", true);
+    s_.AppendText(u"F#148", true);
     return kStatusSuccess;
 }
 
-int CCncWriter::WriteProbeHoleMeasure(const CSheetEntry& sheet)
+int CNcSheetLocator::WriteProbeHoleMeasure(const CSheetEntry& sheet)
 {
     const CConfigData& c = Config();
     if (const int s = SelectCalibrationProcess(); s != kStatusSuccess)
         return s;
-    AppendText(u"G92X#5021Y#5022", true);
+    s_.AppendText(u"G92X#5021Y#5022", true);
     const CString x = LengthWord(c.CalibHole[0]), y = LengthWord(c.CalibHole[1]);
     const CString cw = LengthWord(c.CalibHoleC), d = LengthWord(c.CalibHole[2]);
-    AppendText(CString(u"G76X") + x + CString(u"Y") + y + CString(u"I") + cw + CString(u"J") + d, true);
-    AppendText(u"M00 (MEASURE HOLE AND EDIT P9720 C AND D)", true);
-    AppendText(u"(THEN DELETE G76 AND M00 BLOCKS)", true);
-    AppendText(u"(AND RESTART THE PROGRAM)", true);
-    const int feed = static_cast<int>((modes_.Inch ? c.CalibFeedrate : c.CalibFeedrate * 25.4) + 0.5);
-    AppendText(CString(u"G65P9720 X") + x + CString(u"Y") + y + CString(u"C") + cw + CString(u"D") + d +
-                   CString::Formatted(u"F%iZ%i", feed, c.CalibRaiseProbe ? 1 : -1) + LocateOffsets(sheet),
-               true);
+    s_.AppendText(CString(u"G76X") + x + CString(u"Y") + y + CString(u"I") + cw + CString(u"J") + d, true);
+    s_.AppendText(u"M00 (MEASURE HOLE AND EDIT P9720 C AND D)", true);
+    s_.AppendText(u"(THEN DELETE G76 AND M00 BLOCKS)", true);
+    s_.AppendText(u"(AND RESTART THE PROGRAM)", true);
+    const int feed = static_cast<int>((r_.Modes.Inch ? c.CalibFeedrate : c.CalibFeedrate * 25.4) + 0.5);
+    s_.AppendText(CString(u"G65P9720 X") + x + CString(u"Y") + y + CString(u"C") + cw + CString(u"D") + d +
+                      CString::Formatted(u"F%iZ%i", feed, c.CalibRaiseProbe ? 1 : -1) + LocateOffsets(sheet),
+                  true);
     return kStatusSuccess;
 }
 
-int CCncWriter::WriteEdgeCalibration(const CSheetEntry& sheet)
+int CNcSheetLocator::WriteEdgeCalibration(const CSheetEntry& sheet)
 {
     const CConfigData& c = Config();
     if (UsesProbeMacros())
@@ -149,24 +153,24 @@ int CCncWriter::WriteEdgeCalibration(const CSheetEntry& sheet)
     CString line = u"G65P9700 ";
     for (int i = 0; i < 7; ++i)
         line += CString(std::u16string(1, u"ABCDFXY"[i])) + LengthWord(c.EdgeCalibArgs[i]);
-    AppendText(line + LocateOffsets(sheet), true);
+    s_.AppendText(line + LocateOffsets(sheet), true);
     return kStatusSuccess;
 }
 
-int CCncWriter::WriteProbeCalibration(const CSheetEntry& sheet)
+int CNcSheetLocator::WriteProbeCalibration(const CSheetEntry& sheet)
 {
     const CConfigData& c = Config();
     if (UsesProbeMacros())
         return WriteProbeHoleMeasure(sheet);
     if (const int s = SelectCalibrationProcess(); s != kStatusSuccess)
         return s;
-    AppendText(CString(u"G106X") + LengthWord(c.CalibHole[0]) + CString(u"Y") + LengthWord(c.CalibHole[1]) +
-                   CString(u"D") + LengthWord(c.CalibHole[2]),
-               true);
+    s_.AppendText(CString(u"G106X") + LengthWord(c.CalibHole[0]) + CString(u"Y") + LengthWord(c.CalibHole[1]) +
+                      CString(u"D") + LengthWord(c.CalibHole[2]),
+                  true);
     return kStatusSuccess;
 }
 
-void CCncWriter::WriteProbeAlign(const CSheetEntry& sheet, const float (&hole1)[3], const float (&hole2)[3])
+void CNcSheetLocator::WriteProbeAlign(const CSheetEntry& sheet, const float (&hole1)[3], const float (&hole2)[3])
 {
     const CConfigData& c = Config();
     const bool macros = UsesProbeMacros();
@@ -180,31 +184,24 @@ void CCncWriter::WriteProbeAlign(const CSheetEntry& sheet, const float (&hole1)[
         if (!c.RotateSheet) {
             double length = 0, width = 0;
             SheetSize(sheet, length, width);
-            u = run_.SinglePart ? 0 : c.LocateSheetX - length;
-            v = run_.SinglePart ? 0 : c.LocateSheetY - width;
+            u = r_.Run.SinglePart ? 0 : c.LocateSheetX - length;
+            v = r_.Run.SinglePart ? 0 : c.LocateSheetY - width;
             r = 0;
         }
         line += CString(u"U") + LengthWord(u) + CString(u"V") + LengthWord(v) + CString::Formatted(u"R%i", r);
     }
-    AppendText(line, true);
-    head_.CurrentProcess = -1;
+    s_.AppendText(line, true);
+    r_.Head.CurrentProcess = -1;
 }
 
-bool CCncWriter::RunHoleAlignment(const CNestLayout& layout, float (&hole1)[3], float (&hole2)[3])
-{
-    if (!services_.HoleAlignment)
-        return true;
-    return services_.HoleAlignment->AlignHoles(*run_.Nest, layout, hole1, hole2);
-}
-
-int CCncWriter::AskProbeHoles()
+int CNcSheetLocator::AskProbeHoles(INcHoleAlignment* alignment)
 {
     // The hole-alignment window shows each layout as it is drawn, before the program moves it.
     const CConfigData& c = Config();
-    locating_.ProbeHoles.clear();
-    if (!c.ProbeAlignMacro || run_.Fixture)
+    r_.Locating.ProbeHoles.clear();
+    if (!c.ProbeAlignMacro || r_.Run.Fixture)
         return kStatusSuccess;
-    for (const CncSheetEntry& entry : facts_.Sheets) {
+    for (const CncSheetEntry& entry : r_.Facts.Sheets) {
         const CNestLayout& layout = *entry.Layout;
         std::vector<int> positions;
         if (layout.Reposition) {
@@ -212,7 +209,7 @@ int CCncWriter::AskProbeHoles()
                 positions.push_back(1);
             if (c.RepoProbeSecondPosition)
                 positions.push_back(2);
-        } else if (!c.EdgeDetectMacro && !(layout.GridNest && !run_.SinglePart)) {
+        } else if (!c.EdgeDetectMacro && !(layout.GridNest && !r_.Run.SinglePart)) {
             positions.push_back(0);
         }
         for (int position : positions) {
@@ -220,17 +217,17 @@ int CCncWriter::AskProbeHoles()
             float hole1[3], hole2[3];
             std::copy(c.RefHole1, c.RefHole1 + 3, hole1);
             std::copy(c.RefHole2, c.RefHole2 + 3, hole2);
-            if (!RunHoleAlignment(layout, hole1, hole2))
+            if (alignment && !alignment->AlignHoles(*r_.Run.Nest, layout, hole1, hole2))
                 return kNcAborted;
             std::copy(hole1, hole1 + 3, holes.begin());
             std::copy(hole2, hole2 + 3, holes.begin() + 3);
-            locating_.ProbeHoles[{&layout, position}] = holes;
+            r_.Locating.ProbeHoles[{&layout, position}] = holes;
         }
     }
     return kStatusSuccess;
 }
 
-int CCncWriter::AlignAndProbe(const CSheetEntry& sheet, int position)
+int CNcSheetLocator::AlignAndProbe(const CSheetEntry& sheet, int position)
 {
     // The reference holes the user confirmed or picked for this layout before the writing began;
     // the writing asks nothing, so a position that was not asked keeps the configured holes.
@@ -238,7 +235,8 @@ int CCncWriter::AlignAndProbe(const CSheetEntry& sheet, int position)
     float hole1[3], hole2[3];
     std::copy(c.RefHole1, c.RefHole1 + 3, hole1);
     std::copy(c.RefHole2, c.RefHole2 + 3, hole2);
-    if (const auto found = locating_.ProbeHoles.find({place_.Layout, position}); found != locating_.ProbeHoles.end()) {
+    if (const auto found = r_.Locating.ProbeHoles.find({r_.Place.Layout, position});
+        found != r_.Locating.ProbeHoles.end()) {
         std::copy(found->second.begin(), found->second.begin() + 3, hole1);
         std::copy(found->second.begin() + 3, found->second.end(), hole2);
     }
@@ -246,18 +244,18 @@ int CCncWriter::AlignAndProbe(const CSheetEntry& sheet, int position)
     return kStatusSuccess;
 }
 
-int CCncWriter::WriteCalibrationCalls()
+int CNcSheetLocator::WriteCalibrationCalls()
 {
     const CConfigData& c = Config();
     if (!c.EdgeDetectMacro && !c.ProbeAlignMacro)
         return kStatusSuccess;
     // The calls measure on the first sheet of the program.
-    CNestLayout* layout = run_.Nest->LayoutList.IsEmpty() ? nullptr : run_.Nest->LayoutList.GetHead();
-    const CSheetEntry* sheet = layout ? run_.Nest->FindSheetEntry(layout->Sheet) : nullptr;
+    CNestLayout* layout = r_.Run.Nest->LayoutList.IsEmpty() ? nullptr : r_.Run.Nest->LayoutList.GetHead();
+    const CSheetEntry* sheet = layout ? r_.Run.Nest->FindSheetEntry(layout->Sheet) : nullptr;
     if (!sheet)
         return kStatusSuccess;
-    CNestLayout* before = place_.Layout;
-    place_.Layout = layout;
+    CNestLayout* before = r_.Place.Layout;
+    r_.Place.Layout = layout;
     int status = kStatusSuccess;
     if (c.EdgeDetectMacro) {
         if ((c.EdgeDetectCalibration && !UsesProbeMacros()) || (UsesProbeMacros() && c.ProbeCalibration))
@@ -265,6 +263,8 @@ int CCncWriter::WriteCalibrationCalls()
     } else if (c.ProbeCalibration) {
         status = WriteProbeCalibration(*sheet);
     }
-    place_.Layout = before;
+    r_.Place.Layout = before;
     return status;
 }
+
+} // namespace tarnex::nc
