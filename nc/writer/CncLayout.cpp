@@ -240,7 +240,8 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
         }
     }
     if (p.EtchIDParms.Status)
-        if (const int s = WriteSheetEtchId(firstSheet, layout); s != kStatusSuccess)
+        if (const int s = CNcSheetEtchIdWriter(*this, run_, locating_, pierceFirst_).Write(firstSheet, layout);
+            s != kStatusSuccess)
             return s;
     // Pierce-first cutting of the whole sheet: its parts are pierced, then cut.
     const int pierceFirstLabel = pierceFirst_.On && !pierceFirst_.PerPart ? WritePierceFirstBlock() : 0;

@@ -15,6 +15,7 @@
 #include "nc/writer/NcProgramPlan.h"
 #include "nc/writer/NcRepositionWriter.h"
 #include "nc/writer/NcRunIdentity.h"
+#include "nc/writer/NcSheetEtchIdWriter.h"
 #include "nc/writer/NcSheetFacts.h"
 #include "nc/writer/NcSheetLocator.h"
 #include "nc/writer/NcSorterMaterial.h"
@@ -66,32 +67,34 @@ struct CNestServices;
 //   CncProgram.cpp     the macro program: header, sheets inline or as sheet subprograms, the end
 //   CncPerSheet.cpp    one program file per sheet, the subprograms each file holds, the task list
 //   CncLayout.cpp      one sheet: its codes, parts inline or as part subprograms, grid cells,
-//                      common-line groups, head raises, the skeleton cutoffs; a sheet cut in two
-//                      positions is written by the reposition writer (NcRepositionWriter.h) over the
-//                      steps this writer shares with it
+//                      common-line groups, head raises, the skeleton cutoffs
 //   CncFeature.cpp     one path: process, pierce, compensation, leads, elements, ramps, micro-welds,
 //                      pierce-first sections, PVC vent holes, smart rapids
 //   CncSlugCuts.cpp    the cuts across a hole's slug
-//   NcSheetLocator.cpp finding the sheet (edge detection, probe holes, calibration, the vision
-//                      system), written by the locator over the few steps of this writer it takes
-//   CncSheetEtchId.cpp the identification etched on each sheet
 //   CncFixture.cpp     the fixture nest and its program
 //   CncAfter.cpp       after the program: the run's result, the run times read back, the parts' texts,
 //                      counters and drawings
+// The run's state is held in records by concern (NcRunIdentity.h, NcSheetFacts.h, NcOutputBuffers.h,
+// NcOutputModes.h, NcHeadState.h, NcWritingPlace.h and the smaller ones beside them). Three pieces of a
+// sheet are written by classes of their own over those records and the few steps of this writer they
+// take: a sheet cut in two positions (NcRepositionWriter.h), finding the sheet (NcSheetLocator.h) and
+// the sheet's etched identification (NcSheetEtchIdWriter.h). NcSorterSummary.h tells the part sorter
+// what a program cuts.
 // What the control families differ in is their writers' (NcDialectWriter.h): NcDialectWriter.cpp
 // chooses one and holds the shared answers, NcOlderWriter.cpp, NcType3Writer.cpp,
 // NcFullFeatureWriter.cpp and NcType14Writer.cpp the macro families'. The generic post
 // (NcGenericWriter.cpp) and V.E. (NcVeWriter.cpp) write their whole programs themselves, through
 // the narrow context this writer gives them (NcWriterContext.h), with the plain path moves of
 // NcPlainPath.cpp. The macro families add their codes through the line words of NcMacroLines.h;
-// NcSorterSummary.h tells the part sorter what a program cuts. NcFamily.h names the family of a machine type and what the plan takes of it. The files of
-// nc/writer include one another one way: the plan, the families and the status ids below the
-// family writers, and those below this writer.
+// NcFamily.h names the family of a machine type and what the plan takes of it. The files of
+// nc/writer include one another one way: the plan, the families, the records and the status ids
+// below the family writers and the sheet's pieces, and those below this writer.
 class CCncWriter final : public tarnex::nest::INcProgramWriter,
                          private tarnex::nc::INcWriterContext,
                          private tarnex::nc::INcMacroLines,
                          private tarnex::nc::INcRepositionSteps,
-                         private tarnex::nc::INcLocateSteps {
+                         private tarnex::nc::INcLocateSteps,
+                         private tarnex::nc::INcSheetEtchIdSteps {
 public:
     // `services` carry the configuration (std::invalid_argument when they do not).
     explicit CCncWriter(const tarnex::nc::CNcWriterServices& services);
@@ -158,7 +161,7 @@ public:
     void WriteUnits(bool flush = true);
     void WriteDwell(double seconds, bool flush = true);
     void WriteHeadUp(bool flush = true) override;
-    void WriteBeamOff(bool flush, bool m37);
+    void WriteBeamOff(bool flush, bool m37) override;
     void WriteCancelCompensation(bool flush = false) override;
     void WriteMove(int g, double x, double y) override;
     void WriteArc(int kind, double x, double y, double cx, double cy) override;
@@ -290,16 +293,13 @@ private:
     {
         return locator_.AlignAndProbe(sheet, position);
     }
-    // The sheet's identification text: the configured text, the program's name, the sheet number.
-    CString SheetEtchIdText(int sheetNumber) const;
-    int WriteSheetEtchId(int sheetNumber, const CNestLayout& layout);
     void WritePartIdComments(const CString& name, const CInstanceList* list);
     void WriteHeadRaise(int mode, bool clear);
     void WriteHeadRaiseBetweenParts(const CNestLayout& layout, double x, double y);
     void WritePathEnd(const CPartFeature& feature, bool lastBeforeOutline);
     int SetProcess(int index, bool forced, bool noFeed) override;
     int SelectLayoutProcess(const CNestLayout& layout) override;
-    int WriteFeature(const CPartFeature& feature, const CTransform2D& t, const CPartFeature* next);
+    int WriteFeature(const CPartFeature& feature, const CTransform2D& t, const CPartFeature* next) override;
     int WritePierce(const CPartFeature& feature);
     // Pierce-first cutting runs a section twice: #118 = 0 pierces every path and jumps over its
     // cut, #118 = 1 jumps over each pierce and cuts. Writes the opening and returns the label

@@ -1,5 +1,5 @@
 // The identification etched on each sheet: its text, where it lies on the sheet, and its strokes.
-#include "nc/writer/CncWriter.h"
+#include "nc/writer/NcSheetEtchIdWriter.h"
 
 #include "config/ConfigData.h"
 #include "nest/Nest.h"
@@ -69,7 +69,14 @@ int EtchIdAngle(int location)
 
 } // namespace
 
-CString CCncWriter::SheetEtchIdText(int sheetNumber) const
+namespace tarnex::nc {
+
+CNcSheetEtchIdWriter::CNcSheetEtchIdWriter(INcSheetEtchIdSteps& steps, const CNcRunIdentity& run,
+                                           const CNcSheetLocating& locating, CNcPierceFirst& pierceFirst)
+    : s_(steps), run_(run), locating_(locating), pierceFirst_(pierceFirst)
+{}
+
+CString CNcSheetEtchIdWriter::Text(int sheetNumber) const
 {
     const SheetEtchIdSettings& e = run_.Nest->NestParms->EtchIDParms;
     CString text = e.Text;
@@ -83,16 +90,16 @@ CString CCncWriter::SheetEtchIdText(int sheetNumber) const
     return text;
 }
 
-int CCncWriter::WriteSheetEtchId(int sheetNumber, const CNestLayout& layout)
+int CNcSheetEtchIdWriter::Write(int sheetNumber, const CNestLayout& layout)
 {
-    const CConfigData& c = Config();
+    const CConfigData& c = s_.Config();
     const SheetEtchIdSettings& e = run_.Nest->NestParms->EtchIDParms;
-    const CString text = SheetEtchIdText(sheetNumber);
+    const CString text = Text(sheetNumber);
     const CSheetEntry* sheet = run_.Nest->FindSheetEntry(layout.Sheet);
     if (text.IsEmpty() || !sheet || sheet->Remnant)
         return kStatusSuccess;
-    WriteComment(CString(u"ETCH ID STRING: ") + text);
-    if (const int s = SetProcess(e.Process, false, false); s != kStatusSuccess)
+    s_.WriteComment(CString(u"ETCH ID STRING: ") + text, true);
+    if (const int s = s_.SetProcess(e.Process, false, false); s != kStatusSuccess)
         return s;
     const int location = e.Location > 7 || e.Location < 0 ? 0 : e.Location;
     const EtchIdBox box = KeepClearBox(*sheet, e.Height, e.Width, location);
@@ -110,7 +117,7 @@ int CCncWriter::WriteSheetEtchId(int sheetNumber, const CNestLayout& layout)
         dy = c.LocateSheetY - sheet->Width;
     }
     if (!c.EdgeDetectMacro)
-        AppendText(u"G92X#5021Y#5022", true);
+        s_.AppendText(u"G92X#5021Y#5022", true);
     CPartFeature feature;
     const auto& services = tarnex::part::NeutralPartServices();
     feature.MakeTextFeature(services, etch, e.Process);
@@ -120,12 +127,14 @@ int CCncWriter::WriteSheetEtchId(int sheetNumber, const CNestLayout& layout)
         // The sheet's name is etched whole in the sheet's own run, not pierced first.
         const bool pierceFirst = pierceFirst_.On;
         pierceFirst_.On = false;
-        const int s = WriteFeature(feature, place, nullptr);
+        const int s = s_.WriteFeature(feature, place, nullptr);
         pierceFirst_.On = pierceFirst;
         if (s != kStatusSuccess)
             return s;
     }
-    WriteBeamOff(true, false);
-    WriteHeadUp();
+    s_.WriteBeamOff(true, false);
+    s_.WriteHeadUp(true);
     return kStatusSuccess;
 }
+
+} // namespace tarnex::nc
