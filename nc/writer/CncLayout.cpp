@@ -675,7 +675,7 @@ int CCncWriter::WriteCommonLineGroupBody(const CNcCommonLineGroup& group)
             AppendText(end, true);
     WriteCustomCode(5);
     if (pierceFirstLabel)
-        WritePierceFirstEnd(pierceFirstLabel, subprogram, false);
+        path_.WritePierceFirstEnd(pierceFirstLabel, subprogram, false);
     if (subprogram) {
         if (pierceFirst_.On) {
             FlushLine();
@@ -893,7 +893,7 @@ int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int
     if (const CString end = dialect_->BlendEndCode(part.BlendMode); !end.IsEmpty())
         AppendText(end, true);
     if (pierceFirstLabel)
-        WritePierceFirstEnd(pierceFirstLabel, place_.InPartBody, !(place_.Layout && place_.Layout->Reposition));
+        path_.WritePierceFirstEnd(pierceFirstLabel, place_.InPartBody, !(place_.Layout && place_.Layout->Reposition));
     WriteCustomCode(5);
     return kStatusSuccess;
 }
@@ -993,7 +993,7 @@ int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet,
                 // back to the start edge, then on to the far edge.
                 const double px = sx + (ex - sx) * inset / length, py = sy + (ey - sy) * inset / length;
                 if (passes_.Pvc == NcPvcMode::VentHoles)
-                    WriteEtchHole(px, py);
+                    path_.WriteEtchHole(px, py);
                 if (const int s = SetProcess(process, false, false); s != kStatusSuccess)
                     return s;
                 WriteMove(0, px, py);
@@ -1009,7 +1009,7 @@ int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet,
                 continue;
             }
             if (passes_.Pvc == NcPvcMode::VentHoles && (edgeToEdge || p.SkeletonSeq == 0))
-                WriteEtchHole(sx, sy);
+                path_.WriteEtchHole(sx, sy);
             if (const int s = SetProcess(process, false, false); s != kStatusSuccess)
                 return s;
             WriteMove(0, sx, sy);
@@ -1039,7 +1039,7 @@ void CCncWriter::WriteCutoffCut(double ex, double ey, int feed, bool rampStart, 
     const CNestParms& p = *run_.Nest->NestParms;
     auto headDown = [&]() {
         if (p.CutoffOptionalGas)
-            WriteHeadDown(p.CutoffOptionalStandoff != 0, false, p.CutoffM67Dwell ? p.CutoffM67DwellValue : 0.0);
+            path_.WriteHeadDown(p.CutoffOptionalStandoff != 0, false, p.CutoffM67Dwell ? p.CutoffM67DwellValue : 0.0);
         else if (p.CutoffOptionalStandoff)
             AppendText(u"M45", true);
     };
@@ -1052,12 +1052,12 @@ void CCncWriter::WriteCutoffCut(double ex, double ey, int feed, bool rampStart, 
     if (!p.CutoffRampFirst)
         headDown();
     if (rampStart)
-        WriteRampStart(element, sx, sy, identity, *p.CutoffRampStart, line);
+        path_.WriteRampStart(element, sx, sy, identity, *p.CutoffRampStart, line);
     if (p.CutoffRampFirst)
         headDown();
     WriteFeed(feed);
-    if (rampEnd && WriteRampEnd(element, sx, sy, identity, *p.CutoffRampEnd, line))
-        WriteElement(element, sx, sy, identity, false, line);
+    if (rampEnd && path_.WriteRampEnd(element, sx, sy, identity, *p.CutoffRampEnd, line))
+        path_.WriteElement(element, sx, sy, identity, false, line);
     else
         WriteMove(1, ex, ey);
     FlushLine();

@@ -35,7 +35,9 @@ CNcDateTime CSystemNcClock::Now() const
 }
 
 CCncWriter::CCncWriter(const CNcWriterServices& services)
-    : services_(services), locator_(*this, {run_, facts_, modes_, head_, place_, locating_, emitter_})
+    : services_(services), locator_(*this, {run_, facts_, modes_, head_, place_, locating_, emitter_}),
+      path_(*this, {run_, facts_, modes_, head_, place_, pierceFirst_, passes_, out_, emitter_, dialect_,
+                    static_cast<INcMacroLines&>(*this)})
 {
     if (!services_.Config)
         throw std::invalid_argument("the NC writer was given no configuration");

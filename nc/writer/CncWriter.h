@@ -10,6 +10,7 @@
 #include "nc/writer/NcMacroLines.h"
 #include "nc/writer/NcOutputBuffers.h"
 #include "nc/writer/NcOutputModes.h"
+#include "nc/writer/NcPathWriter.h"
 #include "nc/writer/NcPreparedProgram.h"
 #include "nc/writer/NcStatus.h"
 #include "nc/writer/NcProgramPlan.h"
@@ -68,17 +69,16 @@ struct CNestServices;
 //   CncPerSheet.cpp    one program file per sheet, the subprograms each file holds, the task list
 //   CncLayout.cpp      one sheet: its codes, parts inline or as part subprograms, grid cells,
 //                      common-line groups, head raises, the skeleton cutoffs
-//   CncFeature.cpp     one path: process, pierce, compensation, leads, elements, ramps, micro-welds,
-//                      pierce-first sections, PVC vent holes, smart rapids
-//   CncSlugCuts.cpp    the cuts across a hole's slug
 //   CncFixture.cpp     the fixture nest and its program
 //   CncAfter.cpp       after the program: the run's result, the run times read back, the parts' texts,
 //                      counters and drawings
 // The run's state is held in records by concern (NcRunIdentity.h, NcSheetFacts.h, NcOutputBuffers.h,
 // NcOutputModes.h, NcHeadState.h, NcWritingPlace.h and the smaller ones beside them). Three pieces of a
 // sheet are written by classes of their own over those records and the few steps of this writer they
-// take: a sheet cut in two positions (NcRepositionWriter.h), finding the sheet (NcSheetLocator.h) and
-// the sheet's etched identification (NcSheetEtchIdWriter.h). NcSorterSummary.h tells the part sorter
+// take: one path (NcPathWriter.h; process, pierce, compensation, leads, elements, ramps, micro-welds,
+// pierce-first sections, PVC vent holes, smart rapids, and in NcSlugCuts.cpp the cuts across a
+// hole's slug), a sheet cut in two positions (NcRepositionWriter.h), finding the sheet
+// (NcSheetLocator.h) and the sheet's etched identification (NcSheetEtchIdWriter.h). NcSorterSummary.h tells the part sorter
 // what a program cuts.
 // What the control families differ in is their writers' (NcDialectWriter.h): NcDialectWriter.cpp
 // chooses one and holds the shared answers, NcOlderWriter.cpp, NcType3Writer.cpp,
@@ -94,7 +94,8 @@ class CCncWriter final : public tarnex::nest::INcProgramWriter,
                          private tarnex::nc::INcMacroLines,
                          private tarnex::nc::INcRepositionSteps,
                          private tarnex::nc::INcLocateSteps,
-                         private tarnex::nc::INcSheetEtchIdSteps {
+                         private tarnex::nc::INcSheetEtchIdSteps,
+                         private tarnex::nc::INcPathSteps {
 public:
     // `services` carry the configuration (std::invalid_argument when they do not).
     explicit CCncWriter(const tarnex::nc::CNcWriterServices& services);
@@ -147,7 +148,7 @@ public:
     void WriteG(int code, bool flush = false) override;
     void WriteM(int code, bool flush = false);
     void WriteAbsolute(bool force = false) override;
-    void WriteIncremental(bool force = false);
+    void WriteIncremental(bool force = false) override;
     void WriteBlockDelete() { emitter_.BlockDelete(); }
     void WriteComment(const CString& text, bool flush = true) override { emitter_.Comment(text, flush); }
     void WriteCommentBlock(const CString& text) { emitter_.CommentBlock(text); }
@@ -159,7 +160,7 @@ public:
     void WriteDprnt(const CString& text);
     void WritePalletChange(bool flush = true) override;
     void WriteUnits(bool flush = true);
-    void WriteDwell(double seconds, bool flush = true);
+    void WriteDwell(double seconds, bool flush = true) override;
     void WriteHeadUp(bool flush = true) override;
     void WriteBeamOff(bool flush, bool m37) override;
     void WriteCancelCompensation(bool flush = false) override;
@@ -167,7 +168,7 @@ public:
     void WriteArc(int kind, double x, double y, double cx, double cy) override;
     void WriteFeed(int feed) override;
     // Feed of an element: mode 0 the process feed, 1 a factor of it, 2 an explicit feed.
-    int GetElementFeed(const CVector& element, bool keepExplicit, int& feed, double& factor) const;
+    int GetElementFeed(const CVector& element, bool keepExplicit, int& feed, double& factor) const override;
     static int ElementFeed(int value, int cutFeed, bool keepExplicit, int& feed, double& factor);
     void SetLastPosition(double x, double y) { head_.LastX = x, head_.LastY = y; }
     double LastX() const { return head_.LastX; }
@@ -297,63 +298,27 @@ private:
     void WriteHeadRaise(int mode, bool clear);
     void WriteHeadRaiseBetweenParts(const CNestLayout& layout, double x, double y);
     void WritePathEnd(const CPartFeature& feature, bool lastBeforeOutline);
-    int SetProcess(int index, bool forced, bool noFeed) override;
-    int SelectLayoutProcess(const CNestLayout& layout) override;
-    int WriteFeature(const CPartFeature& feature, const CTransform2D& t, const CPartFeature* next) override;
-    int WritePierce(const CPartFeature& feature);
-    // Pierce-first cutting runs a section twice: #118 = 0 pierces every path and jumps over its
-    // cut, #118 = 1 jumps over each pierce and cuts. Writes the opening and returns the label
-    // the section's closing test jumps back to.
-    int WritePierceFirstBlock() override;
-    // The closing test of a sheet's section opened by `WritePierceFirstBlock`.
-    void WritePierceFirstClose(int label) override;
-    // The close of a part's or a group's own section: inline the pierce run jumps back; in a
-    // subprogram the cut run jumps to its end and the pierce run goes back to the subprogram's
-    // origin (`returnToOrigin`) and jumps back.
-    void WritePierceFirstEnd(int label, bool inSubprogram, bool returnToOrigin);
-    // `dwell` below 0 dwells as the current part asks.
-    void WriteHeadDown(bool m45, bool m68, double dwell = -1);
-    // A ring etched around a pierce point, the vent hole of PVC-coated sheets.
-    void WriteEtchHole(double x, double y);
-    // Smart rapids (G121) from a path to the next one, or off (G120); written when they change.
-    bool SmartRapidsTo(const CPartFeature& feature, const CPartFeature* next) const;
-    void WriteSmartRapids(bool on);
-    // Where an older control starts a closed path without a lead-in: a kerf width beside its start.
-    void KerfLeadPoint(const CPartFeature& feature, double& x, double& y) const;
-    // The cuts that chop the slug of a hole, written before the hole itself.
-    int WriteSlugCuts(const CPartFeature& feature, const CTransform2D& t);
-    int WriteSlugLines(const CPartFeature& hole, const std::vector<std::unique_ptr<CPartFeature>>& islands, int axis,
-                       int count);
-    void WriteCompensation(const CPartFeature& feature, const CTransform2D& t);
-    // The head and standoff words after a lead-in.
-    void WriteAfterLeadIn(const CPartFeature& feature);
-    // A gap in a path (a non-cut move with its own leads) from (sx, sy): out by its lead-out, beam
-    // off, a rapid to its lead point and, when the path goes on (`rest`), a new pierce and its
-    // lead-in.
-    int WriteVectorLead(const CPartFeature& feature, const CVector& gap, double sx, double sy, const CTransform2D& t,
-                        bool rest);
-    int WriteVectors(const CTypedPtrList<CVector>& list, double sx, double sy, const CTransform2D& t, bool leadIn,
-                     const CPartFeature& feature, bool path);
-    void WriteElement(const CVector& element, double sx, double sy, const CTransform2D& t, bool leadIn,
-                      const CPartFeature& feature, const CVector* feedFrom = nullptr);
-    void WriteElementFlags(const CVector& element, const CPartFeature& feature);
-    void WriteRampStart(const CVector& element, double& sx, double& sy, const CTransform2D& t, const CRampSEData& ramp,
-                        const CPartFeature& feature);
-    bool WriteRampEnd(CVector& element, double& sx, double& sy, const CTransform2D& t, const CRampSEData& ramp,
-                      const CPartFeature& feature);
-    void WriteMicroWeld(const CVector& element, const CPartFeature& feature, const CTransform2D& t);
-    void WriteFeedWord(int mode, int feed, double factor, double radius = -1);
+    // One path, which the path writer writes (the sheet's pieces ask it through these).
+    int SetProcess(int index, bool forced, bool noFeed) override { return path_.SetProcess(index, forced, noFeed); }
+    int SelectLayoutProcess(const CNestLayout& layout) override { return path_.SelectLayoutProcess(layout); }
+    int WriteFeature(const CPartFeature& feature, const CTransform2D& t, const CPartFeature* next) override
+    {
+        return path_.WriteFeature(feature, t, next);
+    }
+    int WritePierceFirstBlock() override { return path_.WritePierceFirstBlock(); }
+    void WritePierceFirstClose(int label) override { path_.WritePierceFirstClose(label); }
+    void WriteFeedWord(int mode, int feed, double factor, double radius = -1) override;
     // Arc feeds as percentages of the cut feed, and by the variables of the arc radius classes.
-    bool ArcFeedPercentages() const;
-    bool ArcFeedByVariables() const;
+    bool ArcFeedPercentages() const override;
+    bool ArcFeedByVariables() const override;
     // The main program with the arc feed definitions inserted where its header left room.
     std::string MainProgramText() const;
     bool ClaimProgramNumber(int number);
     CString CleanName(const CString& name) const;
     // What the etching run of a part must not do (select a cutting process, lower the head) is
     // jumped over while #10 is 1.
-    void BeginEtchSkip();
-    void EndEtchSkip();
+    void BeginEtchSkip() override;
+    void EndEtchSkip() override;
     // The two runs of a part subprogram: the etching run, then the cutting run, of subprogram
     // `body`, which the caller writes next.
     void WriteEtchAndCutCalls(int body);
@@ -404,4 +369,5 @@ private:
     tarnex::nc::CNcSorterMaterial sorter_;
     // Over the records above, so declared after them.
     tarnex::nc::CNcSheetLocator locator_;
+    tarnex::nc::CNcPathWriter path_;
 };

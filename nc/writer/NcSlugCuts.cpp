@@ -1,8 +1,9 @@
 // Slug cuts: straight cuts across a hole that chop its slug into pieces small enough to fall
 // through the slats, written before the hole is cut.
-#include "nc/writer/CncWriter.h"
+#include "nc/writer/NcPathWriter.h"
 
 #include "config/ConfigData.h"
+#include "nc/writer/NcStatus.h"
 #include "nest/Nest.h"
 #include "part/Part.h"
 #include "part/PartServices.h"
@@ -15,6 +16,7 @@
 #include <numbers>
 
 using tarnex::kStatusSuccess;
+using namespace tarnex::nc;
 
 namespace {
 
@@ -82,7 +84,7 @@ bool HasInterruptions(const CPartFeature& path)
 
 } // namespace
 
-int CCncWriter::WriteSlugCuts(const CPartFeature& feature, const CTransform2D& t)
+int CNcPathWriter::WriteSlugCuts(const CPartFeature& feature, const CTransform2D& t)
 {
     const CSlugCutParms& p = run_.Nest->NestParms->SlugCutParms;
     const auto& services = place_.Part ? place_.Part->Services() : tarnex::part::NeutralPartServices();
@@ -109,7 +111,7 @@ int CCncWriter::WriteSlugCuts(const CPartFeature& feature, const CTransform2D& t
         const bool sameTurn = std::fabs(placement.Angle() - t.Angle()) < 1e-6 && placement.Mirror() == t.Mirror();
         const double dx = t.OffsetX() - placement.OffsetX(), dy = t.OffsetY() - placement.OffsetY();
         for (const CInstanceList* list : place_.Layout->InstanceLists) {
-            const CPart* part = sameTurn ? FindPart(list->Part) : nullptr;
+            const CPart* part = sameTurn ? s_.FindPart(list->Part) : nullptr;
             if (!part || !part->Outline)
                 continue;
             for (const CPartInstance* other : list->Instances) {
@@ -142,12 +144,12 @@ int CCncWriter::WriteSlugCuts(const CPartFeature& feature, const CTransform2D& t
     return kStatusSuccess;
 }
 
-int CCncWriter::WriteSlugLines(const CPartFeature& hole, const std::vector<std::unique_ptr<CPartFeature>>& islands,
-                               int axis, int count)
+int CNcPathWriter::WriteSlugLines(const CPartFeature& hole, const std::vector<std::unique_ptr<CPartFeature>>& islands,
+                                  int axis, int count)
 {
     const CConfigData& c = Config();
     const CSlugCutParms& p = run_.Nest->NestParms->SlugCutParms;
-    const CCutProcess* process = ProcessOf(p.Process);
+    const CCutProcess* process = s_.ProcessOf(p.Process);
     const double kerf = process ? process->GetKerfWidth() / 2 : 0;
     const int feed = process ? process->GetCutFeedrate() : 0;
     const double low = axis == 0 ? hole.Extents.MinY : hole.Extents.MinX;
@@ -158,18 +160,18 @@ int CCncWriter::WriteSlugLines(const CPartFeature& hole, const std::vector<std::
         y = axis == 0 ? at : along;
     };
     auto cutTo = [&](double x, double y) {
-        WriteMove(1, x, y);
+        s_.WriteMove(1, x, y);
         if (feed != head_.LastFeed) {
             head_.LastFeed = feed;
-            WriteFeedWord(0, feed, 1.0);
+            s_.WriteFeedWord(0, feed, 1.0);
         }
-        FlushLine();
+        s_.FlushLine();
     };
     if (c.PartSubprograms && !run_.SinglePart) {
         if (modes_.PartSubprogram == 2)
-            WriteIncremental();
+            s_.WriteIncremental();
         else
-            WriteAbsolute();
+            s_.WriteAbsolute();
     }
     for (int line = 1; line <= count; ++line) {
         const double at = low + spacing * line;
@@ -203,14 +205,14 @@ int CCncWriter::WriteSlugLines(const CPartFeature& hole, const std::vector<std::
             if (const int s = SetProcess(p.Process, false, false); s != kStatusSuccess)
                 return s;
             if (modes_.LineNumbers)
-                WriteRestartLabel(CString());
-            WriteMove(0, px, py);
-            FlushLine();
+                s_.WriteRestartLabel(CString());
+            s_.WriteMove(0, px, py);
+            s_.FlushLine();
             WritePierce(hole);
             if (p.OptGas)
                 WriteHeadDown(p.OptStandoff != 0, false);
             else if (p.OptStandoff)
-                AppendText(u"M45", true);
+                s_.AppendText(u"M45", true);
             double sx = px, sy = py;
             const bool ramps = p.RampStartStatus && p.RampStart;
             if (std::fabs(pierce - end) > 0.001) {
@@ -221,11 +223,11 @@ int CCncWriter::WriteSlugLines(const CPartFeature& hole, const std::vector<std::
                     toStart.G = kLineElement;
                     WriteRampStart(toStart, sx, sy, identity, *p.RampStart, hole);
                 }
-                WriteMove(1, ex, ey);
-                AppendText(u"G9");
+                s_.WriteMove(1, ex, ey);
+                s_.AppendText(u"G9");
                 head_.LastFeed = feed;
-                WriteFeedWord(0, feed, 1.0);
-                FlushLine();
+                s_.WriteFeedWord(0, feed, 1.0);
+                s_.FlushLine();
                 sx = ex, sy = ey;
             }
             double fx = 0, fy = 0;
@@ -236,21 +238,21 @@ int CCncWriter::WriteSlugLines(const CPartFeature& hole, const std::vector<std::
                 WriteRampStart(cut, sx, sy, identity, *p.RampStart, hole);
             if (p.RampEndStatus && p.RampEnd && WriteRampEnd(cut, sx, sy, identity, *p.RampEnd, hole)) {
                 WriteElement(cut, sx, sy, identity, false, hole);
-                FlushLine();
+                s_.FlushLine();
             } else {
                 cutTo(fx, fy);
             }
-            AppendText(u"M35", true);
+            s_.AppendText(u"M35", true);
             if (head_.PendingG40) {
-                WriteCancelCompensation(true);
+                s_.WriteCancelCompensation(true);
                 head_.PendingG40 = false;
             }
             if (!islands.empty())
-                WriteHeadUp(true);
+                s_.WriteHeadUp(true);
         }
     }
-    WriteHeadUp(true);
+    s_.WriteHeadUp(true);
     if (modes_.LineNumbers)
-        WriteRestartLabel(CString());
+        s_.WriteRestartLabel(CString());
     return kStatusSuccess;
 }

@@ -1,8 +1,11 @@
 // One feature of a placed part: the process change, approach and pierce, compensation, lead-in,
 // the path with its arcs, ramps and micro-welds, the lead-out and the path end.
-#include "nc/writer/CncWriter.h"
+#include "nc/writer/NcPathWriter.h"
 
 #include "config/ConfigData.h"
+#include "nc/writer/NcDialectWriter.h"
+#include "nc/writer/NcLineEmitter.h"
+#include "nc/writer/NcMacroLines.h"
 #include "nc/writer/NcTextIds.h"
 #include "nest/Nest.h"
 #include "part/LeadInOutData.h"
@@ -35,138 +38,147 @@ int PlacedKind(const CVector& v, const CTransform2D& t)
 }
 } // namespace
 
-int CCncWriter::SetProcess(int index, bool forced, bool noFeed)
+CNcPathWriter::CNcPathWriter(INcPathSteps& steps, const CRecords& records)
+    : s_(steps), run_(records.Run), facts_(records.Facts), modes_(records.Modes), head_(records.Head),
+      place_(records.Place), pierceFirst_(records.PierceFirst), passes_(records.Passes), out_(records.Out),
+      emitter_(records.Emitter), dialect_(records.Dialect), lines_(records.Lines)
+{}
+
+std::string CNcPathWriter::FormatNumber(double value) const { return emitter_.Number(value); }
+
+int CNcPathWriter::SetProcess(int index, bool forced, bool noFeed)
 {
     const CConfigData& c = Config();
     if (index == head_.CurrentProcess && !forced)
         return kStatusSuccess;
-    CCutProcess* process = ProcessOf(index);
+    CCutProcess* process = s_.ProcessOf(index);
     if (!process)
         return kNcAborted;
     head_.CurrentProcess = index;
-    FlushLine();
+    s_.FlushLine();
     if (c.G89LineMode == 1) {
         CString block;
         if (process->FormatG89Block(block, Metric()) > 0)
-            AppendText(block, true);
+            s_.AppendText(block, true);
         if (process->FormatG102Block(block, Metric()) > 0)
-            AppendText(block, true);
+            s_.AppendText(block, true);
         if (process->FormatG103Block(block) > 0)
-            AppendText(block, true);
+            s_.AppendText(block, true);
     } else {
-        dialect_->WriteProcessVariables(*this, c, *process);
+        dialect_->WriteProcessVariables(lines_, c, *process);
         CString reference;
         if (process->FormatG89Reference(reference) > 0)
-            AppendText(reference, true);
+            s_.AppendText(reference, true);
     }
     // Under whole-part etching #148 may still hold the etch feed, so each selection sets it.
     if (!noFeed && ((c.FeedrateMode == 1 && process->GetCutFeedrate() != head_.LastFeed) ||
                     passes_.Pvc >= NcPvcMode::SubprogramRuns)) {
-        AppendText(CString::Formatted(u"#%i=%i (FEEDRATE)", kFeedVariable, FeedUnits(process->GetCutFeedrate())), true);
+        s_.AppendText(CString::Formatted(u"#%i=%i (FEEDRATE)", kFeedVariable, s_.FeedUnits(process->GetCutFeedrate())),
+                      true);
     }
     if (c.PostKerfVariable)
-        AppendText(CString::Formatted(u"#%i=#%i", 200, 2000), true);
+        s_.AppendText(CString::Formatted(u"#%i=#%i", 200, 2000), true);
     return kStatusSuccess;
 }
 
-int CCncWriter::SelectLayoutProcess(const CNestLayout& layout)
+int CNcPathWriter::SelectLayoutProcess(const CNestLayout& layout)
 {
     if (layout.InstanceLists.IsEmpty())
         return kStatusSuccess;
-    const CPart* part = FindPart(layout.InstanceLists.GetHead()->Part);
+    const CPart* part = s_.FindPart(layout.InstanceLists.GetHead()->Part);
     if (!part)
         return kNcPartNotFound;
     const CPartFeature* first = part->Features.IsEmpty() ? part->Outline.get() : part->Features.GetHead();
     return first ? SetProcess(first->GetProcessIndex(), true, false) : kStatusSuccess;
 }
 
-int CCncWriter::WritePierce(const CPartFeature& feature)
+int CNcPathWriter::WritePierce(const CPartFeature& feature)
 {
     const CConfigData& c = Config();
     const auto& services = place_.Part ? place_.Part->Services() : tarnex::part::NeutralPartServices();
     // A piece of a split common line is pierced as an etch pierce.
     const bool t3 = feature.CommonLinePiece || feature.UsesPierceT3(services);
     const bool t2 = !feature.CommonLinePiece && feature.UsesPierceT2(services);
-    FlushLine();
+    s_.FlushLine();
     // The cut run jumps over the pierce to where the pierce run jumps away to the next path.
     const int cutStart = out_.NextLabel + pierceFirst_.LabelBases[0] - 1;
     if (pierceFirst_.On)
-        AppendText(CString::Formatted(u"IF[#%iEQ1]GOTO%i", kPierceFirstVariable, cutStart), true);
+        s_.AppendText(CString::Formatted(u"IF[#%iEQ1]GOTO%i", kPierceFirstVariable, cutStart), true);
     if (const CString code = dialect_->PierceCode(t2, t3, pierceFirst_.On, c); code.IsEmpty()) {
         // No pierce here: the cut run makes it.
     } else if (!dialect_->RepeatsPierceWithM25()) {
-        AppendText(code, true);
+        s_.AppendText(code, true);
     } else if (code != CString(u"G84") || !c.UseM25 || head_.M25Count <= 0) {
-        AppendText(code, true);
+        s_.AppendText(code, true);
         head_.M25Count = c.UseM25 ? (c.G84Usage == 2 ? c.G84Interval - 1 : 9999999) : 0;
     } else {
-        AppendText(u"M25", true);
+        s_.AppendText(u"M25", true);
         --head_.M25Count;
     }
     if (!pierceFirst_.On)
         return kStatusSuccess;
     if (feature.Opt & FeatureFlag::CentrePierce) {
         // A mark is only pierced: the cut run has nothing to do here.
-        WriteLabel(cutStart);
-        FlushLine();
+        s_.WriteLabel(cutStart);
+        s_.FlushLine();
         return kStatusSuccess;
     }
     if (!t3)
-        WriteBeamOff(true, false);
+        s_.WriteBeamOff(true, false);
     if (run_.Nest->NestParms->PierceFirstRaise)
-        WriteHeadUp(true);
-    AppendText(CString::Formatted(u"GOTO%i", out_.NextLabel), true);
-    WriteLabel(cutStart);
-    AppendText(dialect_->PierceFirstCutCode(), true);
+        s_.WriteHeadUp(true);
+    s_.AppendText(CString::Formatted(u"GOTO%i", out_.NextLabel), true);
+    s_.WriteLabel(cutStart);
+    s_.AppendText(dialect_->PierceFirstCutCode(), true);
     return kStatusSuccess;
 }
 
-int CCncWriter::WritePierceFirstBlock()
+int CNcPathWriter::WritePierceFirstBlock()
 {
-    FlushLine();
+    s_.FlushLine();
     const int pierceRun = out_.NextLabel + pierceFirst_.LabelBases[2];
     const int cutRun = out_.NextLabel + pierceFirst_.LabelBases[1];
-    AppendText(CString::Formatted(u"#%i=0(PIERCE)", kPierceFirstVariable), true);
-    AppendText(CString::Formatted(u"GOTO%i", pierceRun), true);
-    AppendText(CString::Formatted(u"N%i#%i=1(CUT)", cutRun, kPierceFirstVariable), true);
+    s_.AppendText(CString::Formatted(u"#%i=0(PIERCE)", kPierceFirstVariable), true);
+    s_.AppendText(CString::Formatted(u"GOTO%i", pierceRun), true);
+    s_.AppendText(CString::Formatted(u"N%i#%i=1(CUT)", cutRun, kPierceFirstVariable), true);
     if (run_.Nest->NestParms->PierceFirstM0)
-        AppendText(u"M0", true);
-    WriteLabel(pierceRun);
+        s_.AppendText(u"M0", true);
+    s_.WriteLabel(pierceRun);
     if (modes_.BetweenParts == 2)
-        WriteIncremental(true);
+        s_.WriteIncremental(true);
     else
-        WriteAbsolute(true);
-    FlushLine();
+        s_.WriteAbsolute(true);
+    s_.FlushLine();
     // Each run reaches the section's first move from elsewhere: it is written with both axes.
     head_.LastX = head_.LastY = -999;
     return cutRun;
 }
 
-void CCncWriter::WritePierceFirstClose(int label)
+void CNcPathWriter::WritePierceFirstClose(int label)
 {
-    AppendText(CString::Formatted(u"IF[#%iEQ0]GOTO%i", kPierceFirstVariable, label), true);
+    s_.AppendText(CString::Formatted(u"IF[#%iEQ0]GOTO%i", kPierceFirstVariable, label), true);
 }
 
-void CCncWriter::WritePierceFirstEnd(int label, bool inSubprogram, bool returnToOrigin)
+void CNcPathWriter::WritePierceFirstEnd(int label, bool inSubprogram, bool returnToOrigin)
 {
-    FlushLine();
+    s_.FlushLine();
     if (!inSubprogram) {
-        AppendText(CString::Formatted(u"N%iIF[#%iEQ0]GOTO%i", out_.NextLabel, kPierceFirstVariable, label), true);
+        s_.AppendText(CString::Formatted(u"N%iIF[#%iEQ0]GOTO%i", out_.NextLabel, kPierceFirstVariable, label), true);
     } else {
-        AppendText(CString::Formatted(u"N%iIF[#%iEQ1]GOTO%i", out_.NextLabel, kPierceFirstVariable, out_.NextLabel + 1),
-                   true);
+        s_.AppendText(
+            CString::Formatted(u"N%iIF[#%iEQ1]GOTO%i", out_.NextLabel, kPierceFirstVariable, out_.NextLabel + 1), true);
         if (returnToOrigin) {
             // The pierce run ends at its last pierce, not where the writer's last cut ended.
             head_.LastX = head_.LastY = -999;
-            WriteMove(0, 0, 0);
-            FlushLine();
+            s_.WriteMove(0, 0, 0);
+            s_.FlushLine();
         }
-        AppendText(CString::Formatted(u"GOTO%i", label), true);
+        s_.AppendText(CString::Formatted(u"GOTO%i", label), true);
     }
     ++out_.NextLabel;
 }
 
-void CCncWriter::WriteCompensation(const CPartFeature& feature, const CTransform2D& t)
+void CNcPathWriter::WriteCompensation(const CPartFeature& feature, const CTransform2D& t)
 {
     const CConfigData& c = Config();
     if (c.KerfCompensationOff)
@@ -174,50 +186,50 @@ void CCncWriter::WriteCompensation(const CPartFeature& feature, const CTransform
     const bool clockwise = (feature.CCW == 0) != (t.Mirror() != 0);
     const bool left = feature.Outline ? clockwise : !clockwise;
     const int code = left ? 41 : 42;
-    dialect_->WriteCompensationOn(*this, code, true, c);
+    dialect_->WriteCompensationOn(lines_, code, true, c);
     head_.CompensationOn = true;
 }
 
-void CCncWriter::WriteEtchHole(double x, double y)
+void CNcPathWriter::WriteEtchHole(double x, double y)
 {
     const CConfigData& c = Config();
     SetProcess(run_.Nest->NestParms->PvcProc, false, true);
     if (c.PartSubprograms && !run_.SinglePart) {
         if (modes_.PartSubprogram == 2)
-            WriteIncremental();
+            s_.WriteIncremental();
         else
-            WriteAbsolute();
+            s_.WriteAbsolute();
     }
     const double ex = head_.Absolute ? x : x - head_.LastX, ey = head_.Absolute ? y : y - head_.LastY;
     if (!c.KerfCompensationOff)
-        WriteCancelCompensation(false);
-    AppendText(CString::Formatted(u"G00X[%s - #%i]Y", CString(FormatNumber(Units(ex))), 118) +
-                   CString(FormatNumber(Units(ey))),
-               true);
-    AppendText(u"G84", true);
-    AppendText(CString::Formatted(u"G03I#%iF#%i", 118, 119), true);
-    AppendText(u"M35", true);
+        s_.WriteCancelCompensation(false);
+    s_.AppendText(CString::Formatted(u"G00X[%s - #%i]Y", CString(FormatNumber(Units(ex))), 118) +
+                      CString(FormatNumber(Units(ey))),
+                  true);
+    s_.AppendText(u"G84", true);
+    s_.AppendText(CString::Formatted(u"G03I#%iF#%i", 118, 119), true);
+    s_.AppendText(u"M35", true);
     head_.LastFeed = 0;
     head_.LastX = x - run_.Nest->NestParms->EtchHoleDia / 2;
     head_.LastY = y;
 }
 
-void CCncWriter::WriteHeadDown(bool m45, bool m68, double dwell)
+void CNcPathWriter::WriteHeadDown(bool m45, bool m68, double dwell)
 {
     const CConfigData& c = Config();
-    AppendText(dialect_->StandoffWords(m45, m68, c));
-    AppendText(u"M67");
-    FlushLine();
+    s_.AppendText(dialect_->StandoffWords(m45, m68, c));
+    s_.AppendText(u"M67");
+    s_.FlushLine();
     if (c.DwellVariableAfterM67)
-        AppendText(CString::Formatted(u"G04P#%i", c.DwellVariableNumber), true);
+        s_.AppendText(CString::Formatted(u"G04P#%i", c.DwellVariableNumber), true);
     else
-        WriteDwell(dwell >= 0 ? dwell : place_.Part ? place_.Part->M67Dwell : 0.f);
+        s_.WriteDwell(dwell >= 0 ? dwell : place_.Part ? place_.Part->M67Dwell : 0.f);
 }
 
-void CCncWriter::WriteElementFlags(const CVector& element, const CPartFeature& feature)
+void CNcPathWriter::WriteElementFlags(const CVector& element, const CPartFeature& feature)
 {
     const CConfigData& c = Config();
-    FlushLine();
+    s_.FlushLine();
     if (element.Opts & VectorFlag::M67) {
         WriteHeadDown((element.Opts & VectorFlag::M45) != 0, (element.Opts & VectorFlag::M68) != 0);
     } else if (passes_.Pvc == NcPvcMode::InlineEtchingCopy) {
@@ -226,42 +238,42 @@ void CCncWriter::WriteElementFlags(const CVector& element, const CPartFeature& f
                                                              (element.Opts & VectorFlag::M68) != 0, c);
                !words.IsEmpty()) {
         if (passes_.Pvc == NcPvcMode::SubprogramRuns)
-            BeginEtchSkip();
-        AppendText(words, true);
+            s_.BeginEtchSkip();
+        s_.AppendText(words, true);
         if (passes_.Pvc == NcPvcMode::SubprogramRuns)
-            EndEtchSkip();
+            s_.EndEtchSkip();
     }
     if (element.Opts & VectorFlag::M36)
-        AppendText(u"M36", true);
+        s_.AppendText(u"M36", true);
     if (element.Opts & VectorFlag::M38)
-        AppendText(dialect_->M38Word(feature.M38P), true);
+        s_.AppendText(dialect_->M38Word(feature.M38P), true);
     if (dialect_->HasLocalProcessWords() && (element.Opts & VectorFlag::LocalG123))
-        AppendText(CString::Formatted(u"G123A%hiS%hi", int(element.TA), int(element.TS)), true);
+        s_.AppendText(CString::Formatted(u"G123A%hiS%hi", int(element.TA), int(element.TS)), true);
     if (element.Dwell != 0)
-        WriteDwell(element.Dwell);
+        s_.WriteDwell(element.Dwell);
 }
 
-void CCncWriter::WriteElement(const CVector& element, double sx, double sy, const CTransform2D& t, bool leadIn,
-                              const CPartFeature& feature, const CVector* feedFrom)
+void CNcPathWriter::WriteElement(const CVector& element, double sx, double sy, const CTransform2D& t, bool leadIn,
+                                 const CPartFeature& feature, const CVector* feedFrom)
 {
     (void)sx, (void)sy;
     const CConfigData& c = Config();
     double x = 0, y = 0;
     t.Apply(element.X, element.Y, x, y);
     if (element.G == kMoveElement) {
-        WriteMove(0, x, y);
-        FlushLine();
+        s_.WriteMove(0, x, y);
+        s_.FlushLine();
         return;
     }
     int feed = 0;
     double factor = 1;
-    int mode = GetElementFeed(feedFrom ? *feedFrom : element, false, feed, factor);
+    int mode = s_.GetElementFeed(feedFrom ? *feedFrom : element, false, feed, factor);
     double radius = -1;
     if (element.IsArc() && place_.Part) {
         const float tolerance = static_cast<float>(std::max(double(c.MinArcTolerance), facts_.ArcToleranceOverride));
         const int limit = element.ArcFeedLimit(place_.Part->Services(), tolerance, place_.Part->ArcTol);
         radius = std::hypot(element.X - element.CX, element.Y - element.CY);
-        if (ArcFeedByVariables() && mode == 0) {
+        if (s_.ArcFeedByVariables() && mode == 0) {
             // The feed of its radius class, which the program defines once.
             mode = 4;
             factor = 1;
@@ -269,11 +281,11 @@ void CCncWriter::WriteElement(const CVector& element, double sx, double sy, cons
                 factor = double(limit) / feed;
                 feed = limit;
             }
-        } else if (ArcFeedPercentages()) {
+        } else if (s_.ArcFeedPercentages()) {
             mode = 3;
             if (limit > 0)
                 feed = std::min(feed, limit);
-            const CCutProcess* process = ProcessOf(head_.CurrentProcess);
+            const CCutProcess* process = s_.ProcessOf(head_.CurrentProcess);
             const int cut = process ? process->GetCutFeedrate() : 0;
             factor = cut > 0 ? double(feed) / cut : 1.0;
         } else if (limit > 0 && limit < feed) {
@@ -284,27 +296,27 @@ void CCncWriter::WriteElement(const CVector& element, double sx, double sy, cons
     if (element.IsArc()) {
         double cx = 0, cy = 0;
         t.Apply(element.CX, element.CY, cx, cy);
-        WriteArc(PlacedKind(element, t), x, y, cx, cy);
+        s_.WriteArc(PlacedKind(element, t), x, y, cx, cy);
     } else {
-        WriteMove(1, x, y);
+        s_.WriteMove(1, x, y);
     }
     if (element.Opts & VectorFlag::ExactStop)
-        AppendText(u"G9");
+        s_.AppendText(u"G9");
     if (leadIn && c.LeadInFeedVariable && mode != 0) {
         if (feed != head_.LastFeed) {
             head_.LastFeed = feed;
-            AppendText(CString::Formatted(u"F#%i", c.LeadInFeedVariableNumber));
+            s_.AppendText(CString::Formatted(u"F#%i", c.LeadInFeedVariableNumber));
         }
     } else if (feed != head_.LastFeed || mode >= 3) {
         head_.LastFeed = feed;
-        WriteFeedWord(mode, feed, factor, radius);
+        s_.WriteFeedWord(mode, feed, factor, radius);
     }
-    FlushLine();
+    s_.FlushLine();
     (void)feature;
 }
 
-void CCncWriter::WriteRampStart(const CVector& element, double& sx, double& sy, const CTransform2D& t,
-                                const CRampSEData& ramp, const CPartFeature& feature)
+void CNcPathWriter::WriteRampStart(const CVector& element, double& sx, double& sy, const CTransform2D& t,
+                                   const CRampSEData& ramp, const CPartFeature& feature)
 {
     // Short pieces of the line from its start, each at its own feed value.
     const double ex = element.X, ey = element.Y;
@@ -328,8 +340,8 @@ void CCncWriter::WriteRampStart(const CVector& element, double& sx, double& sy, 
     sy += (ey - sy) * segment * n / length;
 }
 
-bool CCncWriter::WriteRampEnd(CVector& element, double& sx, double& sy, const CTransform2D& t, const CRampSEData& ramp,
-                              const CPartFeature& feature)
+bool CNcPathWriter::WriteRampEnd(CVector& element, double& sx, double& sy, const CTransform2D& t,
+                                 const CRampSEData& ramp, const CPartFeature& feature)
 {
     if (element.IsArc())
         return false;
@@ -363,37 +375,37 @@ bool CCncWriter::WriteRampEnd(CVector& element, double& sx, double& sy, const CT
     return true;
 }
 
-void CCncWriter::WriteMicroWeld(const CVector& element, const CPartFeature& feature, const CTransform2D& t)
+void CNcPathWriter::WriteMicroWeld(const CVector& element, const CPartFeature& feature, const CTransform2D& t)
 {
     const CMicroWeldData& weld = *element.MicroWeld;
     // The etching run of a whole part etches over the weld.
     if (passes_.Pvc == NcPvcMode::InlineEtchingCopy)
         return;
     if (passes_.Pvc == NcPvcMode::SubprogramRuns)
-        BeginEtchSkip();
-    AppendText(u"M35", true);
-    WriteComment(u"Micro Weld");
-    AppendText(CString::Formatted(u"G89 P %s (Weld Library)", weld.WeldProcess), true);
+        s_.BeginEtchSkip();
+    s_.AppendText(u"M35", true);
+    s_.WriteComment(u"Micro Weld");
+    s_.AppendText(CString::Formatted(u"G89 P %s (Weld Library)", weld.WeldProcess), true);
     double x = 0, y = 0;
     t.Apply(weld.WeldStartX, weld.WeldStartY, x, y);
-    WriteMove(0, x, y);
-    FlushLine();
-    AppendText(u"G84T6", true);
-    AppendText(u"M35", true);
+    s_.WriteMove(0, x, y);
+    s_.FlushLine();
+    s_.AppendText(u"G84T6", true);
+    s_.AppendText(u"M35", true);
     const int process = (element.Opts & VectorFlag::ProcessChange) ? element.Process % tarnex::part::kProcessSlotCount
                                                                    : feature.GetProcessIndex();
     SetProcess(process, true, false);
     t.Apply(weld.WeldRestartX, weld.WeldRestartY, x, y);
-    WriteMove(0, x, y);
-    FlushLine();
-    AppendText(u"G85", true);
+    s_.WriteMove(0, x, y);
+    s_.FlushLine();
+    s_.AppendText(u"G85", true);
     head_.LastFeed = 0;
     if (passes_.Pvc == NcPvcMode::SubprogramRuns)
-        EndEtchSkip();
+        s_.EndEtchSkip();
 }
 
-int CCncWriter::WriteVectors(const CTypedPtrList<CVector>& list, double sx, double sy, const CTransform2D& t,
-                             bool leadIn, const CPartFeature& feature, bool path)
+int CNcPathWriter::WriteVectors(const CTypedPtrList<CVector>& list, double sx, double sy, const CTransform2D& t,
+                                bool leadIn, const CPartFeature& feature, bool path)
 {
     const auto& services = place_.Part ? place_.Part->Services() : tarnex::part::NeutralPartServices();
     float cutEndX = 0, cutEndY = 0;
@@ -438,10 +450,10 @@ int CCncWriter::WriteVectors(const CTypedPtrList<CVector>& list, double sx, doub
             WriteRampEnd(element, sx, sy, t, *feature.RampEnd, feature);
         firstVector = false;
         if (element.G == kMoveElement) {
-            WriteBeamOff(true, false);
+            s_.WriteBeamOff(true, false);
             // The next pierce gets its own labels, and the pierce run continues here.
             if (pierceFirst_.On)
-                WriteRestartLabel(CString());
+                s_.WriteRestartLabel(CString());
             WriteElement(element, sx, sy, t, false, feature);
             WritePierce(feature);
         } else if ((element.Opts & VectorFlag::MicroWeld) && element.MicroWeld) {
@@ -470,41 +482,41 @@ int CCncWriter::WriteVectors(const CTypedPtrList<CVector>& list, double sx, doub
     return kStatusSuccess;
 }
 
-void CCncWriter::WriteAfterLeadIn(const CPartFeature& feature)
+void CNcPathWriter::WriteAfterLeadIn(const CPartFeature& feature)
 {
     const CConfigData& c = Config();
     if (feature.Opt & FeatureFlag::M67AfterLeadIn) {
-        AppendText(u"M67", true);
-        WriteDwell(place_.Part ? place_.Part->M67Dwell : 0);
+        s_.AppendText(u"M67", true);
+        s_.WriteDwell(place_.Part ? place_.Part->M67Dwell : 0);
     } else if (const CString words = dialect_->StandoffWords((feature.Opt & FeatureFlag::M45AfterLeadIn) != 0,
                                                              (feature.Opt & FeatureFlag::M68AfterLeadIn) != 0, c);
                !words.IsEmpty()) {
-        AppendText(words, true);
+        s_.AppendText(words, true);
     }
     if (feature.Opt & FeatureFlag::M36AfterLeadIn)
-        AppendText(u"M36", true);
+        s_.AppendText(u"M36", true);
     else if (feature.Opt & FeatureFlag::M38AfterLeadIn)
-        AppendText(dialect_->M38Word(feature.M38P), true);
+        s_.AppendText(dialect_->M38Word(feature.M38P), true);
 }
 
-int CCncWriter::WriteVectorLead(const CPartFeature& feature, const CVector& gap, double sx, double sy,
-                                const CTransform2D& t, bool rest)
+int CNcPathWriter::WriteVectorLead(const CPartFeature& feature, const CVector& gap, double sx, double sy,
+                                   const CTransform2D& t, bool rest)
 {
     const CLeadInOutData& lead = *gap.LeadData;
     if (const int s = WriteVectors(lead.LeadOut, sx, sy, t, false, feature, false); s != kStatusSuccess)
         return s;
-    FlushLine();
+    s_.FlushLine();
     // The rest of the path is cut with the compensation it was started with.
     const bool compensated = head_.CompensationOn;
     if (head_.CompensationOn && dialect_->DefersCompensationCancel())
-        WriteCancelCompensation(true);
-    WriteBeamOff(true, false);
+        s_.WriteCancelCompensation(true);
+    s_.WriteBeamOff(true, false);
     if (head_.PendingG40) {
-        WriteCancelCompensation(true);
+        s_.WriteCancelCompensation(true);
         head_.PendingG40 = false;
     }
     if (pierceFirst_.On)
-        WriteRestartLabel(CString());
+        s_.WriteRestartLabel(CString());
     if (passes_.Pvc == NcPvcMode::VentHoles && rest) {
         double ex = 0, ey = 0;
         t.Apply(lead.LeadInStartX, lead.LeadInStartY, ex, ey);
@@ -512,28 +524,28 @@ int CCncWriter::WriteVectorLead(const CPartFeature& feature, const CVector& gap,
     }
     double px = 0, py = 0;
     t.Apply(lead.LeadInStartX, lead.LeadInStartY, px, py);
-    WriteMove(0, px, py);
-    FlushLine();
+    s_.WriteMove(0, px, py);
+    s_.FlushLine();
     if (!rest)
         return kStatusSuccess;
     WritePierce(feature);
     if (feature.Opt & FeatureFlag::M36AfterPierce)
-        AppendText(u"M36", true);
+        s_.AppendText(u"M36", true);
     else if (feature.Opt & FeatureFlag::M38AfterPierce)
-        AppendText(dialect_->M38Word(feature.M38P), true);
+        s_.AppendText(dialect_->M38Word(feature.M38P), true);
     if (compensated)
         WriteCompensation(feature, t);
     if (const int s = WriteVectors(lead.LeadIn, lead.LeadInStartX, lead.LeadInStartY, t, true, feature, false);
         s != kStatusSuccess)
         return s;
-    FlushLine();
+    s_.FlushLine();
     WriteAfterLeadIn(feature);
     return kStatusSuccess;
 }
 
-void CCncWriter::KerfLeadPoint(const CPartFeature& feature, double& x, double& y) const
+void CNcPathWriter::KerfLeadPoint(const CPartFeature& feature, double& x, double& y) const
 {
-    const CCutProcess* process = ProcessOf(feature.GetProcessIndex());
+    const CCutProcess* process = s_.ProcessOf(feature.GetProcessIndex());
     const double kerf = std::max(0.01, process ? process->GetKerfWidth() : 0.0);
     // The direction of the first element at the path's start: along a line, along the tangent of
     // an arc.
@@ -556,25 +568,25 @@ void CCncWriter::KerfLeadPoint(const CPartFeature& feature, double& x, double& y
     y += (left ? dx : -dx) * kerf;
 }
 
-bool CCncWriter::SmartRapidsTo(const CPartFeature& feature, const CPartFeature* next) const
+bool CNcPathWriter::SmartRapidsTo(const CPartFeature& feature, const CPartFeature* next) const
 {
     // The rapid to the next path may run with the head down only into a closed path that pierces
     // at once.
     if (!next || next->IsExcluded() || next->Open || feature.Open || (next->Opt & FeatureFlag::NoTransitionTarget))
         return false;
-    const CCutProcess* process = ProcessOf(next->GetProcessIndex());
+    const CCutProcess* process = s_.ProcessOf(next->GetProcessIndex());
     return !process || (process->GetPrecutDwellTime() <= 0.0009 && process->GetPierceTime() <= 0.0009);
 }
 
-void CCncWriter::WriteSmartRapids(bool on)
+void CNcPathWriter::WriteSmartRapids(bool on)
 {
     if (on == head_.SmartRapids)
         return;
-    AppendText(on ? u"G121" : u"G120", true);
+    s_.AppendText(on ? u"G121" : u"G120", true);
     head_.SmartRapids = on;
 }
 
-int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t, const CPartFeature* next)
+int CNcPathWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t, const CPartFeature* next)
 {
     const CConfigData& c = Config();
     if (feature.HasOffsetFeatures()) {
@@ -584,9 +596,9 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
         return kStatusSuccess;
     }
     if (c.CommentFeatureSequence && (feature.Opt & FeatureFlag::Text) && feature.EtchText)
-        WriteComment(CString::Formatted(CString(tarnex::StringTableText(kTextEtchedText)), feature.EtchText->Text));
+        s_.WriteComment(CString::Formatted(CString(tarnex::StringTableText(kTextEtchedText)), feature.EtchText->Text));
     if (modes_.LineNumbers) {
-        WriteRestartLabel(u"Goto Feature");
+        s_.WriteRestartLabel(u"Goto Feature");
         head_.LastFeed = 0;
     }
     const auto& services = place_.Part ? place_.Part->Services() : tarnex::part::NeutralPartServices();
@@ -600,7 +612,7 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
     if (pierceFirst_.On &&
         ((feature.Opt & FeatureFlag::Text) || feature.IsEtchProcess(services) ||
          (run_.Nest->NestParms->PierceFirstRapid && c.RapidPierce && !feature.UsesPierceT2(services)))) {
-        AppendText(CString::Formatted(u"IF[#%iEQ0]GOTO%i", kPierceFirstVariable, out_.NextLabel), true);
+        s_.AppendText(CString::Formatted(u"IF[#%iEQ0]GOTO%i", kPierceFirstVariable, out_.NextLabel), true);
         pierceFirst_.On = false;
     }
     if (const int s = WriteSlugCuts(feature, t); s != kStatusSuccess)
@@ -622,18 +634,18 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
     if (passes_.Pvc == NcPvcMode::InlineEtchingCopy) {
         // The etching copy stays in the etch process.
     } else if (passes_.Pvc == NcPvcMode::SubprogramRuns && feature.GetProcessIndex() != head_.CurrentProcess) {
-        BeginEtchSkip();
+        s_.BeginEtchSkip();
         if (const int s = SetProcess(feature.GetProcessIndex(), false, false); s != kStatusSuccess)
             return s;
-        EndEtchSkip();
+        s_.EndEtchSkip();
     } else if (const int s = SetProcess(feature.GetProcessIndex(), false, false); s != kStatusSuccess) {
         return s;
     }
     if (c.PartSubprograms && !run_.SinglePart) {
         if (modes_.PartSubprogram == 2)
-            WriteIncremental();
+            s_.WriteIncremental();
         else
-            WriteAbsolute();
+            s_.WriteAbsolute();
     }
     const bool mark = (feature.Opt & FeatureFlag::CentrePierce) != 0;
     double lx = feature.Lead.LeadInStartX, ly = feature.Lead.LeadInStartY;
@@ -655,21 +667,21 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
     t.Apply(lx, ly, px, py);
     if (dialect_->CompensatesFromBesideThePath() && !c.KerfCompensationOff &&
         (kerfLead || std::fabs(px - head_.LastX) > 0.0005 || std::fabs(py - head_.LastY) > 0.0005))
-        WriteCancelCompensation(false);
-    WriteMove(0, px, py);
-    FlushLine();
+        s_.WriteCancelCompensation(false);
+    s_.WriteMove(0, px, py);
+    s_.FlushLine();
     WritePierce(feature);
     if (c.SupportsNcMacros() && (feature.Opt & FeatureFlag::M130) && !head_.M130On) {
-        AppendText(u"M130", true);
+        s_.AppendText(u"M130", true);
         head_.M130On = true;
     } else if (head_.M130On && !(feature.Opt & FeatureFlag::M130)) {
-        AppendText(u"M131", true);
+        s_.AppendText(u"M131", true);
         head_.M130On = false;
     }
     if (feature.Opt & FeatureFlag::M36AfterPierce)
-        AppendText(u"M36", true);
+        s_.AppendText(u"M36", true);
     if (feature.Opt & FeatureFlag::M38AfterPierce)
-        AppendText(dialect_->M38Word(feature.M38P), true);
+        s_.AppendText(dialect_->M38Word(feature.M38P), true);
     if (c.SmartRapids)
         WriteSmartRapids(SmartRapidsTo(feature, next));
     const bool etch = feature.IsEtchProcess(services);
@@ -684,11 +696,11 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
         WriteCompensation(feature, t);
     else if (feature.Open && !etch && feature.CutterComp && !c.KerfCompensationOff) {
         const int code = feature.CutterComp == 1 ? 41 : 42;
-        dialect_->WriteCompensationOn(*this, code, false, c);
+        dialect_->WriteCompensationOn(lines_, code, false, c);
         head_.CompensationOn = true;
     }
     if (mark) {
-        FlushLine();
+        s_.FlushLine();
         return kStatusSuccess;
     }
     if (kerfLead) {
@@ -706,7 +718,7 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
             head_.LastFeed = 0;
         head_.CompensateAfter = {};
     }
-    FlushLine();
+    s_.FlushLine();
     WriteAfterLeadIn(feature);
     if (const int s = WriteVectors(feature.VectorList, feature.X, feature.Y, t, false, feature, true);
         s != kStatusSuccess)
@@ -717,13 +729,13 @@ int CCncWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t,
                                        false, feature, false);
             s != kStatusSuccess)
             return s;
-    FlushLine();
+    s_.FlushLine();
     if (dialect_->CancelsCompensationAfterPath() && head_.CompensationOn) {
         if (dialect_->DefersCompensationCancel()) {
             head_.PendingG40 = true;
             head_.CompensationOn = false;
         } else {
-            WriteCancelCompensation(true);
+            s_.WriteCancelCompensation(true);
         }
     }
     return kStatusSuccess;
