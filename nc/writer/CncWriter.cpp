@@ -258,6 +258,27 @@ int CCncWriter::CheckLayouts(int& leadInShort, double& smallestTolerance)
         }
         return kStatusSuccess;
     };
+    // A full-feature control writes a micro-weld as G84 T6, which its control refuses without the
+    // micro-weld option: the part is refused here, before anything is written.
+    auto checkMicroWelds = [&](const CPart& part) -> int {
+        if (!c.IsFullFeatureControl() || c.MicroWeld)
+            return kStatusSuccess;
+        auto welds = [](const CPartFeature* f) {
+            if (f)
+                for (const CVector* v : f->VectorList)
+                    if ((v->Opts & VectorFlag::MicroWeld) && v->MicroWeld)
+                        return true;
+            return false;
+        };
+        bool any = welds(part.Outline.get());
+        for (const CPartFeature* f : part.Features)
+            any = any || welds(f);
+        if (!any)
+            return kStatusSuccess;
+        run_.MessageStatus = kNcMicroWeldOption;
+        run_.MessageText = TableText(kNcMicroWeldOption) + u" (" + FileNameOf(part.FileName) + u")";
+        return kNcMicroWeldOption;
+    };
     int position = 0;
     for (CNestLayout* layout : run_.Nest->LayoutList) {
         ++position;
@@ -275,6 +296,8 @@ int CCncWriter::CheckLayouts(int& leadInShort, double& smallestTolerance)
                 facts_.M67Dwell = part->GetM67Dwell();
             if (part->ArcTol > 0)
                 smallestTolerance = std::min(smallestTolerance, double(part->ArcTol));
+            if (const int s = checkMicroWelds(*part); s != kStatusSuccess)
+                return s;
             for (const CPartFeature* f : part->Features) {
                 head_.CurrentProcess = f->GetProcessIndex();
                 if (const int s = checkLeadIn(*part, *f); s != kStatusSuccess)

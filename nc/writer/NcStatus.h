@@ -24,6 +24,9 @@ inline constexpr int kNcNotWritten = 7202;
 // A part of a repositioned sheet that lies in both positions, on a configuration that does not
 // divide paths at the reposition line.
 inline constexpr int kNcPartAcrossReposition = 7203;
+// A part with a micro-weld on a full-feature control without the micro-weld option, which refuses
+// the G84 T6 the weld is written with.
+inline constexpr int kNcMicroWeldOption = 7110;
 
 // The macro variables a sheet's cutoffs read its width and length from.
 inline constexpr int kSheetWidthVariable = 120;

@@ -1160,6 +1160,9 @@ TEST_P(RefusedRuns, LeaveNoFileAndKeepTheOldOne)
     } else if (what == "library out of range") {
         // A fiber library's 2000 Hz on an RV-20 (SM), whose control takes at most 1000.
         s.processes->adjust = [](CProcPrmData& record) { record.cutFrequency = 2000; };
+    } else if (what == "micro weld without the option") {
+        // The plate's slot has a micro-weld; this RV-20 (DC) has no micro-weld option.
+        s.config.MicroWeld = 0;
     } else if (what == "number reused") {
         // Sheet and part subprograms of an older control count from the two settings.
         s.config.SheetSubprograms = 1;
@@ -1189,7 +1192,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"common line", 719, u"Error in common line sequencing"},
                       Refusal{"m67 dwell variable", 276, u"Variable used for M67 Dwell (#121) conflicts"},
                       Refusal{"library out of range", 7054,
-                              u"Process parameter out of range error - pulse frequency (MS-1)"}),
+                              u"Process parameter out of range error - pulse frequency (MS-1)"},
+                      Refusal{"micro weld without the option", 7110,
+                              u"G84 T6 not allowed - Micro Weld Part Tabbing option is required. (plate.prt)"}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& c : name)
