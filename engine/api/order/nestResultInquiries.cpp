@@ -13,6 +13,7 @@
 #include "engine/api/run/runOrderState.h"
 #include "engine/api/run/runSheetServices.h"
 #include "engine/placement/commonedge/commonEdgeSheet.h"
+#include "engine/profiles/parts/gridClusterQuantities.h"
 
 using namespace zorafit;
 
@@ -326,7 +327,7 @@ extern "C" int NInqPartNested(char* name, int* nested)
             } else {
                 deliveredName = std::string(part->nameView());
             }
-            count = part->totalNested;
+            count = part->totalNested * std::max(gridSelfClusterCopies(*part), 1);
             delivered = true;
         }
         if (!delivered) run.partCursor = -1;
@@ -346,7 +347,11 @@ int NInqPartNested(const char* partName, int* onLayout, int* nested)
         if (nestPartList* parts = nestPartListOf(e))
             for (int i = 0; i < parts->count(); ++i) {
                 const partToBeNested& part = *parts->at(i);
-                const bool cluster = part.clusterFlag == 1 && (!part.cluster || part.cluster->kind != clusterKindUser);
+                // A grid-fit part nested as a cluster of itself is the part: its clusters count in
+                // copies.
+                const int selfCopies = gridSelfClusterCopies(part);
+                const bool cluster = part.clusterFlag == 1 && selfCopies == 0 &&
+                                     (!part.cluster || part.cluster->kind != clusterKindUser);
                 if (cluster || runOwnRecord(part)) continue;
                 std::string_view name = part.nameView();
                 if (name.size() != std::strlen(given)) continue;
@@ -355,8 +360,8 @@ int NInqPartNested(const char* partName, int* onLayout, int* nested)
                     same = std::tolower(static_cast<unsigned char>(name[c])) ==
                            std::tolower(static_cast<unsigned char>(given[c]));
                 if (!same) continue;
-                here = part.nestedOnSheet;
-                total = part.totalNested;
+                here = part.nestedOnSheet * std::max(selfCopies, 1);
+                total = part.totalNested * std::max(selfCopies, 1);
                 break;
             }
         put(onLayout, here);

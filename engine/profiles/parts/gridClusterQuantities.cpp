@@ -31,4 +31,12 @@ gridClusterCounts gridClusterQuantities(std::string_view part, int minimum, int 
     return counts;
 }
 
+int gridSelfClusterCopies(const partToBeNested& part)
+{
+    if (part.clusterFlag != 1 || !part.cluster || part.cluster->memberCount != 1) return 0;
+    const clusterElement* element = part.cluster->members.find(0);
+    if (!element || !nestNamesEqualNoCase(element->nameView(), part.nameView())) return 0;
+    return element->copies();
+}
+
 } // namespace zorafit

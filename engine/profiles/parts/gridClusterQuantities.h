@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "engine/profiles/parts/nestPartList.h"
+
 namespace zorafit {
 
 struct gridClusterCounts {
@@ -18,5 +20,10 @@ struct gridClusterCounts {
 // copies left short are reported (warning 653, naming the part). Both counts stay within 32767;
 // the copies of a minimum beyond that many clusters are short as well.
 gridClusterCounts gridClusterQuantities(std::string_view part, int minimum, int maximum, int copiesPerCluster);
+
+// The copies one cluster holds of a grid-fit part nested as a cluster of itself (its cluster's
+// element is the part), else 0: its counts are clusters, and what it nested is that many times
+// its count in copies.
+int gridSelfClusterCopies(const partToBeNested& part);
 
 } // namespace zorafit

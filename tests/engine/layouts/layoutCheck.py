@@ -6,7 +6,8 @@ parameters imply, the sheet's outline and defects, the parts as drawn with their
 quantities, and each layout with its placed copies and the engine's reported totals). Each copy is
 rebuilt from its part's outline, turned by its angle about the origin and moved to its matrix
 point. Checked for every layout:
-- every angle is one the part allows;
+- every angle is one the part allows, or within the part's angle slack of one (a grid fit turns its
+  pairs by up to ten degrees, a degree at a time, to fill the sheet better);
 - no copy comes into another deeper than 1e-6 of the sheet's size (overlap area over the longest
   side of the overlap's box), nor nearer it than the gap;
 - every copy lies inside the sheet within that depth and keeps the edge distance from the sheet's
@@ -57,8 +58,8 @@ def depth(a, b):
     return min(found, overlap_depth(a.buffer(-SHRINK), b) + SHRINK)
 
 
-def allowed(angle, angles):
-    return any(abs((angle - a + 180.0) % 360.0 - 180.0) < 1e-6 for a in angles)
+def allowed(angle, angles, slack=0.0):
+    return any(abs((angle - a + 180.0) % 360.0 - 180.0) < slack + 1e-6 for a in angles)
 
 
 def base_part(name, parts):
@@ -89,7 +90,7 @@ def check_run(run):
             spec = run['parts'][part]
             if c['mirror'] != 0 and spec.get('mirror', 0) not in (1, 2):
                 raise LayoutFault(f'{where}: {part} mirrored, which the run does not ask for')
-            if not allowed(c['angle'], spec['angles']):
+            if not allowed(c['angle'], spec['angles'], float(spec.get('angle_slack', 0.0))):
                 raise LayoutFault(f'{where}: {part} at {c["angle"]} degrees, which it does not allow ({spec["angles"]})')
             drawn = affinity.scale(parts[part], -1, 1, origin=(0, 0)) if c['mirror'] != 0 else parts[part]
             shape = affinity.translate(affinity.rotate(drawn, c['angle'], origin=(0, 0)), c['x'], c['y'])

@@ -81,7 +81,8 @@ void writeRun(const runLimits& limits, const std::map<std::string, partShape>& p
         writeOutlines(f, shape.holes);
         f << ", \"angles\": [";
         for (std::size_t i = 0; i < shape.angles.size(); ++i) f << (i ? ", " : "") << shape.angles[i];
-        f << "], \"quantity\": " << shape.quantity << ", \"mirror\": " << shape.mirror << "}";
+        f << "], \"angle_slack\": " << shape.angleSlack << ", \"quantity\": " << shape.quantity
+          << ", \"mirror\": " << shape.mirror << "}";
     }
     f << "}, \"whole_groups\": [";
     for (std::size_t g = 0; g < limits.wholeGroups.size(); ++g) {

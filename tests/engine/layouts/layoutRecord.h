@@ -19,7 +19,8 @@ struct partShape {
     std::vector<outline> holes;
     std::vector<double> angles; // the angles the part may take, degrees
     int quantity = 0;
-    int mirror = 0; // the mirror option the part was given: 1 a twin sharing its quantity, 2 half of it
+    int mirror = 0;          // the mirror option the part was given: 1 a twin sharing its quantity, 2 half of it
+    double angleSlack = 0.0; // how far a copy may stand from its angles, degrees (a grid fit turns its pairs)
 };
 
 struct placedCopy {

@@ -7,14 +7,15 @@
 // multiple corners. With --matrix a second stream of draws, apart from the first so that a seed's
 // parts and sheet stay as they were, adds the rest of the mode matrix: a part with a mirrored twin
 // (sharing its quantity, or holding half of it), parts cut on common edges, guillotine cuts and a
-// start corner other than the lower left.
+// start corner other than the lower left, and the grid fit (fit type 3).
 //   engine_property_run FIRST LAST [--matrix] [--off OPTION | --on OPTION]...
 // runs seeds FIRST to LAST and appends their runs to the file TARNEX_ENGINE_LAYOUTS names. An
 // option named by --off (exact, accurate, distance1, island, partinpart, group, cluster, corners,
-// localarea, defects: drawn sheets without defects) is never drawn; one named by --on (island,
-// group, cluster, corners, and two that only --on turns on: guillotine, and startcorner, a start
-// corner other than the lower left) is always on, the seed's other draws unchanged. Exit 1 when a
-// run fails in the engine, with the seed.
+// localarea, defects: drawn sheets without defects, and of the matrix mirror, commonedge,
+// guillotine, startcorner, grid) is never drawn; one named by --on (island, group, cluster,
+// corners, and three that only --on turns on: guillotine, startcorner, a start corner other than
+// the lower left, and grid, the grid fit whatever else is drawn) is always on, the seed's other
+// draws unchanged. Exit 1 when a run fails in the engine, with the seed.
 
 #include "engine/api/zorafit.h"
 #include "tests/engine/layouts/layoutRecord.h"
@@ -336,11 +337,15 @@ bool runSeed(unsigned seed, bool matrix, const std::set<std::string>& off, const
         const int mirror = std::vector<int>{0, 0, 1, 2}[static_cast<std::size_t>(draw(4))];
         const bool commonEdge = draw(5) == 0, guillotine = draw(6) == 0, corner = draw(3) == 0;
         const int startCorner = 2 + draw(3);
+        const bool grid = draw(8) == 0;
         if (!off.count("mirror")) o.mirror = mirror;
         if (!off.count("commonedge")) o.commonEdge = commonEdge;
         if (!off.count("guillotine") && guillotine) o.guillotine = 1;
         if (!off.count("startcorner") && !on.count("startcorner") && corner) o.startCorner = startCorner;
+        // The grid fit, not yet with groups, common edges or exact distance.
+        if (!off.count("grid") && grid && !o.group && !o.commonEdge && !o.exact) o.fitType = 3;
     }
+    if (on.count("grid")) o.fitType = 3;
 
     order job;
     std::map<std::string, engineLayouts::partShape> shapes;
@@ -362,6 +367,8 @@ bool runSeed(unsigned seed, bool matrix, const std::set<std::string>& off, const
         if (part.holeRadius > 0.0) shape.holes.push_back(circlePoints(0.0, 0.0, part.holeRadius));
         else if (!part.hole.empty()) shape.holes.push_back(pointsOf(part.hole));
         shape.angles = angles;
+        // The grid fit turns its pairs by up to ten degrees from their angle to fill the sheet better.
+        if (o.fitType == 3) shape.angleSlack = 10.0;
         const double share = length * width * fill * (0.5 + unit(rng)) / types;
         shape.quantity = std::clamp(static_cast<int>(share / areaOf(shape)), 1, 60);
         shapes[name] = shape;
