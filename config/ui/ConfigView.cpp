@@ -26,11 +26,29 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace tarnex::ui {
 
 using config::ConfigPage;
+
+namespace {
+
+// The pages in a scrolled area: a window the document area cannot hold at the user's font shows
+// its pages in part, with OK, Cancel and Apply below them in reach. It asks for what the pages
+// need, not the few lines a scrolled area asks for by default.
+class CPagesArea : public QScrollArea {
+public:
+    explicit CPagesArea(QWidget* parent) : QScrollArea(parent)
+    {
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+    }
+    QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
+};
+
+} // namespace
 
 CConfigView::CConfigView(CConfigData& config, IInteraction& interaction, bool inches, QWidget* parent)
     : QWidget(parent), interaction_(interaction),
@@ -38,9 +56,11 @@ CConfigView::CConfigView(CConfigData& config, IInteraction& interaction, bool in
 {
     setObjectName(QStringLiteral("configView"));
     auto* layout = new QVBoxLayout(this);
-    host_ = new CPropertyPageHost(this);
+    auto* area = new CPagesArea(this);
+    host_ = new CPropertyPageHost(area);
     host_->setObjectName(QStringLiteral("id%1").arg(kIdFrame));
-    layout->addWidget(host_, 1);
+    area->setWidget(host_);
+    layout->addWidget(area, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);

@@ -67,6 +67,20 @@ std::string VisitPage(app::CMainFrame& frame, int type, int index)
                    .arg(at.y())
                    .arg(view->Host().PageTitle(index))
                    .toUtf8());
+    // Where OK lies on the screen, and how much of it shows (a window larger than its area hides
+    // its bottom behind the main window's edge): within reach at every font.
+    if (const QWidget* ok = uitest::Find(view, tarnex::ui::kIdOk)) {
+        const QPoint corner = ok->mapToGlobal(QPoint(0, 0));
+        const QRect shown = ok->visibleRegion().boundingRect();
+        file.write(QStringLiteral("ok %1x%2+%3+%4 shown %5x%6\n")
+                       .arg(ok->width())
+                       .arg(ok->height())
+                       .arg(corner.x())
+                       .arg(corner.y())
+                       .arg(shown.width())
+                       .arg(shown.height())
+                       .toUtf8());
+    }
     return Shoot("config", name.toStdString());
 }
 

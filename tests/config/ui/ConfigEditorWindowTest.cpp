@@ -258,6 +258,8 @@ TEST_F(ConfigEditorWindow, EveryPageOfEveryMachineTypeFitsAtTheDefaultFontAndOne
 {
     const fs::path shots = fs::path(TARNEX_SCREENSHOT_DIR) / "config" / "layout";
     fs::create_directories(shots);
+    // The main window fills a 1280 x 800 screen; the window opens in what its docks leave.
+    Main().resize(1280, 800);
     QStringList findings;
     // In millimetres the units beside the boxes read differently ("mm/min" for "ipm").
     for (const auto& [scale, inches] : {std::pair{1.0, true}, {1.2, true}, {1.0, false}, {1.2, false}}) {

@@ -9,6 +9,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -161,6 +163,18 @@ QStringList CheckLayout(const QWidget* window, const QString& name)
                 .arg(window->height())
                 .arg(kScreenWidth)
                 .arg(kScreenHeight));
+    // A document window beyond its area hides its edges (and its buttons) behind the main window's.
+    if (const auto* sub = qobject_cast<const QMdiSubWindow*>(window); sub && sub->mdiArea()) {
+        const QRect area = sub->mdiArea()->viewport()->rect();
+        if (!area.adjusted(-1, -1, 1, 1).contains(sub->geometry()))
+            say(QStringLiteral("the window at %1,%2 %3 x %4 lies beyond its document area of %5 x %6")
+                    .arg(sub->x())
+                    .arg(sub->y())
+                    .arg(sub->width())
+                    .arg(sub->height())
+                    .arg(area.width())
+                    .arg(area.height()));
+    }
     if (window->isWindow() && !(window->windowFlags() & Qt::FramelessWindowHint) && !window->windowTitle().isEmpty()) {
         QFont bold = QApplication::font();
         bold.setBold(true);

@@ -10,8 +10,8 @@ namespace tarnex::uitest {
 
 // What a user sees wrong in a shown window: a label, button, check box, radio button, group box or
 // tab whose text is wider than the control shows it, a control that lies (partly) outside the page
-// that holds it, two controls of one page over each other, and a window larger than a 1280 x 800
-// screen. Each finding is one line that names
+// that holds it, two controls of one page over each other, a window larger than a 1280 x 800
+// screen and a document window beyond its document area. Each finding is one line that names
 // the window, the control (its text and id) and the sizes. Controls inside a scrolled area are
 // judged against the area's content, not its viewport.
 QStringList CheckLayout(const QWidget* window, const QString& name);
