@@ -312,7 +312,7 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
 
 void CCncWriter::WriteAfterParts() { dialect_->WriteAfterParts(*this, Config()); }
 
-void CCncWriter::MarkRepositioned(const CNestLayout& layout) { SheetResultOf(layout).Repositioned = true; }
+void CCncWriter::MarkRepositioned(const CNestLayout& layout) { results_.SheetResultOf(layout).Repositioned = true; }
 
 int CCncWriter::FinishLayout(const CNestLayout& layout, int firstSheet)
 {
@@ -711,7 +711,7 @@ int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& inst
     ClaimProgramNumber(out_.NextPartNumber);
     if (++out_.NextPartNumber > dialect_->MaxProgramNumber())
         out_.NextPartNumber = 1000;
-    RecordListSubprogram(list, buffer->ProgramNumber);
+    results_.RecordListSubprogram(list, buffer->ProgramNumber);
     std::string* saved = emitter_.Output();
     FlushLine();
     emitter_.SetOutput(&buffer->Contents);

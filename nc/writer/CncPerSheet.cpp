@@ -161,7 +161,7 @@ int CCncWriter::WritePerSheetPrograms()
         for (const CNcPlanCopy& copy : file.Copies) {
             const CncSheetEntry& entry = facts_.Sheets[copy.Sheet];
             CNestLayout& layout = *entry.Layout;
-            SheetResult(copy.Sheet).ProgramPaths.push_back(path);
+            results_.SheetResult(copy.Sheet).ProgramPaths.push_back(path);
             if (taskList) {
                 tasks.AddChildElem(u"Task");
                 tasks.IntoElem();

@@ -375,37 +375,3 @@ void CCncWriter::WriteFeed(int feed)
     WriteFeedWord(0, feed, 1.0);
     FlushLine();
 }
-
-CString CCncWriter::FormatRunTime(double seconds)
-{
-    const int minutes = static_cast<int>(seconds / 60);
-    const int rest = static_cast<int>(seconds - 60.0 * minutes + 0.5);
-    return CString::Formatted(CString(tarnex::StringTableText(tarnex::nc::kTextRunTime)), minutes, rest);
-}
-
-bool CCncWriter::WriteRunTimeComment(double seconds, const CString& programPath)
-{
-    std::string bytes;
-    if (tarnex::ReadFileBytes(programPath.ToUtf8(), bytes) != tarnex::ReadResult::ok)
-        return false;
-    const std::u16string wanted = (CString(u"( ") + FormatRunTime(0) + CString(u" )")).Str();
-    size_t at = 0;
-    while (at < bytes.size()) {
-        size_t end = bytes.find('\n', at);
-        const size_t next = end == std::string::npos ? bytes.size() : end + 1;
-        if (end == std::string::npos)
-            end = bytes.size();
-        size_t stop = end;
-        if (stop > at && bytes[stop - 1] == '\r')
-            --stop;
-        // Older controls write their comments in capitals: the placeholder is found either way.
-        if (CString(tarnex::DecodeWindows1252(std::string_view(bytes).substr(at, stop - at))).EqualsNoCase(wanted)) {
-            const std::string replacement =
-                tarnex::EncodeWindows1252((CString(u"( ") + FormatRunTime(seconds) + CString(u" )")).Str());
-            bytes.replace(at, stop - at, replacement);
-            return tarnex::AtomicSaveFile(programPath.ToUtf8(), bytes);
-        }
-        at = next;
-    }
-    return false;
-}

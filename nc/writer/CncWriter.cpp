@@ -37,7 +37,8 @@ CNcDateTime CSystemNcClock::Now() const
 CCncWriter::CCncWriter(const CNcWriterServices& services)
     : services_(services), locator_(*this, {run_, facts_, modes_, head_, place_, locating_, emitter_}),
       path_(*this, {run_, facts_, modes_, head_, place_, pierceFirst_, passes_, out_, emitter_, dialect_,
-                    static_cast<INcMacroLines&>(*this)})
+                    static_cast<INcMacroLines&>(*this)}),
+      results_(services_, {result_, facts_, plan_, run_, sorter_})
 {
     if (!services_.Config)
         throw std::invalid_argument("the NC writer was given no configuration");
@@ -59,12 +60,7 @@ bool CCncWriter::ReportsRunTimes() const
 
 bool CCncWriter::NamesParts() const { return Config().CommentPartNames || ReportsRunTimes(); }
 
-void CCncWriter::Message(const CString& text)
-{
-    result_.Messages.push_back(text);
-    if (services_.Interaction)
-        services_.Interaction->ShowMessage(text, tarnex::MessageKind::warning);
-}
+void CCncWriter::SetSorterMaterial(const CString& material) { sorter_ = SorterMaterialOf(Config(), material); }
 
 CCutProcess* CCncWriter::ProcessOf(int index) const
 {
@@ -98,7 +94,7 @@ void CCncWriter::StepProgress(int step)
 
 void CCncWriter::SetSheetFiles(size_t sheet, std::vector<CString> paths)
 {
-    SheetResult(sheet).ProgramPaths = std::move(paths);
+    results_.SheetResult(sheet).ProgramPaths = std::move(paths);
 }
 
 int CCncWriter::SaveFiles(const std::vector<std::pair<CString, std::string>>& files)
@@ -669,22 +665,22 @@ int CCncWriter::WritePrepared()
         Settings().NcPartNumber = out_.NextPartNumber;
     }
     result_.ProgramPath = run_.OutputPath;
-    TakePlanFiles();
+    results_.TakePlanFiles();
     if (!run_.SinglePart)
-        ReadBackRunTimes();
+        results_.ReadBackRunTimes();
     // The part sorter's summaries; a summary that cannot be saved leaves the program as it is.
     if (c.SorterInterface && !run_.SinglePart)
         for (size_t i = 0; i < facts_.Sheets.size(); ++i) {
-            std::vector<CString> paths = SheetResult(i).ProgramPaths;
+            std::vector<CString> paths = results_.SheetResult(i).ProgramPaths;
             if (paths.empty())
                 paths.push_back(run_.OutputPath);
             for (const CString& path : paths)
                 if (WriteNestingSummary(c, run_.Nest->Material, sorter_, *facts_.Sheets[i].Layout, path,
-                                        StoredRunTime(i)) != 0)
+                                        results_.StoredRunTime(i)) != 0)
                     Message(CString(u"The nesting summary could not be saved for ") + path);
         }
     result_.Valid = !run_.SinglePart;
     result_.Report = !run_.SinglePart && c.ReportStyle != 0 && !run_.Fixture;
-    FinishNest();
+    results_.FinishNest();
     return kStatusSuccess;
 }

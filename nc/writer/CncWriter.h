@@ -15,6 +15,7 @@
 #include "nc/writer/NcStatus.h"
 #include "nc/writer/NcProgramPlan.h"
 #include "nc/writer/NcRepositionWriter.h"
+#include "nc/writer/NcRunResult.h"
 #include "nc/writer/NcRunIdentity.h"
 #include "nc/writer/NcSheetEtchIdWriter.h"
 #include "nc/writer/NcSheetFacts.h"
@@ -70,15 +71,15 @@ struct CNestServices;
 //   CncLayout.cpp      one sheet: its codes, parts inline or as part subprograms, grid cells,
 //                      common-line groups, head raises, the skeleton cutoffs
 //   CncFixture.cpp     the fixture nest and its program
-//   CncAfter.cpp       after the program: the run's result, the run times read back, the parts' texts,
-//                      counters and drawings
 // The run's state is held in records by concern (NcRunIdentity.h, NcSheetFacts.h, NcOutputBuffers.h,
 // NcOutputModes.h, NcHeadState.h, NcWritingPlace.h and the smaller ones beside them). Three pieces of a
 // sheet are written by classes of their own over those records and the few steps of this writer they
 // take: one path (NcPathWriter.h; process, pierce, compensation, leads, elements, ramps, micro-welds,
 // pierce-first sections, PVC vent holes, smart rapids, and in NcSlugCuts.cpp the cuts across a
 // hole's slug), a sheet cut in two positions (NcRepositionWriter.h), finding the sheet
-// (NcSheetLocator.h) and the sheet's etched identification (NcSheetEtchIdWriter.h). NcSorterSummary.h tells the part sorter
+// (NcSheetLocator.h) and the sheet's etched identification (NcSheetEtchIdWriter.h). What the run gives back is gathered by
+// NcRunResult.h (the sheets' results, the run times read back, the parts' times, counters and
+// drawings). NcSorterSummary.h tells the part sorter
 // what a program cuts.
 // What the control families differ in is their writers' (NcDialectWriter.h): NcDialectWriter.cpp
 // chooses one and holds the shared answers, NcOlderWriter.cpp, NcType3Writer.cpp,
@@ -174,10 +175,11 @@ public:
     double LastX() const { return head_.LastX; }
     double LastY() const { return head_.LastY; }
     void SetFullCoordinates(bool on) { modes_.FullCoordinates = on; }
-    static CString FormatRunTime(double seconds);
-    // Replaces the run-time placeholder of a written program by the measured time: false when
-    // the file or the placeholder is missing. The file is rewritten atomically.
-    static bool WriteRunTimeComment(double seconds, const CString& programPath);
+    static CString FormatRunTime(double seconds) { return tarnex::nc::FormatRunTime(seconds); }
+    static bool WriteRunTimeComment(double seconds, const CString& programPath)
+    {
+        return tarnex::nc::WriteRunTimeComment(seconds, programPath);
+    }
 
     // --- program parts (for tests and the dialects) ---
     int CheckLayouts(int& leadInShort, double& smallestTolerance);
@@ -226,7 +228,7 @@ private:
     bool NamesParts() const;
     bool Metric() const { return !modes_.Inch; }
     double Units(double inches) const { return modes_.Inch ? inches : inches * 25.4; }
-    void Message(const CString& text);
+    void Message(const CString& text) { results_.Message(text); }
     CCutProcess* ProcessOf(int index) const override;
     CPart* FindPart(const CString& name) const override;
 
@@ -328,22 +330,6 @@ private:
     void BeginCuttingCopy();
     // M135 left on between parts is switched off, with the cancel that waited for it.
     void EndSpeedGas();
-    // What the run gives back for the sheet of the sheet table's entry `index`.
-    tarnex::nest::CNcSheetResult& SheetResult(size_t index) { return result_.Sheets[index]; }
-    tarnex::nest::CNcSheetResult& SheetResultOf(const CNestLayout& layout);
-    // The sheet's run time as the nest holds it once the result is stored.
-    double StoredRunTime(size_t index) const;
-    // The part subprogram a list of a sheet of the sheet table is cut by, for the report.
-    void RecordListSubprogram(const CInstanceList& list, int number);
-    void AddProgramFiles(const std::vector<CString>& files);
-    void ReadBackRunTimes();
-    // The loaded part a program names: by its file, its file name without folder, its file with
-    // brackets for parentheses, or a part of a loaded group.
-    CPart* FindPartByName(const CString& name) const;
-    void TakePartRunTimes();
-    // The files of the plan, with the sheets each of them cuts, as the result names them.
-    void TakePlanFiles();
-    void FinishNest();
     void WriteDprntPosition(int position, const CString& arg);
 
     tarnex::nc::CNcWriterServices services_;
@@ -370,4 +356,5 @@ private:
     // Over the records above, so declared after them.
     tarnex::nc::CNcSheetLocator locator_;
     tarnex::nc::CNcPathWriter path_;
+    tarnex::nc::CNcRunResult results_;
 };

@@ -1,27 +1,76 @@
-// After the program: the run times read back from the written programs, the part sorter's
-// material, and the parts' order texts, counters and drawings.
-#include "nc/writer/CncWriter.h"
+// What a run gives back: the sheets' results, the run times read back from the written programs
+// and written into them, and the parts' run times, counters and drawings.
+#include "nc/writer/NcRunResult.h"
 
 #include "config/ConfigData.h"
+#include "nc/writer/NcStatus.h"
 #include "nc/writer/NcSorterSummary.h"
 #include "nc/writer/NcText.h"
 #include "nc/writer/NcTextIds.h"
 #include "nest/Nest.h"
 #include "part/Part.h"
+#include "platform/FileIO.h"
 #include "platform/Interaction.h"
 #include "platform/Numbers.h"
 #include "platform/StatusCodes.h"
+#include "platform/StringTable.h"
+#include "platform/TextEncoding.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 
 using tarnex::kStatusSuccess;
-using namespace tarnex::nc;
 
-void CCncWriter::SetSorterMaterial(const CString& material) { sorter_ = SorterMaterialOf(Config(), material); }
+namespace tarnex::nc {
 
-tarnex::nest::CNcSheetResult& CCncWriter::SheetResultOf(const CNestLayout& layout)
+CString FormatRunTime(double seconds)
+{
+    const int minutes = static_cast<int>(seconds / 60);
+    const int rest = static_cast<int>(seconds - 60.0 * minutes + 0.5);
+    return CString::Formatted(CString(tarnex::StringTableText(tarnex::nc::kTextRunTime)), minutes, rest);
+}
+
+bool WriteRunTimeComment(double seconds, const CString& programPath)
+{
+    std::string bytes;
+    if (tarnex::ReadFileBytes(programPath.ToUtf8(), bytes) != tarnex::ReadResult::ok)
+        return false;
+    const std::u16string wanted = (CString(u"( ") + FormatRunTime(0) + CString(u" )")).Str();
+    size_t at = 0;
+    while (at < bytes.size()) {
+        size_t end = bytes.find('\n', at);
+        const size_t next = end == std::string::npos ? bytes.size() : end + 1;
+        if (end == std::string::npos)
+            end = bytes.size();
+        size_t stop = end;
+        if (stop > at && bytes[stop - 1] == '\r')
+            --stop;
+        // Older controls write their comments in capitals: the placeholder is found either way.
+        if (CString(tarnex::DecodeWindows1252(std::string_view(bytes).substr(at, stop - at))).EqualsNoCase(wanted)) {
+            const std::string replacement =
+                tarnex::EncodeWindows1252((CString(u"( ") + FormatRunTime(seconds) + CString(u" )")).Str());
+            bytes.replace(at, stop - at, replacement);
+            return tarnex::AtomicSaveFile(programPath.ToUtf8(), bytes);
+        }
+        at = next;
+    }
+    return false;
+}
+
+CNcRunResult::CNcRunResult(const CNcWriterServices& services, const CRecords& records)
+    : services_(services), result_(records.Result), facts_(records.Facts), plan_(records.Plan), run_(records.Run),
+      sorter_(records.Sorter)
+{}
+
+void CNcRunResult::Message(const CString& text)
+{
+    result_.Messages.push_back(text);
+    if (services_.Interaction)
+        services_.Interaction->ShowMessage(text, tarnex::MessageKind::warning);
+}
+
+tarnex::nest::CNcSheetResult& CNcRunResult::SheetResultOf(const CNestLayout& layout)
 {
     for (size_t i = 0; i < facts_.Sheets.size() && i < result_.Sheets.size(); ++i)
         if (facts_.Sheets[i].Layout == &layout)
@@ -31,13 +80,13 @@ tarnex::nest::CNcSheetResult& CCncWriter::SheetResultOf(const CNestLayout& layou
     return result_.Sheets.back();
 }
 
-double CCncWriter::StoredRunTime(size_t index) const
+double CNcRunResult::StoredRunTime(size_t index) const
 {
     const tarnex::nest::CNcSheetResult& sheet = result_.Sheets[index];
     return sheet.Timed ? sheet.RunTime : double(facts_.Sheets[index].Layout->RunTime);
 }
 
-void CCncWriter::RecordListSubprogram(const CInstanceList& list, int number)
+void CNcRunResult::RecordListSubprogram(const CInstanceList& list, int number)
 {
     for (size_t i = 0; i < facts_.Sheets.size() && i < result_.Sheets.size(); ++i) {
         int index = 0;
@@ -51,7 +100,7 @@ void CCncWriter::RecordListSubprogram(const CInstanceList& list, int number)
     }
 }
 
-void CCncWriter::TakePlanFiles()
+void CNcRunResult::TakePlanFiles()
 {
     result_.Files.clear();
     for (const CNcPlanFile& file : plan_.Files) {
@@ -65,7 +114,7 @@ void CCncWriter::TakePlanFiles()
     }
 }
 
-void CCncWriter::AddProgramFiles(const std::vector<CString>& files)
+void CNcRunResult::AddProgramFiles(const std::vector<CString>& files)
 {
     for (const CString& file : files) {
         const CString name = FileNameOf(file);
@@ -77,7 +126,7 @@ void CCncWriter::AddProgramFiles(const std::vector<CString>& files)
     }
 }
 
-CPart* CCncWriter::FindPartByName(const CString& name) const
+CPart* CNcRunResult::FindPartByName(const CString& name) const
 {
     if (CPart* part = run_.Nest->FindPartEx(name, false))
         return part;
@@ -97,20 +146,20 @@ CPart* CCncWriter::FindPartByName(const CString& name) const
     return nullptr;
 }
 
-void CCncWriter::TakePartRunTimes()
+void CNcRunResult::TakePartRunTimes()
 {
     for (const CNcPartTime& time : services_.RunTimes->PartTimes())
         if (const CPart* part = FindPartByName(time.Name))
             result_.PartTimes.push_back({part->FileName, time.RunTime});
 }
 
-void CCncWriter::ReadBackRunTimes()
+void CNcRunResult::ReadBackRunTimes()
 {
     if (!services_.RunTimes)
         return;
-    const CConfigData& c = Config();
+    const CConfigData& c = *services_.Config;
     if (c.SorterInterface)
-        SetSorterMaterial(run_.Nest->Material);
+        sorter_ = SorterMaterialOf(c, run_.Nest->Material);
     result_.ReadBack = true;
     result_.ProgramFiles.clear();
     auto failed = [&](int status) { Message(CString::Formatted(TableText(kTextRunTimesFailed), TableText(status))); };
@@ -174,9 +223,9 @@ void CCncWriter::ReadBackRunTimes()
     TakePartRunTimes();
 }
 
-void CCncWriter::FinishNest()
+void CNcRunResult::FinishNest()
 {
-    const CConfigData& c = Config();
+    const CConfigData& c = *services_.Config;
     // The counters advanced while the program was written; the caller's store saves the parts.
     for (const CPart* part : run_.Nest->LoadedParts)
         if (part->HasCounterText())
@@ -189,3 +238,5 @@ void CCncWriter::FinishNest()
             services_.Dxf->WriteDrawing(folder + FileStemOf(part->FileName) + CString(u".dxf"), *part);
         }
 }
+
+} // namespace tarnex::nc
