@@ -4,6 +4,7 @@
 #include "config/LaserReg.h"
 #include "nest/FileLocate.h"
 #include "nest/Group.h"
+#include "nest/LayoutChoice.h"
 #include "nest/NestStatus.h"
 #include "nest/Sheet.h"
 #include "part/Part.h"
@@ -143,10 +144,15 @@ void CNest::NumberUnnamedEntries()
 
 double CNest::GetAverageUtilization(int kind) const
 {
+    return GetAverageUtilization(kind, tarnex::nest::CLayoutChoice::Valid(*this));
+}
+
+double CNest::GetAverageUtilization(int kind, const tarnex::nest::CLayoutChoice& layouts) const
+{
     const int defaultKind = Services().Config ? Services().Config->UtilizationAreaMode : 0;
     double sum = 0, divisor = 0;
     for (const CNestLayout* l : LayoutList) {
-        if (!l->IsValid)
+        if (!layouts.Has(*l))
             continue;
         sum += l->GetUtilization(kind, defaultKind) * l->SheetArea * l->Copies;
         divisor += l->SheetArea * l->Copies;
@@ -154,11 +160,13 @@ double CNest::GetAverageUtilization(int kind) const
     return divisor < 1.0 ? 0.0 : sum / divisor;
 }
 
-int CNest::GetTotalSheetCount() const
+int CNest::GetTotalSheetCount() const { return GetTotalSheetCount(tarnex::nest::CLayoutChoice::Valid(*this)); }
+
+int CNest::GetTotalSheetCount(const tarnex::nest::CLayoutChoice& layouts) const
 {
     int n = 0;
     for (const CNestLayout* l : LayoutList)
-        if (l->IsValid)
+        if (layouts.Has(*l))
             n += l->Copies;
     return n;
 }
@@ -520,11 +528,16 @@ int CNest::LoadSheet(CSheetEntry& entry)
 
 void CNest::GetTotalRunTime(int& hours, int& minutes, int& seconds) const
 {
+    GetTotalRunTime(hours, minutes, seconds, tarnex::nest::CLayoutChoice::Valid(*this));
+}
+
+void CNest::GetTotalRunTime(int& hours, int& minutes, int& seconds, const tarnex::nest::CLayoutChoice& layouts) const
+{
     // The pallet exchange is the per-sheet handling time, kept in milliseconds.
     const double handling = Services().Config ? double(Services().Config->PalletExchangeTime / 1000) : 0.0;
     double total = 0;
     for (const CNestLayout* l : LayoutList)
-        if (l->IsValid)
+        if (layouts.Has(*l))
             total += (handling + l->RunTime) * l->Copies;
     // Rounded once, so that 359.6 s is 6 min. 0 sec., not 5 min. 60 sec.
     const long long whole = static_cast<long long>(total + 0.5);
@@ -535,8 +548,14 @@ void CNest::GetTotalRunTime(int& hours, int& minutes, int& seconds) const
 
 void CNest::CollectSheetQuantities(CTypedPtrList<CSheetQuantity>& list) const
 {
+    CollectSheetQuantities(list, tarnex::nest::CLayoutChoice::Valid(*this));
+}
+
+void CNest::CollectSheetQuantities(CTypedPtrList<CSheetQuantity>& list,
+                                   const tarnex::nest::CLayoutChoice& layouts) const
+{
     for (const CNestLayout* l : LayoutList) {
-        if (!l->IsValid)
+        if (!layouts.Has(*l))
             continue;
         const CString base = StripCopySuffix(l->Sheet);
         const CSheetEntry* entry = FindSheetEntry(l->Sheet);

@@ -30,6 +30,7 @@ class CPartFeature;
 class CPartImage;
 class CXmlDoc;
 namespace tarnex::nest {
+class CLayoutChoice;
 class INcProgramWriter;
 struct CNcProgramResult;
 } // namespace tarnex::nest
@@ -125,8 +126,11 @@ public:
     // --- model operations ---
     void NumberLayouts();
     void NumberUnnamedEntries();
+    // The totals of the valid layouts, or of the layouts one program covers.
     double GetAverageUtilization(int kind) const;
+    double GetAverageUtilization(int kind, const tarnex::nest::CLayoutChoice& layouts) const;
     int GetTotalSheetCount() const;
+    int GetTotalSheetCount(const tarnex::nest::CLayoutChoice& layouts) const;
     bool HasGridLayouts() const;
     bool HasCommonEdges() const;
     bool AnyLayoutRepositioned() const;
@@ -159,6 +163,7 @@ public:
     void RenamePartOrder(const CString& file, const CString& order, const CString& newOrder);
     void RenamePartFile(const CString& oldName, const CString& newName);
     void GetTotalRunTime(int& hours, int& minutes, int& seconds) const;
+    void GetTotalRunTime(int& hours, int& minutes, int& seconds, const tarnex::nest::CLayoutChoice& layouts) const;
     // The part check before a run, sequencing and NC output: every feature's process slots (and
     // those of elements with a process of their own) are filled, asking with the label "Part:
     // [file]" where needed; false at the first slot that cannot be filled.
@@ -171,6 +176,8 @@ public:
     // One part summary per part and order of the part list (group members under the group's
     // order), with the wanted totals, fillers and what the valid layouts nest, sorted by file name.
     void BuildSummary();
+    // The same, with what the chosen layouts nest.
+    void BuildSummary(const tarnex::nest::CLayoutChoice& layouts);
     void SortPartSummaries();
     CPartSummary* SummaryFor(const CString& part, const CString& order) const;
     // The overlapping instance pairs of a layout as "[a:b], [c:d]" of their cut numbers; true when
@@ -190,6 +197,7 @@ public:
     bool TestInstanceMove(const CNestLayout& layout, const CPartInstance& moved, const CPart& part, double tolerance,
                           bool skipMarked) const;
     void CollectSheetQuantities(CTypedPtrList<CSheetQuantity>& list) const;
+    void CollectSheetQuantities(CTypedPtrList<CSheetQuantity>& list, const tarnex::nest::CLayoutChoice& layouts) const;
 
     // --- layout cutoffs, remnants and layout list ---
     void AddSheetCutoffs(CNestLayout& layout);

@@ -3,6 +3,7 @@
 // listing of a layout.
 #include "config/ConfigData.h"
 #include "nest/Group.h"
+#include "nest/LayoutChoice.h"
 #include "nest/Nest.h"
 #include "nest/Sheet.h"
 #include "part/Part.h"
@@ -125,7 +126,9 @@ CPartSummary* CNest::SummaryFor(const CString& part, const CString& order) const
     return nullptr;
 }
 
-void CNest::BuildSummary()
+void CNest::BuildSummary() { BuildSummary(tarnex::nest::CLayoutChoice::Valid(*this)); }
+
+void CNest::BuildSummary(const tarnex::nest::CLayoutChoice& layouts)
 {
     if (!Summary)
         Summary = std::make_unique<CNestSummary>();
@@ -153,7 +156,7 @@ void CNest::BuildSummary()
                 add(m->Name, e->Order, e->ID, g->Structured ? e->Quantity : m->Quantity * e->Quantity, 0);
     }
     for (const CNestLayout* l : LayoutList) {
-        if (!l->IsValid)
+        if (!layouts.Has(*l))
             continue;
         for (const CInstanceList* list : l->InstanceLists)
             if (CPartSummary* s = SummaryFor(list->Part, list->Order))

@@ -1,6 +1,7 @@
 #include "nest/SheetOrder.h"
 
 #include "config/ConfigData.h"
+#include "nest/LayoutChoice.h"
 #include "nest/Nest.h"
 
 #include <utility>
@@ -9,11 +10,17 @@ namespace tarnex::nest {
 
 std::vector<CSheetInOrder> SheetsInProgramOrder(const CNest& nest, const CConfigData& config)
 {
+    return SheetsInProgramOrder(nest, config, CLayoutChoice::Valid(nest));
+}
+
+std::vector<CSheetInOrder> SheetsInProgramOrder(const CNest& nest, const CConfigData& config,
+                                                const CLayoutChoice& layouts)
+{
     std::vector<CSheetInOrder> sheets;
     int position = 0;
     for (CNestLayout* layout : nest.LayoutList) {
         ++position;
-        if (!layout->IsValid)
+        if (!layouts.Has(*layout))
             continue;
         double key;
         if (config.SheetOrderCriterion == 0)

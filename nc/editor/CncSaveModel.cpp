@@ -51,14 +51,8 @@ CNcSaveCheck CCncSaveModel::Validate() const
     return CheckIntegerField(kPartSubroutine, PartSubroutine, 1000, 7999);
 }
 
-void CCncSaveModel::Apply(CNest& nest, CLaserReg& settings, const CConfigData& config, const CString& programPath) const
+void CCncSaveModel::Apply(CLaserReg& settings, const CConfigData& config, const CString& programPath) const
 {
-    size_t i = 0;
-    for (CNestLayout* layout : nest.LayoutList) {
-        if (i < UseLayouts.size())
-            layout->IsValid = UseLayouts[i] ? 1 : 0;
-        ++i;
-    }
     settings.NcProgramNumber = ProgramNumber;
     settings.NcSheetNumber = SheetSubroutine;
     settings.NcPartNumber = PartSubroutine;

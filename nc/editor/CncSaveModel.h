@@ -46,10 +46,11 @@ public:
     static bool PromptsOverwrite(const CConfigData& config);
 
     CNcSaveCheck Validate() const;
-    // OK: each layout gets its use flag from its entry, the values go into the settings record and
-    // the program's folder becomes the NC folder.
-    void Apply(CNest& nest, CLaserReg& settings, const CConfigData& config, const CString& programPath) const;
+    // OK: the values go into the settings record and the program's folder becomes the NC folder.
+    // The layouts checked are handed to the writer for this program; their own use flags stay.
+    void Apply(CLaserReg& settings, const CConfigData& config, const CString& programPath) const;
 
+    // By place in the nest's layout list.
     std::vector<bool> UseLayouts;
     CString Comments;
     int ProgramNumber = 1;

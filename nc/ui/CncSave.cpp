@@ -30,8 +30,7 @@ QLineEdit* NumberEdit(QWidget* parent, int id, int value)
 
 CCncSave::CCncSave(CNest& nest, CLaserReg& settings, const CConfigData& config, IInteraction& interaction,
                    const CString& fileName, const CString& filter, QWidget* parent)
-    : CNcSaveDialog(interaction, fileName, filter, parent), nest_(nest), settings_(settings), config_(config),
-      model_(nest, settings)
+    : CNcSaveDialog(interaction, fileName, filter, parent), settings_(settings), config_(config), model_(nest, settings)
 {
     if (!CCncSaveModel::PromptsOverwrite(config))
         setOption(QFileDialog::DontConfirmOverwrite, true);
@@ -87,6 +86,6 @@ bool CCncSave::TakeValues()
     return Passes(model_.Validate());
 }
 
-void CCncSave::Accepted(const CString& path) { model_.Apply(nest_, settings_, config_, path); }
+void CCncSave::Accepted(const CString& path) { model_.Apply(settings_, config_, path); }
 
 } // namespace tarnex::nc::ui

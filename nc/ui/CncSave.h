@@ -17,8 +17,8 @@ class IInteraction;
 namespace tarnex::nc::ui {
 
 // "Save NC File As" for a nest's program: the file dialog with the layouts to write, the program
-// and subroutine numbers, the comments and "Open NC file(s)" beside it. On OK the layouts get their
-// use flags and the values go into the settings record.
+// and subroutine numbers, the comments and "Open NC file(s)" beside it. On OK the values go into
+// the settings record; the layouts checked are the model's, for the writer.
 class CCncSave : public CNcSaveDialog {
 public:
     CCncSave(CNest& nest, CLaserReg& settings, const CConfigData& config, IInteraction& interaction,
@@ -31,7 +31,6 @@ protected:
     void Accepted(const CString& path) override;
 
 private:
-    CNest& nest_;
     CLaserReg& settings_;
     const CConfigData& config_;
     CCncSaveModel model_;

@@ -219,8 +219,8 @@ int CCncWriter::WriteSheet(const CncSheetEntry& entry, int firstSheet)
                 counters = true;
         const int subprograms = counters || slat ? copies : 1;
         bool restartable = modes_.LineNumbers;
-        for (const CNestLayout* other : run_.Nest->LayoutList)
-            if (other->IsValid && other->Reposition)
+        for (const CncSheetEntry& other : facts_.Sheets)
+            if (other.Layout->Reposition)
                 restartable = true;
         const int repeats = counters || slat ? 1 : copies;
         for (int k = 0; k < subprograms; ++k) {

@@ -188,7 +188,8 @@ bool CCncWriter::ClaimProgramNumber(int number)
 void CCncWriter::BuildSheetTable()
 {
     facts_.Sheets.clear();
-    for (const tarnex::nest::CSheetInOrder& sheet : tarnex::nest::SheetsInProgramOrder(*run_.Nest, Config()))
+    for (const tarnex::nest::CSheetInOrder& sheet :
+         tarnex::nest::SheetsInProgramOrder(*run_.Nest, Config(), run_.Layouts))
         facts_.Sheets.push_back({sheet.Layout, sheet.Key, sheet.Position});
 }
 
@@ -200,7 +201,7 @@ void CCncWriter::FindCommonSheetSize()
     bool first = true;
     double length = 0, width = 0;
     for (const CNestLayout* layout : run_.Nest->LayoutList) {
-        if (!layout->IsValid)
+        if (!run_.Layouts.Has(*layout))
             continue;
         const CSheetEntry* sheet = run_.Nest->FindSheetEntry(layout->Sheet);
         if (!sheet || sheet->Remnant)
@@ -278,7 +279,7 @@ int CCncWriter::CheckLayouts(int& leadInShort, double& smallestTolerance)
     int position = 0;
     for (CNestLayout* layout : run_.Nest->LayoutList) {
         ++position;
-        if (!layout->IsValid)
+        if (!run_.Layouts.Has(*layout))
             continue;
         (void)overlaps;
         const double xLimit = layout->Reposition ? c.RepoMaxSheetLength : c.TravelMaxX;
@@ -371,7 +372,7 @@ int CCncWriter::FetchCommonLineGroups(CNest& nest)
     if (!services_.Sequencing)
         return kStatusSuccess;
     for (CNestLayout* layout : nest.LayoutList) {
-        if (!layout->IsValid || layout->CommonEdges.IsEmpty())
+        if (!run_.Layouts.Has(*layout) || layout->CommonEdges.IsEmpty())
             continue;
         CString message;
         auto& groups = facts_.CommonLineGroups[layout];
@@ -462,6 +463,13 @@ int CCncWriter::WriteNestProgram(const CString& nestPath, CNest& nest, int singl
 int CCncWriter::PrepareNestProgram(const CString& nestPath, CNest& nest, int singlePart, const CString& outputPath,
                                    CNcPreparedProgram& prepared)
 {
+    return PrepareNestProgram(nestPath, nest, singlePart, outputPath, tarnex::nest::CLayoutChoice::Valid(nest),
+                              prepared);
+}
+
+int CCncWriter::PrepareNestProgram(const CString& nestPath, CNest& nest, int singlePart, const CString& outputPath,
+                                   const tarnex::nest::CLayoutChoice& layouts, CNcPreparedProgram& prepared)
+{
     prepared = {};
     run_.Nest = &nest;
     run_.SinglePart = singlePart;
@@ -470,6 +478,7 @@ int CCncWriter::PrepareNestProgram(const CString& nestPath, CNest& nest, int sin
         return kNcAborted;
     InitState();
     run_.OutputPath = outputPath;
+    run_.Layouts = layouts;
     {
         CString name = FileNameOf(nestPath.IsEmpty() ? outputPath : nestPath);
         const int dot = name.ReverseFind(u'.');

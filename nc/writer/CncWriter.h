@@ -124,6 +124,10 @@ public:
     // loaded (a single part turned as chosen) and its process slots filled.
     int PrepareNestProgram(const CString& nestPath, CNest& nest, int singlePart, const CString& outputPath,
                            tarnex::nc::CNcPreparedProgram& prepared);
+    // The same for the chosen layouts, whatever their own use flags say; the above writes the
+    // layouts whose flags are set.
+    int PrepareNestProgram(const CString& nestPath, CNest& nest, int singlePart, const CString& outputPath,
+                           const tarnex::nest::CLayoutChoice& layouts, tarnex::nc::CNcPreparedProgram& prepared);
     // Writes the program of a prepared record and asks nothing: kStatusSuccess with what was written
     // in `result`, or the status that stopped it. The nest is the record's, prepared by this writer's
     // configuration.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "nest/LayoutChoice.h"
 #include "platform/CString.h"
 
 class CNest;
@@ -13,6 +14,8 @@ struct CNcRunIdentity {
     // The nest's single part is written (1 its first copy only), not its layouts.
     int SinglePart = 0;
     CString OutputPath;
+    // The layouts the program writes.
+    tarnex::nest::CLayoutChoice Layouts;
     // The program's name: the nest's file name without its extension, in capitals.
     CString BaseName;
     // Extra comments written into the program header.

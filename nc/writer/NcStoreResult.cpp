@@ -41,7 +41,7 @@ void StoreNcProgramResult(CNest& nest, const tarnex::nest::CNcProgramResult& res
     if (result.Valid)
         nest.CNCValid = 1;
     if (result.Report && reports)
-        reports->WriteReports(nest, result.ProgramPath);
+        reports->WriteReports(nest, result);
 }
 
 } // namespace tarnex::nc

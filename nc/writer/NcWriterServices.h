@@ -16,6 +16,9 @@ class CPartInstance;
 namespace tarnex {
 class IInteraction;
 }
+namespace tarnex::nest {
+struct CNcProgramResult;
+}
 
 // What the NC writer uses of the subsystems above it. Each is a small interface that the program
 // fills at start-up; tests fill them with fakes. A null member gets the neutral answer.
@@ -95,7 +98,8 @@ public:
 class INcReports {
 public:
     virtual ~INcReports() = default;
-    virtual void WriteReports(CNest& nest, const CString& programPath) = 0;
+    // Over the layouts the program wrote, as its result says.
+    virtual void WriteReports(CNest& nest, const tarnex::nest::CNcProgramResult& result) = 0;
 };
 
 // The DXF drawings of the nest's parts.

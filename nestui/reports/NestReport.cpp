@@ -2,6 +2,8 @@
 
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
+#include "nest/LayoutChoice.h"
+#include "nest/NcProgramResult.h"
 #include "nest/Nest.h"
 #include "nest/NestModel.h"
 #include "part/Part.h"
@@ -106,8 +108,29 @@ CString QuoteCsvField(const CString& text)
     return CString(u"\"") + quoted + u'"';
 }
 
-std::vector<CReportSheet> SheetsInProgramOrder(const CNest& nest)
+CReportProgram StoredProgram(const CNest& nest, const CString& programPath)
 {
+    CReportProgram program;
+    program.Path = programPath;
+    int position = 0;
+    for (const CNestLayout* l : nest.LayoutList)
+        if (++position, l->IsValid)
+            program.Sheets.push_back(position);
+    return program;
+}
+
+CReportProgram WrittenProgram(const tarnex::nest::CNcProgramResult& result)
+{
+    CReportProgram program;
+    program.Path = result.ProgramPath;
+    for (const tarnex::nest::CNcSheetResult& sheet : result.Sheets)
+        program.Sheets.push_back(sheet.Position);
+    return program;
+}
+
+std::vector<CReportSheet> SheetsInProgramOrder(const CNest& nest, const CReportProgram& program)
+{
+    const tarnex::nest::CLayoutChoice layouts = LayoutsOf(nest, program);
     std::vector<CReportSheet> sheets;
     const int count = int(nest.LayoutList.GetCount());
     int c = 1;
@@ -116,7 +139,7 @@ std::vector<CReportSheet> SheetsInProgramOrder(const CNest& nest)
         int p = 0, at = 0;
         for (const CNestLayout* l : nest.LayoutList) {
             ++at;
-            if (l->IsValid && l->Num == n) {
+            if (l->Num == n && layouts.Has(*l)) {
                 found = l;
                 p = at;
                 break;
@@ -130,10 +153,16 @@ std::vector<CReportSheet> SheetsInProgramOrder(const CNest& nest)
     return sheets;
 }
 
-int FirstSubroutine(const CNest& nest, const CString& part, const CString& order)
+tarnex::nest::CLayoutChoice LayoutsOf(const CNest& nest, const CReportProgram& program)
+{
+    return tarnex::nest::CLayoutChoice::At(nest, program.Sheets);
+}
+
+int FirstSubroutine(const CNest& nest, const tarnex::nest::CLayoutChoice& layouts, const CString& part,
+                    const CString& order)
 {
     for (const CNestLayout* l : nest.LayoutList) {
-        if (!l->IsValid)
+        if (!layouts.Has(*l))
             continue;
         for (const CInstanceList* list : l->InstanceLists)
             if (list->Part.EqualsNoCase(part) && list->Order.EqualsNoCase(order) && list->RunInt3 != -1)
@@ -142,13 +171,13 @@ int FirstSubroutine(const CNest& nest, const CString& part, const CString& order
     return -1;
 }
 
-double TotalWeight(const CNest& nest)
+double TotalWeight(const CNest& nest, const tarnex::nest::CLayoutChoice& layouts)
 {
     const double factor =
         tarnex::nest::PartServicesOf(nest.Services()).MachineInfo().ProcessWeightFactor(nest.Material);
     double total = 0;
     for (const CNestLayout* l : nest.LayoutList)
-        if (l->IsValid)
+        if (layouts.Has(*l))
             total += factor * l->PartArea * l->Copies;
     return total;
 }
@@ -241,9 +270,9 @@ std::tm CNestReport::Now() const
     return now;
 }
 
-CReportModel CNestReport::Model(const CNest& nest, const CString& programPath) const
+CReportModel CNestReport::Model(const CNest& nest, const CReportProgram& program) const
 {
-    return BuildReportModel(nest, programPath, {&Config(), services_.Settings, services_.RunTimes, Now()});
+    return BuildReportModel(nest, program, {&Config(), services_.Settings, services_.RunTimes, Now()});
 }
 
 CString CNestReport::FileName(const CString& programPath, const CString& extension) const
@@ -273,18 +302,18 @@ double CNestReport::GetExtraTimePerPart(const CNest& nest, double total) const
 
 namespace {
 
-void TakeSheetTimes(CNest& nest, const std::vector<IPartRunTimes::CSheetTimes>& sheets)
+void TakeSheetTimes(CNest& nest, const CReportProgram& program, const std::vector<IPartRunTimes::CSheetTimes>& sheets)
 {
     // The layouts in program order take the sheets the plot read: a layout with copies is cut as
     // that many sheets of the program, each as the first. A program that is not the nest's (fewer
     // sheets than layouts) changes nothing.
     size_t needed = 0;
-    for (const CReportSheet& sheet : SheetsInProgramOrder(nest))
+    for (const CReportSheet& sheet : SheetsInProgramOrder(nest, program))
         needed += size_t(std::max(1, sheet.Layout->Copies));
     if (sheets.empty() || sheets.size() < needed)
         return;
     size_t at = 0;
-    for (const CReportSheet& sheet : SheetsInProgramOrder(nest)) {
+    for (const CReportSheet& sheet : SheetsInProgramOrder(nest, program)) {
         CNestLayout& layout = const_cast<CNestLayout&>(*sheet.Layout);
         layout.RapidDistance = sheets[at].RapidDistance;
         layout.CutDistance = sheets[at].CutDistance;
@@ -295,15 +324,29 @@ void TakeSheetTimes(CNest& nest, const std::vector<IPartRunTimes::CSheetTimes>& 
 
 } // namespace
 
-void CNestReport::WriteReports(CNest& nest, const CString& programPath)
+namespace {
+
+CString NestTitle(const CNest& nest)
 {
     CString title = tarnex::FileNamePart(nest.FilePath);
     if (const int dot = title.ReverseFind(u'.'); dot > 0)
         title = title.Left(dot);
-    WriteReports(nest, programPath, title);
+    return title;
 }
 
-void CNestReport::WriteReports(CNest& nest, const CString& programPath, const CString& nestName)
+} // namespace
+
+void CNestReport::WriteReports(CNest& nest, const tarnex::nest::CNcProgramResult& result)
+{
+    WriteReports(nest, WrittenProgram(result), NestTitle(nest));
+}
+
+void CNestReport::WriteReports(CNest& nest, const CString& programPath)
+{
+    WriteReports(nest, StoredProgram(nest, programPath), NestTitle(nest));
+}
+
+void CNestReport::WriteReports(CNest& nest, const CReportProgram& program, const CString& nestName)
 {
     bool reopen = false;
     if (!nest.Report.IsEmpty()) {
@@ -316,24 +359,25 @@ void CNestReport::WriteReports(CNest& nest, const CString& programPath, const CS
     const int style = Config().ReportStyle;
     if (style == 0 || nest.SilentRun)
         return;
-    WriteStyle(nest, style, programPath, nestName, reopen);
+    WriteStyle(nest, style, program, nestName, reopen);
 }
 
-bool CNestReport::WriteStyle(CNest& nest, int style, const CString& programPath, const CString& nestName, bool reopen)
+bool CNestReport::WriteStyle(CNest& nest, int style, const CReportProgram& program, const CString& nestName,
+                             bool reopen)
 {
-    nest.BuildSummary();
+    nest.BuildSummary(LayoutsOf(nest, program));
     if (services_.RunTimes && style >= 1 && style <= 4) {
-        services_.RunTimes->ReadProgram(programPath);
-        TakeSheetTimes(nest, services_.RunTimes->SheetTimes());
+        services_.RunTimes->ReadProgram(program.Path);
+        TakeSheetTimes(nest, program, services_.RunTimes->SheetTimes());
     }
     switch (style) {
     case 2:
-        return WriteXml(nest, programPath, reopen);
+        return WriteXml(nest, program, reopen);
     case 3:
-        return WriteCsv(nest, programPath, reopen);
+        return WriteCsv(nest, program, reopen);
     case 4:
-        return WritePdf(nest, programPath, reopen);
+        return WritePdf(nest, program, reopen);
     default:
-        return Gated() && WriteText(nest, programPath, nestName, reopen);
+        return Gated() && WriteText(nest, program, nestName, reopen);
     }
 }

@@ -21,6 +21,9 @@ class CPartSummary;
 namespace tarnex {
 class IInteraction;
 }
+namespace tarnex::nest {
+struct CNcProgramResult;
+}
 
 namespace tarnex::reports {
 
@@ -84,6 +87,18 @@ struct CNestReportServices {
     std::function<std::tm()> Now;
 };
 
+// The program a report is written for: its file, and its sheets by their 1-based places in the
+// layout list. The layouts' numbers give the order the program cuts them in.
+struct CReportProgram {
+    CString Path;
+    std::vector<int> Sheets;
+};
+// The program of a stored nest: its valid layouts.
+CReportProgram StoredProgram(const CNest& nest, const CString& programPath);
+// The program a run of the writer wrote, as its result says: the layouts it wrote, whatever their
+// own use flags.
+CReportProgram WrittenProgram(const tarnex::nest::CNcProgramResult& result);
+
 // Formats a time with English day and month names whatever the locale: %A %B %d %Y %m %H %I %M %S
 // %p and %%.
 std::string FormatReportTime(const std::tm& time, const char* format);
@@ -102,16 +117,20 @@ class CNestReport final : public tarnex::nc::INcReports {
 public:
     explicit CNestReport(const tarnex::reports::CNestReportServices& services);
 
-    void WriteReports(CNest& nest, const CString& programPath) override;
+    // The reports of the program a run wrote, over the layouts it wrote.
+    void WriteReports(CNest& nest, const tarnex::nest::CNcProgramResult& result) override;
+    // The reports of the stored nest's program (`StoredProgram`).
+    void WriteReports(CNest& nest, const CString& programPath);
     // The report of the configured style; `nestName` is shown in the text report.
-    void WriteReports(CNest& nest, const CString& programPath, const CString& nestName);
+    void WriteReports(CNest& nest, const tarnex::reports::CReportProgram& program, const CString& nestName);
     // The report of one style whatever is configured; true when a file was written.
-    bool WriteStyle(CNest& nest, int style, const CString& programPath, const CString& nestName, bool reopen);
+    bool WriteStyle(CNest& nest, int style, const tarnex::reports::CReportProgram& program, const CString& nestName,
+                    bool reopen);
 
-    bool WriteText(CNest& nest, const CString& path, const CString& nestName, bool reopen);
-    bool WriteCsv(CNest& nest, const CString& path, bool reopen);
-    bool WriteXml(CNest& nest, const CString& path, bool reopen);
-    bool WritePdf(CNest& nest, const CString& path, bool reopen);
+    bool WriteText(CNest& nest, const tarnex::reports::CReportProgram& program, const CString& nestName, bool reopen);
+    bool WriteCsv(CNest& nest, const tarnex::reports::CReportProgram& program, bool reopen);
+    bool WriteXml(CNest& nest, const tarnex::reports::CReportProgram& program, bool reopen);
+    bool WritePdf(CNest& nest, const tarnex::reports::CReportProgram& program, bool reopen);
 
     // The time between parts spread evenly over every nested part (seconds).
     double GetExtraTimePerPart(const CNest& nest, double total) const;
@@ -121,7 +140,7 @@ private:
     bool Gated() const;
     std::tm Now() const;
     // What every style shows, read from the nest and the run times.
-    tarnex::reports::CReportModel Model(const CNest& nest, const CString& programPath) const;
+    tarnex::reports::CReportModel Model(const CNest& nest, const tarnex::reports::CReportProgram& program) const;
     CString FileName(const CString& programPath, const CString& extension) const;
     bool Save(CNest& nest, const CString& path, const std::string& bytes, bool reopen);
 

@@ -18,12 +18,13 @@ using tarnex::kMmPerInch;
 
 } // namespace
 
-bool CNestReport::WriteCsv(CNest& nest, const CString& programPath, bool reopen)
+bool CNestReport::WriteCsv(CNest& nest, const CReportProgram& program, bool reopen)
 {
+    const CString& programPath = program.Path;
     if (!Gated())
         return false;
     const CConfigData& c = Config();
-    const CReportModel m = Model(nest, programPath);
+    const CReportModel m = Model(nest, program);
     const bool inches = services_.Inches;
     CString out;
     if (m.PerSheetPrograms) {

@@ -10,6 +10,10 @@ class CConfigData;
 class CNest;
 class CNestLayout;
 
+namespace tarnex::nest {
+class CLayoutChoice;
+}
+
 // What the report kinds share: the sheets in program order and the values read from the nest.
 namespace tarnex::reports {
 
@@ -19,14 +23,20 @@ struct CReportSheet {
     int First = 1;    // the sheet counter at this layout
 };
 
-// The valid layouts numbered 1, 2, ... in program order, up to the first missing number.
-std::vector<CReportSheet> SheetsInProgramOrder(const CNest& nest);
-// The subroutine number of the first instance list of this part and order on a valid layout, or -1.
-int FirstSubroutine(const CNest& nest, const CString& part, const CString& order);
+struct CReportProgram;
+
+// The program's layouts numbered 1, 2, ... in program order, up to the first missing number, with
+// their sheet counters.
+std::vector<CReportSheet> SheetsInProgramOrder(const CNest& nest, const CReportProgram& program);
+// The layouts the program covers.
+tarnex::nest::CLayoutChoice LayoutsOf(const CNest& nest, const CReportProgram& program);
+// The subroutine number of the first instance list of this part and order on one of the layouts, or -1.
+int FirstSubroutine(const CNest& nest, const tarnex::nest::CLayoutChoice& layouts, const CString& part,
+                    const CString& order);
 // The sheet subroutine number of a layout, -1 for none. The layout record keeps none yet.
 inline int LayoutSubroutine(const CNestLayout&) { return -1; }
-// The weight of every nested part (pounds).
-double TotalWeight(const CNest& nest);
+// The weight of every part the layouts nest (pounds).
+double TotalWeight(const CNest& nest, const tarnex::nest::CLayoutChoice& layouts);
 // The process library files of the nest's process slots, each once, in slot order.
 std::vector<CString> ProcessLibraryNames(const CNest& nest);
 // Joined by ", "; with `wrap` the fifth name starts a new line of four blanks.

@@ -193,11 +193,12 @@ std::string FindLogo(const CString& folder)
 
 } // namespace
 
-bool CNestReport::WritePdf(CNest& nest, const CString& programPath, bool reopen)
+bool CNestReport::WritePdf(CNest& nest, const CReportProgram& program, bool reopen)
 {
+    const CString& programPath = program.Path;
     const CConfigData& c = Config();
     const bool inches = services_.Inches;
-    const CReportModel m = Model(nest, programPath);
+    const CReportModel m = Model(nest, program);
     const CString path = FileName(programPath, u".report.pdf");
     CString title = tarnex::FileNamePart(programPath);
     if (const int dot = title.ReverseFind(u'.'); dot > 0)

@@ -30,10 +30,11 @@ CString TextMode(const CString& text)
 
 } // namespace
 
-bool CNestReport::WriteText(CNest& nest, const CString& programPath, const CString& nestName, bool reopen)
+bool CNestReport::WriteText(CNest& nest, const CReportProgram& program, const CString& nestName, bool reopen)
 {
+    const CString& programPath = program.Path;
     const CConfigData& c = Config();
-    const CReportModel m = Model(nest, programPath);
+    const CReportModel m = Model(nest, program);
     const bool inches = services_.Inches;
     CString out = u"                  PRODUCTION REPORT\r\n\r\n";
     if (m.PerSheetPrograms) {

@@ -45,10 +45,11 @@ CString StyleSheetInstruction(const CConfigData& config)
 
 } // namespace tarnex::reports
 
-bool CNestReport::WriteXml(CNest& nest, const CString& programPath, bool reopen)
+bool CNestReport::WriteXml(CNest& nest, const CReportProgram& program, bool reopen)
 {
+    const CString& programPath = program.Path;
     const CConfigData& c = Config();
-    const CReportModel m = Model(nest, programPath);
+    const CReportModel m = Model(nest, program);
     CXmlDoc doc;
     doc.SetDoc(CString(u"<?xml version=\"1.0\" ?>\r\n") + StyleSheetInstruction(c) + u"<CNCReport/>\r\n");
     doc.FindElem(u"CNCReport");

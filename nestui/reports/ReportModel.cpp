@@ -2,6 +2,7 @@
 
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
+#include "nest/LayoutChoice.h"
 #include "nest/Nest.h"
 #include "nest/NestModel.h"
 #include "nestui/reports/NestReport.h"
@@ -98,15 +99,16 @@ double ExtraTimePerPart(const CNest& nest, const IPartRunTimes* runTimes, double
     return !lacking && count != 0 && total > 0 ? total / count : 0.0;
 }
 
-CReportModel BuildReportModel(const CNest& nest, const CString& programPath, const CReportModelSources& sources)
+CReportModel BuildReportModel(const CNest& nest, const CReportProgram& program, const CReportModelSources& sources)
 {
     const CConfigData& c = *sources.Config;
+    const tarnex::nest::CLayoutChoice layouts = LayoutsOf(nest, program);
     CReportModel m;
-    m.ProgramPath = programPath;
+    m.ProgramPath = program.Path;
     m.PerSheetPrograms = c.OneFilePerSheet && c.SheetSubprograms;
     if (m.PerSheetPrograms)
         for (const CNestLayout* l : nest.LayoutList)
-            if (l->IsValid)
+            if (layouts.Has(*l))
                 m.SheetPrograms.emplace_back(l->ProgramPaths.begin(), l->ProgramPaths.end());
     m.Created = sources.Now;
     m.ConfigName = c.Name;
@@ -116,16 +118,16 @@ CReportModel BuildReportModel(const CNest& nest, const CString& programPath, con
     // says which libraries it cuts with.
     if (m.Libraries.empty() && sources.RunTimes)
         m.Libraries = sources.RunTimes->Libraries();
-    m.TotalSheets = nest.GetTotalSheetCount();
+    m.TotalSheets = nest.GetTotalSheetCount(layouts);
     for (int kind = -1; kind <= 2; ++kind)
-        m.AverageUtilization[size_t(kind + 1)] = nest.GetAverageUtilization(kind);
-    nest.GetTotalRunTime(m.Hours, m.Minutes, m.Seconds);
+        m.AverageUtilization[size_t(kind + 1)] = nest.GetAverageUtilization(kind, layouts);
+    nest.GetTotalRunTime(m.Hours, m.Minutes, m.Seconds, layouts);
     m.TotalTime = m.Hours * 3600.0 + m.Minutes * 60.0 + m.Seconds;
-    m.TotalWeight = TotalWeight(nest);
+    m.TotalWeight = TotalWeight(nest, layouts);
     m.ExtraTimePerPart = ExtraTimePerPart(nest, sources.RunTimes, m.TotalTime);
 
     CTypedPtrList<CSheetQuantity> quantities;
-    nest.CollectSheetQuantities(quantities);
+    nest.CollectSheetQuantities(quantities, layouts);
     for (const CSheetQuantity* q : quantities)
         m.SheetQuantities.push_back({q->Name, q->Count, q->Grain});
 
@@ -140,8 +142,8 @@ CReportModel BuildReportModel(const CNest& nest, const CString& programPath, con
             p.Required = s->Total;
             p.Fillers = s->Fillers;
             p.Color = uint32_t(s->Color);
-            p.Subroutine = FirstSubroutine(nest, s->Name, s->Order);
-            p.SubroutineOfNoOrder = FirstSubroutine(nest, s->Name, CString());
+            p.Subroutine = FirstSubroutine(nest, layouts, s->Name, s->Order);
+            p.SubroutineOfNoOrder = FirstSubroutine(nest, layouts, s->Name, CString());
             p.Part = nest.FindPart(s->Name);
             if (p.Part) {
                 p.RunTime = RunTimeOf(sources.RunTimes, *p.Part);
@@ -157,7 +159,7 @@ CReportModel BuildReportModel(const CNest& nest, const CString& programPath, con
             m.Parts.push_back(std::move(p));
         }
     }
-    for (const CReportSheet& sheet : SheetsInProgramOrder(nest))
+    for (const CReportSheet& sheet : SheetsInProgramOrder(nest, program))
         m.Sheets.push_back(LayoutOf(nest, sheet, c.UtilizationAreaMode));
     return m;
 }

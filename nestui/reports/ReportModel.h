@@ -19,6 +19,7 @@ class CPart;
 namespace tarnex::reports {
 
 class IPartRunTimes;
+struct CReportProgram;
 
 // Everything a production report shows of one nest and its program, read once: the text, CSV,
 // XML and PDF reports only format these values, so the four styles cannot disagree.
@@ -74,7 +75,7 @@ struct CReportLayout {
 
 struct CReportModel {
     CString ProgramPath;
-    // With one file per sheet and sheet subprograms: the program files of each valid layout.
+    // With one file per sheet and sheet subprograms: the program files of each layout written.
     std::vector<std::vector<CString>> SheetPrograms;
     bool PerSheetPrograms = false;
     std::tm Created{};
@@ -99,8 +100,8 @@ struct CReportModelSources {
     std::tm Now{};
 };
 
-// The nest's part summary must be built.
-CReportModel BuildReportModel(const CNest& nest, const CString& programPath, const CReportModelSources& sources);
+// The nest's part summary must be built, over the program's layouts.
+CReportModel BuildReportModel(const CNest& nest, const CReportProgram& program, const CReportModelSources& sources);
 
 // The time between parts spread evenly over every nested part (seconds): none unless every
 // nested part has its run time.

@@ -9,6 +9,7 @@
 #include "nc/writer/NcPreparedProgram.h"
 #include "nc/writer/NcSequencingService.h"
 #include "nc/writer/NcStoreResult.h"
+#include "nest/LayoutChoice.h"
 #include "nest/Nest.h"
 #include "nestui/NestDocument.h"
 #include "nestui/NestZip.h"
@@ -21,8 +22,6 @@
 
 #include <QApplication>
 
-#include <vector>
-
 namespace tarnex::nestui::ui {
 namespace {
 
@@ -31,29 +30,6 @@ CNestOutputServices& Registered()
     static CNestOutputServices services;
     return services;
 }
-
-// Keeps the layouts' use flags and gives them back when it ends.
-class CLayoutUseScope {
-public:
-    explicit CLayoutUseScope(CNest& nest) : nest_(nest)
-    {
-        for (const CNestLayout* layout : nest.LayoutList)
-            valid_.push_back(layout->IsValid);
-    }
-    ~CLayoutUseScope()
-    {
-        size_t i = 0;
-        for (CNestLayout* layout : nest_.LayoutList)
-            if (i < valid_.size())
-                layout->IsValid = valid_[i++];
-    }
-    CLayoutUseScope(const CLayoutUseScope&) = delete;
-    CLayoutUseScope& operator=(const CLayoutUseScope&) = delete;
-
-private:
-    CNest& nest_;
-    std::vector<int32_t> valid_;
-};
 
 bool EndsWithNoCase(const CString& text, const CString& end)
 {
@@ -112,10 +88,6 @@ void CNestOutput::CreateNc()
     tarnex::nest::CNcProgramResult result;
     int status = kStatusSuccess;
     {
-        // The layouts' use flags are the dialog's for this program only: the writer and the
-        // reports written from its result read them; they are the nest's own again however the
-        // run ends.
-        const CLayoutUseScope layoutUse(nest);
         tarnex::nc::ui::CCncSave dialog(nest, settings_, config_, interaction, naming.DefaultName, naming.Filter,
                                         &frame_);
         dialog.SetInitialFolder(naming.InitialFolder);
@@ -126,7 +98,10 @@ void CNestOutput::CreateNc()
             return;
         CCncWriter writer(WindowedWriterServices(config_, settings_, interaction));
         writer.SetExtraComments(dialog.Model().Comments);
-        status = WriteProgram(nest, writer, path, result);
+        // The layouts checked are this program's; the layouts' own use flags stay as they are, and
+        // the reports written from the result cover the layouts it wrote.
+        status = WriteProgram(nest, writer, path, tarnex::nest::CLayoutChoice::Flagged(nest, dialog.Model().UseLayouts),
+                              result);
         if (status == kStatusSuccess)
             tarnex::nc::StoreNcProgramResult(nest, result, NestOutputServices().Reports);
     }
@@ -151,7 +126,7 @@ void CNestOutput::CreateNc()
 }
 
 int CNestOutput::WriteProgram(CNest& nest, CCncWriter& writer, const CString& path,
-                              tarnex::nest::CNcProgramResult& result)
+                              const tarnex::nest::CLayoutChoice& layouts, tarnex::nest::CNcProgramResult& result)
 {
     writer.Reset();
     result = {};
@@ -160,7 +135,7 @@ int CNestOutput::WriteProgram(CNest& nest, CCncWriter& writer, const CString& pa
     // Every question is asked before the first line is written, under the user's own cursor: a
     // No leaves the folder as it was.
     tarnex::nc::CNcPreparedProgram prepared;
-    int status = writer.PrepareNestProgram(nest.FilePath, nest, 0, path, prepared);
+    int status = writer.PrepareNestProgram(nest.FilePath, nest, 0, path, layouts, prepared);
     if (status == kStatusSuccess) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         status = writer.WriteNestProgram(prepared, result);

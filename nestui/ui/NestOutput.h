@@ -15,8 +15,9 @@ namespace tarnex::ui {
 class IDocumentHost;
 }
 namespace tarnex::nest {
+class CLayoutChoice;
 struct CNcProgramResult;
-}
+} // namespace tarnex::nest
 
 namespace tarnex::nc {
 class INcHoleAlignment;
@@ -66,11 +67,11 @@ public:
     bool ZipTo(const CString& path);
 
 private:
-    // The nest's program at `path`: the nest sequenced, the program prepared with every question
-    // asked, then written from what was prepared. kStatusSuccess with `result`, or the status that
-    // stopped it, its message shown.
+    // The program of the chosen layouts at `path`: the nest sequenced, the program prepared with
+    // every question asked, then written from what was prepared. kStatusSuccess with `result`, or
+    // the status that stopped it, its message shown.
     static int WriteProgram(CNest& nest, CCncWriter& writer, const CString& path,
-                            tarnex::nest::CNcProgramResult& result);
+                            const tarnex::nest::CLayoutChoice& layouts, tarnex::nest::CNcProgramResult& result);
 
     CNestFrame& frame_;
     CLaserReg& settings_;

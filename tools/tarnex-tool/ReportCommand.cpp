@@ -77,7 +77,8 @@ int ReportCommand(int argc, char** argv, program::CProgramObjects& program)
     CString title = FileNamePart(in);
     if (const int dot = title.ReverseFind(u'.'); dot > 0)
         title = title.Left(dot);
-    if (!report.WriteStyle(nest, style < 0 ? config.ReportStyle : style, programPath, title, false)) {
+    if (!report.WriteStyle(nest, style < 0 ? config.ReportStyle : style,
+                           tarnex::reports::StoredProgram(nest, programPath), title, false)) {
         std::fprintf(stderr, "%s: no report was written\n", argv[2]);
         return 2;
     }

@@ -3,6 +3,7 @@
 #include "nc/editor/CncSaveModel.h"
 #include "nc/editor/CncSaveSingleModel.h"
 #include "nc/editor/NcProgramNaming.h"
+#include "nest/LayoutChoice.h"
 #include "nest/Nest.h"
 
 #include <gtest/gtest.h>
@@ -89,11 +90,17 @@ TEST(CncSaveModel, LayoutsNumbersAndSettings)
     model.UseLayouts[1] = false;
     model.Comments = u"new";
     CConfigData config;
-    model.Apply(*nest, settings, config, u"/out/nc/PLATE.cnc");
+    model.Apply(settings, config, u"/out/nc/PLATE.cnc");
+    // The layouts checked are the program's; the layouts keep their own use flags.
     std::vector<int> valid;
-    for (CNestLayout* l : nest->LayoutList)
+    std::vector<const CNestLayout*> layouts;
+    for (CNestLayout* l : nest->LayoutList) {
         valid.push_back(l->IsValid);
-    EXPECT_EQ(valid, (std::vector<int>{1, 0, 1}));
+        layouts.push_back(l);
+    }
+    EXPECT_EQ(valid, (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(tarnex::nest::CLayoutChoice::Flagged(*nest, model.UseLayouts).Layouts(),
+              (std::vector<const CNestLayout*>{layouts[0], layouts[2]}));
     EXPECT_EQ(settings.NcProgramNumber, 5);
     EXPECT_EQ(settings.ExtraComments, CString(u"new"));
     EXPECT_EQ(settings.CncFilePath, CString(u"/out/nc"));

@@ -26,7 +26,10 @@ std::string Bytes(const CString& path)
 
 class CountingReports final : public tarnex::nc::INcReports {
 public:
-    void WriteReports(CNest&, const CString& programPath) override { written.push_back(programPath); }
+    void WriteReports(CNest&, const tarnex::nest::CNcProgramResult& result) override
+    {
+        written.push_back(result.ProgramPath);
+    }
     std::vector<CString> written;
 };
 

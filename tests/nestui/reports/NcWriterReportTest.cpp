@@ -1,5 +1,8 @@
 #include "../../nc/writer/NcWriterFixture.h"
 
+#include "nc/writer/NcPreparedProgram.h"
+#include "nc/writer/NcStoreResult.h"
+#include "nest/LayoutChoice.h"
 #include "nestui/reports/NestReport.h"
 #include "nestui/reports/ReportModel.h"
 #include "nestui/reports/ReportServices.h"
@@ -15,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
@@ -116,7 +120,7 @@ TEST(NcWriterReports, SheetsAreTheProgramsInItsOrder)
         ASSERT_EQ(parser.RunProgram(programs, plot, false, {}, true), tarnex::nc::kEndOfProgram) << row;
 
         const tarnex::reports::CReportModel model = tarnex::reports::BuildReportModel(
-            *s.nest, CString(s.Path("order.cnc")), {&s.config, &s.settings, &times, {}});
+            *s.nest, tarnex::reports::WrittenProgram(s.result), {&s.config, &s.settings, &times, {}});
         std::vector<int> layouts;
         for (const tarnex::reports::CReportLayout& sheet : model.Sheets)
             layouts.push_back(sheet.Position);
@@ -160,6 +164,59 @@ std::string Output(const std::string& command)
         pclose(p);
     }
     return out;
+}
+
+// A program of the layouts chosen for it, whatever their own use flags: its report, written from
+// the stored result and read by xmllint, covers the layouts written, in the program's order, and
+// the layouts keep their flags.
+TEST(NcWriterReports, TheReportCoversTheLayoutsTheProgramWrote)
+{
+    if (std::system("command -v xmllint >/dev/null") != 0)
+        GTEST_SKIP() << "xmllint is not installed";
+    struct Case {
+        std::vector<int> chosen; // by layout position
+        int firstValid;          // the first layout's own use flag
+        const char* sheets;      // the report's sheets, by layout
+        const char* total;       // its total of sheets
+    };
+    // The sample's configuration cuts the layout of fewer parts first.
+    for (const Case& c : {Case{{1, 2}, 1, "2 1 ", "2"}, Case{{2}, 1, "2 ", "1"}, Case{{1}, 1, "1 ", "1"},
+                          Case{{1, 2}, 0, "2 1 ", "2"}}) {
+        const std::string row = std::string(c.sheets) + "/" + std::to_string(c.firstValid);
+        nctest::Sample s(5);
+        s.AddSecondLayout();
+        s.nest->LayoutList.GetHead()->IsValid = c.firstValid;
+        s.config.ReportStyle = 2;
+        tarnex::reports::CNestReportServices services;
+        services.Config = &s.config;
+        services.Settings = &s.settings;
+        services.Interaction = &s.interaction;
+        CNestReport report(services);
+        CCncWriter writer(s.writerServices);
+        writer.Reset();
+        ASSERT_EQ(s.nest->SequenceForNcProgram(), tarnex::kStatusSuccess);
+        tarnex::nc::CNcPreparedProgram prepared;
+        ASSERT_EQ(writer.PrepareNestProgram(s.nest->FilePath, *s.nest, 0, CString(s.Path("chosen.cnc")),
+                                            tarnex::nest::CLayoutChoice::At(*s.nest, c.chosen), prepared),
+                  tarnex::kStatusSuccess)
+            << row;
+        ASSERT_EQ(writer.WriteNestProgram(prepared, s.result), tarnex::kStatusSuccess) << row;
+        tarnex::nc::StoreNcProgramResult(*s.nest, s.result, &report);
+        ASSERT_EQ(s.nest->Report, CString(s.Path("chosen.report.xml"))) << row;
+        const std::string xml = "'" + s.Path("chosen.report.xml") + "'";
+        EXPECT_EQ(Output("xmllint --xpath 'string(/CNCReport/@TotalSheets)' " + xml), c.total + std::string("\n"))
+            << row;
+        std::string sheets;
+        for (const char* n : {"1", "2", "3"}) {
+            const std::string layout =
+                Output(std::string("xmllint --xpath 'string(/CNCReport/CutSheets/Sheet[") + n + "]/@Layout)' " + xml);
+            if (layout != "\n")
+                sheets += layout.substr(0, layout.size() - 1) + " ";
+        }
+        EXPECT_EQ(sheets, c.sheets) << row;
+        EXPECT_EQ(s.nest->LayoutList.GetHead()->IsValid, c.firstValid) << row;
+        EXPECT_EQ(s.nest->LayoutList.GetTail()->IsValid, 1) << row;
+    }
 }
 
 // The PDF written after the program shows the layout as the nest model draws it.
