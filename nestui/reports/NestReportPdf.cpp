@@ -191,16 +191,213 @@ std::string FindLogo(const CString& folder)
     return {};
 }
 
+CString Weight(double pounds, bool inches)
+{
+    return inches ? CString::Formatted(u"%.2f lb.", pounds) : CString::Formatted(u"%.2f kg.", pounds * kKgPerPound);
+}
+
+// The first page's summary of the program: its files, material, sheets, time and weight, down to
+// the "Part Summary" heading. Returns where the part blocks begin.
+float WriteSummary(PdfWriter& pdf, const CReportModel& m, bool inches)
+{
+    HPDF_Page_SetFontAndSize(pdf.page_, pdf.regular_, 12);
+    const float D = pdf.W - 60, half = D / 2;
+    float y = pdf.H - 90;
+    pdf.LabelBox(30, y, D, 15, 120, u"NC Filename:", pdf.Fit(m.ProgramPath, D - 130), 3);
+    y -= 15;
+    pdf.LabelBox(30, y, D, 15, 120, u"Configuration File:", m.ConfigName, 3);
+    y -= 15;
+    pdf.LabelBox(30, y, D, 15, 120, u"Process Library Files:", JoinLibraryNames(m.Libraries, false), 3);
+    y -= 15;
+    pdf.LabelBox(30, y, half, 15, 120, u"Material:", m.Material, 3);
+    pdf.LabelBox(30 + half, y, D - half, 15, 120, u"Total Sheets:", CString::Formatted(u"%d", m.TotalSheets), 3);
+    y -= 15;
+    pdf.TableRow(30, y, D, 15, D - 180, 90, u"Sheet Name", u"Quantity", u"Grain", 3, true);
+    y -= 15;
+    for (const CReportSheetQuantity& q : m.SheetQuantities) {
+        pdf.TableRow(30, y, D, 15, D - 180, 90, q.Name, CString::Formatted(u"%i", q.Count), AxisLetter(q.Grain), 3,
+                     false);
+        y -= 15;
+    }
+    pdf.LabelBox(30, y, half, 15, 120, u"Total Run Time:",
+                 CString::Formatted(u"%02i:%02i:%02i", m.Hours, m.Minutes, m.Seconds), 3);
+    pdf.LabelBox(30 + half, y, D - half, 15, 120, u"Total Part Weight:", Weight(m.TotalWeight, inches), 3);
+    y -= 30;
+    HPDF_Page_SetFontAndSize(pdf.page_, pdf.bold_, 18);
+    pdf.TextAt(30, y, u"Part Summary");
+    return y - 10;
+}
+
+// The block of one part summary, its picture beside its values and setup notes; a part that is
+// not loaded takes the block's place only.
+float PartBlockHeight(const CReportPart& s) { return 60 + 12 * float(int(s.SetupNotes.size()) / 2); }
+
+void WritePartBlock(PdfWriter& pdf, const CReportPart& s, const CReportModel& m, bool inches, float y)
+{
+    const CPart* part = s.Part;
+    if (!part)
+        return;
+    const float D = pdf.W - 60, x = 30, height = PartBlockHeight(s);
+    const double timeAll = m.TotalTime, weightAll = m.TotalWeight;
+    float top = y;
+    if (auto image = part->RenderToImage(100, 3, s.Color); image && !image->IsEmpty()) {
+        const double a = part->SizeX > 0 ? double(part->SizeY) / part->SizeX : 1.0;
+        const float w = a > 1 ? float(50 / a) : 50, h = a > 1 ? 50 : float(50 * a);
+        if (HPDF_Image img = pdf.Image(*image))
+            HPDF_Page_DrawImage(pdf.page_, img, x + 5 + (50 - w) / 2, y - 55 + (50 - h) / 2, w, h);
+    }
+    HPDF_Page_SetLineWidth(pdf.page_, 2);
+    HPDF_Page_Rectangle(pdf.page_, x, y - height, D, height);
+    HPDF_Page_Stroke(pdf.page_);
+    HPDF_Page_SetLineWidth(pdf.page_, 1);
+    top -= 12;
+    HPDF_Page_SetFontAndSize(pdf.page_, pdf.regular_, 10);
+    pdf.TextBox(x + 60, top, 20, 12, CString::Formatted(u"%i", s.Number), 3);
+    pdf.TextBox(x + 80, top, D - 80, 12, pdf.Fit(s.Name, D - 90), 3);
+    const double total = double(WholeSeconds(s.RunTimeTotal));
+    auto left = [&](const CString& label, const CString& value) {
+        pdf.LabelBox(x + 60, top, 280, 12, 80, label, value, 3);
+    };
+    auto right = [&](const CString& label, const CString& value) {
+        pdf.LabelBox(x + 340, top, D - 340, 12, 70, label, value, 3);
+    };
+    top -= 12;
+    left(u"Run Time:", s.RunTime == 0 ? CString(u"Not calculated") : MinSec(s.RunTime));
+    right(u"Order:", pdf.Fit(s.Order, D - 415));
+    top -= 12;
+    left(u"Total Run Time:", MinSec(total) + CString::Formatted(u" (%.1f%% of overall total)",
+                                                                timeAll > 0 ? total / timeAll * 100.0 : 0.0));
+    right(u"Total Qty:", CString::Formatted(u"%i  (%i required, %i filler)", s.Nested, s.Required, s.Fillers));
+    top -= 12;
+    left(u"Weight:", Weight(s.Weight, inches));
+    // The part's own extents, as its file keeps them.
+    right(u"Extents:",
+          inches ? CString::Formatted(u"%.3f in. x %.3f in.", part->SizeX, part->SizeY)
+                 : CString::Formatted(u"%.2f mm. x %.2f mm.", part->SizeX * kMmPerInch, part->SizeY * kMmPerInch));
+    top -= 12;
+    // Shares over a total of 0 show 0.
+    const double share = weightAll > 0 ? s.TotalWeight / weightAll * 100.0 : 0.0;
+    left(u"Total Weight:", Weight(s.TotalWeight, inches) + CString::Formatted(u" (%.1f%% of overall total)", share));
+    if (s.SetupNotes.empty())
+        pdf.TextBox(x + 340, top, D - 340, 12, CString(), 3);
+    // The first note sits beside "Total Weight:", the next two on the row below, and so on.
+    for (size_t i = 0; i < s.SetupNotes.size(); ++i) {
+        const auto& [label, value] = s.SetupNotes[i];
+        if (i % 2 == 0) {
+            right(label, value);
+            top -= 12;
+        } else {
+            left(label, value);
+        }
+    }
+}
+
+// The page of one sheet (more when its table runs on): its values, its parts and its picture.
+void WriteSheetPage(PdfWriter& pdf, const CReportLayout& sheet, bool inches, const CNest& nest,
+                    const ILayoutPictures* pictures, int pictureMode)
+{
+    const CNestLayout& l = *sheet.Layout;
+    pdf.AddPage();
+    HPDF_Page_SetFontAndSize(pdf.page_, pdf.bold_, 18);
+    pdf.TextAt(30, pdf.H - 85,
+               sheet.Copies == 1 ? CString::Formatted(u"Sheet %i", sheet.First)
+                                 : CString::Formatted(u"Sheet %i - %i", sheet.First, sheet.Last));
+    HPDF_Page_SetFontAndSize(pdf.page_, pdf.regular_, 12);
+    const float x = 30, hw = pdf.W / 2 - x;
+    float y = pdf.H - 105;
+    auto row = [&](const char16_t* l1, const CString& v1, const char16_t* l2, const CString& v2) {
+        pdf.LabelBox(x, y, hw, 15, 120, l1, v1, 3);
+        pdf.LabelBox(x + hw, y, hw, 15, 120, l2, v2, 3);
+        y -= 15;
+    };
+    auto distance = [&](double d) {
+        return inches ? CString::Formatted(u"%.1f in.", d) : CString::Formatted(u"%.1f cm", d * 2.54);
+    };
+    const int sub = sheet.Subroutine;
+    row(u"Name:", sheet.Name, u"Grain:", AxisLetter(sheet.Grain));
+    row(u"Copies:", CString::Formatted(u"%i", sheet.Copies), u"Layout Number:",
+        CString::Formatted(u"%i", sheet.Position));
+    row(u"Utilization:", CString::Formatted(u"%.2f %%", sheet.Utilization), u"Rapid Distance:",
+        distance(sheet.RapidDistance));
+    row(u"Cut Distance:", distance(sheet.CutDistance), u"Run Time:", Hms(sheet.RunTime));
+    row(u"Subroutine:", sub == -1 ? CString() : CString::Formatted(u"%i", sub), u"Total Parts:",
+        CString::Formatted(u"%i", sheet.TotalParts));
+    auto heading = [&] {
+        pdf.TableRow(x, y, 2 * hw, 15, 25, 2 * hw - 80, u"#", u"Part Name", u"Quantity", 3, true);
+        y -= 15;
+    };
+    heading();
+    bool firstRow = true;
+    for (const CReportLayoutPart& lp : sheet.Parts) {
+        // A row that does not fit goes on a new page under a repeated heading; checked before
+        // the row, so the table never ends on a page of its heading alone.
+        if (!firstRow && y - 5 < 20) {
+            pdf.AddPage();
+            HPDF_Page_SetFontAndSize(pdf.page_, pdf.regular_, 12);
+            y = pdf.H - 95;
+            heading();
+        }
+        firstRow = false;
+        pdf.ColourRow(x, y, 2 * hw, 15, 25, 2 * hw - 80, CString::Formatted(u"%i", lp.SummaryNumber),
+                      pdf.Fit(lp.Name, 2 * hw - 90), CString::Formatted(u"%i", lp.Quantity), 3, lp.Color);
+        y -= 15;
+    }
+    if (!pictures)
+        return;
+    if (y - 25 < 0.8f * hw) {
+        pdf.AddPage();
+        HPDF_Page_SetFontAndSize(pdf.page_, pdf.regular_, 12);
+        y = pdf.H - 95;
+    }
+    if (auto image = pictures->LayoutPicture(nest, l, 800, pictureMode); image && !image->IsEmpty()) {
+        const double a = l.SheetLength > 0 ? l.SheetWidth / l.SheetLength : 1.0;
+        const double h0 = y - 25, w0 = 2 * hw;
+        double w = w0, h = a * w0;
+        if (a > h0 / w0) {
+            h = h0;
+            w = std::min(w0, h0 / a);
+        }
+        if (HPDF_Image img = pdf.Image(*image))
+            HPDF_Page_DrawImage(pdf.page_, img, x, float(y - h), float(w), float(h));
+    }
+}
+
+// The document written whole to memory and put in place atomically; a failed save asks to retry.
+bool SavePdf(HPDF_Doc doc, PdfError& error, const CString& path, tarnex::IInteraction* interaction)
+{
+    for (;;) {
+        std::string bytes;
+        if (HPDF_SaveToStream(doc) == HPDF_OK) {
+            HPDF_ResetStream(doc);
+            HPDF_UINT32 size = HPDF_GetStreamSize(doc);
+            bytes.resize(size);
+            HPDF_ReadFromStream(doc, reinterpret_cast<HPDF_BYTE*>(bytes.data()), &size);
+            bytes.resize(size);
+        }
+        error.code = HPDF_OK;
+        HPDF_ResetError(doc);
+        if (!bytes.empty() && tarnex::AtomicSaveFile(tarnex::ToNative(path), bytes))
+            return true;
+        const int answer =
+            interaction ? interaction->Choose(CString::Formatted(u"Unable to save the PDF file [%s].  If it is "
+                                                                 u"open for viewing already, close it and retry.",
+                                                                 path),
+                                              {CString(u"Retry"), CString(u"Cancel")}, 1)
+                        : 1;
+        if (answer != 0)
+            return false;
+    }
+}
+
 } // namespace
 
 bool CNestReport::WritePdf(CNest& nest, const CReportProgram& program, bool reopen)
 {
-    const CString& programPath = program.Path;
     const CConfigData& c = Config();
     const bool inches = services_.Inches;
     const CReportModel m = Model(nest, program);
-    const CString path = FileName(programPath, u".report.pdf");
-    CString title = tarnex::FileNamePart(programPath);
+    const CString path = FileName(program.Path, u".report.pdf");
+    CString title = tarnex::FileNamePart(program.Path);
     if (const int dot = title.ReverseFind(u'.'); dot > 0)
         title = title.Left(dot);
     PdfError error;
@@ -224,183 +421,19 @@ bool CNestReport::WritePdf(CNest& nest, const CReportProgram& program, bool reop
     pdf.regular_ = HPDF_GetFont(doc, "Times-Roman", "WinAnsiEncoding");
     pdf.bold_ = HPDF_GetFont(doc, "Times-Bold", "WinAnsiEncoding");
 
-    // First page.
     pdf.AddPage();
-    HPDF_Page_SetFontAndSize(pdf.page_, pdf.regular_, 12);
-    const float D = pdf.W - 60, half = D / 2;
-    float y = pdf.H - 90;
-    pdf.LabelBox(30, y, D, 15, 120, u"NC Filename:", pdf.Fit(m.ProgramPath, D - 130), 3);
-    y -= 15;
-    pdf.LabelBox(30, y, D, 15, 120, u"Configuration File:", m.ConfigName, 3);
-    y -= 15;
-    pdf.LabelBox(30, y, D, 15, 120, u"Process Library Files:", JoinLibraryNames(m.Libraries, false), 3);
-    y -= 15;
-    pdf.LabelBox(30, y, half, 15, 120, u"Material:", m.Material, 3);
-    pdf.LabelBox(30 + half, y, D - half, 15, 120, u"Total Sheets:", CString::Formatted(u"%d", m.TotalSheets), 3);
-    y -= 15;
-    pdf.TableRow(30, y, D, 15, D - 180, 90, u"Sheet Name", u"Quantity", u"Grain", 3, true);
-    y -= 15;
-    for (const CReportSheetQuantity& q : m.SheetQuantities) {
-        pdf.TableRow(30, y, D, 15, D - 180, 90, q.Name, CString::Formatted(u"%i", q.Count), AxisLetter(q.Grain), 3,
-                     false);
-        y -= 15;
-    }
-    const double timeAll = m.TotalTime;
-    const double weightAll = m.TotalWeight;
-    pdf.LabelBox(30, y, half, 15, 120, u"Total Run Time:",
-                 CString::Formatted(u"%02i:%02i:%02i", m.Hours, m.Minutes, m.Seconds), 3);
-    pdf.LabelBox(30 + half, y, D - half, 15, 120, u"Total Part Weight:",
-                 inches ? CString::Formatted(u"%.2f lb.", weightAll)
-                        : CString::Formatted(u"%.2f kg.", weightAll * kKgPerPound),
-                 3);
-    y -= 30;
-    HPDF_Page_SetFontAndSize(pdf.page_, pdf.bold_, 18);
-    pdf.TextAt(30, y, u"Part Summary");
-    y -= 10;
-
-    // Part blocks.
-    {
-        for (const CReportPart& s : m.Parts) {
-            const int k = s.Number;
-            const CPart* part = s.Part;
-            const int n = part ? part->CountSetupLines() : 0;
-            const float height = 60 + 12 * float(n / 2);
-            if (y - height - 10 < 20) {
-                pdf.AddPage();
-                y = pdf.H - 75;
-            }
-            if (part) {
-                const float x = 30;
-                float top = y;
-                if (auto image = part->RenderToImage(100, 3, s.Color); image && !image->IsEmpty()) {
-                    const double a = part->SizeX > 0 ? double(part->SizeY) / part->SizeX : 1.0;
-                    const float w = a > 1 ? float(50 / a) : 50, h = a > 1 ? 50 : float(50 * a);
-                    if (HPDF_Image img = pdf.Image(*image))
-                        HPDF_Page_DrawImage(pdf.page_, img, x + 5 + (50 - w) / 2, y - 55 + (50 - h) / 2, w, h);
-                }
-                HPDF_Page_SetLineWidth(pdf.page_, 2);
-                HPDF_Page_Rectangle(pdf.page_, x, y - height, D, height);
-                HPDF_Page_Stroke(pdf.page_);
-                HPDF_Page_SetLineWidth(pdf.page_, 1);
-                top -= 12;
-                HPDF_Page_SetFontAndSize(pdf.page_, pdf.regular_, 10);
-                pdf.TextBox(x + 60, top, 20, 12, CString::Formatted(u"%i", k), 3);
-                pdf.TextBox(x + 80, top, D - 80, 12, pdf.Fit(s.Name, D - 90), 3);
-                const double t = s.RunTime;
-                const double total = double(WholeSeconds(s.RunTimeTotal));
-                const double w = s.Weight;
-                auto left = [&](const char16_t* label, const CString& value) {
-                    pdf.LabelBox(x + 60, top, 280, 12, 80, label, value, 3);
-                };
-                auto right = [&](const char16_t* label, const CString& value) {
-                    pdf.LabelBox(x + 340, top, D - 340, 12, 70, label, value, 3);
-                };
-                top -= 12;
-                left(u"Run Time:", t == 0 ? CString(u"Not calculated") : MinSec(t));
-                right(u"Order:", pdf.Fit(s.Order, D - 415));
-                top -= 12;
-                left(u"Total Run Time:",
-                     MinSec(total) + CString::Formatted(u" (%.1f%% of overall total)",
-                                                        timeAll > 0 ? total / timeAll * 100.0 : 0.0));
-                right(u"Total Qty:",
-                      CString::Formatted(u"%i  (%i required, %i filler)", s.Nested, s.Required, s.Fillers));
-                top -= 12;
-                left(u"Weight:",
-                     inches ? CString::Formatted(u"%.2f lb.", w) : CString::Formatted(u"%.2f kg.", w * kKgPerPound));
-                right(u"Extents:", inches ? CString::Formatted(u"%.3f in. x %.3f in.", part->SizeX, part->SizeY)
-                                          : CString::Formatted(u"%.2f mm. x %.2f mm.", part->SizeX * kMmPerInch,
-                                                               part->SizeY * kMmPerInch));
-                top -= 12;
-                // Shares over a total of 0 show 0.
-                const double share = weightAll > 0 ? s.TotalWeight / weightAll * 100.0 : 0.0;
-                left(u"Total Weight:",
-                     inches ? CString::Formatted(u"%.2f lb. (%.1f%% of overall total)", s.TotalWeight, share)
-                            : CString::Formatted(u"%.2f kg. (%.1f%% of overall total)", s.TotalWeight * kKgPerPound,
-                                                 share));
-                if (n == 0)
-                    pdf.TextBox(x + 340, top, D - 340, 12, CString(), 3);
-                for (int i = 1; i <= n; ++i) {
-                    CString label, value;
-                    part->GetSetupLine(i, label, value);
-                    if (i % 2 == 1) {
-                        right(label.c_str(), value);
-                        top -= 12;
-                    } else {
-                        left(label.c_str(), value);
-                    }
-                }
-            }
-            y -= height + 10;
+    float y = WriteSummary(pdf, m, inches);
+    for (const CReportPart& part : m.Parts) {
+        const float height = PartBlockHeight(part);
+        if (y - height - 10 < 20) {
+            pdf.AddPage();
+            y = pdf.H - 75;
         }
+        WritePartBlock(pdf, part, m, inches, y);
+        y -= height + 10;
     }
-
-    // Sheet pages.
     for (const CReportLayout& sheet : m.Sheets) {
-        const CNestLayout& l = *sheet.Layout;
-        pdf.AddPage();
-        HPDF_Page_SetFontAndSize(pdf.page_, pdf.bold_, 18);
-        pdf.TextAt(30, pdf.H - 85,
-                   sheet.Copies == 1 ? CString::Formatted(u"Sheet %i", sheet.First)
-                                     : CString::Formatted(u"Sheet %i - %i", sheet.First, sheet.Last));
-        HPDF_Page_SetFontAndSize(pdf.page_, pdf.regular_, 12);
-        const float x = 30, hw = pdf.W / 2 - x;
-        y = pdf.H - 105;
-        auto row = [&](const char16_t* l1, const CString& v1, const char16_t* l2, const CString& v2) {
-            pdf.LabelBox(x, y, hw, 15, 120, l1, v1, 3);
-            pdf.LabelBox(x + hw, y, hw, 15, 120, l2, v2, 3);
-            y -= 15;
-        };
-        auto distance = [&](double d) {
-            return inches ? CString::Formatted(u"%.1f in.", d) : CString::Formatted(u"%.1f cm", d * 2.54);
-        };
-        const int sub = sheet.Subroutine;
-        row(u"Name:", sheet.Name, u"Grain:", AxisLetter(sheet.Grain));
-        row(u"Copies:", CString::Formatted(u"%i", sheet.Copies), u"Layout Number:",
-            CString::Formatted(u"%i", sheet.Position));
-        row(u"Utilization:", CString::Formatted(u"%.2f %%", sheet.Utilization), u"Rapid Distance:",
-            distance(sheet.RapidDistance));
-        row(u"Cut Distance:", distance(sheet.CutDistance), u"Run Time:", Hms(sheet.RunTime));
-        row(u"Subroutine:", sub == -1 ? CString() : CString::Formatted(u"%i", sub), u"Total Parts:",
-            CString::Formatted(u"%i", sheet.TotalParts));
-        auto heading = [&] {
-            pdf.TableRow(x, y, 2 * hw, 15, 25, 2 * hw - 80, u"#", u"Part Name", u"Quantity", 3, true);
-            y -= 15;
-        };
-        heading();
-        bool firstRow = true;
-        for (const CReportLayoutPart& lp : sheet.Parts) {
-            // A row that does not fit goes on a new page under a repeated heading; checked before
-            // the row, so the table never ends on a page of its heading alone.
-            if (!firstRow && y - 5 < 20) {
-                pdf.AddPage();
-                HPDF_Page_SetFontAndSize(pdf.page_, pdf.regular_, 12);
-                y = pdf.H - 95;
-                heading();
-            }
-            firstRow = false;
-            pdf.ColourRow(x, y, 2 * hw, 15, 25, 2 * hw - 80, CString::Formatted(u"%i", lp.SummaryNumber),
-                          pdf.Fit(lp.Name, 2 * hw - 90), CString::Formatted(u"%i", lp.Quantity), 3, lp.Color);
-            y -= 15;
-        }
-        if (services_.LayoutPictures) {
-            if (y - 25 < 0.8f * hw) {
-                pdf.AddPage();
-                HPDF_Page_SetFontAndSize(pdf.page_, pdf.regular_, 12);
-                y = pdf.H - 95;
-            }
-            if (auto image = services_.LayoutPictures->LayoutPicture(nest, l, 800, c.ReportShowCutSequence ? 2 : 1);
-                image && !image->IsEmpty()) {
-                const double a = l.SheetLength > 0 ? l.SheetWidth / l.SheetLength : 1.0;
-                const double h0 = y - 25, w0 = 2 * hw;
-                double w = w0, h = a * w0;
-                if (a > h0 / w0) {
-                    h = h0;
-                    w = std::min(w0, h0 / a);
-                }
-                if (HPDF_Image img = pdf.Image(*image))
-                    HPDF_Page_DrawImage(pdf.page_, img, x, float(y - h), float(w), float(h));
-            }
-        }
+        WriteSheetPage(pdf, sheet, inches, nest, services_.LayoutPictures, c.ReportShowCutSequence ? 2 : 1);
         if (error.code != HPDF_OK)
             break;
     }
@@ -411,32 +444,7 @@ bool CNestReport::WritePdf(CNest& nest, const CReportProgram& program, bool reop
             services_.Interaction->ShowMessage(u"An error occurred creating the PDF report file.",
                                                tarnex::MessageKind::warning);
     } else {
-        // Written whole to memory, then put in place atomically.
-        for (;;) {
-            std::string bytes;
-            if (HPDF_SaveToStream(doc) == HPDF_OK) {
-                HPDF_ResetStream(doc);
-                HPDF_UINT32 size = HPDF_GetStreamSize(doc);
-                bytes.resize(size);
-                HPDF_ReadFromStream(doc, reinterpret_cast<HPDF_BYTE*>(bytes.data()), &size);
-                bytes.resize(size);
-            }
-            error.code = HPDF_OK;
-            HPDF_ResetError(doc);
-            if (!bytes.empty() && tarnex::AtomicSaveFile(tarnex::ToNative(path), bytes)) {
-                saved = true;
-                break;
-            }
-            const int answer =
-                services_.Interaction
-                    ? services_.Interaction->Choose(CString::Formatted(u"Unable to save the PDF file [%s].  If it is "
-                                                                       u"open for viewing already, close it and retry.",
-                                                                       path),
-                                                    {CString(u"Retry"), CString(u"Cancel")}, 1)
-                    : 1;
-            if (answer != 0)
-                break;
-        }
+        saved = SavePdf(doc, error, path, services_.Interaction);
     }
     HPDF_Free(doc);
     if (!saved)

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 
 namespace {
@@ -106,6 +107,56 @@ TEST(PdfReport, ManyPartsAndListsGiveTheirPagesAndEveryValue)
             EXPECT_TRUE(InkBelowHeader(entry.path().string(), 36)) << entry.path();
         }
     EXPECT_EQ(rendered, 7);
+}
+
+// The PDF, read back by pdftotext after qpdf checked it, shows what the text report of the same
+// nest shows: the totals, each part's quantities, and each sheet's heading and layout number in
+// the program's order.
+TEST(PdfReport, ShowsWhatTheTextReportShows)
+{
+    Sample s;
+    s.config.ReportStyle = 1;
+    CNestReport(s.services).WriteReports(*s.nest, s.Path("job1.cnc"));
+    const std::string text = s.Read(s.Path("job1.rpt"));
+    ASSERT_FALSE(text.empty());
+    s.config.ReportStyle = 4;
+    CNestReport(s.services).WriteReports(*s.nest, s.Path("job1.cnc"));
+    const std::string file = Quoted(s.Path("job1.report.pdf").ToUtf8());
+    ASSERT_EQ(RunCommand("qpdf --check " + file + " >/dev/null 2>&1 && echo ok"), "ok\n");
+    const std::string pdf = RunCommand("pdftotext -layout " + file + " -");
+
+    // The numbers each match of `pattern` captures, as one entry "n,n,...", in order.
+    const auto numbers = [](const std::string& in, const char* pattern) {
+        std::vector<std::string> out;
+        const std::regex re(pattern);
+        for (auto it = std::sregex_iterator(in.begin(), in.end(), re); it != std::sregex_iterator(); ++it) {
+            std::string entry;
+            for (size_t g = 1; g < it->size(); ++g)
+                if ((*it)[g].matched)
+                    entry += std::to_string(std::stoi((*it)[g].str())) + ",";
+            out.push_back(entry);
+        }
+        return out;
+    };
+    struct Case {
+        const char* text; // a value as the text report writes it
+        const char* pdf;  // the same value as the PDF shows it
+    };
+    const Case cases[] = {
+        {R"(Total Sheets: (\d+))", R"(Total Sheets:\s+(\d+))"},
+        {R"(Total Estimated Run Time: (\d+) hr\. (\d+) min\. (\d+) sec\.)",
+         R"(Total Run Time:\s+(\d\d):(\d\d):(\d\d))"},
+        // A part's line of the part totals: total, minimum and filler quantities. The part that is
+        // not loaded (the one short of its quantity) has no block in the PDF.
+        {R"(\n.{50} (\d+) +(\d+) +(\d+) *\r)", R"(Total Qty:\s+(\d+)\s+\((\d+) required, (\d+) filler\))"},
+        {R"(=  Sheets? (\d+)(?: - (\d+))? )", R"(\n\s*Sheet (\d+)(?: - (\d+))?\n)"},
+        {R"(Layout Number: (\d+))", R"(Layout Number:\s+(\d+))"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> wanted = numbers(text, c.text);
+        EXPECT_FALSE(wanted.empty()) << c.text;
+        EXPECT_EQ(numbers(pdf, c.pdf), wanted) << c.text;
+    }
 }
 
 TEST(PdfReport, AFileThatCannotBeSavedAsksAndCancelsHeadless)
