@@ -3,8 +3,8 @@
 # layout checked by shapely (tests/engine/layouts/layoutCheck.py).
 # usage: tests/engine/property-run.sh SEEDS [FIRST] [-- OPTIONS...]
 #   SEEDS seeds from FIRST (default 1); OPTIONS go to the run (--matrix, --off OPTION, --on OPTION,
-#   see propertyRun.cpp). The seeds run in chunks of up to 100, PROPERTY_JOBS chunks at a time
-#   (default 1); a failing seed's check is printed with its options.
+#   --only grid, see propertyRun.cpp). The seeds run in chunks of up to 100, PROPERTY_JOBS chunks at
+#   a time (default 1); a failing seed's check is printed with its options.
 # The run program is taken from PROPERTY_RUN, else from build/ beside this folder.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -28,7 +28,12 @@ chunk() {
   # shellcheck disable=SC2086 # the options are words without spaces
   TMPDIR="$dir" TARNEX_ENGINE_LAYOUTS="$dir/layouts.json" "$program" "$from" "$to" $options >"$dir/run.out" 2>&1 ||
     status=1
-  /usr/bin/python3 "$here/layouts/layoutCheck.py" "$dir/layouts.json" >"$dir/check.out" 2>&1 || status=1
+  if [ -e "$dir/layouts.json" ] || [ "$status" != 0 ]; then
+    /usr/bin/python3 "$here/layouts/layoutCheck.py" "$dir/layouts.json" >"$dir/check.out" 2>&1 || status=1
+  else
+    # --only left no seed of the chunk to run.
+    echo 'checked: 0 runs, 0 layouts, 0 copies, 0 failures' >"$dir/check.out"
+  fi
   rm -f "$dir/layouts.json"
   echo "$status" >"$dir/status"
 }

@@ -8,14 +8,15 @@
 // parts and sheet stay as they were, adds the rest of the mode matrix: a part with a mirrored twin
 // (sharing its quantity, or holding half of it), parts cut on common edges, guillotine cuts and a
 // start corner other than the lower left, and the grid fit (fit type 3).
-//   engine_property_run FIRST LAST [--matrix] [--off OPTION | --on OPTION]...
+//   engine_property_run FIRST LAST [--matrix] [--off OPTION | --on OPTION | --only grid]...
 // runs seeds FIRST to LAST and appends their runs to the file TARNEX_ENGINE_LAYOUTS names. An
 // option named by --off (exact, accurate, distance1, island, partinpart, group, cluster, corners,
 // localarea, defects: drawn sheets without defects, and of the matrix mirror, commonedge,
 // guillotine, startcorner, grid) is never drawn; one named by --on (island, group, cluster,
 // corners, and three that only --on turns on: guillotine, startcorner, a start corner other than
 // the lower left, and grid, the grid fit whatever else is drawn) is always on, the seed's other
-// draws unchanged. Exit 1 when a run fails in the engine, with the seed.
+// draws unchanged; --only grid runs only the seeds whose draws give the grid fit. Exit 1 when a run
+// fails in the engine, with the seed.
 
 #include "engine/api/zorafit.h"
 #include "tests/engine/layouts/layoutRecord.h"
@@ -299,7 +300,7 @@ std::string describe(const options& o)
 }
 
 bool runSeed(unsigned seed, bool matrix, const std::set<std::string>& off, const std::set<std::string>& on,
-             const std::filesystem::path& folder)
+             const std::set<std::string>& only, const std::filesystem::path& folder)
 {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -346,6 +347,7 @@ bool runSeed(unsigned seed, bool matrix, const std::set<std::string>& off, const
         if (!off.count("grid") && grid && !o.group && !o.commonEdge && !o.exact) o.fitType = 3;
     }
     if (on.count("grid")) o.fitType = 3;
+    if (only.count("grid") && o.fitType != 3) return true;
 
     order job;
     std::map<std::string, engineLayouts::partShape> shapes;
@@ -512,25 +514,27 @@ bool runSeed(unsigned seed, bool matrix, const std::set<std::string>& off, const
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: engine_property_run FIRST LAST [--matrix] [--off OPTION | --on OPTION]...\n");
+        std::fprintf(
+            stderr, "usage: engine_property_run FIRST LAST [--matrix] [--off OPTION | --on OPTION | --only grid]...\n");
         return 2;
     }
     const unsigned first = static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10));
     const unsigned last = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
-    std::set<std::string> off, on;
+    std::set<std::string> off, on, only;
     bool matrix = false;
     for (int i = 3; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--matrix") matrix = true;
         else if (a == "--off" && i + 1 < argc) off.insert(argv[++i]);
         else if (a == "--on" && i + 1 < argc) on.insert(argv[++i]);
+        else if (a == "--only" && i + 1 < argc) only.insert(argv[++i]);
     }
     const char* tmp = std::getenv("TMPDIR");
     const std::filesystem::path folder =
         std::filesystem::path(tmp && *tmp ? tmp : "/tmp") / ("tarnex-property-" + std::to_string(first));
     int failed = 0;
     for (unsigned seed = first; seed <= last; ++seed)
-        if (!runSeed(seed, matrix, off, on, folder)) ++failed;
+        if (!runSeed(seed, matrix, off, on, only, folder)) ++failed;
     std::filesystem::remove_all(folder);
     return failed ? 1 : 0;
 }
