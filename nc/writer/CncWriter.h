@@ -70,7 +70,7 @@ struct CNestServices;
 //   CncPerSheet.cpp    one program file per sheet, the subprograms each file holds, the task list
 //   CncLayout.cpp      one sheet: its codes, parts inline or as part subprograms, grid cells,
 //                      common-line groups, head raises, the skeleton cutoffs
-//   CncFixture.cpp     the fixture nest and its program
+//   CncFixture.cpp     the fixture's program, of the nest NcFixtureNest.h builds
 // The run's state is held in records by concern (NcRunIdentity.h, NcSheetFacts.h, NcOutputBuffers.h,
 // NcOutputModes.h, NcHeadState.h, NcWritingPlace.h and the smaller ones beside them). Three pieces of a
 // sheet are written by classes of their own over those records and the few steps of this writer they
