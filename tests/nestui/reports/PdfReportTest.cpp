@@ -115,6 +115,9 @@ TEST(PdfReport, ManyPartsAndListsGiveTheirPagesAndEveryValue)
 TEST(PdfReport, ShowsWhatTheTextReportShows)
 {
     Sample s;
+    // The program cuts the second layout first: its sheets are 1 - 3, the first layout's sheet 4.
+    s.nest->LayoutList.GetHead()->Num = 2;
+    s.nest->LayoutList.GetAt(s.nest->LayoutList.FindIndex(1))->Num = 1;
     s.config.ReportStyle = 1;
     CNestReport(s.services).WriteReports(*s.nest, s.Path("job1.cnc"));
     const std::string text = s.Read(s.Path("job1.rpt"));
