@@ -164,6 +164,34 @@ int CPlotDoc::Build(CNcProgramList& programs, const std::function<void()>& progr
     }
 }
 
+void CPlotDoc::TakeFiguresAsProgrammed(CNcProgramList& programs)
+{
+    CPlotDoc figures;
+    int status = kFloatingPoint;
+    try {
+        status = GlobalInterpreter().RunProgram(programs, figures, true, {}, true);
+    } catch (const std::exception&) {
+        return;
+    }
+    if (status != kEndOfProgram)
+        return;
+    if (!figures.sheets.empty() && !figures.sheets.back()->hasMoves)
+        figures.sheets.pop_back();
+    // The same program, so the same sheets; anything else keeps the drawing's own figures.
+    if (figures.sheets.size() != sheets.size())
+        return;
+    for (size_t k = 0; k < sheets.size(); ++k) {
+        CSheetData& drawn = *sheets[k];
+        const CSheetData& timed = *figures.sheets[k];
+        drawn.rapidDistance = timed.rapidDistance;
+        drawn.contourDistance = timed.contourDistance;
+        drawn.totalTime = timed.totalTime;
+        drawn.times = timed.times;
+        drawn.pierces = timed.pierces;
+        drawn.rapidPierces = timed.rapidPierces;
+    }
+}
+
 int CPlotDoc::Load(CNcProgramList& programs, const std::function<bool(int blocks)>& keepGoing)
 {
     programPath = programs.GetFileName(0);
@@ -181,11 +209,15 @@ int CPlotDoc::Load(CNcProgramList& programs, const std::function<bool(int blocks
     } catch (const std::exception&) {
         status = kFloatingPoint;
     }
-    interpreter.SetGoOnWithoutLibraries(false);
-    interpreter.KeepGoing = {};
     if (!sheets.empty() && sheets.back()->moves.empty())
         sheets.pop_back();
     NoteStop(status, programs, ran);
+    // A plot drawn without the cutter compensation the program asks for shows the figures of the
+    // program as programmed, as its run times, the reports and the command line have them.
+    if (status == kEndOfProgram && !cutShort && interpreter.IgnoredCompensation())
+        TakeFiguresAsProgrammed(programs);
+    interpreter.SetGoOnWithoutLibraries(false);
+    interpreter.KeepGoing = {};
     currentSheet = sheets.empty() ? 0 : 1;
     if (const CSheetData* s = GetCurrentSheet()) {
         minX = s->minX;

@@ -122,6 +122,11 @@ public:
     // when given, is asked now and then with the blocks run; false stops the run with 223. A
     // library the program selects that cannot be read does not stop it (missingLibraries).
     int Load(CNcProgramList& programs, const std::function<bool(int blocks)>& keepGoing = {});
+    // A plot drawn without the program's cutter compensation (the configuration's "Ignore cutter
+    // compensation when plotting") still shows each sheet's distances, times and pierces as
+    // the program runs, with its compensation, as the writer's run times, the reports and the
+    // command line have them.
+    void TakeFiguresAsProgrammed(CNcProgramList& programs);
 
     CSheetData* GetCurrentSheet();
     void DeleteContents();

@@ -52,6 +52,7 @@ int CPlotParser::RunProgram(CNcProgramList& programs, CPlotDoc& doc, bool timing
 {
     timingOnly_ = timingOnly;
     compensationAsProgrammed_ = compensationAsProgrammed;
+    ignoredCompensation_ = false;
     progress_ = progress;
     SetVeDialect(IsMachine(Config().MachineType, MachineKind::KVFiber));
     SetLenientSyntax(Config().IsModelType11Or15());
@@ -314,6 +315,7 @@ int CPlotParser::DoMCode(int m)
 
 int CPlotParser::SetCutterCompensation(int g)
 {
+    ignoredCompensation_ = ignoredCompensation_ || (!compensationAsProgrammed_ && g != 40);
     return CPmacParser::SetCutterCompensation(compensationAsProgrammed_ ? g : 40);
 }
 

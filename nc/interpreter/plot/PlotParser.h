@@ -23,6 +23,8 @@ public:
     // no move blocks, and no limit on their number.
     int RunProgram(CNcProgramList& programs, CPlotDoc& doc, bool timingOnly, const Progress& progress,
                    bool compensationAsProgrammed);
+    // The last run met a G41 or G42 that it ran as G40 (compensation not as programmed).
+    bool IgnoredCompensation() const { return ignoredCompensation_; }
     // Asked with the count of blocks run every kKeepGoingBlocks blocks while it is set: false stops
     // the run with 223.
     static constexpr int kKeepGoingBlocks = 4096;
@@ -96,6 +98,7 @@ private:
     RunTimeParams params_;
     bool timingOnly_ = true;
     bool compensationAsProgrammed_ = true;
+    bool ignoredCompensation_ = false;
     Progress progress_;
     MoveListener listener_;
     int plotted_ = 0;

@@ -1,4 +1,5 @@
 #include "nc/editor/NcEditorPlot.h"
+#include "nc/interpreter/NcProgramText.h"
 #include "nc/interpreter/NcStatus.h"
 #include "nc/interpreter/plot/PlotDoc.h"
 #include "tests/nc/interpreter/plot/GlobalInterpreterConfig.h"
@@ -125,6 +126,44 @@ TEST(NcEditorPlot, ALibraryThatCannotBeReadIsNamedAndThePlotGoesOn)
     ASSERT_EQ(plot->missingLibraries.size(), 2u) << plot->MissingLibrariesText().ToUtf8();
     const CString text = plot->MissingLibrariesText();
     EXPECT_GE(text.Find(u"MS-3, WELD-1"), 0) << text.ToUtf8();
+}
+
+// The plot window shows each sheet's distances, times and pierces as the writer's run times (which
+// the reports and the command line take) have them, also when it draws the program without its
+// cutter compensation: the kerf's offset path is shorter inside an arc and longer outside, so the
+// window's own reading of the program without it gave other times.
+TEST(NcEditorPlot, TheFiguresAreThoseOfTheRunTimes)
+{
+    tarnex::test::TempFolder dir("nc-editor-figures");
+    tarnex::test::WriteFile(dir / "job.cnc", "G20 G90\nG89 D1 Q1000 T1000 K0.02\nG00 X0 Y0\nG41\nG84\n"
+                                             "G01 X2 Y0 F100\nG03 X2 Y2 I0 J1\nG40\nM35\nG00 X5 Y5\nM50\n"
+                                             "G00 X1 Y1\nG42\nG84\nG01 X3 Y1 F100\nG02 X3 Y4 I0 J1.5\nG40\nM35\n"
+                                             "G00 X6 Y6\nM30\n");
+    const CString path(dir.path().string() + "/job.cnc");
+    for (const int ignoreCompensation : {0, 1}) {
+        tarnex::nc::test::GlobalInterpreterConfig global;
+        global.config.MachineType = 12;
+        global.config.PlotIgnoresCutterComp = ignoreCompensation;
+        CNcProgramList programs;
+        ASSERT_EQ(programs.LoadMain(path), kOk);
+        CPlotDoc timed;
+        ASSERT_EQ(timed.Build(programs), kEndOfProgram);
+        std::unique_ptr<CPlotDoc> plot;
+        CNcPlotError error;
+        ASSERT_EQ(CNcEditorPlot::Run(path, plot, error), kEndOfProgram) << error.Message.ToUtf8();
+        ASSERT_TRUE(plot);
+        ASSERT_EQ(plot->sheets.size(), 2u) << ignoreCompensation;
+        ASSERT_GE(timed.sheets.size(), 2u);
+        for (size_t k = 0; k < 2; ++k) {
+            const CSheetData& shown = *plot->sheets[k];
+            const CSheetData& run = *timed.sheets[k];
+            EXPECT_DOUBLE_EQ(shown.rapidDistance, run.rapidDistance) << ignoreCompensation << " sheet " << k;
+            EXPECT_DOUBLE_EQ(shown.contourDistance, run.contourDistance) << ignoreCompensation << " sheet " << k;
+            EXPECT_DOUBLE_EQ(shown.totalTime, run.totalTime) << ignoreCompensation << " sheet " << k;
+            EXPECT_EQ(shown.times, run.times) << ignoreCompensation << " sheet " << k;
+            EXPECT_EQ(shown.pierces, run.pierces) << ignoreCompensation << " sheet " << k;
+        }
+    }
 }
 
 // A long plot asks now and then whether to go on; No stops it with 223 and leaves no plot.
