@@ -579,13 +579,13 @@ bool CDxfConvert::MergeVectors(float sx, float sy, CVector& prev, CVector& next,
     prev.X = next.X;
     prev.Y = next.Y;
     if (repl->kind == CURVE_ARC) {
-        Point2 centre;
+        Point2 arcCentre;
         int dir = 1;
-        ArcCurveCenter(repl.get(), &centre);
+        ArcCurveCenter(repl.get(), &arcCentre);
         ArcCurveDirection(repl.get(), &dir);
         prev.G = dir == 1 ? kCounterClockwiseArc : kClockwiseArc;
-        prev.CX = float(centre.x);
-        prev.CY = float(centre.y);
+        prev.CX = float(arcCentre.x);
+        prev.CY = float(arcCentre.y);
     } else {
         prev.G = kLineElement;
     }

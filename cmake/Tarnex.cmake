@@ -3,7 +3,9 @@
 set(TARNEX_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 
 function(tarnex_apply_flags target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -ffp-contract=off -fno-fast-math)
+  # -Wshadow: a name that hides another of an outer scope or a member is read as the wrong one;
+  # -Wpedantic keeps compiler extensions out, so both compilers take the same language.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wpedantic -ffp-contract=off -fno-fast-math)
   # Outside headers (GoogleTest, Google Benchmark, pugixml) come in through imported targets as
   # system includes, so only a warning in our own code fails the build.
   if(TARNEX_WERROR)

@@ -76,9 +76,9 @@ protected:
         QList<QUrl> urls;
         for (const QListWidgetItem* item : items)
             urls.push_back(QUrl::fromLocalFile(item->data(kPathRole).toString()));
-        auto* data = new QMimeData;
-        data->setUrls(urls);
-        return data;
+        auto* mime = new QMimeData;
+        mime->setUrls(urls);
+        return mime;
     }
     void startDrag(Qt::DropActions) override
     {

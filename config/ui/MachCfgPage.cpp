@@ -164,9 +164,10 @@ CMachCfg::CMachCfg(config::CConfigEditorModel& editor, CMachCfgModel& model, con
                    : CString();
     };
     OpenRepoSettings = [this] {
-        const std::vector<CString> names(std::begin(editor_.Work().ProcessNames),
-                                         std::end(editor_.Work().ProcessNames));
-        CRepoSettings dialog(model_.Repo, names, editor_.ProbeAvailable(), model_.MaxX(), editor_.Inches(), this);
+        const std::vector<CString> processNames(std::begin(editor_.Work().ProcessNames),
+                                                std::end(editor_.Work().ProcessNames));
+        CRepoSettings dialog(model_.Repo, processNames, editor_.ProbeAvailable(), model_.MaxX(), editor_.Inches(),
+                             this);
         dialog.SetInteraction(&editor_.Interaction());
         if (dialog.DoModal() != kIdOk)
             return false;

@@ -133,10 +133,10 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
         if (!layout.Remnants.IsEmpty()) {
             WriteComment(u" Creates Remnant");
             for (const CPartFeature* r : layout.Remnants) {
-                const double dx = std::fabs(r->Extents.MaxX - r->Extents.MinX);
-                const double dy = std::fabs(r->Extents.MaxY - r->Extents.MinY);
-                WriteComment(modes_.Inch ? CString::Formatted(u" %3.3f in. x %3.3f in.", dx, dy)
-                                         : CString::Formatted(u" %4.2f mm x %4.2f mm", dx * 25.4, dy * 25.4));
+                const double width = std::fabs(r->Extents.MaxX - r->Extents.MinX);
+                const double height = std::fabs(r->Extents.MaxY - r->Extents.MinY);
+                WriteComment(modes_.Inch ? CString::Formatted(u" %3.3f in. x %3.3f in.", width, height)
+                                         : CString::Formatted(u" %4.2f mm x %4.2f mm", width * 25.4, height * 25.4));
             }
         }
     }

@@ -169,8 +169,8 @@ int CCncWriter::WriteProgramHeader()
         FlushLine();
         out_.Main->InsertionOffset = out_.Main->Contents.size();
     }
-    if (const int s = locator_.WriteCalibrationCalls(); s != kStatusSuccess)
-        return s;
+    if (const int status = locator_.WriteCalibrationCalls(); status != kStatusSuccess)
+        return status;
     dialect_->WriteStartCodes(*this, c);
     if (passes_.Pvc == NcPvcMode::VentHoles) {
         CString radius = TableText(kTextPvcHoleRadius);

@@ -90,8 +90,8 @@ CGroupBar::CGroupBar(CGroupDocument& doc, QWidget* parent) : QWidget(parent), do
             OnEdit();
     });
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        if (list_->itemAt(at) && OnOpenPart)
+    QObject::connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& point) {
+        if (list_->itemAt(point) && OnOpenPart)
             OnOpenPart();
     });
     Fill();

@@ -145,15 +145,15 @@ int PrintLayouts(QPrinter& printer, const CNestDocument& doc, const CNestPens& p
                     text(670, y, CString::Formatted(u"%-5d", list->Instances.GetCount()));
                     const double w = std::fabs(double(part->MaxX) - part->MinX),
                                  ht = std::fabs(double(part->MaxY) - part->MinY);
-                    CString second = metric ? CString::Formatted(u" Extents: %.2f mm. x %.2f mm.", w * 25.4, ht * 25.4)
-                                            : CString::Formatted(u" Extents: %.3f in. x %.3f in.", w, ht);
+                    CString extents = metric ? CString::Formatted(u" Extents: %.2f mm. x %.2f mm.", w * 25.4, ht * 25.4)
+                                             : CString::Formatted(u" Extents: %.3f in. x %.3f in.", w, ht);
                     // The part's first setup notes follow its size, as the part's own printout has them.
                     for (int n = 1; n <= std::min(3, part->CountSetupLines()); ++n) {
                         CString label, value;
                         part->GetSetupLine(n, label, value);
-                        second += CString::Formatted(u"  %s%s", label, value);
+                        extents += CString::Formatted(u"  %s%s", label, value);
                     }
-                    text(15, y - step, second);
+                    text(15, y - step, extents);
                     dc.MoveTo(QPoint(15, y + 1));
                     dc.LineTo(QPoint(15, y - 3 * h - 1));
                     dc.MoveTo(QPoint(pageWidth - 15, y + 1));

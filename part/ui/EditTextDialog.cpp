@@ -39,7 +39,7 @@ CEditText::CEditText(const CTextEtchData& etch, int process, std::vector<CString
     buttons->addWidget(AddButton(kDelete, new QPushButton(QStringLiteral("Delete"), this)));
     form->addRow(buttons);
     if (DefaultPartNumberEditor())
-        EditPartNumberParameters = [this](CTextEtchData& etch) { return DefaultPartNumberEditor()(etch, this); };
+        EditPartNumberParameters = [this](CTextEtchData& edited) { return DefaultPartNumberEditor()(edited, this); };
     for (int id : {kPartNumber, kOrderNumber})
         WatchChanges(id, [this] {
             UpdateData(true);

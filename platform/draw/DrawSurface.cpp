@@ -471,9 +471,9 @@ void CDrawSurface::Rectangle(QPoint a, QPoint b)
             raster_->FillDeviceRect(QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1)));
             raster_->SetColour(pen_.Colour);
         }
-        const QPoint corners[] = {r.topLeft(), QPoint(r.right() + 1, r.top()), QPoint(r.right() + 1, r.bottom() + 1),
+        const QPoint outline[] = {r.topLeft(), QPoint(r.right() + 1, r.top()), QPoint(r.right() + 1, r.bottom() + 1),
                                   QPoint(r.left(), r.bottom() + 1)};
-        raster_->PolygonOutline(corners, 4);
+        raster_->PolygonOutline(outline, 4);
         return;
     }
     if (raster_ && brush_.Style != BrushStyle::Solid && brush_.Style != BrushStyle::Null) {

@@ -50,10 +50,10 @@ CSortListCtrl::CSortListCtrl(QWidget* parent) : QTreeWidget(parent)
     connect(header(), &QHeaderView::sectionClicked, this, [this](int column) { SortByColumn(column); });
 }
 
-int CSortListCtrl::AddItem(void* data, int index)
+int CSortListCtrl::AddItem(void* item, int index)
 {
     auto* row = new QTreeWidgetItem();
-    row->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(data)));
+    row->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(item)));
     const int at = index < 0 || index > topLevelItemCount() ? topLevelItemCount() : index;
     insertTopLevelItem(at, row);
     return at;
@@ -67,12 +67,12 @@ void* CSortListCtrl::ItemData(int row) const
 
 void CSortListCtrl::DeleteItem(int row)
 {
-    void* data = ItemData(row);
+    void* itemData = ItemData(row);
     const std::unique_ptr<QTreeWidgetItem> item(takeTopLevelItem(row));
     if (!item)
         return;
     if (ownsItemData_)
-        FreeItemData(data);
+        FreeItemData(itemData);
 }
 
 void CSortListCtrl::DeleteAllItems()

@@ -13,7 +13,7 @@ public:
     explicit CSortListCtrl(QWidget* parent = nullptr);
 
     // Inserts a row for the record at the index (the end for -1); answers the row's index.
-    int AddItem(void* data, int index = -1);
+    int AddItem(void* item, int index = -1);
     void* ItemData(int row) const;
     void DeleteItem(int row);
     void DeleteAllItems();
@@ -25,8 +25,8 @@ public:
     void SortByColumn(int column);
 
     virtual int CompareItems(void* a, void* b, int column) const = 0;
-    virtual QString GetCellText(void* data, int column) const = 0;
-    virtual void FreeItemData(void* data) { (void)data; }
+    virtual QString GetCellText(void* item, int column) const = 0;
+    virtual void FreeItemData(void* item) { (void)item; }
     // Page Up, Page Down, End, Home, Up and Down, after the list has moved.
     virtual void OnNavigationKey() {}
 

@@ -945,11 +945,11 @@ bool CProcPrmData::LoadFile(const CString& path, CString& errorText)
     bool ours = true;
     try {
         // A library starts with the name of its laser, a text: random bytes rarely read as one.
-        CArchive head(data);
-        const CString laser = head.ReadString();
+        CArchive start(data);
+        const CString laser = start.ReadString();
         for (const char16_t c : laser.View())
             ours = ours && c >= 0x20 && c != 0x7F;
-        stopped = head.Position();
+        stopped = start.Position();
         CArchive ar(data);
         if (ours) {
             Serialize(ar);

@@ -138,7 +138,7 @@ TEST(ShapeEditModel, CreatePartWritesThePartOrSaysWhyAndKeepsTheDialog)
     config.ProcessEntries.AddTail(std::move(entry));
     EXPECT_EQ(ShapeMaterialIndex(config, CString(u"nothing like it")), 0);
 
-    struct CRecorder : tarnex::CHeadlessInteraction {
+    struct CMessages : tarnex::CHeadlessInteraction {
         std::vector<std::string> messages;
         void ShowMessage(const CString& text, tarnex::MessageKind) override { messages.push_back(text.ToUtf8()); }
     } messages;

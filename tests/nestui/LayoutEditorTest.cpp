@@ -415,9 +415,9 @@ TEST_F(LayoutEditorFixture, TheContextMenuLosesItsLayoutAndCutoffItemsByNestKind
         0, kIdAddLayout, kIdDeleteLayout, kIdLayoutNumber, kIdCopyLayout, kIdLayoutCopies};
     const std::vector<int> cuts = {0, -1, kIdEditCutoff, kIdDeleteCutoff, kIdDeleteCutoffSegments, kIdTrimCutoff, -1};
     const std::vector<int> tail = {0, kIdStructuredGroup};
-    auto join = [](std::initializer_list<std::vector<int>> parts) {
+    auto join = [](std::initializer_list<std::vector<int>> lists) {
         std::vector<int> all;
-        for (const auto& p : parts)
+        for (const auto& p : lists)
             all.insert(all.end(), p.begin(), p.end());
         return all;
     };

@@ -78,17 +78,21 @@ int runGuillotine::evaluate(const cellMap&, const cellMap& part, int row, int co
 
 bool runGuillotine::crossesLayout(const cellBox& b) const
 {
-    constexpr double slack = 1e-4;
-    auto inside = [&](double lo, double hi, double from, double to) { return lo < to - slack && hi > from + slack; };
+    constexpr double crossSlack = 1e-4;
+    auto inside = [&](double lo, double hi, double from, double to) {
+        return lo < to - crossSlack && hi > from + crossSlack;
+    };
     for (const cellBox& o : placed_)
         if (inside(o.x0, o.x1, b.x0, b.x1) && inside(o.y0, o.y1, b.y0, b.y1)) return true;
     for (int i = 0; i < guillotineCutCount(working_); ++i) {
         const guillotineCutLine& c = *guillotineCutAt(working_, i);
         const double x0 = std::min(c.x0, c.x1), x1 = std::max(c.x0, c.x1);
         const double y0 = std::min(c.y0, c.y1), y1 = std::max(c.y0, c.y1);
-        if (c.orientation == guillotineAlongX && y0 > b.y0 + slack && y0 < b.y1 - slack && inside(x0, x1, b.x0, b.x1))
+        if (c.orientation == guillotineAlongX && y0 > b.y0 + crossSlack && y0 < b.y1 - crossSlack &&
+            inside(x0, x1, b.x0, b.x1))
             return true;
-        if (c.orientation == guillotineAlongY && x0 > b.x0 + slack && x0 < b.x1 - slack && inside(y0, y1, b.y0, b.y1))
+        if (c.orientation == guillotineAlongY && x0 > b.x0 + crossSlack && x0 < b.x1 - crossSlack &&
+            inside(y0, y1, b.y0, b.y1))
             return true;
     }
     return false;

@@ -37,9 +37,9 @@ struct prepared {
 // pieces are kept or dropped by its rule against the other, unsplit contour, as filter does.
 class operationRule final : public contourPieceRule {
 public:
-    operationRule(const contourList& a, const contourList& b, keep ruleA, keep ruleB, bool needKeptA,
-                  const contourInsideTest* insideA, const contourInsideTest* insideB)
-        : a(a), b(b), ruleA(ruleA), ruleB(ruleB), needKeptA(needKeptA), insideA(insideA), insideB(insideB)
+    operationRule(const contourList& listA, const contourList& listB, keep keepA, keep keepB, bool keptANeeded,
+                  const contourInsideTest* testA, const contourInsideTest* testB)
+        : a(listA), b(listB), ruleA(keepA), ruleB(keepB), needKeptA(keptANeeded), insideA(testA), insideB(testB)
     {}
 
     bool bFirst(std::size_t piecesA, std::size_t piecesB) override

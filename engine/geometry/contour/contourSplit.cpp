@@ -260,10 +260,10 @@ public:
     // Pairs beyond this many are found again (the table would outgrow what it spares).
     static constexpr std::size_t mostPairs = std::size_t{1} << 16;
 
-    // twins: B holds A's records, so that the pair of A's entity i and B's entity j is that of
+    // bTwinsA: B holds A's records, so that the pair of A's entity i and B's entity j is that of
     // A's entity j and B's entity i, taken the other way round.
-    crossingMemo(splitScratch& scratch, const contourList& a, const contourList& b, bool twins)
-        : countB(static_cast<std::size_t>(b.count())), twins(twins)
+    crossingMemo(splitScratch& scratch, const contourList& a, const contourList& b, bool bTwinsA)
+        : countB(static_cast<std::size_t>(b.count())), twins(bTwinsA)
     {
         const std::size_t pairs = static_cast<std::size_t>(a.count()) * countB;
         if (pairs > mostPairs) return;
@@ -305,18 +305,18 @@ struct memoUse {
 // boxesB, or the whole plane where it is unbounded), taken once for all the entities of A, so
 // that the loop over B compares reals alone (as the inside test's loops do).
 struct crossingSearch {
-    crossingSearch(const contourList& b, const geomBox& boxB, const std::vector<geomBox>& boxesB,
-                   std::vector<geomBox>& reachB)
-        : b(b), boxB(boxB), reachB(reachB)
+    crossingSearch(const contourList& listB, const geomBox& boxOfB, const std::vector<geomBox>& boxesB,
+                   std::vector<geomBox>& reachesB)
+        : b(listB), boxB(boxOfB), reachB(reachesB)
     {
         // An unbounded entity's reach is the whole plane, which no box lies apart from.
         constexpr double everywhere = std::numeric_limits<double>::infinity();
         std::size_t k = 0;
         for (const contourNode* t = b.head(); t; t = t->next(), ++k) {
             if (t->entity()->unbounded == 0) {
-                reachB.push_back(boxesB[k]);
+                reachesB.push_back(boxesB[k]);
             } else {
-                reachB.push_back({-everywhere, -everywhere, everywhere, everywhere});
+                reachesB.push_back({-everywhere, -everywhere, everywhere, everywhere});
                 spanUsable = false;
             }
         }

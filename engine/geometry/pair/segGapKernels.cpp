@@ -15,7 +15,6 @@ namespace zorafit {
 namespace {
 
 constexpr double eps = geomCoincidence;
-constexpr double slack = geomRangeSlack;
 
 // Coordinates along and across the axis of a mode, and the point they name.
 double al(const Dpoint2& p, int mode) { return mode == segAlongX ? p.x : p.y; }
@@ -104,7 +103,7 @@ void nearFar(const Dpoint2& p, const Dpoint2& c, double r, int mode, double& nea
 
 bool inRange(double c, double a, double b)
 {
-    return (c - slack <= a && b - slack <= c) || (a - slack <= c && c - slack <= b);
+    return (c - geomRangeSlack <= a && b - geomRangeSlack <= c) || (a - geomRangeSlack <= c && c - geomRangeSlack <= b);
 }
 
 } // namespace

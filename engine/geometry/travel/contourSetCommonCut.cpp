@@ -9,7 +9,7 @@ namespace zorafit {
 
 namespace {
 
-constexpr double touching = 1e-4;
+constexpr double touchingGap = 1e-4;
 
 contourSet outlineSet(const nestDrawing& drawing)
 {
@@ -25,15 +25,15 @@ double sharedPiece(const profileEntity& a, const profileEntity& b, profileEntity
 {
     const Dpoint2 p = a.lineStart(), q = a.lineEnd();
     const double dx = q.x - p.x, dy = q.y - p.y, len = std::hypot(dx, dy);
-    if (len <= touching) return 0.0;
+    if (len <= touchingGap) return 0.0;
     const double ux = dx / len, uy = dy / len;
     auto across = [&](Dpoint2 r) { return (r.x - p.x) * uy - (r.y - p.y) * ux; };
     auto along = [&](Dpoint2 r) { return (r.x - p.x) * ux + (r.y - p.y) * uy; };
     const Dpoint2 s = b.lineStart(), e = b.lineEnd();
-    if (std::fabs(across(s)) > touching || std::fabs(across(e)) > touching) return 0.0;
+    if (std::fabs(across(s)) > touchingGap || std::fabs(across(e)) > touchingGap) return 0.0;
     const double from = std::max(0.0, std::min(along(s), along(e)));
     const double to = std::min(len, std::max(along(s), along(e)));
-    if (to - from <= touching) return 0.0;
+    if (to - from <= touchingGap) return 0.0;
     piece = a;
     piece.setLineStart({p.x + from * ux, p.y + from * uy});
     piece.setLineEnd({p.x + to * ux, p.y + to * uy});

@@ -129,20 +129,20 @@ int NipSheetSection::parse(Node& group)
             continue;
         }
         // Each of the four names is tested on its own: one group may feed several records.
-        const std::string& name = child->name();
-        if (nameHas(name, "MULTI_TORCH")) {
+        const std::string& childName = child->name();
+        if (nameHas(childName, "MULTI_TORCH")) {
             multiTorch = std::make_unique<NipMultiTorchSection>();
             multiTorch->parse(*child);
         }
-        if (nameHas(name, "LOCAL")) {
+        if (nameHas(childName, "LOCAL")) {
             if (!localArea) localArea = std::make_unique<NipLocalAreaSection>();
             localArea->parse(*child);
         }
-        if (nameHas(name, "SHEET_SHEAR_PARAMS")) {
+        if (nameHas(childName, "SHEET_SHEAR_PARAMS")) {
             shearParams = std::make_unique<NipSheetShearParamsSection>();
             shearParams->parse(*child);
         }
-        if (nameHas(name, "NONUNIFORM_COLLAR")) {
+        if (nameHas(childName, "NONUNIFORM_COLLAR")) {
             collarParams = std::make_unique<NipSheetCollarParamsSection>();
             collarParams->parse(*child);
         }

@@ -9,11 +9,11 @@ namespace zorafit {
 
 namespace {
 
-constexpr double degrees = std::numbers::pi / 180.0;
+constexpr double radiansPerDegree = std::numbers::pi / 180.0;
 
 profileEntity placedLine(const double (&line)[4], double x, double y, double angle)
 {
-    const double c = std::cos(angle * degrees), s = std::sin(angle * degrees);
+    const double c = std::cos(angle * radiansPerDegree), s = std::sin(angle * radiansPerDegree);
     profileEntity e;
     e.kind = entityLine;
     e.setLineStart({line[0] * c - line[1] * s + x, line[0] * s + line[1] * c + y});

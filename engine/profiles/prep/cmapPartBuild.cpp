@@ -178,9 +178,9 @@ std::unique_ptr<nestDrawing> cmapRotateDrawing(const nestDrawing& drawing, doubl
                 entity->setLineStart(a);
                 entity->setLineEnd(b);
             } else {
-                Dpoint2 c = entity->centre();
-                rotate(c.x, c.y);
-                entity->setCentre(c);
+                Dpoint2 centre = entity->centre();
+                rotate(centre.x, centre.y);
+                entity->setCentre(centre);
             }
             if (entity->kind == entityArc) entity->setStartAngle(cmapWrapAngle360(entity->startAngle() + angle));
         }

@@ -445,9 +445,9 @@ std::vector<CRoundTrip> EveryRoundTrip()
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEditor, EditorRoundTrip, ::testing::ValuesIn(EveryRoundTrip()),
-                         [](const ::testing::TestParamInfo<CRoundTrip>& info) {
+                         [](const ::testing::TestParamInfo<CRoundTrip>& instance) {
                              std::string name;
-                             for (const char c : info.param.Name)
+                             for (const char c : instance.param.Name)
                                  if (std::isalnum(static_cast<unsigned char>(c)))
                                      name += c;
                              return name;

@@ -494,14 +494,14 @@ TEST_F(ConfigEditorTest, TheStoredStyleSheetStaysWhenNoFileBeginsWithIt)
     fs::create_directory(sheets);
     for (const char* f : {"Summary.XSL", "detailed.xsl", "notes.txt", "Brief.xsl"})
         std::ofstream(sheets / f) << "x";
-    const CString folder = tarnex::FromNative(sheets.string());
+    const CString sheetFolder = tarnex::FromNative(sheets.string());
     struct Case {
         const char* stored;
         const char* selected;
     };
     for (const Case& c : {Case{"Detail", "detailed.xsl"}, Case{"Gone.xsl", "Gone.xsl"}, Case{"", ""}}) {
         int selected = -2;
-        const std::vector<CString> choices = StyleSheetChoices(folder, CString(c.stored), selected);
+        const std::vector<CString> choices = StyleSheetChoices(sheetFolder, CString(c.stored), selected);
         std::vector<std::string> names;
         for (const CString& n : choices)
             names.push_back(n.ToUtf8());
@@ -511,7 +511,7 @@ TEST_F(ConfigEditorTest, TheStoredStyleSheetStaysWhenNoFileBeginsWithIt)
         EXPECT_EQ(names, expected) << c.stored;
         EXPECT_EQ(selected < 0 ? std::string() : names[size_t(selected)], c.selected) << c.stored;
     }
-    live.StyleSheetPath = folder;
+    live.StyleSheetPath = sheetFolder;
     live.ReportStyleSheet = u"Gone.xsl";
     CConfigEditorModel editor(live, ask, true);
     CReportOptsModel report(editor);

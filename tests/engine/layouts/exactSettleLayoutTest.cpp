@@ -121,6 +121,6 @@ TEST_P(ExactSettleLayouts, EveryCopyPlacedOnce)
 INSTANTIATE_TEST_SUITE_P(Modes, ExactSettleLayouts,
                          ::testing::Values(modeCase{"plain", 0, 0}, modeCase{"exact1", 1, 0}, modeCase{"exact2", 2, 0},
                                            modeCase{"accurate", 0, 1}, modeCase{"exact1_accurate", 1, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 } // namespace

@@ -25,7 +25,7 @@ public:
     int group6 = 20;
 };
 
-struct Case {
+struct MathCase {
     const char* text;
     double value;
     int error;
@@ -33,7 +33,7 @@ struct Case {
 
 TEST(MathFuncEvaluate, PrecedenceOperatorsAndFunctions)
 {
-    const Case cases[] = {
+    const MathCase cases[] = {
         {"[1+2*3]", 7, 0},
         {"[-2*3]", -6, 0},
         {"[2-3-4]", -5, 0},
@@ -82,7 +82,7 @@ TEST(MathFuncEvaluate, PrecedenceOperatorsAndFunctions)
         {"BCD[99999999]", 0, CMathFunc::kEvalRange},
         {"#[99999999999]", 0, CMathFunc::kEvalRange},
     };
-    for (const Case& c : cases) {
+    for (const MathCase& c : cases) {
         Evaluator e;
         double v = -99;
         EXPECT_EQ(e.Evaluate(c.text, v), c.error) << c.text;

@@ -76,12 +76,11 @@ TEST_P(GoldenPrograms, MatchByteForByte)
     EXPECT_TRUE(s.nest->NCName.EqualsNoCase(CString(s.Path("out.cnc"))));
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, GoldenPrograms,
-                         ::testing::Values(Family{2, "sample-older.cnc", false, false},
-                                           Family{3, "sample-type3.cnc", true, false},
-                                           Family{5, "sample-full.cnc", true, true},
-                                           Family{14, "sample-type14.cnc", false, false}),
-                         [](const auto& info) { return std::string("type") + std::to_string(info.param.machineType); });
+INSTANTIATE_TEST_SUITE_P(
+    Families, GoldenPrograms,
+    ::testing::Values(Family{2, "sample-older.cnc", false, false}, Family{3, "sample-type3.cnc", true, false},
+                      Family{5, "sample-full.cnc", true, true}, Family{14, "sample-type14.cnc", false, false}),
+    [](const auto& instance) { return std::string("type") + std::to_string(instance.param.machineType); });
 
 // A common-line group is written once where its first member comes: the members' own paths, then
 // the shared edges with etch pierces, inline or as a "Common Line" part subprogram.
@@ -1195,8 +1194,8 @@ INSTANTIATE_TEST_SUITE_P(
                               u"Process parameter out of range error - pulse frequency (MS-1)"},
                       Refusal{"micro weld without the option", 7110,
                               u"G84 T6 not allowed - Micro Weld Part Tabbing option is required. (plate.prt)"}),
-    [](const auto& info) {
-        std::string name = info.param.what;
+    [](const auto& instance) {
+        std::string name = instance.param.what;
         for (char& c : name)
             if (c == ' ' || c == '-')
                 c = '_';

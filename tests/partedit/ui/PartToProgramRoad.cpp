@@ -91,9 +91,9 @@ std::vector<CStep> PartToProgram(app::CMainFrame& frame)
                       const QString path = QString::fromStdU16String(editor->Document().Path().Str());
                       if (!QFile::exists(path))
                           return "the program opened is not there: " + path.toStdString();
-                      QFile named(ShotFolder() + QStringLiteral("/partedit/xvfb-nc-written.path"));
-                      if (named.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                          named.write(path.toUtf8());
+                      QFile pathFile(ShotFolder() + QStringLiteral("/partedit/xvfb-nc-written.path"));
+                      if (pathFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                          pathFile.write(path.toUtf8());
                       return why;
                   },
                   [programFrame] { return programFrame() != nullptr; }};

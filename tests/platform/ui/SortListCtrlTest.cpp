@@ -26,12 +26,12 @@ public:
         const Row& y = *static_cast<Row*>(b);
         return column == 0 ? QString::compare(x.name, y.name) : x.size - y.size;
     }
-    QString GetCellText(void* data, int column) const override
+    QString GetCellText(void* item, int column) const override
     {
-        const Row& row = *static_cast<Row*>(data);
+        const Row& row = *static_cast<Row*>(item);
         return column == 0 ? row.name : QString::number(row.size);
     }
-    void FreeItemData(void* data) override { ++freed[static_cast<Row*>(data)]; }
+    void FreeItemData(void* item) override { ++freed[static_cast<Row*>(item)]; }
     std::map<Row*, int> freed;
 };
 

@@ -148,9 +148,9 @@ protected:
         const char* out = std::getenv("TARNEX_NEST_LAYOUTS");
         if (!out) return;
         std::ofstream f(out, std::ios::app);
-        for (const std::vector<engineTest::nestedCopy>& layout : run.layouts) {
+        for (const std::vector<engineTest::nestedCopy>& copies : run.layouts) {
             f << "layout sheet rectangle 22.5 12 " << 2 * (0.1 + 0.1) << " " << 0.5 + 0.1 + 0.2 << "\n";
-            for (const engineTest::nestedCopy& c : layout)
+            for (const engineTest::nestedCopy& c : copies)
                 f << c.part << " " << c.angle << " " << c.x << " " << c.y << "\n";
             f << "end\n";
         }

@@ -68,15 +68,15 @@ TEST_F(OrderStrategies, TwinQuantities)
         {"no copies, no change", "A", 1, 0, 10, orderPlacedRequired, 0, "MirrorA", 10, 0, 0, 0},
     };
     for (const row& r : rows) {
-        nestPartList parts(1000);
-        auto named = [&](const char* name) -> partToBeNested& { return *parts.at(parts.findExact(name)); };
+        nestPartList list(1000);
+        auto named = [&](const char* name) -> partToBeNested& { return *list.at(list.findExact(name)); };
         partToBeNested parent = part("A", r.parentRemaining);
         parent.halfCount = r.parentHalfCount;
-        parts.append(parent);
-        parts.append(part("MirrorA", 10, "A", r.twinMirror));
+        list.append(parent);
+        list.append(part("MirrorA", 10, "A", r.twinMirror));
         NestingOrderManager m;
-        m.scanParts(parts, sheets, nestParameters{});
-        m.apply(parts, named(r.placed), r.mode, r.count);
+        m.scanParts(list, sheets, nestParameters{});
+        m.apply(list, named(r.placed), r.mode, r.count);
         const partToBeNested& p = named(r.partner);
         EXPECT_EQ(p.stillToNest, r.remaining) << r.what;
         EXPECT_EQ(p.nestedOnSheet, r.onSheet) << r.what;
@@ -88,16 +88,16 @@ TEST_F(OrderStrategies, TwinQuantities)
 TEST_F(OrderStrategies, AClusterOrUserClusterParentUpdatesNoTwin)
 {
     for (int asCluster : {1, 0}) {
-        nestPartList parts(1000);
+        nestPartList list(1000);
         partToBeNested parent = part("A", 10);
         parent.cluster = std::make_unique<partClusterInfo>();
         if (asCluster) parent.clusterFlag = 1;
         else parent.cluster->kind = clusterKindUser;
-        parts.append(parent);
-        parts.append(part("MirrorA", 10, "A", 1));
+        list.append(parent);
+        list.append(part("MirrorA", 10, "A", 1));
         NestingOrderBase base;
-        base.apply(parts, *parts.at(0), orderPlacedRequired, 3);
-        EXPECT_EQ(parts.at(1)->stillToNest, 10) << asCluster;
+        base.apply(list, *list.at(0), orderPlacedRequired, 3);
+        EXPECT_EQ(list.at(1)->stillToNest, 10) << asCluster;
     }
 }
 

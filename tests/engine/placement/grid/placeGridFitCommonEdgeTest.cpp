@@ -168,8 +168,8 @@ TEST_F(PlaceGridFitCommonEdge, EachCopyIsStoredWithThePairRecordsOfItsNeighbours
                                             pairRecord(7, 1, 1)};
     part.cluster->commonEdges.items = own;
     makeSheet(6, 4);
-    zorafit::angularCmap edgeMap = sheetMap;
-    maps.maps[1] = &edgeMap;
+    zorafit::angularCmap ownEdges = sheetMap;
+    maps.maps[1] = &ownEdges;
     params.commonEdge = 1;
     params.cellSize = cellSize;
     params.gridPartsInRun = 1;

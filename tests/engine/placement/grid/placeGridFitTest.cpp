@@ -30,9 +30,9 @@ TEST_F(PlaceGridFit, PatternPositionsAreTakenOnceOrLeftEmpty)
     const std::set<std::pair<int, int>> bottom{{0, 0}, {6, 0}, {9, 0}};
     const std::set<std::pair<int, int>> middle{{0, 2}, {3, 2}, {6, 2}, {9, 2}};
     const std::set<std::pair<int, int>> top{{0, 4}, {3, 4}, {6, 4}, {9, 4}};
-    auto joined = [](std::initializer_list<std::set<std::pair<int, int>>> parts) {
+    auto joined = [](std::initializer_list<std::set<std::pair<int, int>>> rows) {
         std::set<std::pair<int, int>> all;
-        for (const auto& p : parts) all.insert(p.begin(), p.end());
+        for (const auto& p : rows) all.insert(p.begin(), p.end());
         return all;
     };
     const gridCase cases[] = {

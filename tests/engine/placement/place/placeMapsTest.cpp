@@ -14,11 +14,11 @@ protected:
     PlaceMaps() { makeSheet(20, 20); }
 
     // The angles of the orientations loaded for the part, in search order.
-    std::vector<double> loaded(std::size_t part, int* result = nullptr)
+    std::vector<double> loaded(std::size_t part, int* status = nullptr)
     {
         std::vector<placeEntry> records;
         int ok = cmapLoadPartMaps(worker, sheet, maps, parts[part], params, records, 1);
-        if (result) *result = ok;
+        if (status) *status = ok;
         std::vector<double> angles;
         for (const placeEntry& e : records) angles.push_back(e.header.angle);
         return angles;
@@ -104,9 +104,9 @@ TEST_F(PlaceMaps, GrainWindowAndGuillotineDropOrientations)
     // A part with grain on a sheet without one keeps nothing.
     std::size_t grained = everyStep(90.0);
     parts[grained].grain = grainDirection::alongX;
-    int result = -1;
-    EXPECT_TRUE(loaded(grained, &result).empty());
-    EXPECT_EQ(result, 0);
+    int status = -1;
+    EXPECT_TRUE(loaded(grained, &status).empty());
+    EXPECT_EQ(status, 0);
     EXPECT_TRUE(reported(651));
     sheet.grain = grainDirection::alongX;
     EXPECT_EQ(loaded(grained), (std::vector<double>{0, 180}));
@@ -121,8 +121,8 @@ TEST_F(PlaceMaps, GrainWindowAndGuillotineDropOrientations)
     engineTest::reports().clear();
     params.guillotine = 1;
     std::size_t flat = addPart("flat", {{block(1, 4), 0.0}}, 1);
-    EXPECT_TRUE(loaded(flat, &result).empty());
-    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(loaded(flat, &status).empty());
+    EXPECT_EQ(status, 0);
     EXPECT_TRUE(reported(605));
     EXPECT_FALSE(reported(651));
     std::vector<placeEntry> records;

@@ -149,13 +149,13 @@ TEST_F(PlaceStore, MarksOutsideTheSheetAreClippedAndBeyondTheLimitFail)
 {
     makeSheet(4, 4);
     placeEntry part = entryOf(3, 3);
-    cellMap& sheet = *sheetMap.cmap;
+    cellMap& sheetCells = *sheetMap.cmap;
     // First row below the sheet and columns left of it: only the cells on the sheet are taken.
-    ASSERT_EQ(placeMarkPart(worker, partToBeNested{}, part, -1, -1, sheet, params), 1);
+    ASSERT_EQ(placeMarkPart(worker, partToBeNested{}, part, -1, -1, sheetCells, params), 1);
     int free = 0;
-    cmapCountCells(sheet, 1, 1, 4, 4, &free);
+    cmapCountCells(sheetCells, 1, 1, 4, 4, &free);
     EXPECT_EQ(free, 15);
-    EXPECT_EQ(placeMarkPart(worker, partToBeNested{}, part, 62000, 1, sheet, params), 0);
+    EXPECT_EQ(placeMarkPart(worker, partToBeNested{}, part, 62000, 1, sheetCells, params), 0);
 }
 
 } // namespace

@@ -54,12 +54,12 @@ protected:
     using partToBeNestedRef = std::size_t;
 
     // Writes the part's map file of the extension and makes the part ready to nest.
-    partToBeNestedRef addPart(const std::string& shortId, const std::vector<orientation>& maps, int copies,
+    partToBeNestedRef addPart(const std::string& shortId, const std::vector<orientation>& partMaps, int copies,
                               const char* extension = ".cmp")
     {
         std::string path = zorafit::cmapWorkFilePath("/w", shortId, extension);
-        auto sink = zorafit::cmapCreateWorkFile(path, cellSize, 0.0, 0.0, std::int32_t(maps.size()));
-        for (const orientation& o : maps) {
+        auto sink = zorafit::cmapCreateWorkFile(path, cellSize, 0.0, 0.0, std::int32_t(partMaps.size()));
+        for (const orientation& o : partMaps) {
             zorafit::angularCmap record;
             int columns = o.cells.empty() ? 0 : int(o.cells[0].size());
             record.cmap = zorafit::cellMapHolder(cellMapTest::mapOf(o.cells, columns));

@@ -244,9 +244,9 @@ TEST_F(CellMap, RowOperationsAgreeWithDenseReference)
         // count and find run
         {
             cellMapRow row = makeRow(runsOfDense(cells));
-            int lo = std::max(b, 1), hi = std::min(b + n - 1, columns), dense = 0;
-            for (int c = lo; c <= hi; ++c) dense += cells[std::size_t(c - 1)];
-            EXPECT_EQ(cmapRowCountCells(row, lo, hi), dense);
+            int lo = std::max(b, 1), hi = std::min(b + n - 1, columns), denseCount = 0;
+            for (int c = lo; c <= hi; ++c) denseCount += cells[std::size_t(c - 1)];
+            EXPECT_EQ(cmapRowCountCells(row, lo, hi), denseCount);
             int column = std::max(b, 1), length = int(random() % 6) + 1;
             int expectColumn = 0, expectLength = 0;
             for (int p = column; p + length - 1 <= columns && !expectColumn; ++p) {
@@ -274,18 +274,18 @@ TEST_F(CellMap, WholeMapOperationsAgreeWithDenseReference)
     std::mt19937 random(7);
     for (int trial = 0; trial < 200; ++trial) {
         int rows = int(random() % 12) + 1, columns = int(random() % 40) + 3;
-        std::vector<denseRow> dense;
-        for (int r = 0; r < rows; ++r) dense.push_back(randomDense(random, columns));
-        if (trial % 3 == 0) dense.back() = denseRow(std::size_t(columns), true);
-        cellMapPtr map = mapOfRows(dense, columns);
+        std::vector<denseRow> denseRows;
+        for (int r = 0; r < rows; ++r) denseRows.push_back(randomDense(random, columns));
+        if (trial % 3 == 0) denseRows.back() = denseRow(std::size_t(columns), true);
+        cellMapPtr map = mapOfRows(denseRows, columns);
 
         cellMapPtr flipped = cmapCloneFlipRows(*map, trial % 2 ? cmapKind::working : cmapKind::compact);
         cellMapPtr copy = cmapCopyTo(*map, cmapKind::compact);
         ASSERT_TRUE(flipped && copy);
         EXPECT_EQ(copy->row(0).runs.capacity(), map->row(0).runCount);
         for (int r = 0; r < rows; ++r) {
-            EXPECT_EQ(runsOf(flipped->row(r)), runsOfDense(dense[std::size_t(rows - 1 - r)]));
-            EXPECT_EQ(runsOf(copy->row(r)), runsOfDense(dense[std::size_t(r)]));
+            EXPECT_EQ(runsOf(flipped->row(r)), runsOfDense(denseRows[std::size_t(rows - 1 - r)]));
+            EXPECT_EQ(runsOf(copy->row(r)), runsOfDense(denseRows[std::size_t(r)]));
             EXPECT_EQ(flipped->row(r).longestRun, map->row(rows - 1 - r).longestRun);
         }
         EXPECT_FALSE(cmapCopyTo(*map, static_cast<cmapKind>(3)));
@@ -294,7 +294,7 @@ TEST_F(CellMap, WholeMapOperationsAgreeWithDenseReference)
         cmapLastUsedRow(*map, &lastUsed);
         int expectLast = 0;
         for (int r = rows; r >= 1 && !expectLast; --r) {
-            runList runs = runsOfDense(dense[std::size_t(r - 1)]);
+            runList runs = runsOfDense(denseRows[std::size_t(r - 1)]);
             if (!(runs.size() == 1 && runs[0].second >= columns - 2)) expectLast = r;
         }
         EXPECT_EQ(lastUsed, expectLast);
@@ -305,13 +305,13 @@ TEST_F(CellMap, WholeMapOperationsAgreeWithDenseReference)
         cmapCountCells(*map, firstRow, firstColumn, lastRow, lastColumn, &count);
         for (int r = std::max(firstRow, 1); r <= std::min(lastRow, rows); ++r)
             for (int c = std::max(firstColumn, 1); c <= std::min(lastColumn, columns); ++c)
-                expectCount += dense[std::size_t(r - 1)][std::size_t(c - 1)];
+                expectCount += denseRows[std::size_t(r - 1)][std::size_t(c - 1)];
         EXPECT_EQ(count, expectCount);
 
         cmapMirrorColumns(*map);
         cmapInvert(*map);
         for (int r = 0; r < rows; ++r) {
-            denseRow expect(dense[std::size_t(r)].rbegin(), dense[std::size_t(r)].rend());
+            denseRow expect(denseRows[std::size_t(r)].rbegin(), denseRows[std::size_t(r)].rend());
             expect.flip();
             EXPECT_EQ(runsOf(map->row(r)), runsOfDense(expect));
         }

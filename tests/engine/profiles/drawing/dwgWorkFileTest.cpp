@@ -64,8 +64,8 @@ class DwgWorkFile : public engineTest::drawingFixture {};
 
 TEST_F(DwgWorkFile, CacheFileIsWrittenByteForByteAndReadBack)
 {
-    auto drawing = mixedDrawing();
-    ASSERT_EQ(dwgCachePartDrawing(3, *drawing), 1);
+    auto mixed = mixedDrawing();
+    ASSERT_EQ(dwgCachePartDrawing(3, *mixed), 1);
     const std::filesystem::path written = std::filesystem::path(engine.workFolder) / "pdwg3.org";
     EXPECT_EQ(dwgInput().lastWorkFile, written.string());
     const std::string expected = engineTest::readFile(sample);

@@ -153,9 +153,9 @@ TEST_F(PairOffsets, CommonCutsShortenTheStepsAsToolAndEdgeAllow)
         EXPECT_EQ(steps.upMembers, r.upMembers);
         // The block to the right is numbered past the element's copies and meets the block
         // with its copies one row step up and down, so slanted neighbours count too.
-        using rows = std::set<std::pair<double, int>>;
+        using rowSteps = std::set<std::pair<double, int>>;
         const bool beside = r.punchKind != 1;
-        const rows column = beside ? rows{{-4.0, -1}, {0.0, 0}, {4.0, -1}} : rows{};
+        const rowSteps column = beside ? rowSteps{{-4.0, -1}, {0.0, 0}, {4.0, -1}} : rowSteps{};
         EXPECT_EQ(steps.besideRows, column);
         EXPECT_EQ(steps.besideMembers, beside ? std::set<int>{2} : std::set<int>{});
     }
