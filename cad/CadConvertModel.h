@@ -45,6 +45,12 @@ public:
         kTabs = 1801,
         kPropsGroup = 1803,
     };
+    // The dialog's boxes of rows: the output name, the conversion settings beside the text
+    // settings, and the material over the part properties' pages.
+    static constexpr const char16_t* kGroupOutput = u"Output";
+    static constexpr const char16_t* kGroupSettings = u"Settings";
+    static constexpr const char16_t* kGroupText = u"Text";
+    static constexpr const char16_t* kGroupMaterial = u"Default Part Properties";
 
     // One drawing: `drawingInch` and `layers` are the drawing's, `hasText` whether it has texts
     // to convert. A batch passes no layers, inches and text. `inchDisplay` is the program's

@@ -246,38 +246,39 @@ std::vector<CFormRow> CLeadPageModel::Rows()
     outLength.Shown = standardOut;
     CFormRow outAngle = Whole(kOutAngle, u"Angle:", &lead.LOAngle, 0, 180);
     outAngle.Shown = standardOut;
-    return {
-        Check(kSameLeads, u"Use same values for interior and exterior features", &props_.SameLeads),
-        CFormRow{.Id = kWhichLead,
-                 .Kind = FormKind::Combo,
-                 .Member = &props_.WhichLead,
-                 .Choices = {CString(u"Interior features"), CString(u"Exterior feature")},
-                 .Enabled = [this] { return WhichLeadEnabled(); }},
-        Check(kCustomIn, u"Custom Lead In", &lead.LICustom),
-        inLength,
-        inAngle,
-        feed,
-        CFormRow{.Id = kFeedValue,
-                 .Kind = FormKind::Radio,
-                 .Member = &lead.LIFeedMode,
-                 .Choices = {FeedValueCaption(), CString(u"%")},
-                 .ChoiceIds = {kFeedValue, kFeedPercent},
-                 .Shown = standardIn},
-        Check(kInExactStop, u"Exact Stop", &lead.LIExactStop, standardIn),
-        CFormRow{.Id = kInName,
-                 .Label = CString(u"Lead in name:"),
-                 .Kind = FormKind::Text,
-                 .Member = &lead.LIName,
-                 .Shown = customIn},
-        Check(kCustomOut, u"Custom Lead Out", &lead.LOCustom),
-        outLength,
-        outAngle,
-        CFormRow{.Id = kOutName,
-                 .Label = CString(u"Lead out name:"),
-                 .Kind = FormKind::Text,
-                 .Member = &lead.LOName,
-                 .Shown = customOut},
+    std::vector<CFormRow> rows;
+    const auto box = [&rows](const char16_t* group, std::vector<CFormRow> of) {
+        for (CFormRow& row : of) {
+            row.Group = group;
+            rows.push_back(std::move(row));
+        }
     };
+    box(kGroupWhich, {Check(kSameLeads, u"Use same values for interior and exterior features", &props_.SameLeads),
+                      CFormRow{.Id = kWhichLead,
+                               .Kind = FormKind::Combo,
+                               .Member = &props_.WhichLead,
+                               .Choices = {CString(u"Interior features"), CString(u"Exterior feature")},
+                               .Enabled = [this] { return WhichLeadEnabled(); }}});
+    box(kGroupLeadIn, {Check(kCustomIn, u"Custom Lead In", &lead.LICustom), inLength, inAngle, feed,
+                       CFormRow{.Id = kFeedValue,
+                                .Kind = FormKind::Radio,
+                                .Member = &lead.LIFeedMode,
+                                .Choices = {FeedValueCaption(), CString(u"%")},
+                                .ChoiceIds = {kFeedValue, kFeedPercent},
+                                .Shown = standardIn},
+                       Check(kInExactStop, u"Exact Stop", &lead.LIExactStop, standardIn),
+                       CFormRow{.Id = kInName,
+                                .Label = CString(u"Lead in name:"),
+                                .Kind = FormKind::Text,
+                                .Member = &lead.LIName,
+                                .Shown = customIn}});
+    box(kGroupLeadOut, {Check(kCustomOut, u"Custom Lead Out", &lead.LOCustom), outLength, outAngle,
+                        CFormRow{.Id = kOutName,
+                                 .Label = CString(u"Lead out name:"),
+                                 .Kind = FormKind::Text,
+                                 .Member = &lead.LOName,
+                                 .Shown = customOut}});
+    return rows;
 }
 
 CFeaturePropsModel::CFeaturePropsModel(Kind kind, CDefaultPartProps& props, bool fullFeature)

@@ -159,6 +159,10 @@ public:
         kInUnits = 1497,
         kOutUnits = 1500,
     };
+    // The page's boxes of rows: the two checks above the lead in and lead out boxes.
+    static constexpr const char16_t* kGroupWhich = u"Which";
+    static constexpr const char16_t* kGroupLeadIn = u"Lead In";
+    static constexpr const char16_t* kGroupLeadOut = u"Lead Out";
 
     CLeadPageModel(CDefaultPartProps& props, bool inchDisplay) : props_(props), inchDisplay_(inchDisplay) {}
 

@@ -18,20 +18,6 @@
 
 namespace tarnex::cad::ui {
 
-namespace {
-
-std::vector<CFormRow> Pick(const std::vector<CFormRow>& rows, std::initializer_list<int> ids)
-{
-    std::vector<CFormRow> picked;
-    for (int id : ids)
-        for (const CFormRow& row : rows)
-            if (row.Id == id)
-                picked.push_back(row);
-    return picked;
-}
-
-} // namespace
-
 CCadConvertDlg::CCadConvertDlg(CConfigData& config, CLaserReg& settings, const CString& drawingPath, bool batch,
                                int drawingUnits, const CTypedPtrList<CLayerItem>* layers, bool hasText,
                                bool inchDisplay, IInteraction& interaction, QWidget* parent)
@@ -53,7 +39,7 @@ CCadConvertDlg::CCadConvertDlg(CConfigData& config, CLaserReg& settings, const C
     const std::vector<CFormRow> rows = model_.Rows();
     auto* layout = new QVBoxLayout(this);
     auto* output = new QGridLayout;
-    tarnex::ui::BuildRows(*this, *output, Pick(rows, {Model::kOutput}), metric);
+    tarnex::ui::BuildRows(*this, *output, RowsOf(rows, Model::kGroupOutput), metric);
     if (QWidget* edit = Control(Model::kOutput))
         edit->setMinimumWidth(360);
     output->addWidget(AddButton(Model::kBrowse, new QPushButton(QStringLiteral("Browse..."), this)), 0, 2);
@@ -62,24 +48,21 @@ CCadConvertDlg::CCadConvertDlg(CConfigData& config, CLaserReg& settings, const C
 
     auto* settingsRow = new QHBoxLayout;
     auto* left = new QGridLayout;
-    tarnex::ui::BuildRows(*this, *left,
-                          Pick(rows, {Model::kConvertTo, Model::kUnits, Model::kEndpointTol, Model::kOpenPaths,
-                                      Model::kJoin, Model::kCleanup, Model::kFeatAvoid, Model::kCloseDrawing}),
-                          metric);
+    tarnex::ui::BuildRows(*this, *left, RowsOf(rows, Model::kGroupSettings), metric);
     left->setRowStretch(left->rowCount(), 1);
     settingsRow->addLayout(left);
     auto* right = new QGridLayout;
-    tarnex::ui::BuildRows(*this, *right, Pick(rows, {Model::kConvertText, Model::kFont, Model::kTextProcess}), metric);
+    tarnex::ui::BuildRows(*this, *right, RowsOf(rows, Model::kGroupText), metric);
     right->setRowStretch(right->rowCount(), 1);
     settingsRow->addLayout(right);
     settingsRow->addStretch(1);
     layout->addLayout(settingsRow);
 
-    auto* group = new QGroupBox(QStringLiteral("Default Part Properties"), this);
+    auto* group = new QGroupBox(Q(CString(Model::kGroupMaterial)), this);
     AddControl(Model::kPropsGroup, group);
     auto* groupColumn = new QVBoxLayout(group);
     auto* material = new QGridLayout;
-    tarnex::ui::BuildRows(*this, *material, Pick(rows, {Model::kMaterial}), metric);
+    tarnex::ui::BuildRows(*this, *material, RowsOf(rows, Model::kGroupMaterial), metric);
     material->setColumnStretch(1, 1);
     groupColumn->addLayout(material);
     pages_ = new tarnex::ui::CPropertyPageHost(group);

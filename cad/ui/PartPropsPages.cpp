@@ -28,16 +28,6 @@ namespace tarnex::cad::ui {
 
 namespace {
 
-std::vector<CFormRow> Pick(const std::vector<CFormRow>& rows, std::initializer_list<int> ids)
-{
-    std::vector<CFormRow> picked;
-    for (int id : ids)
-        for (const CFormRow& row : rows)
-            if (row.Id == id)
-                picked.push_back(row);
-    return picked;
-}
-
 enum : int { kOtherLayersText = CGeneralPageModel::kOtherLayers };
 
 } // namespace
@@ -274,27 +264,20 @@ CCadConvertSubDlg3::CCadConvertSubDlg3(CDefaultPartProps& props, const CPartProp
     const std::vector<CFormRow> rows = model_.Rows();
     auto* layout = new QVBoxLayout(this);
     auto* top = new QGridLayout;
-    tarnex::ui::BuildRows(*this, *top, Pick(rows, {CLeadPageModel::kSameLeads, CLeadPageModel::kWhichLead}), metric);
+    tarnex::ui::BuildRows(*this, *top, RowsOf(rows, CLeadPageModel::kGroupWhich), metric);
     layout->addLayout(top);
     auto* groups = new QHBoxLayout;
-    auto* in = new QGroupBox(QStringLiteral("Lead In"), this);
+    auto* in = new QGroupBox(Q(CString(CLeadPageModel::kGroupLeadIn)), this);
     auto* inGrid = new QGridLayout(in);
-    tarnex::ui::BuildRows(*this, *inGrid,
-                          Pick(rows, {CLeadPageModel::kCustomIn, CLeadPageModel::kInLength, CLeadPageModel::kInAngle,
-                                      CLeadPageModel::kInFeed, CLeadPageModel::kFeedValue, CLeadPageModel::kInExactStop,
-                                      CLeadPageModel::kInName}),
-                          metric);
+    tarnex::ui::BuildRows(*this, *inGrid, RowsOf(rows, CLeadPageModel::kGroupLeadIn), metric);
     auto* inBrowse = new QPushButton(QStringLiteral("Browse..."), in);
     AddControl(CLeadPageModel::kInBrowse, inBrowse);
     inGrid->addWidget(inBrowse, 6, 2);
     inGrid->setRowStretch(7, 1);
     groups->addWidget(in);
-    auto* out = new QGroupBox(QStringLiteral("Lead Out"), this);
+    auto* out = new QGroupBox(Q(CString(CLeadPageModel::kGroupLeadOut)), this);
     auto* outGrid = new QGridLayout(out);
-    tarnex::ui::BuildRows(*this, *outGrid,
-                          Pick(rows, {CLeadPageModel::kCustomOut, CLeadPageModel::kOutLength, CLeadPageModel::kOutAngle,
-                                      CLeadPageModel::kOutName}),
-                          metric);
+    tarnex::ui::BuildRows(*this, *outGrid, RowsOf(rows, CLeadPageModel::kGroupLeadOut), metric);
     auto* outBrowse = new QPushButton(QStringLiteral("Browse..."), out);
     AddControl(CLeadPageModel::kOutBrowse, outBrowse);
     outGrid->addWidget(outBrowse, 3, 2);

@@ -316,6 +316,53 @@ TEST_F(ConvertDialog, TheLeadPageFollowsSameLeadsTheRecordAndTheCustomSwitches)
     EXPECT_EQ(CLeadPageModel(props, false).FeedValueCaption().ToUtf8(), "mm./min.");
 }
 
+// The dialog and the lead page lay their rows out box by box, by the rows' group names: each
+// box holds its rows in order, and no row stands outside every box (it would not be shown).
+TEST_F(ConvertDialog, TheRowsStandInTheirBoxes)
+{
+    using M = CCadConvertModel;
+    using L = CLeadPageModel;
+    struct Box {
+        const char16_t* group;
+        std::vector<int> ids;
+    };
+    CCadConvertModel dialog = Model(false, true);
+    CDefaultPartProps props(settings);
+    CLeadPageModel leads(props, true);
+    const struct {
+        const char* name;
+        std::vector<CFormRow> rows;
+        std::vector<Box> boxes;
+    } forms[] = {
+        {"conversion dialog",
+         dialog.Rows(),
+         {{M::kGroupOutput, {M::kOutput}},
+          {M::kGroupSettings,
+           {M::kConvertTo, M::kUnits, M::kEndpointTol, M::kOpenPaths, M::kJoin, M::kCleanup, M::kFeatAvoid,
+            M::kCloseDrawing}},
+          {M::kGroupText, {M::kConvertText, M::kFont, M::kTextProcess}},
+          {M::kGroupMaterial, {M::kMaterial}}}},
+        {"lead page",
+         leads.Rows(),
+         {{L::kGroupWhich, {L::kSameLeads, L::kWhichLead}},
+          {L::kGroupLeadIn,
+           {L::kCustomIn, L::kInLength, L::kInAngle, L::kInFeed, L::kFeedValue, L::kInExactStop, L::kInName}},
+          {L::kGroupLeadOut, {L::kCustomOut, L::kOutLength, L::kOutAngle, L::kOutName}}}},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.name);
+        size_t placed = 0;
+        for (const Box& box : form.boxes) {
+            std::vector<int> ids;
+            for (const CFormRow& row : tarnex::RowsOf(form.rows, box.group))
+                ids.push_back(row.Id);
+            EXPECT_EQ(ids, box.ids) << CString(box.group).ToUtf8();
+            placed += ids.size();
+        }
+        EXPECT_EQ(placed, form.rows.size()) << "a row outside every box is not shown";
+    }
+}
+
 TEST_F(ConvertDialog, CancelInTheAutomaticTabDialogSkipsTheTabEditor)
 {
     CDefaultPartProps props(settings);
