@@ -25,6 +25,8 @@ CString FormUnitsLabel(FormUnits units, bool metric)
     return {};
 }
 
+CString CFormRow::UnitLabel(bool metric) const { return UnitText ? UnitText() : FormUnitsLabel(Units, metric); }
+
 std::vector<CFormRow> RowsOf(const std::vector<CFormRow>& rows, const CString& group)
 {
     std::vector<CFormRow> of;

@@ -2,6 +2,7 @@
 
 #include "platform/CString.h"
 
+#include <cstdint>
 #include <functional>
 #include <utility>
 #include <variant>
@@ -15,8 +16,8 @@ namespace tarnex {
 
 enum class FormKind {
     Float, // an edit of a float or double member
-    Int,   // an edit of a whole number
-    Check, // a check box: 0, 1 (2 for a third state)
+    Int,   // an edit of a whole number (an int or an unsigned 32-bit member)
+    Check, // a check box: 0, 1 (2 for a third state), or a bool member
     Radio, // a group of radio buttons: the index of the checked one, -1 for none
     Combo, // a drop-down list: the index of its selection, -1 for none
     Text,  // an edit of a text
@@ -34,7 +35,7 @@ enum class FormRange {
 };
 
 // The member a row exchanges; it belongs to the page model, which outlives its rows.
-using FormMember = std::variant<std::monostate, float*, double*, int*, CString*>;
+using FormMember = std::variant<std::monostate, float*, double*, int*, CString*, uint32_t*, bool*>;
 
 struct CFormRow {
     int Id = 0;
@@ -59,12 +60,23 @@ struct CFormRow {
     std::function<bool()> Shown = {};
     // The box of the page the row stands in; a page lays its rows out group by group, by name.
     CString Group = {};
+    // A page whose members hold its own display units names their units itself, in place of the
+    // text `Units` gives.
+    std::function<CString()> UnitText = {};
+    // A label that follows the page's values, in place of `Label`.
+    std::function<CString()> LabelOf = {};
+    // A value only shown: its control takes no typing.
+    bool ReadOnly = false;
 
     int Decimals(bool metric) const { return metric && Units != FormUnits::None ? DecimalsMm : DecimalsInch; }
     double UnitFactor(bool metric) const { return metric && Units != FormUnits::None ? 25.4 : 1.0; }
     int ChoiceId(size_t index) const { return index < ChoiceIds.size() ? ChoiceIds[index] : Id + int(index); }
     bool IsEnabled() const { return !Enabled || Enabled(); }
     bool IsShown() const { return !Shown || Shown(); }
+    CString ShownLabel() const { return LabelOf ? LabelOf() : Label; }
+    bool HasUnitText() const { return UnitText || Units != FormUnits::None; }
+    // The text after the control.
+    CString UnitLabel(bool metric) const;
 };
 
 // The common kinds of row, for pages and dialogs alike.

@@ -81,6 +81,16 @@ void ExchangeFloat(CDataExchange& dx, const CFormRow& row, bool metric)
 
 void ExchangeInt(CDataExchange& dx, const CFormRow& row, bool metric)
 {
+    // An unsigned member is exchanged as a whole number: a negative one typed wraps to a value far
+    // above any limit, which the page's own check refuses.
+    if (auto* u = std::get_if<uint32_t*>(&row.Member); u && *u) {
+        int shown = int(**u);
+        CFormRow asInt = row;
+        asInt.Member = &shown;
+        ExchangeInt(dx, asInt, metric);
+        **u = uint32_t(shown);
+        return;
+    }
     int& value = MemberAs<int>(row);
     const double factor = row.UnitFactor(metric);
     int shown = factor == 1.0 ? value : ToDisplayWhole(value, factor);
@@ -115,11 +125,15 @@ void BuildRows(CExchangeHost& host, QGridLayout& grid, const std::vector<CFormRo
         switch (row.Kind) {
         case FormKind::Float:
         case FormKind::Int:
-        case FormKind::Text:
-            control = holder = host.AddControl(row.Id, new QLineEdit(window));
+        case FormKind::Text: {
+            auto* edit = new QLineEdit(window);
+            edit->setReadOnly(row.ReadOnly);
+            edit->setEnabled(!row.ReadOnly);
+            control = holder = host.AddControl(row.Id, edit);
             break;
+        }
         case FormKind::Check:
-            control = holder = host.AddControl(row.Id, new QCheckBox(Q(row.Label), window));
+            control = holder = host.AddControl(row.Id, new QCheckBox(Q(row.ShownLabel()), window));
             break;
         case FormKind::Combo: {
             auto* combo = new QComboBox(window);
@@ -149,23 +163,23 @@ void BuildRows(CExchangeHost& host, QGridLayout& grid, const std::vector<CFormRo
         } else if (row.Kind == FormKind::Radio && !row.Label.IsEmpty()) {
             // A group's caption above its choices, which start under it a little in: long choices
             // then have the row's whole width, and the caption does not widen the label column.
-            auto* label = new QLabel(Q(row.Label), window);
+            auto* label = new QLabel(Q(row.ShownLabel()), window);
             label->setObjectName(QStringLiteral("label%1").arg(row.Id));
             label->setBuddy(control);
             grid.addWidget(label, at++, 0, 1, 3);
             holder->layout()->setContentsMargins(kFormChoiceIndent, 0, 0, 0);
             grid.addWidget(holder, at, 0, 1, 3);
         } else {
-            if (!row.Label.IsEmpty()) {
-                auto* label = new QLabel(Q(row.Label), window);
+            if (!row.ShownLabel().IsEmpty()) {
+                auto* label = new QLabel(Q(row.ShownLabel()), window);
                 label->setObjectName(QStringLiteral("label%1").arg(row.Id));
                 label->setBuddy(control);
                 grid.addWidget(label, at, 0);
             }
             grid.addWidget(holder, at, 1);
         }
-        if (row.Units != FormUnits::None) {
-            auto* units = new QLabel(Q(FormUnitsLabel(row.Units, metric)), window);
+        if (row.HasUnitText()) {
+            auto* units = new QLabel(Q(row.UnitLabel(metric)), window);
             units->setObjectName(QStringLiteral("units%1").arg(row.Id));
             grid.addWidget(units, at, 2);
         }
@@ -229,7 +243,13 @@ void ExchangeRow(CDataExchange& dx, const CFormRow& row, bool metric)
         ExchangeInt(dx, row, metric);
         break;
     case FormKind::Check:
-        DDX_Check(dx, row.Id, MemberAs<int>(row));
+        if (auto* b = std::get_if<bool*>(&row.Member); b && *b) {
+            int value = **b ? 1 : 0;
+            DDX_Check(dx, row.Id, value);
+            **b = value != 0;
+        } else {
+            DDX_Check(dx, row.Id, MemberAs<int>(row));
+        }
         break;
     case FormKind::Radio:
         DDX_Radio(dx, row.Id, MemberAs<int>(row));
@@ -253,13 +273,18 @@ void ApplyRowRules(CExchangeHost& host, const std::vector<CFormRow>& rows)
 {
     for (const CFormRow& row : rows) {
         const bool shown = row.IsShown(), enabled = row.IsEnabled();
-        for (QWidget* w : {Holder(host, row), static_cast<QWidget*>(RowLabel(host, "label", row.Id)),
+        QWidget* holder = Holder(host, row);
+        for (QWidget* w : {holder, static_cast<QWidget*>(RowLabel(host, "label", row.Id)),
                            static_cast<QWidget*>(RowLabel(host, "units", row.Id))}) {
             if (!w)
                 continue;
             w->setVisible(shown);
-            w->setEnabled(enabled);
+            // A value only shown keeps its control out of reach; its label and units read as the others'.
+            w->setEnabled(enabled && !(w == holder && row.ReadOnly));
         }
+        if (row.LabelOf)
+            if (QLabel* label = RowLabel(host, "label", row.Id))
+                label->setText(Q(row.LabelOf()));
     }
 }
 

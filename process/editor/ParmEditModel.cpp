@@ -12,38 +12,28 @@ namespace {
 constexpr int kCannotCopySame = 294;
 constexpr int kCopyQuestion = 295;
 
-CParmField Int(int id, int& v, double lo, double hi)
+// The boxes of the editor, without labels (the window's columns name them). The values are in
+// display units already; a box with a range has it checked by a saving exchange.
+CFormRow Int(int id, int& v, double lo, double hi)
 {
-    CParmField f;
-    f.Id = id;
-    f.I = &v;
-    f.Min = lo;
-    f.Max = hi;
-    return f;
+    return CFormRow{.Id = id, .Kind = FormKind::Int, .Member = &v, .Range = FormRange::Exact, .Min = lo, .Max = hi};
 }
-CParmField Flt(int id, float& v, double lo, double hi, int decimals)
+CFormRow Flt(int id, float& v, double lo, double hi, int decimals)
 {
-    CParmField f;
-    f.Id = id;
-    f.Type = CParmField::Kind::Float;
-    f.F = &v;
-    f.Min = lo;
-    f.Max = hi;
-    f.Decimals = decimals;
-    return f;
+    return CFormRow{.Id = id,
+                    .Kind = FormKind::Float,
+                    .Member = &v,
+                    .Range = FormRange::Exact,
+                    .Min = lo,
+                    .Max = hi,
+                    .DecimalsInch = decimals,
+                    .DecimalsMm = decimals};
 }
-CParmField Combo(int id, int& v)
+CFormRow Combo(int id, int& v) { return CFormRow{.Id = id, .Kind = FormKind::Combo, .Member = &v}; }
+// A value only shown: no range is checked.
+CFormRow Shown(CFormRow f)
 {
-    CParmField f;
-    f.Id = id;
-    f.Type = CParmField::Kind::Combo;
-    f.I = &v;
-    f.Checked = false;
-    return f;
-}
-CParmField Shown(CParmField f)
-{
-    f.Checked = false;
+    f.Range = FormRange::None;
     return f;
 }
 
@@ -193,7 +183,7 @@ CString CParmEditModel::CutModeText() const
     return Values.CutMode >= 0 && size_t(Values.CutMode) < items.size() ? items[size_t(Values.CutMode)] : CString();
 }
 
-void CParmEditModel::AddRapidFields(std::vector<CParmField>& f, int cool, int airOff, int airOn, double coolMax,
+void CParmEditModel::AddRapidFields(std::vector<CFormRow>& f, int cool, int airOff, int airOn, double coolMax,
                                     double airMax)
 {
     CParmSetValues& v = Values;
@@ -226,7 +216,7 @@ void CRV10ParmEditModel::Encode(const CParmSetValues& values, CParmSet& target) 
     EncodeRV10Set(values, Units(), RapidPierce(), target);
 }
 
-std::vector<CParmField> CParmEditModel::Fields()
+std::vector<CFormRow> CParmEditModel::Fields()
 {
     CParmSetValues& v = Values;
     const double l = Units().L;
@@ -236,7 +226,7 @@ std::vector<CParmField> CParmEditModel::Fields()
     const int pressHi = int(300 * Units().P + 0.5);
     return {
         Combo(kGroup, v.Group),
-        {CParmField{kName, CParmField::Kind::Text, nullptr, nullptr, &v.Name, 0, 0, 0, false}},
+        TextRow(kName, CString(), &v.Name),
         Flt(kThickness, v.Thickness, 0.001 * l, 3.277 * l, len),
         Int(kFeed, v.Feed, feedLo, feedHi),
         Combo(kHead, v.Head),
@@ -256,9 +246,9 @@ std::vector<CParmField> CParmEditModel::Fields()
     };
 }
 
-std::vector<CParmField> CRV10ParmEditModel::Fields()
+std::vector<CFormRow> CRV10ParmEditModel::Fields()
 {
-    std::vector<CParmField> f = CParmEditModel::Fields();
+    std::vector<CFormRow> f = CParmEditModel::Fields();
     CParmSetValues& v = Values;
     const double l = Units().L;
     const int len = Metric() ? 2 : 3;
@@ -382,9 +372,9 @@ std::pair<int, int> CRV30ParmEditModel::DutyRange(int hz, int mode) const
     return {hz / 50, 99};
 }
 
-std::vector<CParmField> CRV30ParmEditModel::Fields()
+std::vector<CFormRow> CRV30ParmEditModel::Fields()
 {
-    std::vector<CParmField> f = CParmEditModel::Fields();
+    std::vector<CFormRow> f = CParmEditModel::Fields();
     CParmSetValues& v = Values;
     const double l = Units().L;
     const int len = Metric() ? 2 : 3;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/CString.h"
+#include "platform/FormRow.h"
 #include "platform/Interaction.h"
 #include "process/records/ParmSetCodec.h"
 
@@ -11,19 +12,6 @@
 class CParmTableFile;
 
 namespace tarnex::process {
-
-// One box of the editor: the value it shows, how, and the range a saving exchange checks.
-struct CParmField {
-    enum class Kind { Int, Float, Combo, Text };
-    int Id = 0;
-    Kind Type = Kind::Int;
-    int* I = nullptr;
-    float* F = nullptr;
-    CString* S = nullptr;
-    double Min = 0, Max = 0;
-    int Decimals = 0;
-    bool Checked = true; // false: a combo, a text or a value only shown
-};
 
 // The editor of one X-code set of the RV-10 and RV-30 parameter tables, without its window: the
 // set's values in display units, the pierce set shown in the PECK column, which boxes show and
@@ -83,7 +71,7 @@ public:
     virtual int PierceSetBox() const = 0;
 
     // The boxes in exchange order for the pierce set shown, with their ranges for the values read.
-    virtual std::vector<CParmField> Fields() = 0;
+    virtual std::vector<CFormRow> Fields() = 0;
     // The list texts of a combo box.
     virtual std::vector<CString> Items(int id) const;
     // Recomputes which boxes show, which are enabled and the texts set in place of values.
@@ -119,7 +107,7 @@ protected:
     // The values as the set held them when the editor opened, in the display unit.
     CParmSetValues read_;
     // The rapid pierce set in the pierce column: a fixed frequency, duty and mode, its own values.
-    void AddRapidFields(std::vector<CParmField>& f, int cool, int airOff, int airOn, double coolMax, double airMax);
+    void AddRapidFields(std::vector<CFormRow>& f, int cool, int airOff, int airOn, double coolMax, double airMax);
     // The pierce mode the column shows: the set's own on set 1, "CW" on set 2, "NONE" on set 3.
     int ShownPierceMode() const;
 
@@ -159,7 +147,7 @@ public:
     CRV10ParmEditModel(CParmTableFile& table, int code, bool metric, bool rapidPierce, const CString& libraryPath);
     bool IsRV30() const override { return false; }
     int PierceSetBox() const override { return kPierceSet; }
-    std::vector<CParmField> Fields() override;
+    std::vector<CFormRow> Fields() override;
     void UpdateControls() override;
 
 protected:
@@ -196,7 +184,7 @@ public:
     bool IsRV30() const override { return true; }
     int PierceSetBox() const override { return kPierceSet; }
     const CRV30Options& Options() const { return options_; }
-    std::vector<CParmField> Fields() override;
+    std::vector<CFormRow> Fields() override;
     std::vector<CString> Items(int id) const override;
     void UpdateControls() override;
     CString CheckRules(int& badId) override;

@@ -222,7 +222,7 @@ CParmEditDlg::CParmEditDlg(int resourceId, std::unique_ptr<CParmEditModel> model
     buttons->addWidget(AddButton(kPrint, new QPushButton(QStringLiteral("Print"), this)));
     top->addLayout(buttons);
 
-    for (const CParmField& f : model_->Fields())
+    for (const CFormRow& f : model_->Fields())
         if (auto* combo = ControlAs<QComboBox>(f.Id))
             for (const CString& item : model_->Items(f.Id))
                 combo->addItem(Q(item));
@@ -324,20 +324,24 @@ void CParmEditDlg::OnPierceSetChange()
 
 void CParmEditDlg::DoDataExchange(CDataExchange& dx)
 {
-    std::vector<CParmField> fields = model_->Fields();
-    for (const CParmField& f : fields) {
-        switch (f.Type) {
-        case CParmField::Kind::Int:
-            tarnex::ui::DDX_Text(dx, f.Id, *f.I);
+    std::vector<CFormRow> fields = model_->Fields();
+    for (const CFormRow& f : fields) {
+        // The values are in display units already: one count of decimals serves both displays.
+        switch (f.Kind) {
+        case FormKind::Int:
+            tarnex::ui::DDX_Text(dx, f.Id, *std::get<int*>(f.Member));
             break;
-        case CParmField::Kind::Float:
-            tarnex::ui::DDX_TextFloatFmt(dx, f.Id, *f.F, f.Decimals);
+        case FormKind::Float:
+            tarnex::ui::DDX_TextFloatFmt(dx, f.Id, *std::get<float*>(f.Member), f.Decimals(false));
             break;
-        case CParmField::Kind::Combo:
-            tarnex::ui::DDX_CBIndex(dx, f.Id, *f.I);
+        case FormKind::Combo:
+            tarnex::ui::DDX_CBIndex(dx, f.Id, *std::get<int*>(f.Member));
             break;
-        case CParmField::Kind::Text:
-            tarnex::ui::DDX_Text(dx, f.Id, *f.S);
+        case FormKind::Text:
+            tarnex::ui::DDX_Text(dx, f.Id, *std::get<CString*>(f.Member));
+            break;
+        case FormKind::Check:
+        case FormKind::Radio:
             break;
         }
     }
@@ -345,14 +349,15 @@ void CParmEditDlg::DoDataExchange(CDataExchange& dx)
         return;
     // The ranges of the values read, in exchange order: a duty's depends on its frequency.
     fields = model_->Fields();
-    for (const CParmField& f : fields) {
-        if (!f.Checked || !model_->IsChecked(f.Id))
+    for (const CFormRow& f : fields) {
+        if (f.Range == FormRange::None || !model_->IsChecked(f.Id))
             continue;
         dx.PrepareCtrl(f.Id);
-        if (f.Type == CParmField::Kind::Int)
-            tarnex::ui::DDV_MinMaxInt(dx, *f.I, int(f.Min), int(f.Max));
-        else if (f.Type == CParmField::Kind::Float)
-            tarnex::ui::DDV_MinMaxFloatPretty(dx, *f.F, float(f.Min), float(f.Max), f.Decimals);
+        if (f.Kind == FormKind::Int)
+            tarnex::ui::DDV_MinMaxInt(dx, *std::get<int*>(f.Member), int(f.Min), int(f.Max));
+        else if (f.Kind == FormKind::Float)
+            tarnex::ui::DDV_MinMaxFloatPretty(dx, *std::get<float*>(f.Member), float(f.Min), float(f.Max),
+                                              f.Decimals(false));
     }
     int bad = 0;
     const CString message = model_->CheckRules(bad);

@@ -237,7 +237,7 @@ void CProcPrmPageWidget::Build()
     auto* grid = new QGridLayout;
     outer->addLayout(grid);
     outer->addStretch(1);
-    for (const CPageField& field : fields_)
+    for (const CFormRow& field : fields_)
         AddField(*grid, field);
     grid->setColumnStretch(3, 1);
     if (kind_ == ProcPage::RapidPierce) {
@@ -392,11 +392,11 @@ void CProcPrmPageWidget::ShowPulseData()
         pulseFrame->update();
 }
 
-void CProcPrmPageWidget::AddField(QGridLayout& grid, const CPageField& field)
+void CProcPrmPageWidget::AddField(QGridLayout& grid, const CFormRow& field)
 {
     const int row = grid.rowCount();
     QWidget* control = nullptr;
-    if (std::holds_alternative<bool*>(field.Member)) {
+    if (field.Kind == FormKind::Check) {
         auto* box = new QCheckBox(Q(field.Label), this);
         box->setObjectName(QStringLiteral("label%1").arg(field.Id));
         control = box;
@@ -415,7 +415,8 @@ void CProcPrmPageWidget::AddField(QGridLayout& grid, const CPageField& field)
     auto* label = new QLabel(Q(field.Label), this);
     label->setObjectName(QStringLiteral("label%1").arg(field.Id));
     grid.addWidget(label, row, 0);
-    if (field.Id == kPageIdPierceMode || !field.Choices.empty() || IsFocusList(field.Id) || IsGasList(field.Id)) {
+    if (field.Id == kPageIdPierceMode || field.Kind == FormKind::Combo || IsFocusList(field.Id) ||
+        IsGasList(field.Id)) {
         auto* combo = new QComboBox(this);
         // Wide enough for a nozzle name to be read, not guessed.
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -436,8 +437,8 @@ void CProcPrmPageWidget::AddField(QGridLayout& grid, const CPageField& field)
     label->setBuddy(control);
     grid.addWidget(control, row, 1);
     AddControl(field.Id, control);
-    if (field.Unit) {
-        auto* unit = new QLabel(Q(field.Unit()), this);
+    if (field.UnitText) {
+        auto* unit = new QLabel(Q(field.UnitText()), this);
         unit->setObjectName(QStringLiteral("units%1").arg(field.Id));
         grid.addWidget(unit, row, 2);
     }
@@ -472,7 +473,7 @@ void CProcPrmPageWidget::BindCutTab()
 {
     CCutPage& c = sheet_.Cut;
     const bool aux = c.Tab == 1;
-    for (CPageField& field : fields_) {
+    for (CFormRow& field : fields_) {
         if (field.Id == 8001)
             field.Member = aux ? &c.AuxPower : &c.Power;
         else if (field.Id == 8003)
@@ -496,7 +497,7 @@ bool CProcPrmPageWidget::IsFocusList(int id) const
 }
 
 // The lens and nozzle lists of the focus pages, filled for the page's values as they are shown.
-void CProcPrmPageWidget::ExchangeFocusList(tarnex::ui::CDataExchange& dx, const CPageField& field)
+void CProcPrmPageWidget::ExchangeFocusList(tarnex::ui::CDataExchange& dx, const CFormRow& field)
 {
     auto* combo = static_cast<QComboBox*>(dx.PrepareCtrl(field.Id));
     const bool single = kind_ == ProcPage::FocusSingle;
@@ -605,10 +606,10 @@ void CProcPrmPageWidget::Refresh()
                                new QTableWidgetItem(QString::number(sheet_.Fabric.Cell(row, column))));
     }
     filling_ = false;
-    for (const CPageField& field : fields_)
-        if (field.Unit)
+    for (const CFormRow& field : fields_)
+        if (field.UnitText)
             if (auto* unit = findChild<QLabel*>(QStringLiteral("units%1").arg(field.Id)))
-                unit->setText(Q(field.Unit()));
+                unit->setText(Q(field.UnitText()));
     if (auto* views = ControlAs<QComboBox>(kIdGraphView)) {
         views->clear();
         for (const auto& [text, view] : sheet_.Focus.GraphViews(sheet_))
@@ -637,7 +638,7 @@ void CProcPrmPageWidget::UpdateControls()
         Control(8080)->setEnabled(sheet_.RampRv20.CanAddStep());
         Control(8081)->setEnabled(sheet_.RampRv20.CanDeleteStep(row));
     }
-    for (const CPageField& field : fields_) {
+    for (const CFormRow& field : fields_) {
         const bool shown = field.IsShown();
         if (QWidget* control = Control(field.Id))
             control->setVisible(shown);
@@ -666,7 +667,7 @@ void CProcPrmPageWidget::ShowToolTips()
         tips = PierceToolTips(sheet_.Pierce, sheet_);
     else if (kind_ == ProcPage::Cut)
         tips = CutToolTips(sheet_.Cut, sheet_);
-    for (const CPageField& field : fields_)
+    for (const CFormRow& field : fields_)
         if (QWidget* control = Control(field.Id))
             control->setToolTip({});
     for (const auto& [id, text] : tips)
@@ -681,7 +682,7 @@ void CProcPrmPageWidget::ShowToolTips()
 void CProcPrmPageWidget::DoDataExchange(tarnex::ui::CDataExchange& dx)
 {
     using tarnex::ui::CDataExchange;
-    for (const CPageField& field : fields_) {
+    for (const CFormRow& field : fields_) {
         if (IsFocusList(field.Id)) {
             ExchangeFocusList(dx, field);
             continue;
@@ -708,21 +709,24 @@ void CProcPrmPageWidget::DoDataExchange(tarnex::ui::CDataExchange& dx)
             }
             continue;
         }
+        // The page's rows have no units of their own: one count of decimals serves both displays.
         std::visit(
-            [&](auto* member) {
+            [&](auto member) {
                 using T = std::remove_pointer_t<decltype(member)>;
-                if constexpr (std::is_same_v<T, float>) {
-                    tarnex::ui::DDX_TextFloatFmt(dx, field.Id, *member, field.Decimals);
+                if constexpr (std::is_same_v<decltype(member), std::monostate> || std::is_same_v<T, double>) {
+                    // No page holds such a member.
+                } else if constexpr (std::is_same_v<T, float>) {
+                    tarnex::ui::DDX_TextFloatFmt(dx, field.Id, *member, field.Decimals(false));
                 } else if constexpr (std::is_same_v<T, uint32_t>) {
                     int value = int(*member);
                     tarnex::ui::DDX_Text(dx, field.Id, value);
                     // A negative number wraps to a value far above any limit, which the check refuses.
                     *member = uint32_t(value);
                 } else if constexpr (std::is_same_v<T, int>) {
-                    if (field.Choices.empty())
-                        tarnex::ui::DDX_Text(dx, field.Id, *member);
-                    else
+                    if (field.Kind == FormKind::Combo)
                         tarnex::ui::DDX_CBIndex(dx, field.Id, *member);
+                    else
+                        tarnex::ui::DDX_Text(dx, field.Id, *member);
                 } else if constexpr (std::is_same_v<T, bool>) {
                     int value = *member ? 1 : 0;
                     tarnex::ui::DDX_Check(dx, field.Id, value);

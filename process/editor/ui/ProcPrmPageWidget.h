@@ -36,13 +36,13 @@ public:
 
 private:
     void Build();
-    void AddField(QGridLayout& grid, const CPageField& field);
+    void AddField(QGridLayout& grid, const CFormRow& field);
     void OnCheckClicked(int id);
     bool IsFocusList(int id) const;
     bool IsGasList(int id) const;
     // The Cut page's four tab values shown from the main or the auxiliary set.
     void BindCutTab();
-    void ExchangeFocusList(tarnex::ui::CDataExchange& dx, const CPageField& field);
+    void ExchangeFocusList(tarnex::ui::CDataExchange& dx, const CFormRow& field);
     // The focus page's graph with its view list; the DPC page's graph and pulse data.
     void BuildFocusGraph(QVBoxLayout& outer);
     void BuildBeamOnSlider(QVBoxLayout& outer);
@@ -52,7 +52,7 @@ private:
 
     ProcPage kind_;
     CProcPrmSheetModel& sheet_;
-    std::vector<CPageField> fields_;
+    std::vector<CFormRow> fields_;
     // Set while the page shows the model's values, which is no edit.
     bool filling_ = false;
     CPageShownValues shown_;

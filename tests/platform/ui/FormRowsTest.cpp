@@ -355,3 +355,99 @@ TEST(FormRows, EditsSetTheModifiedMark)
     QTest::keyClicks(dlg.Edit(kKerf), "5");
     EXPECT_TRUE(dlg.IsModified());
 }
+
+namespace {
+
+enum : int { kPower = 1200, kPulse = 1201, kDwell = 1202, kMaxDwell = 1203 };
+
+// A page whose members hold its own display units: an unsigned power in watts, a bool check,
+// a dwell named by the mode, and a value only shown.
+struct CPiercePageModel {
+    uint32_t Power = 1500;
+    bool Pulse = true;
+    float Dwell = 0.5f;
+    float MaxDwell = 1.0f;
+    int Mode = 0;
+
+    std::vector<CFormRow> Rows()
+    {
+        return {
+            {.Id = kPower,
+             .Label = u"Power:",
+             .Kind = FormKind::Int,
+             .Member = &Power,
+             .UnitText = [] { return CString(u"Watts"); }},
+            {.Id = kPulse, .Label = u"Superpulse", .Kind = FormKind::Check, .Member = &Pulse},
+            {.Id = kDwell,
+             .Label = u"Pierce dwell:",
+             .Kind = FormKind::Float,
+             .Member = &Dwell,
+             .DecimalsInch = 2,
+             .DecimalsMm = 2,
+             .LabelOf = [this] { return CString(Mode == 1 ? u"Weld time:" : u"Pierce dwell:"); }},
+            {.Id = kMaxDwell,
+             .Label = u"Maximum dwell:",
+             .Kind = FormKind::Float,
+             .Member = &MaxDwell,
+             .DecimalsInch = 2,
+             .DecimalsMm = 2,
+             .ReadOnly = true},
+        };
+    }
+};
+
+class CPierceDialog : public CDialogBase {
+public:
+    CPiercePageModel model;
+    std::vector<CFormRow> rows = model.Rows();
+    tarnex::test::CMessageRecorder messages;
+
+    CPierceDialog() : CDialogBase(0, QStringLiteral("Pierce"))
+    {
+        SetInteraction(&messages);
+        auto* grid = new QGridLayout(this);
+        BuildRows(*this, *grid, rows, true);
+    }
+    void DoDataExchange(CDataExchange& dx) override { ExchangeRows(dx, rows, true); }
+    void UpdateControls() override { ApplyRowRules(*this, rows); }
+    QLabel* Label(const char* kind, int id)
+    {
+        return findChild<QLabel*>(QStringLiteral("%1%2").arg(QLatin1String(kind)).arg(id));
+    }
+};
+
+} // namespace
+
+// Rows of unsigned and bool members exchange as whole numbers and checks; the page's own unit
+// text stands after the control in both displays, a label follows the page's values, and a value
+// only shown cannot be typed into.
+TEST(FormRows, APageInItsOwnUnitsNamesThemAndItsRows)
+{
+    EnsureApplication();
+    CPierceDialog dlg;
+    dlg.Open();
+    EXPECT_EQ(dlg.Label("units", kPower)->text(), "Watts");
+    EXPECT_EQ(dlg.ControlAs<QLineEdit>(kPower)->text(), "1500");
+    EXPECT_TRUE(dlg.ControlAs<QCheckBox>(kPulse)->isChecked());
+    EXPECT_EQ(dlg.ControlAs<QLineEdit>(kDwell)->text(), "0.50");
+    EXPECT_EQ(dlg.Label("label", kDwell)->text(), "Pierce dwell:");
+    auto* maxDwell = dlg.ControlAs<QLineEdit>(kMaxDwell);
+    EXPECT_TRUE(maxDwell->isReadOnly());
+    EXPECT_FALSE(maxDwell->isEnabled());
+    EXPECT_TRUE(dlg.Label("label", kMaxDwell)->isEnabled());
+
+    dlg.ControlAs<QLineEdit>(kPower)->setText("2200");
+    dlg.ControlAs<QCheckBox>(kPulse)->setChecked(false);
+    ASSERT_TRUE(dlg.UpdateData(true));
+    EXPECT_EQ(dlg.model.Power, 2200u);
+    EXPECT_FALSE(dlg.model.Pulse);
+    // A negative number wraps far above any limit, for the page's own check to refuse.
+    dlg.ControlAs<QLineEdit>(kPower)->setText("-1");
+    ASSERT_TRUE(dlg.UpdateData(true));
+    EXPECT_EQ(dlg.model.Power, 0xFFFFFFFFu);
+
+    dlg.model.Mode = 1;
+    dlg.UpdateControls();
+    EXPECT_EQ(dlg.Label("label", kDwell)->text(), "Weld time:");
+    EXPECT_FALSE(dlg.ControlAs<QLineEdit>(kMaxDwell)->isEnabled());
+}

@@ -8,6 +8,7 @@
 
 using namespace tarnex::process;
 using namespace tarnex::process::test;
+using tarnex::CFormRow;
 
 namespace {
 
@@ -23,9 +24,9 @@ protected:
         sheet->RebuildPages();
         return *sheet;
     }
-    const CPageField* Field(const std::vector<CPageField>& fields, int id)
+    const CFormRow* Field(const std::vector<CFormRow>& fields, int id)
     {
-        for (const CPageField& f : fields)
+        for (const CFormRow& f : fields)
             if (f.Id == id)
                 return &f;
         return nullptr;
@@ -73,9 +74,9 @@ TEST_F(PageFields, ThePierceModeShowsAndNamesItsRows)
         CProcPrmSheetModel& s = Open(14, c.mode);
         ASSERT_EQ(s.Pierce.Mode, c.mode);
         CPageShownValues shown;
-        const std::vector<CPageField> fields = tarnex::process::PageFields(ProcPage::Pierce, s, shown);
+        const std::vector<CFormRow> fields = tarnex::process::PageFields(ProcPage::Pierce, s, shown);
         for (const auto& [id, expected] : c.shown) {
-            const CPageField* f = Field(fields, id);
+            const CFormRow* f = Field(fields, id);
             ASSERT_NE(f, nullptr) << id;
             EXPECT_EQ(f->IsShown(), expected) << id;
         }
@@ -90,19 +91,19 @@ TEST_F(PageFields, RulesAndShownValuesFollowThePage)
 {
     CProcPrmSheetModel& s = Open(14, kPierceFixedDwell);
     CPageShownValues shown;
-    const std::vector<CPageField> cut = tarnex::process::PageFields(ProcPage::Cut, s, shown);
-    const CPageField* dpcPercent = Field(cut, 8041);
+    const std::vector<CFormRow> cut = tarnex::process::PageFields(ProcPage::Cut, s, shown);
+    const CFormRow* dpcPercent = Field(cut, 8041);
     ASSERT_NE(dpcPercent, nullptr);
     s.Cut.DynamicPowerControl = false;
     EXPECT_FALSE(dpcPercent->IsShown());
     s.Cut.DynamicPowerControl = true;
     EXPECT_TRUE(dpcPercent->IsShown());
 
-    const std::vector<CPageField> pierce = tarnex::process::PageFields(ProcPage::Pierce, s, shown);
+    const std::vector<CFormRow> pierce = tarnex::process::PageFields(ProcPage::Pierce, s, shown);
     s.Pierce.Dwell = 1.25f;
     shown.Update(s);
     EXPECT_FLOAT_EQ(shown.MaxDwell, 2.5f);
-    const CPageField* maxDwell = Field(pierce, 8175);
+    const CFormRow* maxDwell = Field(pierce, 8175);
     ASSERT_NE(maxDwell, nullptr);
     EXPECT_TRUE(maxDwell->ReadOnly);
     EXPECT_EQ(std::get<float*>(maxDwell->Member), &shown.MaxDwell);

@@ -43,9 +43,9 @@ CParmTableFile Table()
     return t;
 }
 
-const CParmField* Field(std::vector<CParmField>& fields, int id)
+const CFormRow* Field(std::vector<CFormRow>& fields, int id)
 {
-    const auto it = std::find_if(fields.begin(), fields.end(), [&](const CParmField& f) { return f.Id == id; });
+    const auto it = std::find_if(fields.begin(), fields.end(), [&](const CFormRow& f) { return f.Id == id; });
     return it == fields.end() ? nullptr : &*it;
 }
 
@@ -84,11 +84,12 @@ TEST(ParmEditModel, PierceSetsShowTheirOwnValuesInThePierceColumn)
             m = std::make_unique<CRV10ParmEditModel>(table, 1, false, true, u"");
         EXPECT_TRUE(m->IsEnabled(m->PierceSetBox()));
         m->ChangePierceSet(1);
-        std::vector<CParmField> fields = m->Fields();
-        EXPECT_EQ(*Field(fields, CParmEditModel::kPiercePower)->I, rv30 ? table.values[1][42] : 2200);
-        EXPECT_EQ(*Field(fields, CParmEditModel::kPierceFreq)->I, 2000);
-        EXPECT_FALSE(Field(fields, CParmEditModel::kPierceFreq)->Checked);
-        EXPECT_EQ(*Field(fields, CParmEditModel::kPierceMode)->I, 3);
+        std::vector<CFormRow> fields = m->Fields();
+        EXPECT_EQ(*std::get<int*>(Field(fields, CParmEditModel::kPiercePower)->Member),
+                  rv30 ? table.values[1][42] : 2200);
+        EXPECT_EQ(*std::get<int*>(Field(fields, CParmEditModel::kPierceFreq)->Member), 2000);
+        EXPECT_EQ(Field(fields, CParmEditModel::kPierceFreq)->Range, tarnex::FormRange::None);
+        EXPECT_EQ(*std::get<int*>(Field(fields, CParmEditModel::kPierceMode)->Member), 3);
         EXPECT_EQ(m->Items(CParmEditModel::kPierceMode).back(), CString(u"CW"));
         EXPECT_FALSE(m->IsEnabled(CParmEditModel::kPierceMode));
         EXPECT_FALSE(m->IsEnabled(CParmEditModel::kPierceFreq));
@@ -115,7 +116,7 @@ TEST(ParmEditModel, RV30FrequencyAndDutyRules)
     }
     EXPECT_EQ(dc.Items(CParmEditModel::kPierceMode)[0], CString(u"CH12"));
     EXPECT_EQ(dc.Items(CParmEditModel::kPierceMode)[1], CString(u"PULS"));
-    std::vector<CParmField> fields = dc.Fields();
+    std::vector<CFormRow> fields = dc.Fields();
     EXPECT_EQ(Field(fields, CParmEditModel::kPierceDuty), nullptr);
 
     struct Case {
@@ -142,7 +143,7 @@ TEST(ParmEditModel, RV30FrequencyAndDutyRules)
         sm.Values.CutFreq = d.hz;
         sm.Values.CutMode = d.mode;
         fields = sm.Fields();
-        const CParmField* duty = Field(fields, CParmEditModel::kCutDuty);
+        const CFormRow* duty = Field(fields, CParmEditModel::kCutDuty);
         EXPECT_EQ(duty->Min, d.lo) << d.hz;
         EXPECT_EQ(duty->Max, d.hi) << d.hz;
     }
@@ -189,8 +190,8 @@ TEST(ParmEditModel, StoringKeepsWhatTheSlotsCannotTakeFromWrapping)
     CParmTableFile::EncodeSetName(table.values[1], u"B");
     table.values[1][20] = 6623; // "B" and a control character, as a wrapped name left it
     CRV10ParmEditModel m(table, 1, false, false, u"");
-    std::vector<CParmField> fields = m.Fields();
-    const CParmField* focus = Field(fields, CParmEditModel::kFocus);
+    std::vector<CFormRow> fields = m.Fields();
+    const CFormRow* focus = Field(fields, CParmEditModel::kFocus);
     const float shown = std::stof(std::string("3.277"));
     EXPECT_LE(shown, focus->Max);
     m.Values.Focus = shown;
