@@ -34,6 +34,8 @@
 #include "partedit/editor/ui/PaneWidget.h"
 #include "partedit/editor/ui/PartFrame.h"
 #include "partedit/editor/ui/PartWindow.h"
+#include "partedit/leads/ui/LeadInFrame.h"
+#include "partedit/leads/ui/LeadWindow.h"
 #include "partedit/dialogs/ui/LeadEdit.h"
 #include "partedit/dialogs/ui/PartNumParams.h"
 #include "partedit/dialogs/ui/PvcEtchParms.h"
@@ -68,6 +70,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QMdiSubWindow>
 #include <QLabel>
 #include <QPushButton>
 #include <QPlainTextEdit>
@@ -495,14 +498,16 @@ TEST_F(DialogLayout, EveryPageOfTheLibraryWindowFitsAtBothFonts)
     EXPECT_TRUE(tarnex::uitest::PrintLayoutFindings(QStringLiteral("library pages"), findings).isEmpty());
 }
 
-// The RV70 library's form, both samples, in both units and at both fonts.
-TEST_F(DialogLayout, TheRV70LibraryFormFitsAtBothFonts)
+// The RV70 library's form, both samples, and the custom lead window, a lead-in and a lead-out, in
+// both units and at both fonts.
+TEST_F(DialogLayout, TheRV70LibraryFormAndTheLeadWindowFitAtBothFonts)
 {
     const QString folder = QStringLiteral(TARNEX_SCREENSHOT_DIR "/dialogs/rv70-library");
     QDir().mkpath(folder);
     Frame().resize(1280, 800);
     QStringList findings;
-    for (const char* sample : {"data/config/lib/fiber.libx", "tests/data/process/rv70-beam-in-range.libx"}) {
+    for (const char* sample : {"data/config/lib/fiber.libx", "tests/data/process/rv70-beam-in-range.libx",
+                               "data/leads/tail.ldt", "data/leads/hook.ldn"}) {
         const fs::path from = fs::path(TARNEX_ROOT_DIR) / sample;
         const fs::path file = dir / from.filename();
         fs::copy_file(from, file, fs::copy_options::overwrite_existing);
@@ -513,7 +518,9 @@ TEST_F(DialogLayout, TheRV70LibraryFormFitsAtBothFonts)
                     .Action(metric ? tarnex::app::CMainFrame::kIdMetric : tarnex::app::CMainFrame::kIdEnglish)
                     ->trigger();
                 ASSERT_TRUE(Frame().OpenDocumentFile(Str(file))) << sample;
-                tarnex::process::ui::CRV70ProcPrmFrame* frame = tarnex::process::ui::LastRV70Window();
+                const bool lead = from.extension() != ".libx";
+                QMdiSubWindow* frame = lead ? static_cast<QMdiSubWindow*>(tarnex::partedit::LastLeadWindow())
+                                            : tarnex::process::ui::LastRV70Window();
                 ASSERT_NE(frame, nullptr) << sample;
                 frame->showMaximized();
                 tarnex::uitest::WaitFor([] { return false; }, 50);
@@ -527,7 +534,8 @@ TEST_F(DialogLayout, TheRV70LibraryFormFitsAtBothFonts)
     }
     EXPECT_EQ(answers.MessageTexts(), std::vector<std::string>{});
     findings.removeDuplicates();
-    EXPECT_TRUE(tarnex::uitest::PrintLayoutFindings(QStringLiteral("RV70 library"), findings).isEmpty());
+    EXPECT_TRUE(
+        tarnex::uitest::PrintLayoutFindings(QStringLiteral("RV70 library and lead window"), findings).isEmpty());
 }
 
 } // namespace
