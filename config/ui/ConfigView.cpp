@@ -24,10 +24,15 @@
 #include "platform/ui/QtText.h"
 
 #include <QHBoxLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tarnex::ui {
 
@@ -37,7 +42,7 @@ namespace {
 
 // The pages in a scrolled area: a window the document area cannot hold at the user's font shows
 // its pages in part, with OK, Cancel and Apply below them in reach. It asks for what the pages
-// need, not the few lines a scrolled area asks for by default.
+// need, not the few lines a scrolled area asks for by default (the window's first size).
 class CPagesArea : public QScrollArea {
 public:
     explicit CPagesArea(QWidget* parent) : QScrollArea(parent)
@@ -45,7 +50,10 @@ public:
         setWidgetResizable(true);
         setFrameShape(QFrame::NoFrame);
     }
-    QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
+    QSize sizeHint() const override
+    {
+        return widget() ? widget()->sizeHint().expandedTo(widget()->minimumSizeHint()) : QScrollArea::sizeHint();
+    }
 };
 
 } // namespace
@@ -56,11 +64,11 @@ CConfigView::CConfigView(CConfigData& config, IInteraction& interaction, bool in
 {
     setObjectName(QStringLiteral("configView"));
     auto* layout = new QVBoxLayout(this);
-    auto* area = new CPagesArea(this);
-    host_ = new CPropertyPageHost(area);
+    pagesArea_ = new CPagesArea(this);
+    host_ = new CPropertyPageHost(pagesArea_);
     host_->setObjectName(QStringLiteral("id%1").arg(kIdFrame));
-    area->setWidget(host_);
-    layout->addWidget(area, 1);
+    pagesArea_->setWidget(host_);
+    layout->addWidget(pagesArea_, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
@@ -84,6 +92,7 @@ CConfigView::CConfigView(CConfigData& config, IInteraction& interaction, bool in
     };
     AddModelPages(!inches);
     editor_->PagesSwapped = [this](const config::PageSwap&) { SyncPages(); };
+    host_->ActivePageChanged = [this](int) { GrowToThePages(); };
     SyncPages();
     // As large as its largest page needs (a larger font makes them larger), at least the usual
     // size; the document area then keeps it inside.
@@ -205,6 +214,29 @@ void CConfigView::SyncPages()
         hidden_.erase(it);
         host_->SetPageTitle(host_->PageCount() - 1, Q(config::PageTitle(page, type)));
     }
+    GrowToThePages();
+}
+
+void CConfigView::GrowToThePages()
+{
+    // Once the pages are laid out, when their needs are known: the window grows to them as far as
+    // the document area allows; beyond that they scroll.
+    QTimer::singleShot(0, this, [this] {
+        auto* window = qobject_cast<QMdiSubWindow*>(parentWidget());
+        if (!window || window->isMaximized() || !window->mdiArea())
+            return;
+        // What the pages need beyond what their scrolled area shows.
+        const QSize need = host_->sizeHint().expandedTo(host_->minimumSizeHint());
+        const QSize shown = pagesArea_->viewport()->size();
+        const QSize more(std::max(0, need.width() - shown.width()), std::max(0, need.height() - shown.height()));
+        const QRect area = window->mdiArea()->viewport()->rect();
+        const QSize room = (window->size() + more).boundedTo(area.size());
+        if (room == window->size())
+            return;
+        const QPoint at(std::min(window->x(), area.right() + 1 - room.width()),
+                        std::min(window->y(), area.bottom() + 1 - room.height()));
+        window->setGeometry(QRect(at, room));
+    });
 }
 
 void CConfigView::ReloadPageWidgets()

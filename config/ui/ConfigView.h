@@ -10,6 +10,7 @@
 #include <memory>
 
 class QPushButton;
+class QScrollArea;
 
 namespace tarnex {
 class IInteraction;
@@ -77,9 +78,13 @@ public:
 private:
     void AddModelPages(bool metric);
     void SyncPages();
+    // The window as large as its pages need, within the document area.
+    void GrowToThePages();
     void ReloadPageWidgets();
 
     IInteraction& interaction_;
+    // The pages' scrolled area.
+    QScrollArea* pagesArea_ = nullptr;
     std::unique_ptr<config::CConfigEditorModel> editor_;
     std::unique_ptr<config::CMachCfgModel> machine_;
     std::unique_ptr<config::CMachCfgController> sets_;

@@ -264,6 +264,8 @@ TEST_F(ConfigEditorWindow, EveryPageOfEveryMachineTypeFitsAtTheDefaultFontAndOne
     // In millimetres the units beside the boxes read differently ("mm/min" for "ipm").
     for (const auto& [scale, inches] : {std::pair{1.0, true}, {1.2, true}, {1.0, false}, {1.2, false}}) {
         tarnex::uitest::CApplicationFontScale font(scale);
+        // The main window's bars take the new font before the window opens, as at a start.
+        QApplication::processEvents();
         Main().SetInchUnits(inches);
         ASSERT_NE(Open(), nullptr);
         QMdiSubWindow* window = Main().ConfigWindow();
