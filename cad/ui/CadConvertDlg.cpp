@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tarnex::cad::ui {
 
 CCadConvertDlg::CCadConvertDlg(CConfigData& config, CLaserReg& settings, const CString& drawingPath, bool batch,
@@ -48,11 +50,19 @@ CCadConvertDlg::CCadConvertDlg(CConfigData& config, CLaserReg& settings, const C
 
     auto* settingsRow = new QHBoxLayout;
     auto* left = new QGridLayout;
-    tarnex::ui::BuildRows(*this, *left, RowsOf(rows, Model::kGroupSettings), metric);
+    // The settings down to the cleanup on the left; the text's rows and the last switches beside
+    // them, so that the dialog fits a small screen.
+    std::vector<CFormRow> first = RowsOf(rows, Model::kGroupSettings);
+    const auto last =
+        std::find_if(first.begin(), first.end(), [](const CFormRow& row) { return row.Id == Model::kFeatAvoid; });
+    std::vector<CFormRow> beside = RowsOf(rows, Model::kGroupText);
+    beside.insert(beside.end(), last, first.end());
+    first.erase(last, first.end());
+    tarnex::ui::BuildRows(*this, *left, first, metric);
     left->setRowStretch(left->rowCount(), 1);
     settingsRow->addLayout(left);
     auto* right = new QGridLayout;
-    tarnex::ui::BuildRows(*this, *right, RowsOf(rows, Model::kGroupText), metric);
+    tarnex::ui::BuildRows(*this, *right, beside, metric);
     right->setRowStretch(right->rowCount(), 1);
     settingsRow->addLayout(right);
     settingsRow->addStretch(1);

@@ -120,24 +120,37 @@ CCadConvertSubDlg2::CCadConvertSubDlg2(CDefaultPartProps& props, const CPartProp
     : CPropertyPageBase(CAdvancedPageModel::kPageId, QStringLiteral("Advanced"), parent), model_(props, context.Config),
       context_(context)
 {
-    auto* grid = new QGridLayout(this);
+    // Two columns, so that the page fits a small screen at a large font: the features with their
+    // "Properties" beside them, and the plain switches.
     const std::vector<CFormRow> rows = model_.Rows();
-    tarnex::ui::BuildRows(*this, *grid, rows, !context.InchDisplay);
+    const auto button = [](int check) {
+        for (const CAdvancedPageModel::CButton& b : CAdvancedPageModel::PropertyButtons())
+            if (b.Check == check)
+                return b.Button;
+        return 0;
+    };
+    std::vector<CFormRow> features, switches;
+    for (const CFormRow& row : rows)
+        (button(row.Id) ? features : switches).push_back(row);
+    auto* columns = new QHBoxLayout(this);
+    auto* left = new QGridLayout;
+    auto* right = new QGridLayout;
+    tarnex::ui::BuildRows(*this, *left, features, !context.InchDisplay);
+    tarnex::ui::BuildRows(*this, *right, switches, !context.InchDisplay);
     tarnex::ui::WatchRows(*this, rows, !context.InchDisplay);
-    // Each "Properties" button sits beside its check.
-    for (size_t i = 0; i < rows.size(); ++i) {
-        for (const CAdvancedPageModel::CButton& b : CAdvancedPageModel::PropertyButtons()) {
-            if (b.Check != rows[i].Id)
-                continue;
-            auto* button = new QPushButton(QStringLiteral("Properties"), this);
-            AddControl(b.Button, button);
-            grid->addWidget(button, int(i), 2);
-            const int id = b.Button;
-            connect(button, &QPushButton::clicked, this, [this, id] { OpenProperties(id); });
-        }
+    for (size_t i = 0; i < features.size(); ++i) {
+        const int id = button(features[i].Id);
+        auto* properties = new QPushButton(QStringLiteral("Properties"), this);
+        AddControl(id, properties);
+        left->addWidget(properties, int(i), 2);
+        connect(properties, &QPushButton::clicked, this, [this, id] { OpenProperties(id); });
     }
-    grid->setColumnStretch(3, 1);
-    grid->setRowStretch(int(rows.size()), 1);
+    left->setRowStretch(left->rowCount(), 1);
+    right->setRowStretch(right->rowCount(), 1);
+    columns->addLayout(left);
+    columns->addSpacing(12);
+    columns->addLayout(right);
+    columns->addStretch(1);
 }
 
 void CCadConvertSubDlg2::DoDataExchange(tarnex::ui::CDataExchange& dx)

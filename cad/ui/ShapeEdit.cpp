@@ -14,6 +14,7 @@
 #include "platform/ui/QtText.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -161,11 +163,18 @@ CShapeEdit::CShapeEdit(const CCadServices& services, IInteraction& interaction, 
     list_ = new QListWidget(this);
     list_->setViewMode(QListView::IconMode);
     list_->setIconSize(QSize(kThumbnail, kThumbnail));
-    list_->setGridSize(QSize(kThumbnail + 40, kThumbnail + 34));
+    // Each name whole under its picture, at whatever font.
+    const QFontMetrics metrics = list_->fontMetrics();
+    int widest = 0;
+    for (const auto& shape : model_.Shapes())
+        widest = std::max(widest, metrics.horizontalAdvance(Q(shape->Name)));
+    const QSize cell(std::max(kThumbnail + 40, widest + 16),
+                     std::max(kThumbnail + 34, kThumbnail + 14 + 2 * metrics.lineSpacing()));
+    list_->setGridSize(cell);
     list_->setResizeMode(QListView::Adjust);
     list_->setMovement(QListView::Static);
     list_->setWordWrap(true);
-    list_->setMinimumWidth(2 * (kThumbnail + 40) + 24);
+    list_->setMinimumWidth(2 * cell.width() + 24);
     AddControl(CShapeEditModel::kList, list_);
     for (const auto& shape : model_.Shapes())
         list_->addItem(new QListWidgetItem(

@@ -3,8 +3,12 @@
 #include "nest/BestSheetTable.h"
 
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace tarnex::nest::ui {
 
@@ -21,7 +25,13 @@ CBestSheetDlg::CBestSheetDlg(const CTypedPtrList<CNestedSheetInfo>& trials, int 
         QStringLiteral("body { background-color: #e0e0e0; } table { font-size: 8pt; }"));
     table->setHtml(QStringLiteral("<html><body>%1</body></html>")
                        .arg(QString::fromStdU16String(BestSheetTable(trials, chosen).Str())));
-    table->setMinimumSize(640, 220);
+    // The whole table in view: as wide as its columns' words need (its width of 100 % and its
+    // border overflow the view by a pixel, which is no reason to scroll sideways).
+    table->document()->setTextWidth(1);
+    const int needed = int(std::ceil(table->document()->size().width())) + 2 * table->frameWidth() +
+                       table->verticalScrollBar()->sizeHint().width();
+    table->setMinimumSize(std::max(640, needed), 220);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(AddControl(kIdSheetList, table), 1);
 }
 

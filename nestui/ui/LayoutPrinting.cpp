@@ -15,7 +15,6 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLocale>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
 
@@ -94,10 +93,7 @@ int PrintLayouts(QPrinter& printer, const CNestDocument& doc, const CNestPens& p
         const CNestLayout* layout = nest.LayoutList.GetAt(nest.LayoutList.FindIndex(page.Layout));
         draw::CDrawSurface dc(painter);
         dc.SetMapping(ppu, 0, 0, true);
-        // Pens are widths in device pixels. A preview records the page and replays it shrunk to
-        // the screen, where the printer's widths would stay as many screen pixels: there a pen
-        // keeps its screen width.
-        dc.SetPenScale(painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Picture ? 1 : ppu);
+        dc.SetPrintPenScale(ppu);
         dc.SetFont(font);
         dc.SetTextColour(0);
         const auto text = [&](int x, int y, const CString& s) { dc.TextOut(QPoint(x, y), Q(s)); };

@@ -53,10 +53,15 @@ CSheetListEdit::CSheetListEdit(CSheetEntry& entry, const CString& material, cons
         fields->addWidget(l, row, 0);
         fields->addWidget(AddControl(id, new QLineEdit(this)), row, 1);
     };
-    edit(kLength, QStringLiteral("Length:"), 0);
-    fields->addWidget(new QLabel(unit, this), 0, 2);
-    edit(kWidth, QStringLiteral("Width:"), 1);
-    fields->addWidget(new QLabel(unit, this), 1, 2);
+    // A size's unit goes with its row.
+    auto sized = [&](int id, const QString& label, int row) {
+        edit(id, label, row);
+        auto* u = new QLabel(unit, this);
+        u->setObjectName(QStringLiteral("unit%1").arg(id));
+        fields->addWidget(u, row, 2);
+    };
+    sized(kLength, QStringLiteral("Length:"), 0);
+    sized(kWidth, QStringLiteral("Width:"), 1);
     edit(kName, QStringLiteral("File:"), 2);
     fields->addWidget(AddButton(kBrowse, new QPushButton(QStringLiteral("Browse..."), this)), 2, 2);
     layout->addLayout(fields);
@@ -126,8 +131,9 @@ void CSheetListEdit::UpdateControls()
     const int current = list_->currentRow();
     for (int id : {kLength, kWidth}) {
         Control(id)->setVisible(model_->SizesShown(current));
-        if (QWidget* label = findChild<QWidget*>(QStringLiteral("label%1").arg(id)))
-            label->setVisible(model_->SizesShown(current));
+        for (const char* kind : {"label%1", "unit%1"})
+            if (QWidget* label = findChild<QWidget*>(QString::fromLatin1(kind).arg(id)))
+                label->setVisible(model_->SizesShown(current));
     }
     Control(kName)->setVisible(model_->NameShown(current));
     Control(kBrowse)->setVisible(model_->NameShown(current));

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QImage>
 #include <QLine>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 #include <QPolygon>
@@ -190,6 +191,12 @@ CBrush CDrawSurface::SelectBrush(const CBrush& brush)
     brush_ = brush;
     ApplyBrush();
     return old;
+}
+
+void CDrawSurface::SetPrintPenScale(double pixelsPerUnit)
+{
+    const QPaintEngine* engine = painter_.paintEngine();
+    SetPenScale(engine && engine->type() == QPaintEngine::Picture ? 1 : pixelsPerUnit);
 }
 
 void CDrawSurface::ApplyPen()

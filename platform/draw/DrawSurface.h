@@ -159,6 +159,11 @@ public:
         penScale_ = scale;
         ApplyPen();
     }
+    // The pen scale of a printed page of `pixelsPerUnit` device pixels to the logical unit: a pen
+    // of width 1 is one unit wide on paper. A print preview records the page and replays it shrunk
+    // to the screen, where the printer's widths would stay as many screen pixels: there a pen keeps
+    // its screen width.
+    void SetPrintPenScale(double pixelsPerUnit);
     void SetAntialiasing(bool on);
     bool Antialiasing() const { return antialias_; }
     // Both return the previous pen or brush, for the caller to put back.

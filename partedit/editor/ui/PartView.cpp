@@ -285,7 +285,7 @@ bool CPartView::PrintPart(QPrinter& printer, const CString& title, const std::ve
         draw::CDrawSurface surface(painter);
         surface.SetMapping(ppu, 0, 0, true);
         // A pen of width 1 is a hundredth of an inch on paper.
-        surface.SetPenScale(ppu);
+        surface.SetPrintPenScale(ppu);
         QFont font(QStringLiteral("Sans Serif"));
         font.setStyleHint(QFont::SansSerif);
         font.setPixelSize(std::max(1, int(std::lround(CPartPrintInput().TextHeight * ppu))));

@@ -8,6 +8,7 @@
 #include "tests/nestui/ui/NestWindowFixture.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/ui/ModalDriver.h"
+#include "tests/support/ui/PrintPreviewInk.h"
 #include "tests/support/ui/WidgetDriving.h"
 #include "platform/StatusCodes.h"
 
@@ -22,7 +23,6 @@
 #include <QMouseEvent>
 #include <QPageSize>
 #include <QPrinter>
-#include <QPrintPreviewWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -421,36 +421,15 @@ TEST_F(LayoutEditing, ThePrintPreviewDrawsThinLinesAtTheZoomsItOffers)
     ASSERT_NO_FATAL_FAILURE(Nest());
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
-    QPrintPreviewWidget preview(&printer);
-    QObject::connect(&preview, &QPrintPreviewWidget::paintRequested,
-                     [&](QPrinter* p) { graph->View().PrintLayouts(*p); });
-    preview.resize(900, 1000);
-    preview.show();
     for (const double zoom : {0.51, 0.68}) {
-        preview.setZoomFactor(zoom);
-        preview.updatePreview();
-        QApplication::processEvents();
-        const QImage shot = preview.grab().toImage();
-        // The page: the box of the paper's white; its lines and texts are black.
-        QRect page;
-        for (int y = 0; y < shot.height(); ++y)
-            for (int x = 0; x < shot.width(); ++x)
-                if (qGray(shot.pixel(x, y)) > 240)
-                    page |= QRect(x, y, 1, 1);
-        ASSERT_GT(page.width(), 200) << zoom;
-        int dark = 0;
-        for (int y = page.top(); y <= page.bottom(); ++y)
-            for (int x = page.left(); x <= page.right(); ++x) {
-                // Black: the pens. The parts' shaded fills are darker than grey but not black.
-                const QRgb c = shot.pixel(x, y);
-                dark += std::max({qRed(c), qGreen(c), qBlue(c)}) < 80 ? 1 : 0;
-            }
+        const tarnex::uitest::CPreviewInk ink = tarnex::uitest::PreviewInk(
+            printer, [&](QPrinter& p) { graph->View().PrintLayouts(p); }, zoom);
+        ASSERT_GT(ink.Page.width(), 200) << zoom;
         // Thin lines blacken some 4 % of the page, the printer's widths a quarter of it.
-        const int area = page.width() * page.height();
-        EXPECT_LT(dark, area / 10) << "zoom " << zoom << ": " << dark << " black of " << area;
+        EXPECT_LT(ink.Black, ink.Area() / 10) << "zoom " << zoom << ": " << ink.Black << " black of " << ink.Area();
         if (const char* shots = std::getenv("TARNEX_SCREENSHOTS")) {
             fs::create_directories(fs::path(shots) / "nestui");
-            shot.save(QString::fromStdString(
+            ink.Shot.save(QString::fromStdString(
                 (fs::path(shots) / "nestui" / ("print-preview-" + std::to_string(int(zoom * 100)) + ".png")).string()));
         }
     }

@@ -13,6 +13,7 @@
 #include "partedit/editor/SelectionMethods.h"
 #include "partedit/editor/PartEditCommands.h"
 #include "partedit/editor/ui/WorkCoordinatesDialog.h"
+#include "tests/support/ui/PrintPreviewInk.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -572,4 +573,24 @@ TEST_F(PartWindowTest, PrintingToPdfGivesTitleNotesFooterAndTheFittedPart)
     const QRectF paper = printer.pageRect(QPrinter::Inch);
     EXPECT_NEAR(left, (paper.left() + 0.15) * 40, 3);
     EXPECT_NEAR(right, (paper.right() - 0.15) * 40, 3);
+}
+
+// The print preview at the zooms it offers draws the part in thin lines: a printer's pen widths
+// replayed on the screen would draw the part's outline as a black band.
+TEST_F(PartWindowTest, ThePrintPreviewDrawsThinLines)
+{
+    CPartFrame* frame = Open(part);
+    ASSERT_NE(frame, nullptr);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    const QString folder = QStringLiteral(TARNEX_SCREENSHOT_DIR "/partedit");
+    QDir().mkpath(folder);
+    for (const double zoom : {0.51, 0.68}) {
+        const tarnex::uitest::CPreviewInk ink = tarnex::uitest::PreviewInk(
+            printer, [&](QPrinter& p) { frame->PrintTo(p); }, zoom);
+        ASSERT_GT(ink.Page.width(), 200) << zoom;
+        EXPECT_LT(ink.Black, ink.Area() / 50) << "zoom " << zoom << ": " << ink.Black << " black of " << ink.Area();
+        ink.Shot.save(folder + QStringLiteral("/print-preview-%1.png").arg(int(zoom * 100)));
+    }
 }
