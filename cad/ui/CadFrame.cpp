@@ -51,7 +51,9 @@ CCadFrame::CCadFrame(CCadDocument& document, tarnex::ui::IDocumentHost& host, co
     pane_->Repaint = [this] { view_->viewport()->update(); };
     pane_->Convert = [this] { Convert(); };
     pane_->SelectAll = [this] { SelectAll(); };
-    setMinimumSize(pane_->sizeHint().width() + 8, pane_->sizeHint().height() + 120);
+    // What the pane needs at the least, so that the window fits a small document area at a large
+    // font; it opens at the pane's full width where the area has room.
+    setMinimumSize(pane_->minimumSizeHint().width() + 8, pane_->sizeHint().height() + 120);
 }
 
 void CCadFrame::InitialUpdate()

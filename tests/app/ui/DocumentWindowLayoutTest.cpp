@@ -24,7 +24,9 @@
 #include "nestui/ui/GroupBar.h"
 #include "nestui/ui/GroupEdit.h"
 #include "nestui/ui/GroupFrame.h"
+#include "nestui/ui/NestGraphFrame.h"
 #include "nestui/ui/PartListPage.h"
+#include "nestui/ui/SequenceDialogs.h"
 #include "nestui/ui/SheetListEdit.h"
 #include "nestui/ui/SheetListPage.h"
 #include "nestui/ui/TemplateEdit.h"
@@ -297,6 +299,18 @@ TEST_F(DocumentWindowLayout, TheNestPartAndPlotDialogsFitTheirTexts)
               QStringLiteral("nest-plastic-etch"));
         shown(tarnex::ui::CSheetIDEtchParms(parms.EtchIDParms, ProcessNames(), true, nest),
               QStringLiteral("nest-sheet-id-etch"));
+        // Its layout window and the sequence numbers asked there.
+        tarnex::nestui::ui::CNestGraphFrame* graph = nest->OpenGraphWindow();
+        ASSERT_NE(graph, nullptr);
+        graph->ShowLayout();
+        Look(graph, QStringLiteral("nest-layout-window"));
+        tarnex::nestui::ui::CSequenceDialogs sequence(graph);
+        int first = 2, second = 5;
+        LookAtModal<tarnex::ui::CSeqNum>(driver, QStringLiteral("nest-sequence-number"),
+                                         [&] { sequence.SequenceNumber(first, 1, 12); });
+        LookAtModal<tarnex::ui::CChangeTwoSeq>(driver, QStringLiteral("nest-two-sequence-numbers"),
+                                               [&] { sequence.TwoSequenceNumbers(first, 1, 6, second, 7, 12); });
+        nest->CloseGraphWindow();
         nest->CloseWithoutAsking();
 
         // The bracket: the part editor's dialogs over its window.
