@@ -114,6 +114,7 @@ public:
         const PlainInterruption gap = [&](const CVector& element, bool more) {
             const CLeadInOutData& lead = *element.LeadData;
             WritePlainLeadMoves(context_, lead.LeadOut, t, [&](const CVector& out) {
+                WriteElementFlags(out, path, part);
                 if (out.Dwell != 0)
                     emitter_.Append(CString::Formatted(u"G04P%i", static_cast<int>(out.Dwell * 1000 + 0.5)), true);
             });
@@ -155,6 +156,24 @@ public:
 
 private:
     void WriteCall(const char16_t* name) { emitter_.Append(CString(u"/L \"") + name + CString(u"\""), true); }
+
+    // The words a lead-out element of a gap asks for at its end: the optional gas with its dwell,
+    // the servo holds. This control has no stand-off words and no local process words.
+    void WriteElementFlags(const CVector& element, const CPartFeature& path, const CPart* part)
+    {
+        if (element.Opts & VectorFlag::M67) {
+            emitter_.Append(u"M67", true);
+            if (c_.DwellVariableAfterM67)
+                emitter_.Append(CString::Formatted(u"G04P#%i", c_.DwellVariableNumber), true);
+            else
+                emitter_.Append(
+                    CString::Formatted(u"G04P%i", static_cast<int>((part ? part->M67Dwell : 0.f) * 1000 + 0.5)), true);
+        }
+        if (element.Opts & VectorFlag::M36)
+            emitter_.Append(u"M36", true);
+        if (element.Opts & VectorFlag::M38)
+            emitter_.Append(CString::Formatted(u"M38P%i", path.M38P), true);
+    }
 
     void WriteHeader(int process, const CNestLayout& layout, const CPart& part)
     {

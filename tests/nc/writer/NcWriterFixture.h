@@ -499,11 +499,13 @@ struct Sample {
     // The plate's outline gets a gap along its second side, left by a lead-out 0.2 in. out and
     // entered again by a lead-in from 0.2 in. out, the lead-out ending with `dwell` seconds:
     // false when the file cannot be read or saved.
-    bool AddPlateGap(float dwell = 0)
+    // `opts`: the element flags of the gap's lead-out element; `m38p`: the outline's M38 value.
+    bool AddPlateGap(float dwell = 0, uint16_t opts = 0, int m38p = 0)
     {
         CPart part(partServices->Services);
         if (!part.Load(platePath))
             return false;
+        part.Outline->M38P = m38p;
         CTypedPtrList<CVector>& path = part.Outline->VectorList;
         const CVector& before = *path.GetAt(path.FindIndex(0));
         CVector& gap = *path.GetAt(path.FindIndex(1));
@@ -511,6 +513,7 @@ struct Sample {
         gap.LeadData = std::make_unique<CLeadInOutData>();
         gap.LeadData->LeadOut.AddTail(Line(before.X + 0.2f, before.Y - 0.2f));
         gap.LeadData->LeadOut.GetTail()->Dwell = dwell;
+        gap.LeadData->LeadOut.GetTail()->Opts = opts;
         gap.LeadData->LeadInStartX = gap.X + 0.2f;
         gap.LeadData->LeadInStartY = gap.Y + 0.2f;
         gap.LeadData->LeadIn.AddTail(Line(gap.X, gap.Y));

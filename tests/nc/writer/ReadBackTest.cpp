@@ -544,40 +544,55 @@ TEST(ReadBack, EveryProgramCutsItsNest)
 
 namespace {
 
-// A gap in a path in the V.E. dialect: the beam leaves by the gap's lead-out, the head goes up,
-// a labelled block of its own (where a restart can begin) moves to the gap's lead point, and the
-// cut comes back by the lead-in with the compensation it was started with. The plot reads it and
-// cuts nothing of the gap.
+// A gap in a path in the V.E. dialect: the beam leaves by the gap's lead-out, which ends with the
+// words its element asks for (optional gas with its dwell, servo holds, its own dwell), the head
+// goes up, a labelled block of its own (where a restart can begin) moves to the gap's lead point,
+// and the cut comes back by the lead-in with the compensation it was started with. The plot reads
+// it and cuts nothing of the gap.
 TEST(VeGaps, LeftByTheLeadOutAndEnteredByTheLeadIn)
 {
-    Sample s(15);
-    CString error;
-    ASSERT_TRUE(s.SaveLibraries("", error)) << error.ToUtf8();
-    ASSERT_TRUE(s.AddPlateGap(0.25f));
-    ASSERT_EQ(s.Write("gap.cnc"), tarnex::kStatusSuccess)
-        << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
-    std::string text;
-    tarnex::ReadFileBytes(s.Path("gap.cnc"), text);
-    EXPECT_NE(text.find("G1X11Y1\r\nG1X11.2Y0.8\r\nG04P250\r\nG40\r\n/L \"ZHSOFF\"\r\nN5:\r\n/L \"L0\"\r\n"
-                        "V.E.R3=5\r\nG0X11.2Y7.2\r\n/L \"L4\"\r\nG42\r\nG1X11Y7\r\n/L \"L6\"\r\nG1X1Y7\r\n"),
-              std::string::npos)
-        << text;
-
-    const readback::Reading reading = readback::Interpret(s.Path("gap.cnc"), s.config, false);
-    ASSERT_EQ(reading.Status, tarnex::nc::kEndOfProgram) << reading.Message;
-    ASSERT_EQ(reading.Sheets.size(), 1u);
-    // The first plate's gap runs from (11, 1) to (11, 7) on the sheet: its middle is not cut, both
-    // its ends are.
-    const auto cutNear = [&](double x, double y) {
-        for (const auto& path : reading.Sheets[0].Paths)
-            for (const readback::Segment& m : path)
-                if (readback::Distance(m, x, y) < kTolerance)
-                    return true;
-        return false;
+    struct GapWords {
+        float dwell;
+        uint16_t opts;
+        const char* words;
     };
-    EXPECT_FALSE(cutNear(11, 4));
-    EXPECT_TRUE(cutNear(11, 1));
-    EXPECT_TRUE(cutNear(11, 7));
+    const GapWords cases[] = {
+        {0.25f, 0, "G04P250\r\n"},
+        {0, VectorFlag::M67 | VectorFlag::M36 | VectorFlag::M38, "M67\r\nG04P#117\r\nM36\r\nM38P40\r\n"},
+        {0.5f, VectorFlag::M38, "M38P40\r\nG04P500\r\n"},
+    };
+    for (const GapWords& c : cases) {
+        Sample s(15);
+        CString error;
+        ASSERT_TRUE(s.SaveLibraries("", error)) << error.ToUtf8();
+        ASSERT_TRUE(s.AddPlateGap(c.dwell, c.opts, 40));
+        ASSERT_EQ(s.Write("gap.cnc"), tarnex::kStatusSuccess)
+            << (s.interaction.messages.empty() ? "" : s.interaction.messages[0].ToUtf8());
+        std::string text;
+        tarnex::ReadFileBytes(s.Path("gap.cnc"), text);
+        EXPECT_NE(text.find(std::string("G1X11Y1\r\nG1X11.2Y0.8\r\n") + c.words +
+                            "G40\r\n/L \"ZHSOFF\"\r\nN5:\r\n/L \"L0\"\r\n"
+                            "V.E.R3=5\r\nG0X11.2Y7.2\r\n/L \"L4\"\r\nG42\r\nG1X11Y7\r\n/L \"L6\"\r\nG1X1Y7\r\n"),
+                  std::string::npos)
+            << c.words << "\n"
+            << text;
+
+        const readback::Reading reading = readback::Interpret(s.Path("gap.cnc"), s.config, false);
+        ASSERT_EQ(reading.Status, tarnex::nc::kEndOfProgram) << c.words << reading.Message;
+        ASSERT_EQ(reading.Sheets.size(), 1u);
+        // The first plate's gap runs from (11, 1) to (11, 7) on the sheet: its middle is not cut,
+        // both its ends are.
+        const auto cutNear = [&](double x, double y) {
+            for (const auto& path : reading.Sheets[0].Paths)
+                for (const readback::Segment& m : path)
+                    if (readback::Distance(m, x, y) < kTolerance)
+                        return true;
+            return false;
+        };
+        EXPECT_FALSE(cutNear(11, 4)) << c.words;
+        EXPECT_TRUE(cutNear(11, 1)) << c.words;
+        EXPECT_TRUE(cutNear(11, 7)) << c.words;
+    }
 }
 
 } // namespace
