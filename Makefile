@@ -53,8 +53,8 @@ build-sanitize: deps $(ASAN_BUILD)/build.ninja
 test-sanitize: sanitize-tests fuzz-short
 
 sanitize-tests: build-sanitize
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  bash tools/sanitize-tests.sh $(ASAN_BUILD) -j $(JOBS)
 
 fuzz-short: build-sanitize
 	bash fuzz/run-fuzzers.sh $(ASAN_BUILD) 30
