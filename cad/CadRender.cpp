@@ -69,6 +69,9 @@ public:
             const double s = t_.Scale(), m = kCullMargin + 1;
             modelVisible_ = {(v.left() - m) / s - t_.OffsetX(), (v.top() - m) / s - t_.OffsetY(),
                              (v.right() + m) / s - t_.OffsetX(), (v.bottom() + m) / s - t_.OffsetY()};
+            // A box within the area a unit narrower is seen for sure, without the exact test.
+            modelInside_ = {(v.left() + 1) / s - t_.OffsetX(), (v.top() + 1) / s - t_.OffsetY(),
+                            (v.right() - 1) / s - t_.OffsetX(), (v.bottom() - 1) / s - t_.OffsetY()};
         }
     }
 
@@ -115,7 +118,9 @@ private:
         if (modelCull_ && (c->box.xmax < modelVisible_[0] || c->box.xmin > modelVisible_[2] ||
                            c->box.ymax < modelVisible_[1] || c->box.ymin > modelVisible_[3]))
             return;
-        if (Misses(t_, c->box, options_.Visible))
+        const bool inside = modelCull_ && c->box.xmin >= modelInside_[0] && c->box.xmax <= modelInside_[2] &&
+                            c->box.ymin >= modelInside_[1] && c->box.ymax <= modelInside_[3];
+        if (!inside && Misses(t_, c->box, options_.Visible))
             return;
         Point2 s, en;
         CurveStartPoint(c, &s);
@@ -205,6 +210,7 @@ private:
     bool modelCull_ = false;
     // The visible area in model units: minimum x and y, maximum x and y.
     std::array<double, 4> modelVisible_{};
+    std::array<double, 4> modelInside_{};
     std::vector<QPoint> ends_;
     std::vector<QPoint> points_;
 };
