@@ -122,11 +122,12 @@ CInstanceBox CNestDrawing::InstanceBox(const CPartInstance& i)
 
 void CNestDrawing::SetCullRect(const QRect& logical)
 {
-    if (logical.isEmpty() || scale_ <= 0) {
+    // With y up a rectangle made from its top-left and bottom-right corners is upside down.
+    const QRect r = logical.normalized();
+    if (r.isEmpty() || scale_ <= 0) {
         cull_ = {1, 1, 0, 0};
         return;
     }
-    const QRect r = logical.normalized();
     const double margin = kBoxMargin / scale_;
     cull_ = {r.left() / scale_ + originX_ - margin, r.top() / scale_ + originY_ - margin,
              (r.right() + 1) / scale_ + originX_ + margin, (r.bottom() + 1) / scale_ + originY_ + margin};
@@ -472,10 +473,15 @@ void CNestDrawing::DrawInstance(CDrawSurface& dc, const CPart& part, const CPart
 
 QFont CNestDrawing::LabelFont()
 {
-    QFont font(QStringLiteral("Lucida Console"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPixelSize(11);
-    return font;
+    // Made once, and kept past the application's fonts: a layout labels every part, and a font
+    // made anew compares slowly with the last.
+    static const QFont* const font = [] {
+        auto* f = new QFont(QStringLiteral("Lucida Console"));
+        f->setStyleHint(QFont::TypeWriter);
+        f->setPixelSize(11);
+        return f;
+    }();
+    return *font;
 }
 
 QPoint CNestDrawing::LabelPoint(const CPartInstance& instance) const

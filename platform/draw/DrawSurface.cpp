@@ -95,7 +95,7 @@ CDrawSurface::CDrawSurface(QPainter& painter) : painter_(painter)
     SetMapping(1.0, 0.0, 0.0, false);
     SetAntialiasing(false);
     ApplyPen();
-    ApplyBrush();
+    SyncBrush();
 }
 
 CDrawSurface::~CDrawSurface()
@@ -151,7 +151,10 @@ void CDrawSurface::UpdateRaster()
     if (!rasterTarget_.Valid())
         return;
     // The device mapping holds the picture's pixel ratio as well as the surface's mapping.
-    raster_.emplace(rasterTarget_, painter_.deviceTransform());
+    const QTransform device = painter_.deviceTransform();
+    raster_.emplace(rasterTarget_, device);
+    rasterPixelsX_ = std::hypot(device.m11(), device.m12());
+    rasterPixelsY_ = std::hypot(device.m21(), device.m22());
     raster_->SetColour(pen_.Colour);
     raster_->SetDashes(DashesOf(pen_.Style));
 }
@@ -189,7 +192,6 @@ CBrush CDrawSurface::SelectBrush(const CBrush& brush)
 {
     const CBrush old = brush_;
     brush_ = brush;
-    ApplyBrush();
     return old;
 }
 
@@ -223,10 +225,16 @@ void CDrawSurface::ApplyPen()
     painter_.setPen(pen);
 }
 
-void CDrawSurface::ApplyBrush()
+void CDrawSurface::SyncBrush()
 {
-    QBrush brush(ToQColor(brush_.Colour), ToQtStyle(brush_.Style));
-    painter_.setBrush(brush);
+    // Given to the painter only when the painter fills: fills written straight into a picture,
+    // most of a layout's, need not set the painter up for each. The painter's own is compared,
+    // as a caller may have restored the painter since.
+    const QBrush& current = painter_.brush();
+    const Qt::BrushStyle style = ToQtStyle(brush_.Style);
+    const QColor colour = ToQColor(brush_.Colour);
+    if (current.style() != style || current.color() != colour)
+        painter_.setBrush(QBrush(colour, style));
 }
 
 void CDrawSurface::MoveTo(QPoint p)
@@ -379,6 +387,7 @@ void CDrawSurface::Polygon(const QPoint* points, size_t count)
         raster_->PolygonOutline(points, count);
         return;
     }
+    SyncBrush();
     painter_.drawPolygon(ToPolygon(points, count), Qt::OddEvenFill);
 }
 
@@ -397,8 +406,13 @@ void CDrawSurface::FillPolygon(const QPoint* points, size_t count)
 
 void CDrawSurface::Fill(const QPainterPath& path)
 {
+    if (brush_.Style == BrushStyle::Null)
+        return;
+    if (raster_ && !antialias_ && brush_.Style == BrushStyle::Solid && FillDirect(path))
+        return;
+    SyncBrush();
     const Qt::BrushStyle style = painter_.brush().style();
-    if (!raster_ || style == Qt::SolidPattern || style == Qt::NoBrush) {
+    if (!raster_ || style == Qt::SolidPattern) {
         painter_.fillPath(path, painter_.brush());
         return;
     }
@@ -410,6 +424,31 @@ void CDrawSurface::Fill(const QPainterPath& path)
     painter_.setBrushOrigin(toDevice.map(QPointF(0, 0)));
     painter_.fillPath(toDevice.map(path), painter_.brush());
     painter_.restore();
+}
+
+bool CDrawSurface::FillDirect(const QPainterPath& path)
+{
+    // Figures of moves and lines from logical points, as every path here is made.
+    fillPoints_.clear();
+    fillCounts_.clear();
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isCurveTo())
+            return false;
+        if (e.isMoveTo() || fillCounts_.empty())
+            fillCounts_.push_back(0);
+        fillPoints_.emplace_back(qRound(e.x), qRound(e.y));
+        ++fillCounts_.back();
+    }
+    FillFigures(fillPoints_.data(), fillCounts_.data(), fillCounts_.size());
+    return true;
+}
+
+void CDrawSurface::FillFigures(const QPoint* points, const int* counts, size_t figures)
+{
+    raster_->SetColour(brush_.Colour);
+    raster_->FillFigures(points, counts, figures);
+    raster_->SetColour(pen_.Colour);
 }
 
 void CDrawSurface::Rectangle(QPoint a, QPoint b)
@@ -449,12 +488,14 @@ void CDrawSurface::Rectangle(QPoint a, QPoint b)
         QPainterPath path;
         path.addRect(QRectF(QRect(a, b).normalized()));
         Fill(path);
+        SyncBrush();
         const QBrush brush = painter_.brush();
         painter_.setBrush(Qt::NoBrush);
         painter_.drawRect(QRect(a, b).normalized());
         painter_.setBrush(brush);
         return;
     }
+    SyncBrush();
     painter_.drawRect(QRect(a, b).normalized());
 }
 
@@ -520,7 +561,9 @@ void CDrawSurface::TextsOutCentred(const std::vector<std::pair<QPoint, QString>>
     painter_.setFont(font_);
     painter_.setPen(ToQColor(textColour_));
     painter_.setBackgroundMode(Qt::TransparentMode);
-    const double ascent = QFontMetricsF(font_).ascent();
+    if (!ascent_)
+        ascent_ = QFontMetricsF(font_).ascent();
+    const double ascent = *ascent_;
     for (const auto& [baseline, text] : texts) {
         // A laid-out text is placed by its top left corner; the point given is the middle of its baseline.
         const QPointF device = toDevice.map(QPointF(baseline));
@@ -583,29 +626,65 @@ void CDrawSurface::DrawCaptured(const CCapturedPath& path, QPoint shift)
     }
     // As StrokeAndFillPath and StrokePath draw the path moved, from what was made of it once.
     Flush();
-    if (path.Filled)
-        Fill(path.Closed.translated(shift));
-    size_t at = 0;
-    for (const int count : path.Counts) {
-        shiftedFigure_.clear();
-        for (size_t i = at; i < at + size_t(count); ++i)
-            shiftedFigure_.push_back(path.Points[i] + shift);
-        raster_->PathFigure(shiftedFigure_.data(), shiftedFigure_.size());
-        at += size_t(count);
+    // A small figure lights much the same pixels as its box, at many times the cost; a box
+    // whose corners meet is a point.
+    const auto small = [&](const QRect& box) {
+        return path.Filled && (box.right() - box.left()) * rasterPixelsX_ < kBoxPixels &&
+               (box.bottom() - box.top()) * rasterPixelsY_ < kBoxPixels;
+    };
+    shiftedFigure_.clear();
+    fillCounts_.clear();
+    boxPoints_.clear();
+    for (size_t f = 0, at = 0; f < path.Counts.size(); at += size_t(path.Counts[f]), ++f) {
+        const QRect& box = path.Boxes[f];
+        if (!small(box)) {
+            for (size_t i = at; i < at + size_t(path.Counts[f]); ++i)
+                shiftedFigure_.push_back(path.Points[i] + shift);
+            fillCounts_.push_back(path.Counts[f]);
+            continue;
+        }
+        const QRect r = box.translated(shift);
+        if (r.left() == r.right() && r.top() == r.bottom()) {
+            boxPoints_.push_back(r.topLeft());
+            continue;
+        }
+        for (const QPoint& corner :
+             {r.topLeft(), QPoint(r.right(), r.top()), r.bottomRight(), QPoint(r.left(), r.bottom()), r.topLeft()})
+            shiftedFigure_.push_back(corner);
+        fillCounts_.push_back(5);
     }
+    if (path.Filled) {
+        if (!antialias_ && brush_.Style == BrushStyle::Solid)
+            FillFigures(shiftedFigure_.data(), fillCounts_.data(), fillCounts_.size());
+        else
+            Fill(path.Closed.translated(shift));
+    }
+    const QPoint* figure = shiftedFigure_.data();
+    for (const int count : fillCounts_) {
+        raster_->PathFigure(figure, size_t(count));
+        figure += count;
+    }
+    for (const QPoint& p : boxPoints_)
+        raster_->Point(p);
 }
 
 void CDrawSurface::Capture(bool filled)
 {
-    CCapturedPath kept{pen_, brush_, finished_, filled, {}, {}, {}};
+    CCapturedPath kept{pen_, brush_, finished_, filled, {}, {}, {}, {}};
     if (filled)
         kept.Closed = ClosedFigures(finished_);
     for (int i = 0; i < finished_.elementCount(); ++i) {
         const QPainterPath::Element e = finished_.elementAt(i);
-        if (e.isMoveTo() || kept.Counts.empty())
+        const QPoint p(qRound(e.x), qRound(e.y));
+        if (e.isMoveTo() || kept.Counts.empty()) {
             kept.Counts.push_back(0);
-        kept.Points.emplace_back(qRound(e.x), qRound(e.y));
+            kept.Boxes.emplace_back(p, p);
+        }
+        kept.Points.push_back(p);
         ++kept.Counts.back();
+        QRect& box = kept.Boxes.back();
+        box.setCoords(std::min(box.left(), p.x()), std::min(box.top(), p.y()), std::max(box.right(), p.x()),
+                      std::max(box.bottom(), p.y()));
     }
     pathCapture_->push_back(std::move(kept));
     finished_ = QPainterPath();

@@ -100,10 +100,11 @@ struct CCapturedPath {
     QPainterPath Path;
     bool Filled = false;
     // What drawing it needs, made once: the path with its figures closed, for the fill, and the
-    // figures' points, for the outline.
+    // figures' points, for the outline, with each figure's box.
     QPainterPath Closed;
     std::vector<QPoint> Points;
     std::vector<int> Counts;
+    std::vector<QRect> Boxes;
 };
 
 // The one drawing surface of the program over a QPainter, for views, thumbnails, printing and PDF.
@@ -142,14 +143,15 @@ public:
     // so that a part drawn as filled paths can be flattened once and drawn again shifted. The list
     // is borrowed.
     void SetPathCapture(std::vector<CCapturedPath>* paths) { pathCapture_ = paths; }
-    // A kept path drawn as it would have been, moved by whole logical units, in its pen and brush.
+    // A kept path drawn as it would have been, moved by whole logical units, in its pen and brush;
+    // into a raster target a filled figure whose box spans fewer than `kBoxPixels` device pixels
+    // both ways is drawn as its box.
     void DrawCaptured(const CCapturedPath& path, QPoint shift);
-    // Lines and points in a pen one pixel wide (its dots and dashes too), drawn without
-    // anti-aliasing, and rectangles filled without a pen, are written straight into the target's
-    // pixels, which are those of the
+    // Lines and points in a pen one pixel wide (its dots and dashes too) and solid fills, drawn
+    // without anti-aliasing, are written straight into the target's pixels, which are those of the
     // picture the painter draws on, within the target's clip (the painter's own clip must be the
-    // same): Qt spends most of a paint of many short lines on setting up each one. An invalid
-    // target draws everything through the painter again.
+    // same): Qt spends most of a paint of many short lines and small filled paths on setting up
+    // each one. An invalid target draws everything through the painter again.
     void SetRasterTarget(const CRasterTarget& target);
 
     // Pen widths are device pixels times this (1 on screens; a printer draws a pen of width 1 one
@@ -177,6 +179,7 @@ public:
             return;
         font_ = font;
         texts_.clear();
+        ascent_.reset();
     }
     void SetTextColour(uint32_t colour) { textColour_ = colour; }
 
@@ -230,7 +233,7 @@ public:
 
 private:
     void ApplyPen();
-    void ApplyBrush();
+    void SyncBrush();
     // Whether lines in the current pen go straight into the raster target.
     bool Direct() const { return raster_ && directPen_ && !antialias_; }
     void UpdateRaster();
@@ -240,6 +243,9 @@ private:
     static QPainterPath ClosedFigures(const QPainterPath& path);
     // Fills with the brush (the path in logical units).
     void Fill(const QPainterPath& path);
+    // A solid fill written straight into the raster target; false for a path it cannot take.
+    bool FillDirect(const QPainterPath& path);
+    void FillFigures(const QPoint* points, const int* counts, size_t figures);
     void StrokeSegment(QPoint a, QPoint b);
     void Record(DrawKind kind, const QPoint* points, size_t count, const QString& text = {});
     void RecordPath(DrawKind kind);
@@ -254,6 +260,7 @@ private:
     // Laid-out texts of the current font: a layout draws the same few labels thousands of times,
     // and laying one out costs more than drawing it.
     std::unordered_map<QString, QStaticText> texts_;
+    std::optional<double> ascent_;
     uint32_t textColour_ = 0;
     bool antialias_ = false;
     double penScale_ = 1.0;
@@ -266,10 +273,15 @@ private:
     std::vector<CCapturedLine>* capture_ = nullptr;
     std::vector<CCapturedPath>* pathCapture_ = nullptr;
     std::vector<QPoint> shiftedFigure_;
+    std::vector<QPoint> fillPoints_;
+    std::vector<int> fillCounts_;
+    std::vector<QPoint> boxPoints_;
     CRasterTarget rasterTarget_;
     std::optional<CLineRaster> raster_;
     // The pen is one device pixel wide.
     bool directPen_ = false;
+    // Device pixels a logical unit along each axis, while there is a raster target.
+    double rasterPixelsX_ = 0, rasterPixelsY_ = 0;
     // Lines written straight in since the painter's batch would have begun.
     size_t directLines_ = 0;
     // The lines and points of no length waiting for Flush, and the painter state they belong to.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 
 namespace tarnex::draw {
 
@@ -12,6 +13,31 @@ namespace {
 // Coordinates beyond this many pixels are held here before they become integers: no picture is
 // that large, and the clip decides what is written.
 constexpr double kFar = 1 << 28;
+
+// A row of pixels in one colour; a long one by the C library's wide fill, which is vectorized,
+// where wide characters are pixels' size.
+void FillPixels(uint32_t* at, ptrdiff_t count, uint32_t colour)
+{
+    if constexpr (sizeof(wchar_t) == sizeof(uint32_t)) {
+        if (count >= 32) {
+            std::wmemset(reinterpret_cast<wchar_t*>(at), wchar_t(colour), size_t(count));
+            return;
+        }
+    }
+    std::fill_n(at, count, colour);
+}
+
+// A fill's crossing as one number that sorts by row, then by column.
+constexpr int64_t kRowStep = int64_t(1) << 32, kColumnBias = int64_t(1) << 31;
+int64_t ColumnOf(int64_t crossing) { return (crossing & (kRowStep - 1)) - kColumnBias; }
+
+// The whole number at or below a finite value well within 64 bits: the library's floor is a call
+// on processors without its own instruction, and the raster takes several for each line.
+int64_t FloorFixed(double v)
+{
+    const auto i = int64_t(v);
+    return double(i) > v ? i - 1 : i;
+}
 
 int FloorInt(double v)
 {
@@ -145,26 +171,39 @@ QPoint CLineRaster::Through(CStroke& stroke, const QPoint* points, size_t count,
 {
     // One stroke through every segment, so that the corners are lit once and none is left out.
     // With `keepLit` a segment that lights nothing and is under a pixel long starts the next from
-    // its own start.
+    // its own start. Each point is mapped once.
     QPoint from = points[0];
+    CEnd fromEnd = End(from);
     for (size_t i = 1; i < count; ++i) {
-        const bool drew = Stroke(stroke, from, points[i]);
-        if (!keepLit || drew || i == 1 || i + 1 == count)
+        const CEnd next = End(points[i]);
+        const bool drew = Stroke(stroke, fromEnd, next);
+        if (!keepLit || drew || i == 1 || i + 1 == count) {
             from = points[i];
+            fromEnd = next;
+        }
     }
     return from;
 }
 
-bool CLineRaster::Stroke(CStroke& stroke, QPoint a, QPoint b, bool draw)
+CLineRaster::CEnd CLineRaster::End(QPoint p) const
 {
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    Local(a, x0, y0);
-    Local(b, x1, y1);
-    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
+    CEnd end;
+    Local(p, end.X, end.Y);
+    end.Finite = std::isfinite(end.X) && std::isfinite(end.Y);
+    if (end.Finite) {
+        end.U = Fixed(end.X);
+        end.V = Fixed(end.Y);
+    }
+    return end;
+}
+
+bool CLineRaster::Stroke(CStroke& stroke, const CEnd& a, const CEnd& b, bool draw)
+{
+    if (!a.Finite || !b.Finite)
         return false;
-    bool drew = std::fabs(x1 - x0) + std::fabs(y1 - y0) >= 1.0;
+    bool drew = std::fabs(b.X - a.X) + std::fabs(b.Y - a.Y) >= 1.0;
     // The longer axis is stepped (u), the other (v) follows in 16.16 fixed point.
-    int64_t u0 = Fixed(x0), v0 = Fixed(y0), u1 = Fixed(x1), v1 = Fixed(y1);
+    int64_t u0 = a.U, v0 = a.V, u1 = b.U, v1 = b.V;
     const bool steep = std::llabs(u1 - u0) < std::llabs(v1 - v0);
     if (steep) {
         std::swap(u0, v0);
@@ -298,7 +337,7 @@ void CLineRaster::Run(CStroke& stroke, int64_t first, int64_t stop, int64_t v, i
         if (step == 0) {
             const int64_t r = v >> 16;
             if (!steep) {
-                std::fill(origin + ptrdiff_t(r) * stride_ + from, origin + ptrdiff_t(r) * stride_ + to + 1, colour);
+                FillPixels(origin + ptrdiff_t(r) * stride_ + from, to + 1 - from, colour);
                 return;
             }
             for (int64_t c = from; c <= to; ++c)
@@ -338,7 +377,7 @@ void CLineRaster::Run(CStroke& stroke, int64_t first, int64_t stop, int64_t v, i
     }
 }
 
-int64_t CLineRaster::Fixed(double v) { return int64_t(std::floor(std::clamp(v, -kFar, kFar) * 64)); }
+int64_t CLineRaster::Fixed(double v) { return FloorFixed(std::clamp(v, -kFar, kFar) * 64); }
 
 void CLineRaster::FillDeviceRect(const QRect& device)
 {
@@ -347,7 +386,73 @@ void CLineRaster::FillDeviceRect(const QRect& device)
     if (r.isEmpty())
         return;
     for (int y = r.top(); y <= r.bottom(); ++y)
-        std::fill_n(bits_ + ptrdiff_t(y + shiftY_) * stride_ + (r.left() + shiftX_), r.width(), colour_);
+        FillPixels(bits_ + ptrdiff_t(y + shiftY_) * stride_ + (r.left() + shiftX_), r.width(), colour_);
+}
+
+void CLineRaster::FillFigures(const QPoint* points, const int* counts, size_t figures)
+{
+    if (!bits_ || clipRight_ < clipLeft_)
+        return;
+    crossings_.clear();
+    for (size_t f = 0; f < figures; ++f) {
+        const int n = counts[f];
+        // Each point mapped once, in 26.6 rounded as the painter's outlines are.
+        fillEnds_.clear();
+        bool finite = true;
+        for (int i = 0; i < n && finite; ++i) {
+            double x = 0, y = 0;
+            Local(points[i], x, y);
+            finite = std::isfinite(x) && std::isfinite(y);
+            fillEnds_.push_back(
+                {FloorFixed(std::clamp(x, -kFar, kFar) * 64 + 0.5), FloorFixed(std::clamp(y, -kFar, kFar) * 64 + 0.5)});
+        }
+        points += std::max(0, n);
+        if (!finite || n < 2)
+            continue;
+        for (int i = 0; i + 1 < n; ++i)
+            AddEdge(fillEnds_[size_t(i)], fillEnds_[size_t(i + 1)]);
+        AddEdge(fillEnds_[size_t(n - 1)], fillEnds_[0]);
+    }
+    // By row, then by column; in each row every other gap between crossings is inside.
+    std::sort(crossings_.begin(), crossings_.end());
+    uint32_t* const origin = bits_ + ptrdiff_t(shiftY_) * stride_ + shiftX_;
+    for (size_t i = 0; i + 1 < crossings_.size(); i += 2) {
+        const int64_t row = crossings_[i] >> 32;
+        if ((crossings_[i + 1] >> 32) != row) {
+            // An odd count in a row, which a closed figure does not give: the row starts again.
+            --i;
+            continue;
+        }
+        const int64_t from = std::max<int64_t>(ColumnOf(crossings_[i]), clipLeft_);
+        const int64_t to = std::min<int64_t>(ColumnOf(crossings_[i + 1]), clipRight_ + int64_t(1));
+        if (from < to)
+            FillPixels(origin + row * stride_ + from, to - from, colour_);
+    }
+}
+
+void CLineRaster::AddEdge(const CPixel& a, const CPixel& b)
+{
+    // From the top end down; a row is crossed when its middle lies between the ends.
+    int64_t ax = a.X, ay = a.Y, bx = b.X, by = b.Y;
+    if (ay > by) {
+        std::swap(ax, bx);
+        std::swap(ay, by);
+    }
+    const int64_t top = (ay + 32) >> 6, bottom = (by - 32) >> 6;
+    const int64_t first = std::max<int64_t>(top, clipTop_), last = std::min<int64_t>(bottom, clipBottom_);
+    if (first > last)
+        return;
+    // The column in 16.16 with half a pixel added, so that its whole part is the first pixel
+    // whose middle lies right of the edge; the slope in 16.16 as well, stepped row by row.
+    const int64_t start = 32768 + ax * 1024;
+    const int64_t slope = bx == ax ? 0 : int64_t(double(bx - ax) / double(by - ay) * 65536.0);
+    const int64_t atTop = start + ((slope * (top * 65536 + 32768 - ay * 1024)) >> 16);
+    // Far outside, a column is held at the clip's edge: the crossings keep their order.
+    const int64_t low = int64_t(clipLeft_ - 1) * 65536, high = int64_t(clipRight_ + 1) * 65536;
+    for (int64_t row = first; row <= last; ++row) {
+        const int64_t x = std::clamp(atTop + (row - top) * slope, low, high);
+        crossings_.push_back(row * kRowStep + (x >> 16) + kColumnBias);
+    }
 }
 
 } // namespace tarnex::draw

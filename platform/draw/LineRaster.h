@@ -55,6 +55,10 @@ public:
     void PathFigure(const QPoint* points, size_t count);
     // The pixels of a device rectangle within the clip, filled.
     void FillDeviceRect(const QRect& device);
+    // Figures one after another, figure i the next counts[i] points and closed from its last point
+    // to its first, filled by the alternate rule: in each row the pixels from an edge's crossing of
+    // the row's middle to the next's, as the painter fills a path without anti-aliasing.
+    void FillFigures(const QPoint* points, const int* counts, size_t figures);
 
 private:
     // The painter's directions of a run, a bit each, and the two of each axis.
@@ -74,6 +78,13 @@ private:
 
     // Device point without the mapping's whole-pixel shift.
     void Local(QPoint p, double& x, double& y) const;
+    // A segment's end: its local point, and that in 26.6 when it is a number.
+    struct CEnd {
+        double X = 0, Y = 0;
+        int64_t U = 0, V = 0;
+        bool Finite = false;
+    };
+    CEnd End(QPoint p) const;
     void Plot(int x, int y)
     {
         if (x >= clipLeft_ && x <= clipRight_ && y >= clipTop_ && y <= clipBottom_)
@@ -81,13 +92,16 @@ private:
     }
     // One segment of a stroke from a to b; whether it lit anything or is a pixel long or more.
     // Without `draw` only the stroke's state moves on, as if the segment had been drawn.
-    bool Stroke(CStroke& stroke, QPoint a, QPoint b, bool draw = true);
+    bool Stroke(CStroke& stroke, const CEnd& a, const CEnd& b, bool draw = true);
+    bool Stroke(CStroke& stroke, QPoint a, QPoint b, bool draw = true) { return Stroke(stroke, End(a), End(b), draw); }
     // The segments from point to point; the point the last one started from.
     QPoint Through(CStroke& stroke, const QPoint* points, size_t count, bool keepLit);
     // Lights columns [first, stop) of the stepped axis, the other axis at v (16.16) in the first
     // and `step` more in each next; `steep` steps along y.
     void Run(CStroke& stroke, int64_t first, int64_t stop, int64_t v, int64_t step, bool steep, bool reversed);
     static int64_t Fixed(double v);
+    // The rows an edge (26.6) crosses, with the column it crosses each at, as crossings.
+    void AddEdge(const CPixel& a, const CPixel& b);
 
     uint32_t* bits_;
     int stride_;
@@ -100,6 +114,10 @@ private:
     uint32_t colour_ = 0xFF000000u;
     CStroke lines_;
     std::vector<int> dashEnds_, reverseEnds_;
+    // A fill's crossings, the row above the whole column that starts or ends a span, kept from
+    // one fill to the next.
+    std::vector<int64_t> crossings_;
+    std::vector<CPixel> fillEnds_;
     int dashLength_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -17,7 +18,47 @@ QColor BackgroundColour(uint32_t c) { return QColor(int(c & 0xFF), int(c >> 8 & 
 // A whole number of device pixels, when the widget pixels times the ratio make one.
 bool Whole(double v) { return std::fabs(v - std::round(v)) < 1e-9; }
 
+// Whether a picture of the key moved by the delta (widget pixels) still shows some of itself.
+bool Movable(QPoint delta, const CPictureKey& key)
+{
+    return Whole(delta.x() * key.Ratio) && Whole(delta.y() * key.Ratio) && std::abs(delta.x()) < key.Size.width() &&
+           std::abs(delta.y()) < key.Size.height();
+}
+
 } // namespace
+
+void CViewPicture::SwapForKept(const CPictureKey& key, QPoint origin)
+{
+    // Those of what the view no longer shows (another state or size) are let go.
+    const auto stale = [&](const CPictureKey& k) {
+        return k.State != key.State || k.Size != key.Size || k.Ratio != key.Ratio;
+    };
+    std::erase_if(kept_, [&](const CKept& k) { return stale(k.Key); });
+    CKept current{std::move(image_), key_, origin_, std::move(invalid_)};
+    image_ = QImage();
+    invalid_.clear();
+    const auto found = std::find_if(kept_.begin(), kept_.end(),
+                                    [&](const CKept& k) { return k.Key == key && Movable(origin - k.Origin, key); });
+    if (found != kept_.end()) {
+        image_ = std::move(found->Image);
+        key_ = found->Key;
+        origin_ = found->Origin;
+        invalid_ = std::move(found->Invalid);
+        kept_.erase(found);
+    }
+    // The pixels of a picture that is not kept serve for the one drawn anew.
+    if (stale(current.Key)) {
+        if (image_.isNull())
+            image_ = std::move(current.Image);
+        return;
+    }
+    kept_.insert(kept_.begin(), std::move(current));
+    if (kept_.size() > kKept) {
+        if (image_.isNull())
+            image_ = std::move(kept_.back().Image);
+        kept_.pop_back();
+    }
+}
 
 void CViewPicture::Update(const CPictureKey& key, QPoint origin, const Painter& paint)
 {
@@ -26,14 +67,17 @@ void CViewPicture::Update(const CPictureKey& key, QPoint origin, const Painter& 
     const QSize pixels = (QSizeF(key.Size) * key.Ratio).toSize();
     if (pixels.isEmpty()) {
         image_ = QImage();
+        kept_.clear();
         return;
     }
+    // A picture kept of the new key (a zoom back to a scale shown before) serves as the current
+    // one does.
+    if (!image_.isNull() && !(key == key_ && Movable(origin - origin_, key)))
+        SwapForKept(key, origin);
     const QRect all(QPoint(0, 0), key.Size);
     std::vector<QRect> pieces;
     const QPoint delta = origin - origin_;
-    const bool movable = Whole(delta.x() * key.Ratio) && Whole(delta.y() * key.Ratio) &&
-                         std::abs(delta.x()) < key.Size.width() && std::abs(delta.y()) < key.Size.height();
-    if (image_.isNull() || !(key == key_) || !movable) {
+    if (image_.isNull() || !(key == key_) || !Movable(delta, key)) {
         if (image_.isNull() || image_.size() != pixels) {
             image_ = QImage(pixels, QImage::Format_RGB32);
             image_.setDevicePixelRatio(key.Ratio);
@@ -73,6 +117,8 @@ void CViewPicture::Invalidate(const QRect& area)
 {
     if (!image_.isNull() && !area.isEmpty())
         invalid_.push_back(area);
+    // What changed there is not known of the pictures at other scales.
+    kept_.clear();
 }
 
 void CViewPicture::DrawOver(uint64_t state, const QRect& area, const Painter& paint)
@@ -83,6 +129,7 @@ void CViewPicture::DrawOver(uint64_t state, const QRect& area, const Painter& pa
     if (!piece.isEmpty())
         DrawPieces({piece}, paint, false);
     key_.State = state;
+    kept_.clear();
 }
 
 void CViewPicture::Shift(QPoint delta)

@@ -34,6 +34,8 @@ struct CPictureKey {
 // The picture a view keeps of what does not change while the user pans and zooms, so that a
 // repaint, an overlay or a pan costs a copy: drawn whole when its key changes, moved by a pan
 // with only the strips it uncovers drawn, and drawn again where the view says that it changed.
+// The last pictures of other keys of the same content (the scales zoomed from) are kept as well,
+// so that a zoom back costs a pan.
 // Every drawing of a piece goes through the same painter, clipped to the piece, with lines
 // written straight into the pixels by the one-pixel line raster, so that the picture is the same
 // however it was put together.
@@ -48,7 +50,11 @@ public:
     void Update(const CPictureKey& key, QPoint origin, const Painter& paint);
     // The area (widget pixels) is drawn again at the next Update.
     void Invalidate(const QRect& area);
-    void InvalidateAll() { image_ = QImage(); }
+    void InvalidateAll()
+    {
+        image_ = QImage();
+        kept_.clear();
+    }
     // Draws over the picture as it stands, within the area (widget pixels) and without filling
     // the background, and takes `state` as what it now shows: a part placed during a nest run.
     // Nothing happens while the picture is not current.
@@ -63,7 +69,22 @@ public:
     bool DrawnWhole() const { return drawnWhole_; }
     int64_t PixelsDrawn() const { return pixelsDrawn_; }
 
+    // Pictures kept besides the current one, for the tests.
+    size_t KeptCount() const { return kept_.size(); }
+
 private:
+    // A picture of other keys besides the current one; each is as large as the view.
+    static constexpr size_t kKept = 2;
+    struct CKept {
+        QImage Image;
+        CPictureKey Key;
+        QPoint Origin;
+        std::vector<QRect> Invalid;
+    };
+
+    // The current picture goes among the kept ones, and a kept one of the key (its origin near
+    // enough) becomes the current one; none leaves the current one empty or with pixels to reuse.
+    void SwapForKept(const CPictureKey& key, QPoint origin);
     void Shift(QPoint delta);
     void DrawPieces(const std::vector<QRect>& pieces, const Painter& paint, bool fill);
 
@@ -71,6 +92,8 @@ private:
     CPictureKey key_;
     QPoint origin_;
     std::vector<QRect> invalid_;
+    // The latest first.
+    std::vector<CKept> kept_;
     bool drawnWhole_ = false;
     int64_t pixelsDrawn_ = 0;
 };

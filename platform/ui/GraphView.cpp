@@ -305,9 +305,19 @@ void CGraphView::CursorChanged()
 void CGraphView::ZoomStep(bool in)
 {
     CancelZoomWindow();
-    if (in ? mapping_.Zoom() < draw::CViewMapping::kMaxZoom : mapping_.Zoom() > draw::CViewMapping::kMinZoom)
-        SetScale(in ? mapping_.Scale() * draw::CViewMapping::kZoomStep
-                    : mapping_.Scale() / draw::CViewMapping::kZoomStep);
+    if (in ? mapping_.Zoom() < draw::CViewMapping::kMaxZoom : mapping_.Zoom() > draw::CViewMapping::kMinZoom) {
+        const double from = mapping_.Scale();
+        if (!zoomTrail_.empty() && zoomTrail_.back().In != in && zoomTrail_.back().To == from) {
+            SetScale(zoomTrail_.back().From);
+            zoomTrail_.pop_back();
+        } else {
+            SetScale(in ? from * draw::CViewMapping::kZoomStep : from / draw::CViewMapping::kZoomStep);
+            constexpr size_t kTrail = 32;
+            if (zoomTrail_.size() == kTrail)
+                zoomTrail_.erase(zoomTrail_.begin());
+            zoomTrail_.push_back({from, mapping_.Scale(), in});
+        }
+    }
     viewport()->update();
 }
 
@@ -725,18 +735,26 @@ draw::CPictureKey CGraphView::PictureKey() const
     return key;
 }
 
-void CGraphView::Render(QPainter& painter, const QRect& area)
+void CGraphView::Render(QPainter& painter, const QRect& area) { RenderFrom(picture_, painter, area); }
+
+void CGraphView::RenderAfresh(QPainter& painter, const QRect& area)
+{
+    draw::CViewPicture fresh;
+    RenderFrom(fresh, painter, area);
+}
+
+void CGraphView::RenderFrom(draw::CViewPicture& picture, QPainter& painter, const QRect& area)
 {
     const double ppu = PixelsPerUnit();
     const QPoint origin = DeviceOrigin();
     if (UsesPicture()) {
-        picture_.Update(PictureKey(), origin, [this](draw::CDrawSurface& surface) {
+        picture.Update(PictureKey(), origin, [this](draw::CDrawSurface& surface) {
             surface.SetTransform(ModelToLogical());
             OnDraw(surface);
         });
-        if (picture_.Valid()) {
-            const double ratio = picture_.Key().Ratio;
-            painter.drawImage(QRectF(area), picture_.Image(),
+        if (picture.Valid()) {
+            const double ratio = picture.Key().Ratio;
+            painter.drawImage(QRectF(area), picture.Image(),
                               QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
         }
     } else {

@@ -165,6 +165,9 @@ public:
     // Paints the view into the painter (its device the size of the viewport) as a paint event of
     // the area does on the screen: the picture, what is drawn over it and the overlay.
     void Render(QPainter& painter, const QRect& area);
+    // The same as a full repaint draws it, from a picture drawn afresh, the kept ones untouched:
+    // for the tests that compare the two.
+    void RenderAfresh(QPainter& painter, const QRect& area);
     const draw::CViewPicture& Picture() const { return picture_; }
     // Whether the view shows the drawing fitted (zoom extents) and keeps it so when resized.
     bool Fitted() const { return fitted_; }
@@ -241,6 +244,7 @@ private:
     // The zoom band, the rubber line and the snap marker as overlay items, from the tool state.
     void SyncToolOverlay();
     void PaintOverlay(draw::CDrawSurface& surface, QPainter& painter) const;
+    void RenderFrom(draw::CViewPicture& picture, QPainter& painter, const QRect& area);
 
     CGraphDoc* document_;
     draw::CViewMapping mapping_;
@@ -255,6 +259,14 @@ private:
     QPoint panFrom_, panScroll_;
     // Wheel turns not yet a whole notch (120), for wheels that report finer steps.
     int wheelDelta_ = 0;
+    // The zoom steps taken, each its scale before and after, so that a notch back comes to the
+    // very scale it left and the picture kept of it serves again (a product and a quotient of
+    // the step do not always give back the scale).
+    struct CZoomStep {
+        double From = 0, To = 0;
+        bool In = false;
+    };
+    std::vector<CZoomStep> zoomTrail_;
     bool inchUnits_ = true;
     int snapMode_ = 0;
     int snapKind_ = 0;

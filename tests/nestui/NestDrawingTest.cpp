@@ -203,6 +203,10 @@ TEST_F(DrawingFixture, InstancesOutsideTheVisibleAreaAreLeftOut)
     record.Clear();
     plain.OnDraw(dc, layout);
     EXPECT_TRUE(record.OfKind(DrawKind::Text).empty());
+    // Also made upside down, from the corners a view with y up has at its top left and bottom right.
+    plain.SetCullRect(QRect(QPoint(0, 50), QPoint(50, 0)));
+    plain.OnDraw(dc, layout);
+    EXPECT_TRUE(record.OfKind(DrawKind::Text).empty());
     plain.SetCullRect(box);
     plain.OnDraw(dc, layout);
     EXPECT_EQ(record.OfKind(DrawKind::Text).size(), 1u);

@@ -64,8 +64,12 @@ QImage Rendered(CGraphView& view)
 int DifferingPixels(CGraphView& view)
 {
     const QImage kept = Rendered(view);
-    view.InvalidatePicture();
-    const QImage full = Rendered(view);
+    QImage full(view.viewport()->size(), QImage::Format_RGB32);
+    full.fill(Qt::black);
+    {
+        QPainter painter(&full);
+        view.RenderAfresh(painter, full.rect());
+    }
     int n = 0;
     for (int y = 0; y < kept.height(); ++y)
         for (int x = 0; x < kept.width(); ++x)
@@ -444,6 +448,10 @@ TEST_F(GraphicViews, TheKeptPictureIsTheFullRepaintAtEveryScaleAndAfterAnEdit)
                  view.PanBy({25, 9});
              }},
             {"zoomed out", [&] { view.OnCommand(tarnex::ui::kIdZoomOut); }},
+            {"zoomed back in, to the picture kept", [&] { view.OnCommand(tarnex::ui::kIdZoomIn); }},
+            {"zoomed out again", [&] { view.OnCommand(tarnex::ui::kIdZoomOut); }},
+            {"edited at the scale before", [&] { o.Edit(); }},
+            {"zoomed back in after the edit", [&] { view.OnCommand(tarnex::ui::kIdZoomIn); }},
         };
         for (const auto& [what, act] : steps) {
             act();

@@ -380,9 +380,10 @@ TEST(CDrawSurface, ARasterTargetDrawsEveryKindOfLineAsThePainterDoes)
     tarnex::test::EnsureGuiApplication();
     // Seeded shapes inside the picture, through a view's mapping of 0.96 pixels a unit and
     // through whole pixels: runs of lines, lines one by one and in one call, polylines, polygon
-    // outlines, rectangles and paths, solid, dotted, dashed and dash-dotted.
+    // outlines, rectangles and paths, solid, dotted, dashed and dash-dotted; filled paths of
+    // two figures that may cross (the alternate rule), and filled polygons without a pen.
     std::mt19937 random(17);
-    std::uniform_int_distribution<int> at(20, 260), near(-25, 25), kind(0, 5), style(0, 3);
+    std::uniform_int_distribution<int> at(20, 260), near(-25, 25), kind(0, 7), style(0, 3);
     const PenStyle styles[] = {PenStyle::Solid, PenStyle::Dot, PenStyle::Dash, PenStyle::DashDot};
     for (double ppu : {1.0, 0.96}) {
         for (int round = 0; round < 40; ++round) {
@@ -419,7 +420,7 @@ TEST(CDrawSurface, ARasterTargetDrawsEveryKindOfLineAsThePainterDoes)
                         dc.SelectBrush({style(r) % 2 ? BrushStyle::Solid : BrushStyle::Null, Rgb(0, at(r), 200)});
                         dc.Rectangle(points[0], points[1]);
                         break;
-                    default:
+                    case 5:
                         dc.BeginPath();
                         dc.MoveTo(points[0]);
                         for (size_t k = 1; k < points.size(); ++k)
@@ -427,6 +428,26 @@ TEST(CDrawSurface, ARasterTargetDrawsEveryKindOfLineAsThePainterDoes)
                         dc.LineTo(points[0]);
                         dc.EndPath();
                         dc.StrokePath();
+                        break;
+                    case 6:
+                        // The second figure left open: a fill closes it.
+                        dc.SelectPen({PenStyle::Null, 1, 0});
+                        dc.SelectBrush({BrushStyle::Solid, Rgb(0, at(r), 90)});
+                        dc.BeginPath();
+                        dc.MoveTo(points[0]);
+                        for (size_t k = 1; k < 4; ++k)
+                            dc.LineTo(points[k]);
+                        dc.LineTo(points[0]);
+                        dc.MoveTo(points[4]);
+                        dc.LineTo(points[1]);
+                        dc.LineTo(points[5]);
+                        dc.EndPath();
+                        dc.StrokeAndFillPath();
+                        break;
+                    default:
+                        dc.SelectPen({PenStyle::Null, 1, 0});
+                        dc.SelectBrush({BrushStyle::Solid, Rgb(200, at(r), 0)});
+                        dc.FillPolygon(points.data(), points.size());
                         break;
                     }
                 }

@@ -423,6 +423,16 @@ QImage RenderView(CGraphView& view)
     return image;
 }
 
+// The view as a full repaint draws it, its kept pictures untouched.
+QImage RenderAfresh(CGraphView& view)
+{
+    QImage image(view.viewport()->size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    view.RenderAfresh(painter, image.rect());
+    return image;
+}
+
 } // namespace
 
 TEST_F(GraphViewTest, ThePictureKeptThroughPansAndZoomsIsTheFullRepaint)
@@ -478,8 +488,7 @@ TEST_F(GraphViewTest, ThePictureKeptThroughPansAndZoomsIsTheFullRepaint)
         act();
         const QImage kept = RenderView(*dense);
         const int drawsBefore = dense->draws;
-        dense->InvalidatePicture();
-        const QImage full = RenderView(*dense);
+        const QImage full = RenderAfresh(*dense);
         EXPECT_GT(dense->draws, drawsBefore) << what << ": drawn whole again";
         ASSERT_EQ(kept, full) << what;
     }
@@ -509,6 +518,39 @@ TEST_F(GraphViewTest, APanDrawsOnlyTheStripItUncoversAndAnEditDrawsAgain)
     doc.Change(tarnex::CDocumentBase::kChangeContents);
     RenderView(*dense);
     EXPECT_TRUE(dense->Picture().DrawnWhole());
+    delete denseFrame;
+}
+
+TEST_F(GraphViewTest, ANotchBackComesToTheScaleItLeftAndItsKeptPictureUntilAnEdit)
+{
+    auto* dense = new CDenseView(&doc);
+    auto* denseFrame = new CGraphFrm(doc, host, dense);
+    denseFrame->resize(440, 360);
+    denseFrame->show();
+    dense->OnInitialUpdate();
+    // A scale that a notch in and a notch out do not give back by arithmetic.
+    double scale = dense->Mapping().Scale();
+    while (scale * 1.5 / 1.5 == scale)
+        scale *= 1.01;
+    dense->SetScale(scale);
+    RenderView(*dense);
+    dense->OnCommand(kIdZoomIn);
+    RenderView(*dense);
+    const int draws = dense->draws;
+    dense->OnCommand(kIdZoomOut);
+    EXPECT_EQ(dense->Mapping().Scale(), scale);
+    EXPECT_EQ(RenderView(*dense), RenderAfresh(*dense));
+    EXPECT_FALSE(dense->Picture().DrawnWhole()) << "the picture kept of the scale";
+    EXPECT_EQ(dense->draws, draws + 1) << "drawn only afresh";
+    // After an edit the pictures of the other scales show what was: they go.
+    dense->OnCommand(kIdZoomIn);
+    RenderView(*dense);
+    EXPECT_FALSE(dense->Picture().DrawnWhole());
+    doc.Change(tarnex::CDocumentBase::kChangeContents);
+    dense->OnCommand(kIdZoomOut);
+    EXPECT_EQ(RenderView(*dense), RenderAfresh(*dense));
+    EXPECT_TRUE(dense->Picture().DrawnWhole());
+    EXPECT_EQ(dense->Picture().KeptCount(), 0u);
     delete denseFrame;
 }
 
