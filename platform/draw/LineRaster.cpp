@@ -150,9 +150,12 @@ void CLineRaster::PolygonOutline(const QPoint* points, size_t count)
 {
     if (count < 2)
         return;
-    // The closing side is known before the first is drawn, so that their corner joins.
+    // The closing side is known before the first is drawn, so that their corner joins. An
+    // outline given closed (its last point its first, as a rectangle of no height or width
+    // becomes) has its last side as the closing one, as the painter takes it.
     CStroke stroke;
-    Stroke(stroke, points[count - 1], points[0], false);
+    const size_t closing = count > 2 && points[count - 1] == points[0] ? count - 2 : count - 1;
+    Stroke(stroke, points[closing], points[0], false);
     const QPoint last = Through(stroke, points, count, true);
     Stroke(stroke, last, points[0]);
 }

@@ -381,7 +381,9 @@ TEST(CDrawSurface, ARasterTargetDrawsEveryKindOfLineAsThePainterDoes)
     // Seeded shapes inside the picture, through a view's mapping of 0.96 pixels a unit and
     // through whole pixels: runs of lines, lines one by one and in one call, polylines, polygon
     // outlines, rectangles and paths, solid, dotted, dashed and dash-dotted; filled paths of
-    // two figures that may cross (the alternate rule), and filled polygons without a pen.
+    // two figures that may cross (the alternate rule), and filled polygons without a pen. Each
+    // number is drawn in a statement or a braced list of its own, so that every compiler draws
+    // the same shapes from the seed (the order of a call's arguments is the compiler's).
     std::mt19937 random(17);
     std::uniform_int_distribution<int> at(20, 260), near(-25, 25), kind(0, 7), style(0, 3);
     const PenStyle styles[] = {PenStyle::Solid, PenStyle::Dot, PenStyle::Dash, PenStyle::DashDot};
@@ -391,12 +393,14 @@ TEST(CDrawSurface, ARasterTargetDrawsEveryKindOfLineAsThePainterDoes)
                 std::mt19937 r(seed);
                 dc.SetMapping(ppu, 3, 290, true);
                 for (int shape = 0; shape < 12; ++shape) {
-                    dc.SelectPen({styles[size_t(style(r))], 1, Rgb(at(r), at(r), 0)});
+                    const PenStyle pen = styles[size_t(style(r))];
+                    const int red = at(r), green = at(r);
+                    dc.SelectPen({pen, 1, Rgb(red, green, 0)});
                     std::vector<QPoint> points{{at(r), at(r)}};
                     // Within the picture: the painter clips a line that leaves it, and moves its
                     // pixels as it does.
                     for (int k = 0; k < 5; ++k) {
-                        const QPoint next = points.back() + QPoint(near(r), near(r) % 3 == 0 ? 0 : near(r));
+                        const QPoint next = points.back() + QPoint{near(r), near(r) % 3 == 0 ? 0 : near(r)};
                         points.emplace_back(std::clamp(next.x(), 5, 280), std::clamp(next.y(), 5, 280));
                     }
                     switch (kind(r)) {
@@ -472,4 +476,55 @@ TEST(CDrawSurface, ARasterTargetDrawsEveryKindOfLineAsThePainterDoes)
             ASSERT_EQ(differing, 0) << "round " << round << " at " << ppu << " pixels a unit";
         }
     }
+}
+
+TEST(CDrawSurface, ARasterTargetJoinsAnOutlineGivenClosedAsThePainterDoes)
+{
+    tarnex::test::EnsureGuiApplication();
+    // Outlines whose last point is their first: the painter joins the first side to the last
+    // real one, not to the empty closing side. A rectangle of no height or width becomes such an
+    // outline, there and back along one line.
+    struct Case {
+        const char* name;
+        int kind; // 0 rectangle, 1 polygon
+        std::vector<QPoint> points;
+    };
+    const Case cases[] = {
+        {"no height, right to left", 0, {{16, 20}, {12, 19}}},
+        {"no height, left to right", 0, {{12, 30}, {17, 31}}},
+        {"no width", 0, {{30, 10}, {29, 16}}},
+        {"square given closed", 1, {{20, 40}, {28, 40}, {28, 48}, {20, 48}, {20, 40}}},
+        {"triangle given closed", 1, {{35, 25}, {50, 30}, {38, 44}, {35, 25}}},
+    };
+    for (const Case& c : cases)
+        for (PenStyle style : {PenStyle::Solid, PenStyle::Dot, PenStyle::Dash, PenStyle::DashDot})
+            for (double ppu : {1.0, 0.96}) {
+                const auto draw = [&](CDrawSurface& dc) {
+                    dc.SetMapping(ppu, 3, 57, true);
+                    dc.SelectPen({style, 1, kRedPixel});
+                    dc.SelectBrush({BrushStyle::Null, 0});
+                    if (c.kind == 0)
+                        dc.Rectangle(c.points[0], c.points[1]);
+                    else
+                        dc.Polygon(c.points.data(), c.points.size());
+                };
+                QImage painted = White(60, 60), rastered = White(60, 60);
+                {
+                    QPainter painter(&painted);
+                    CDrawSurface dc(painter);
+                    draw(dc);
+                }
+                {
+                    const CRasterTarget target = CRasterTarget::Of(rastered);
+                    QPainter painter(&rastered);
+                    CDrawSurface dc(painter);
+                    dc.SetRasterTarget(target);
+                    draw(dc);
+                }
+                int differing = 0;
+                for (int y = 0; y < 60; ++y)
+                    for (int x = 0; x < 60; ++x)
+                        differing += rastered.pixel(x, y) != painted.pixel(x, y);
+                EXPECT_EQ(differing, 0) << c.name << ", pen style " << int(style) << ", " << ppu << " pixels a unit";
+            }
 }
