@@ -3,9 +3,12 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "engine/base/nestEngine.h"
 #include "engine/base/nestParameters.h"
+#include "engine/geometry/pair/segPairRelation.h"
+#include "engine/geometry/primitives/dwgProfileOps.h"
 #include "engine/geometry/primitives/geomMeasure.h"
 #include "engine/profiles/cellmap/cmapRasterise.h"
 #include "engine/profiles/pair/cluPairOffsets.h"
@@ -177,11 +180,52 @@ bool measureBlock(partToBeNested& part, const cmapPrepParams& run, const nestDra
     return true;
 }
 
-} // namespace
+// Whether each copy's leads keep the gap to its twin: every grown lead on its own neither crosses
+// the twin's grown outline, leads included, nor lies in its material (a hole of the twin may hold
+// it). The placement takes the pair as one outline and never tests inside it.
+bool leadsClearOfTwin(const nestDrawing& drawing, const nestDrawing& grown, const clusterElement& element)
+{
+    std::vector<int> leads;
+    for (int p = 0; p < grown.count; ++p) {
+        const nestPartProfile* profile = grown.at(p);
+        if (!profile || profile->sourceIndex < 0 || profile->sourceIndex >= drawing.count) continue;
+        const nestPartProfile* source = drawing.at(profile->sourceIndex);
+        if (source && (source->kind == profileLeads || source->kind == profileAngleLeads)) leads.push_back(p);
+    }
+    if (leads.empty() || element.positionCount() < 2) return true;
+    std::array<std::unique_ptr<nestDrawing>, 2> copies;
+    std::array<segOutline, 2> outlines;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const clusterElementPosn& at = element.positions[i];
+        copies[i] = cmapPlacedCopy(grown, at.angle, at.x, at.y, 0);
+        segOutlinePrepare(*copies[i], outlines[i]);
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+        const segOutline& twin = outlines[1 - i];
+        for (int p : leads) {
+            const nestPartProfile& slot = *copies[i]->at(p);
+            nestDrawing lone(1, 1);
+            nestPartProfile alone = dwgProfileSevenValues(slot);
+            if (slot.entities)
+                alone.entities = dwgCopyEntities(*slot.entities, slot.entities->pageSize(), slot.entities->capacity());
+            lone.append(std::move(alone));
+            segOutline lead;
+            segOutlinePrepare(lone, lead);
+            int code = segRelationApart;
+            segRelationOverlapOf(lead.view(), lead.box, twin.view(), twin.box, code);
+            if (code == segRelationOverlap) return false;
+        }
+    }
+    return true;
+}
 
-int prepPreparePart(partToBeNested& part, const cmapAnalysisParams& params, cmapAnalysisServices& services,
-                    cmapPrepGeometry& geometry, bool sameOrientation, int useGivenKind, int grouping,
-                    std::optional<std::array<double, 2>> copyAngles)
+// A kind-7 pair arranged without its leads whose leads came into the twin: it is arranged again
+// with them.
+constexpr int leadsRefused = -1;
+
+int preparePair(partToBeNested& part, const cmapAnalysisParams& params, cmapAnalysisServices& services,
+                cmapPrepGeometry& geometry, bool sameOrientation, int useGivenKind, int grouping,
+                std::optional<std::array<double, 2>> copyAngles, bool splitLeads)
 {
     clusterElement* element = prepOnlyElement(part);
     if (!element) return 0;
@@ -195,7 +239,13 @@ int prepPreparePart(partToBeNested& part, const cmapAnalysisParams& params, cmap
 
     part.cluster->commonEdges.items.clear(); // a pair's edges are those of its last preparation
     nestDrawing drawing(100, 15000), offset(100, 15000);
-    if (!prepMemberOutlines(part, member, run, services, geometry, drawing, offset)) return 0;
+    int leadsTaken = 0;
+    if (!prepMemberOutlines(part, member, run, services, geometry, drawing, offset, splitLeads, &leadsTaken)) return 0;
+    // The pair's drawing and files hold the leads again.
+    nestDrawing whole(100, 15000), wholeGrown(100, 15000);
+    const bool split = leadsTaken > 0;
+    if (split && !prepMemberOutlines(part, member, run, services, geometry, whole, wholeGrown)) return 0;
+    const nestDrawing& withLeads = split ? whole : drawing;
     const double pairArea = 2.0 * services.netArea(offset);
 
     bool choose = useGivenKind == 0;
@@ -294,8 +344,9 @@ int prepPreparePart(partToBeNested& part, const cmapAnalysisParams& params, cmap
                 at.y = trial.y[i] + (placed ? 0.0 : at.marginY);
             }
             if (!placed) prepPairCommonCut(part, run, offset, built, arrangement, steps);
-            keepPairEdges(part, run, drawing);
-            std::unique_ptr<nestDrawing> pair = pairDrawingOf(drawing, *element);
+            if (split && !leadsClearOfTwin(whole, wholeGrown, *element)) return leadsRefused;
+            keepPairEdges(part, run, withLeads);
+            std::unique_ptr<nestDrawing> pair = pairDrawingOf(withLeads, *element);
             if (!choose) {
                 // A grid part takes its pair block before the work files; its failure fails the
                 // preparation but the files are still written.
@@ -325,6 +376,24 @@ int prepPreparePart(partToBeNested& part, const cmapAnalysisParams& params, cmap
     if (winner < 0) return 0;
     *part.cluster = records[static_cast<std::size_t>(winner)];
     return 1;
+}
+
+} // namespace
+
+int prepPreparePart(partToBeNested& part, const cmapAnalysisParams& params, cmapAnalysisServices& services,
+                    cmapPrepGeometry& geometry, bool sameOrientation, int useGivenKind, int grouping,
+                    std::optional<std::array<double, 2>> copyAngles)
+{
+    // An overlapping pair is arranged on its outlines without their leads, which are checked
+    // against the twin after; with part-distance type 1 the leads are banded into the outline.
+    const bool split = useGivenKind == 1 && !sameOrientation && part.cluster && part.cluster->kind == 7 &&
+                       params.prep.partDistanceType != 1;
+    if (split) {
+        int result =
+            preparePair(part, params, services, geometry, sameOrientation, useGivenKind, grouping, copyAngles, true);
+        if (result != leadsRefused) return result;
+    }
+    return preparePair(part, params, services, geometry, sameOrientation, useGivenKind, grouping, copyAngles, false);
 }
 
 } // namespace zorafit

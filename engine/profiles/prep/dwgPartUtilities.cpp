@@ -11,17 +11,34 @@
 
 namespace zorafit {
 
-void profileListRemoveHoles(nestDrawing& drawing)
+namespace {
+
+template <typename Drop> int removeProfiles(nestDrawing& drawing, Drop drop)
 {
     int kept = 0;
     for (int i = 0; i < drawing.count; ++i) {
         nestPartProfile* profile = drawing.at(i);
-        if (!profile || profile->kind == profileHole) continue;
+        if (!profile || drop(*profile)) continue;
         if (kept != i) *drawing.at(kept) = std::move(*profile);
         ++kept;
     }
+    const int removed = drawing.count - kept;
     for (int i = kept; i < drawing.count; ++i) *drawing.at(i) = nestPartProfile{};
     drawing.count = kept;
+    return removed;
+}
+
+} // namespace
+
+void profileListRemoveHoles(nestDrawing& drawing)
+{
+    removeProfiles(drawing, [](const nestPartProfile& p) { return p.kind == profileHole; });
+}
+
+int profileListRemoveLeads(nestDrawing& drawing)
+{
+    return removeProfiles(
+        drawing, [](const nestPartProfile& p) { return p.kind == profileLeads || p.kind == profileAngleLeads; });
 }
 
 void profileListDeleteItems(nestDrawing& drawing)

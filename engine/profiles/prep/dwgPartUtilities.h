@@ -10,6 +10,8 @@ namespace zorafit {
 
 // Removes every hole profile with its entities; the later profiles move up.
 void profileListRemoveHoles(nestDrawing& drawing);
+// Removes every lead profile (leads and leads of an orientation) the same way; how many.
+int profileListRemoveLeads(nestDrawing& drawing);
 // Deletes every profile's entity list; the profiles themselves stay.
 void profileListDeleteItems(nestDrawing& drawing);
 // 1 when the drawing is a circle, or a ring of circles: a one-circle boundary whose box is the

@@ -11,6 +11,7 @@
 #include "engine/profiles/prep/cluGridCluster.h"
 #include "engine/profiles/prep/cmapEngineServices.h"
 #include "engine/profiles/prep/cmapPartBuild.h"
+#include "engine/profiles/prep/dwgPartUtilities.h"
 #include "engine/profiles/cellmap/cmapRasterise.h"
 #include "engine/profiles/prep/prepClusterDrawing.h"
 #include "engine/profiles/prep/prepCommonCutOffset.h"
@@ -266,13 +267,18 @@ void prepMemberOffset(const partToBeNested& part, const cmapPrepParams& run, con
 }
 
 bool prepMemberDrawing(const partToBeNested& part, const std::string& member, cmapAnalysisServices& services,
-                       nestDrawing& drawing)
+                       nestDrawing& drawing, bool splitLeads, int* leadsTaken)
 {
     if (!services.fetchDrawing(member, drawing)) return false;
     if (part.type.mirrorOption != 0 && part.type.mirrorOption != 4) {
         nestDrawing mirror(drawing.pageSize(), drawing.capacity());
         services.mirrorDrawing(drawing, mirror);
         drawing = std::move(mirror);
+    }
+    if (splitLeads) {
+        const int taken = profileListRemoveLeads(drawing);
+        if (leadsTaken) *leadsTaken = taken;
+        if (drawing.count == 0) return false;
     }
     cmapAnalysisPart analysed = cmapAnalysisPartOf(part);
     services.takeDrawingFlags(drawing, analysed);
@@ -281,9 +287,9 @@ bool prepMemberDrawing(const partToBeNested& part, const std::string& member, cm
 
 bool prepMemberOutlines(const partToBeNested& part, const std::string& member, const cmapPrepParams& run,
                         cmapAnalysisServices& services, cmapPrepGeometry& geometry, nestDrawing& drawing,
-                        nestDrawing& offset)
+                        nestDrawing& offset, bool splitLeads, int* leadsTaken)
 {
-    if (!prepMemberDrawing(part, member, services, drawing)) return false;
+    if (!prepMemberDrawing(part, member, services, drawing, splitLeads, leadsTaken)) return false;
     double distance = 0.0;
     int flag = 1;
     prepMemberOffset(part, run, drawing, distance, flag);

@@ -74,9 +74,10 @@ void prepMemberOffset(const partToBeNested& part, const cmapPrepParams& run, con
                       double& distance, int& flag);
 
 // The member's drawing as the pair nests it: mirrored unless the part's mirror option is 0 or 4,
-// its flags taken into the part. false when it cannot be had (the fetch reports it).
+// with splitLeads its lead profiles taken off (their count to leadsTaken), its flags taken into
+// the part. false when it cannot be had (the fetch reports it) or nothing but leads was drawn.
 bool prepMemberDrawing(const partToBeNested& part, const std::string& member, cmapAnalysisServices& services,
-                       nestDrawing& drawing);
+                       nestDrawing& drawing, bool splitLeads = false, int* leadsTaken = nullptr);
 
 // The member's drawing (above) and its offset outline for its copies: the member offset above,
 // lead-ins at the part's own lead-in distance when it asks for one, degenerate entities dropped;
@@ -84,7 +85,7 @@ bool prepMemberDrawing(const partToBeNested& part, const std::string& member, cm
 // to its profile offsets. false when the drawing cannot be had or the outline is empty.
 bool prepMemberOutlines(const partToBeNested& part, const std::string& member, const cmapPrepParams& run,
                         cmapAnalysisServices& services, cmapPrepGeometry& geometry, nestDrawing& drawing,
-                        nestDrawing& offset);
+                        nestDrawing& offset, bool splitLeads = false, int* leadsTaken = nullptr);
 
 // One copy's map record: the member's drawing and outline turned by the angle, the copy's
 // margins and base position kept in element 0's placement index (as the copy-map builder does).

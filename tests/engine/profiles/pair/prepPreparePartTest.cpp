@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
@@ -48,11 +50,36 @@ const std::map<std::string, std::vector<std::pair<double, double>>>& memberOutli
     return outlines;
 }
 
+// Members drawn with a lead-in: the member drawn and the lead's line, from its pierce point to
+// the outline (off an outer side, into a notch or a mouth, off a slope).
+struct leadedMember {
+    std::string outline;
+    std::vector<std::array<double, 4>> lines;
+};
+const std::map<std::string, leadedMember>& leadedMembers()
+{
+    static const std::map<std::string, leadedMember> members = {
+        {"ell-left", {"ell", {{-1.5, 1, 0, 1}}}},
+        {"ell-bottom", {"ell", {{3, -1.5, 3, 0}}}},
+        {"ell-notch", {"ell", {{3, 3, 3, 2}}}},
+        {"ell-deep", {"ell", {{5, 3.5, 5, 2}}}},
+        {"ell-top", {"ell", {{1, 5.5, 1, 4}}}},
+        {"hook-mouth", {"hook", {{3.5, 4, 3.5, 2}}}},
+        {"hook-right", {"hook", {{8.5, 2, 7, 2}}}},
+        {"stairs-step", {"stairs", {{5, 4.5, 5, 2}}}},
+        {"tee-top", {"tee", {{1, 7.5, 1, 6}}}},
+        {"wedge-foot", {"wedge", {{3, -1.5, 3, 0}}}},
+        {"wedge-slope", {"wedge", {{4.15, 3.46, 3, 2.5}}}},
+    };
+    return members;
+}
+
 class drawnMembers final : public cmapAnalysisServices {
 public:
     bool fetchDrawing(const std::string& name, nestDrawing& drawing) override
     {
-        auto found = memberOutlines().find(name);
+        auto leaded = leadedMembers().find(name);
+        auto found = memberOutlines().find(leaded != leadedMembers().end() ? leaded->second.outline : name);
         if (found == memberOutlines().end()) return false;
         const auto& points = found->second;
         auto list = std::make_unique<profileEntityList>(10, 100);
@@ -62,6 +89,11 @@ public:
             list->append(engineTest::line(x0, y0, x1, y1));
         }
         drawing.append(engineTest::profile(profileBoundary, std::move(list)));
+        if (leaded != leadedMembers().end() && !leaded->second.lines.empty()) {
+            auto leads = std::make_unique<profileEntityList>(10, 100);
+            for (const auto& [x0, y0, x1, y1] : leaded->second.lines) leads->append(engineTest::line(x0, y0, x1, y1));
+            drawing.append(engineTest::profile(profileLeads, std::move(leads)));
+        }
         return true;
     }
     void mirrorDrawing(const nestDrawing& drawing, nestDrawing& mirror) override
@@ -516,3 +548,67 @@ TEST_F(PrepPreparePart, ASingleElementTakesTheListAngleNearestTheAxis)
 }
 
 } // namespace
+
+// An overlapping pair (kind 7) is arranged on its member's outline without the leads, which the
+// pair's drawing then holds again: a lead pointing away from the twin no longer holds the copies
+// apart, and the pair is the pair of the member drawn without it; a lead that would come into the
+// twin there makes the pair arrange its copies with the leads (their outlines then lie apart
+// from the lead-free pair's). With TARNEX_PAIR_LEADS set, every pair is written for
+// pairLeadCheck.py, which checks with shapely that no lead comes nearer another copy or its lead
+// than the gap.
+TEST_F(PrepPreparePart, AnOverlappingPairIsArrangedWithoutItsLeadsWhereTheyStayOffTheTwin)
+{
+    struct leadCase {
+        std::string member;
+        bool asDrawnWithout; // the pair is the pair of the member without its lead
+    };
+    const leadCase cases[] = {{"ell-left", true},   {"ell-bottom", true},   {"ell-notch", true},   {"hook-mouth", true},
+                              {"hook-right", true}, {"tee-top", true},      {"wedge-foot", true},  {"ell-deep", false},
+                              {"ell-top", false},   {"stairs-step", false}, {"wedge-slope", false}};
+    const char* out = std::getenv("TARNEX_PAIR_LEADS");
+    std::FILE* file = out ? std::fopen(out, "w") : nullptr;
+    if (file) std::fprintf(file, "[\n");
+    bool firstLine = true;
+    for (const auto& [member, asDrawnWithout] : cases) {
+        SCOPED_TRACE(member);
+        const leadedMember& drawn = leadedMembers().at(member);
+        memory = cmapMemoryStore();
+        partToBeNested bare = pairOf(drawn.outline, 7);
+        ASSERT_EQ(prepPreparePart(bare, params, services, geometry, false), 1);
+        memory = cmapMemoryStore();
+        partToBeNested part = pairOf(member, 7);
+        ASSERT_EQ(prepPreparePart(part, params, services, geometry, false), 1);
+        EXPECT_EQ(part.cluster->kind, 7);
+        EXPECT_TRUE(memory.exists("/w/P1.cmp"));
+        const clusterElement& got = *part.cluster->members.find(0);
+        const clusterElement& without = *bare.cluster->members.find(0);
+        ASSERT_EQ(got.positionCount(), 2);
+        const double dx = got.positions[1].x - got.positions[0].x, dy = got.positions[1].y - got.positions[0].y;
+        const double bx = without.positions[1].x - without.positions[0].x,
+                     by = without.positions[1].y - without.positions[0].y;
+        EXPECT_EQ(std::fabs(dx - bx) < 1e-9 && std::fabs(dy - by) < 1e-9, asDrawnWithout) << dx << " " << dy;
+        if (!file) continue;
+        std::fprintf(file, "%s{\"pair\": \"%s\", \"gap\": %.9g, \"copies\": [", firstLine ? "" : ",\n", member.c_str(),
+                     2.0 * params.prep.partOffset);
+        firstLine = false;
+        for (int i = 0; i < 2; ++i) {
+            const clusterElementPosn& at = got.positions[static_cast<std::size_t>(i)];
+            std::fprintf(file, "%s{\"x\": %.12g, \"y\": %.12g, \"angle\": %.12g, \"outline\": [", i ? ", " : "", at.x,
+                         at.y, at.angle);
+            const auto& points = memberOutlines().at(drawn.outline);
+            for (std::size_t k = 0; k < points.size(); ++k)
+                std::fprintf(file, "%s[%g, %g]", k ? ", " : "", points[k].first, points[k].second);
+            std::fprintf(file, "], \"leads\": [");
+            for (std::size_t k = 0; k < drawn.lines.size(); ++k) {
+                const auto& [x0, y0, x1, y1] = drawn.lines[k];
+                std::fprintf(file, "%s[[%g, %g], [%g, %g]]", k ? ", " : "", x0, y0, x1, y1);
+            }
+            std::fprintf(file, "]}");
+        }
+        std::fprintf(file, "]}");
+    }
+    if (file) {
+        std::fprintf(file, "\n]\n");
+        std::fclose(file);
+    }
+}
