@@ -360,6 +360,11 @@ int runPrepareGridPart(partToBeNested& part, double stepAngle, gridPrepRun& run,
     }
     cmapAnalysisPart analysed = cmapAnalysisPartOf(part);
     run.services.takeDrawingFlags(drawing, analysed);
+    // The engine's drawing hook, as before a plain part's maps: the pre-rotation, when one is
+    // installed, turns the drawing and keeps its angle in the part, so that the single copies,
+    // circles and pairs below are all made from the drawing as turned. What it answers is not
+    // used.
+    run.services.beforeMaps(drawing);
 
     double distance = 0.0;
     int flag = 1;

@@ -8,11 +8,13 @@
 
 #include "engine/base/nestCallbacks.h"
 #include "engine/base/nestEngine.h"
+#include "engine/base/runHookTable.h"
 #include "engine/geometry/primitives/geomAngle.h"
 #include "engine/placement/place/placeStore.h"
 #include "engine/profiles/cellmap/cmapRasterise.h"
 #include "engine/profiles/drawing/dwgFetch.h"
 #include "engine/profiles/prep/cmapPartBuild.h"
+#include "engine/profiles/parts/gridClusterQuantities.h"
 #include "engine/profiles/parts/nestOrderLists.h"
 #include "engine/profiles/parts/nestPartList.h"
 
@@ -175,6 +177,8 @@ int placeClusterElements(placeWorker& worker, const partToBeNested& clusterPart,
     const partClusterInfo& cluster = *clusterPart.cluster;
     nestEngine& engine = nestCurrentEngine();
     int lastElement = -1;
+    // The members of a grid part's pattern stand in the frame of its pre-rotated drawing.
+    const bool turnedMembers = gridSelfClusterCopies(clusterPart) > 0;
     // Only the member's type is read: its listed record is not copied whole for every cluster.
     partType memberType;
     bool found = false;
@@ -191,6 +195,10 @@ int placeClusterElements(placeWorker& worker, const partToBeNested& clusterPart,
         // A member no longer listed has no record to hold its copies.
         if (!found) return true;
         partPosnOnSheet stored = clusterMemberPlacement(placement, copy);
+        if (turnedMembers) {
+            stored.angle = runHookStoredAngle(stored.angle, clusterPart.preRotationAngle);
+            geomWrapAngle360(stored.angle);
+        }
         const bool mirrored = cluster.kind == clusterKindUser && copy.mirror == 1;
         stored.mirror = mirrored ? 1 : memberType.mirrorOption;
         auto append = [&](const partType& type) {

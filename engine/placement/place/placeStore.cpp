@@ -16,6 +16,7 @@
 #include "engine/placement/place/placeIslandFill.h"
 #include "engine/placement/place/placeMultiCorner.h"
 #include "engine/profiles/cellmap/cellMapFit.h"
+#include "engine/profiles/parts/gridClusterQuantities.h"
 
 namespace zorafit {
 
@@ -381,7 +382,10 @@ int appendStored(placeWorker& worker, partToBeNested& part, const angularCmap& s
     double c = params.cellSize;
     double h = 0.0; // the extra-angle hook's default
     partPosnOnSheet stored = position;
-    stored.angle = runHookStoredAngle(record.header.angle, part.preRotationAngle);
+    // A grid part's pattern is made of its copies as pre-rotated: its members lie in the frame of
+    // the maps and turn with the maps' angle; each member takes off the pre-rotation itself.
+    const bool turnedMembers = gridSelfClusterCopies(part) > 0;
+    stored.angle = turnedMembers ? record.header.angle : runHookStoredAngle(record.header.angle, part.preRotationAngle);
     int a = column;
     if (params.mirrored) a = std::max(sheet.columns - map.columns - column + 2, 1);
     if (params.exactStore() || params.commonEdge) {

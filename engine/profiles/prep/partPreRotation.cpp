@@ -23,6 +23,12 @@ int partPreRotate(nestDrawing& drawing, partToBeNested& part, runHookRoutine mea
 {
     double angle = partPreRotationAngle(drawing, measure);
     part.preRotationAngle = angle;
+    partTurnByPreRotation(drawing, angle);
+    return 1;
+}
+
+void partTurnByPreRotation(nestDrawing& drawing, double angle)
+{
     const Dpoint2 origin{0.0, 0.0};
     for (int i = 0; i < drawing.count; ++i) {
         nestPartProfile* profile = drawing.at(i);
@@ -36,7 +42,6 @@ int partPreRotate(nestDrawing& drawing, partToBeNested& part, runHookRoutine mea
             *e = turned;
         }
     }
-    return 1;
 }
 
 int runHookBeforePartMaps(nestDrawing& drawing, partToBeNested& part)

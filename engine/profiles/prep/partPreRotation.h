@@ -14,6 +14,9 @@ double partPreRotationAngle(const nestDrawing& drawing, runHookRoutine measure);
 // Stores the measure's angle as the part's pre-rotation angle and turns every entity of every
 // profile by minus that angle about the drawing origin, in place; 1.
 int partPreRotate(nestDrawing& drawing, partToBeNested& part, runHookRoutine measure);
+// Every entity of every profile turned by minus the angle about the drawing origin, in place: the
+// drawing as a part pre-rotated by that angle is nested.
+void partTurnByPreRotation(nestDrawing& drawing, double angle);
 // The run's step before a part's cell maps are built: the pre-rotation when one is installed in its
 // slot; by default 1 with nothing changed.
 int runHookBeforePartMaps(nestDrawing& drawing, partToBeNested& part);

@@ -12,6 +12,7 @@
 #include "engine/profiles/prep/cmapEngineServices.h"
 #include "engine/profiles/prep/cmapPartBuild.h"
 #include "engine/profiles/prep/dwgPartUtilities.h"
+#include "engine/profiles/prep/partPreRotation.h"
 #include "engine/profiles/cellmap/cmapRasterise.h"
 #include "engine/profiles/prep/prepClusterDrawing.h"
 #include "engine/profiles/prep/prepCommonCutOffset.h"
@@ -275,6 +276,8 @@ bool prepMemberDrawing(const partToBeNested& part, const std::string& member, cm
         services.mirrorDrawing(drawing, mirror);
         drawing = std::move(mirror);
     }
+    // A grid part pre-rotated before its pattern is made is paired from the drawing as turned.
+    if (part.preRotationAngle != 0.0) partTurnByPreRotation(drawing, part.preRotationAngle);
     if (splitLeads) {
         const int taken = profileListRemoveLeads(drawing);
         if (leadsTaken) *leadsTaken = taken;

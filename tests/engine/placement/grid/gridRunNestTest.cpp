@@ -118,6 +118,9 @@ protected:
                 EXPECT_EQ(NSetExactDistance(1), 1);
             }
             NSetPartDistType(distance == distanceType1 ? 1 : 0);
+            if (preRotation >= 0) {
+                EXPECT_EQ(NSetPreRotation(static_cast<unsigned short>(preRotation)), 1);
+            }
             NEndSetParam();
             NStartNewPartList();
             ASSERT_EQ(NAddPartInfo(label.c_str(), minimum, maximum, 0, 0, 0, step, 'N', 0, 3, 0, 0), 1);
@@ -186,6 +189,7 @@ protected:
     distanceMode distance = raster;
     int partnerPriority = 0; // above the part's 0: the partner is nested first
     int corner = 1;          // 2: the sheet is filled from its right side
+    int preRotation = -1;    // the pre-rotation's mode; below 0: none
 };
 
 // The copies turned half round from c, as matrix points in c's own frame.
@@ -390,6 +394,44 @@ TEST_F(GridRunNest, InTheExactModesCopiesLieOnePitchApart)
         EXPECT_EQ(run.copies.size(), 32u);
     }
     distance = raster;
+}
+
+// With a pre-rotation installed a grid part is turned by it before its pattern is made, as a
+// plain part is before its maps: the slanted bar (its long sides at 65 degrees) turned upright
+// fills its box and nests as single copies, an L drawn 30 degrees off nests as pairs of its turned
+// drawing. Each copy is stored at its angle in the pattern less the turn, at the place where the
+// outline check finds it clear of the others.
+TEST_F(GridRunNest, APreRotatedGridPartIsNestedFromItsTurnedDrawing)
+{
+    std::vector<std::pair<double, double>> turned;
+    const double t = 30.0 * pi / 180.0;
+    for (const auto& [x, y] : std::vector<std::pair<double, double>>{{0, 0}, {6, 0}, {6, 2}, {2, 2}, {2, 6}, {0, 6}})
+        turned.emplace_back(x * std::cos(t) - y * std::sin(t), x * std::sin(t) + y * std::cos(t));
+    const std::vector<profile> slantedEll = {polygon(turned)};
+    struct turnCase {
+        std::string label;
+        const std::vector<profile>* part;
+        int quantity;
+        double offQuarter;  // each copy's angle past a quarter turn
+        std::size_t angles; // the angles the copies take
+    };
+    const turnCase cases[] = {{"bar", &bar, 8, 25.0, 1}, {"ell", &slantedEll, 24, 60.0, 2}};
+    preRotation = 1; // along the longest side
+    for (const turnCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        nest(c.label, *c.part, c.quantity, c.quantity);
+        EXPECT_TRUE(run.messages.empty()) << run.messages.front();
+        ASSERT_EQ(run.copies.size(), static_cast<std::size_t>(c.quantity));
+        std::vector<double> seen;
+        for (const engineTest::nestedCopy& o : run.copies) {
+            EXPECT_NEAR(std::remainder(o.angle - c.offQuarter, 90.0), 0.0, 1e-3) << o.angle;
+            const double a = std::fmod(std::fmod(o.angle, 360.0) + 360.0, 360.0);
+            if (std::none_of(seen.begin(), seen.end(), [&](double s) { return std::fabs(s - a) < 1e-3; }))
+                seen.push_back(a);
+        }
+        EXPECT_EQ(seen.size(), c.angles);
+    }
+    preRotation = -1;
 }
 
 } // namespace
