@@ -5,6 +5,7 @@
 # any application folder, platform/ among them (what both use lives at the engine's lowest layer,
 # which the application reaches too); no headless folder includes a header of a ui/ folder or of
 # Qt Widgets, and every source file of a listed folder is named in that folder's CMakeLists.txt, so that it is built by the target of its folder.
+# The files of nc/writer include one another one way, in no ring.
 # The engine's folders are listed layer by layer: base, geometry, profiles, placement, modules,
 # api, io, then the engine's whole library.
 set -u
@@ -85,6 +86,49 @@ for d in order:
                     problems.append(f'{path}:{n}: headless file includes a window header: {target}')
                 if theirs is not None and rank[theirs] > rank[own]:
                     problems.append(f'{path}:{n}: includes {target} of {theirs}, a layer above {own}')
+# In the folders below, no two files include each other, directly or through others: their includes
+# show a one-way order. A source file counts with its own header, or, without one, with the header it
+# includes first (the class whose methods it defines).
+ringless = ['nc/writer']
+for d in ringless:
+    if not os.path.isdir(d):
+        continue
+    names = sorted(n for n in os.listdir(d) if n.endswith(('.h', '.cpp')))
+    def module(name):
+        stem = name.rsplit('.', 1)[0]
+        if name.endswith('.cpp') and stem + '.h' not in names:
+            for line in open(os.path.join(d, name), encoding='utf-8', errors='replace'):
+                m = include.match(line)
+                if m:
+                    if m.group(1).startswith(d + '/'):
+                        return m.group(1)[len(d) + 1:].rsplit('.', 1)[0]
+                    break
+        return stem
+    edges = {}
+    for name in names:
+        own = module(name)
+        for line in open(os.path.join(d, name), encoding='utf-8', errors='replace'):
+            m = include.match(line)
+            if m and m.group(1).startswith(d + '/'):
+                other = m.group(1)[len(d) + 1:].rsplit('.', 1)[0]
+                if other != own:
+                    edges.setdefault(own, set()).add(other)
+    state, path = {}, []
+    def visit(m):
+        state[m] = 1
+        path.append(m)
+        for n in sorted(edges.get(m, ())):
+            if state.get(n) == 1:
+                ring = path[path.index(n):] + [n]
+                problems.append(f'{d}: its files include each other in a ring: {" -> ".join(ring)}')
+            elif n not in state:
+                visit(n)
+        path.pop()
+        state[m] = 2
+    for m in sorted(edges):
+        if m not in state:
+            visit(m)
+
 for p in problems:
     print(p)
 if problems:

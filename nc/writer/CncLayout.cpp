@@ -23,6 +23,13 @@
 using tarnex::kStatusSuccess;
 using namespace tarnex::nc;
 
+namespace {
+// The etching run of a part subprogram: its feed, and where an incremental part starts.
+constexpr int kEtchFeedVariable = 119;
+constexpr int kEtchStartXVariable = 11;
+constexpr int kEtchStartYVariable = 12;
+} // namespace
+
 std::vector<CncPlacedInstance> tarnex::nc::InstancesBySequence(const CNestLayout& layout)
 {
     std::vector<CncPlacedInstance> all;
@@ -39,11 +46,11 @@ CString CCncWriter::CleanName(const CString& name) const { return FileStemOf(nam
 
 void CCncWriter::WritePartIdComments(const CString& name, const CInstanceList* list)
 {
-    WriteComment(CString(u"PART:") + CleanName(name));
+    words_.WriteComment(CString(u"PART:") + CleanName(name));
     if (list && !list->Order.IsEmpty())
-        WriteComment(CString(u"ORDER:") + list->Order);
+        words_.WriteComment(CString(u"ORDER:") + list->Order);
     if (list && !list->ID.IsEmpty())
-        WriteComment(CString(u"ID:") + list->ID);
+        words_.WriteComment(CString(u"ID:") + list->ID);
 }
 
 void CCncWriter::ShiftLayout(CNestLayout& layout, double dx, double dy, bool edgeAware)
@@ -109,34 +116,36 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
     if (!run_.SinglePart) {
         if (c.CommentSheetNumbers) {
             if (c.SheetSubprograms && repeats > 1 && !slat)
-                WriteComment(CString::Formatted(TableText(kTextSheetRange), firstSheet, firstSheet + repeats - 1));
+                words_.WriteComment(
+                    CString::Formatted(TableText(kTextSheetRange), firstSheet, firstSheet + repeats - 1));
             else
-                WriteComment(CString::Formatted(TableText(kTextSheet), firstSheet));
-            WriteComment(CString::Formatted(TableText(kTextLayout), position));
+                words_.WriteComment(CString::Formatted(TableText(kTextSheet), firstSheet));
+            words_.WriteComment(CString::Formatted(TableText(kTextLayout), position));
         }
         if (c.CommentSheetMaterial)
-            WriteComment(CString::Formatted(TableText(kTextSheetName), StripCopySuffix(layout.Sheet)));
+            words_.WriteComment(CString::Formatted(TableText(kTextSheetName), StripCopySuffix(layout.Sheet)));
         if (slat)
-            WriteComment(CString::Formatted(TableText(kTextSlatSaverOffsets), dx, dy));
+            words_.WriteComment(CString::Formatted(TableText(kTextSlatSaverOffsets), dx, dy));
         if (c.CommentPartQuantities) {
-            WriteComment(CString::Formatted(TableText(kTextPartsOnSheet), layout.CountInstances()));
+            words_.WriteComment(CString::Formatted(TableText(kTextPartsOnSheet), layout.CountInstances()));
             for (const CInstanceList* list : layout.InstanceLists) {
-                WriteComment(CString::Formatted(TableText(kTextPartCount), CleanName(list->Part),
-                                                static_cast<int>(list->Instances.GetCount())));
+                words_.WriteComment(CString::Formatted(TableText(kTextPartCount), CleanName(list->Part),
+                                                       static_cast<int>(list->Instances.GetCount())));
                 if (!list->Order.IsEmpty())
-                    WriteComment(CString::Formatted(u"    Order - %s", list->Order));
+                    words_.WriteComment(CString::Formatted(u"    Order - %s", list->Order));
             }
             // Filled in with the measured time once the program has been re-read.
             if (run_.PerSheet)
-                WriteComment(FormatRunTime(0));
+                words_.WriteComment(FormatRunTime(0));
         }
         if (!layout.Remnants.IsEmpty()) {
-            WriteComment(u" Creates Remnant");
+            words_.WriteComment(u" Creates Remnant");
             for (const CPartFeature* r : layout.Remnants) {
                 const double width = std::fabs(r->Extents.MaxX - r->Extents.MinX);
                 const double height = std::fabs(r->Extents.MaxY - r->Extents.MinY);
-                WriteComment(modes_.Inch ? CString::Formatted(u" %3.3f in. x %3.3f in.", width, height)
-                                         : CString::Formatted(u" %4.2f mm x %4.2f mm", width * 25.4, height * 25.4));
+                words_.WriteComment(modes_.Inch
+                                        ? CString::Formatted(u" %3.3f in. x %3.3f in.", width, height)
+                                        : CString::Formatted(u" %4.2f mm x %4.2f mm", width * 25.4, height * 25.4));
             }
         }
     }
@@ -151,26 +160,27 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
             int number = 0;
             for (const CClampZone& z : sheet->ClampZones)
                 if (z.Enabled)
-                    WriteComment(CString::Formatted(format, ++number, Fixed(Units(z.XMin)), Fixed(Units(z.XMax)),
-                                                    Fixed(Units(z.YMin)), Fixed(Units(z.YMax))));
+                    words_.WriteComment(CString::Formatted(format, ++number, words_.Fixed(Units(z.XMin)),
+                                                           words_.Fixed(Units(z.XMax)), words_.Fixed(Units(z.YMin)),
+                                                           words_.Fixed(Units(z.YMax))));
         }
-        WriteCustomCode(2);
-        WriteDprntPosition(2, CString::Formatted(u"%i", firstSheet));
+        words_.WriteCustomCode(2);
+        words_.WriteDprntPosition(2, CString::Formatted(u"%i", firstSheet));
         if (!run_.PerSheet)
-            AppendText(u"M42", true);
+            words_.AppendText(u"M42", true);
         if (c.M50AtSheetStart)
-            WritePalletChange(true);
+            words_.WritePalletChange(true);
         if (p.DivideSkeleton && !facts_.EqualSheets && !sheet->Remnant && !layout.Cutoffs.IsEmpty()) {
-            AppendText(
-                CString::Formatted(u"#%i=%s(SHEET WIDTH FOR CUTOFFS)", kSheetWidthVariable, Fixed(Units(sheet->Width))),
-                true);
-            AppendText(CString::Formatted(u"#%i=%s(SHEET LENGTH FOR CUTOFFS)", kSheetLengthVariable,
-                                          Fixed(Units(sheet->Length))),
-                       true);
+            words_.AppendText(CString::Formatted(u"#%i=%s(SHEET WIDTH FOR CUTOFFS)", kSheetWidthVariable,
+                                                 words_.Fixed(Units(sheet->Width))),
+                              true);
+            words_.AppendText(CString::Formatted(u"#%i=%s(SHEET LENGTH FOR CUTOFFS)", kSheetLengthVariable,
+                                                 words_.Fixed(Units(sheet->Length))),
+                              true);
         }
     }
     if (layout.Reposition) {
-        CNcRepositionWriter reposition(*this, {run_, pierceFirst_, modes_, passes_, head_, place_, out_});
+        CNcRepositionWriter reposition(*this, {run_, pierceFirst_, modes_, passes_, head_, place_, out_, words_});
         if (const int s = reposition.Write(layout, *sheet, firstSheet); s != kStatusSuccess)
             return s;
         return FinishLayout(layout, firstSheet);
@@ -183,8 +193,8 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
 
     const bool cutoffsFirst = p.DivideSkeleton && p.SkeletonSeq == 0;
     if (run_.SinglePart) {
-        WriteAbsolute(true);
-        FlushLine();
+        words_.WriteAbsolute(true);
+        words_.FlushLine();
         const CInstanceList* list = layout.InstanceLists.IsEmpty() ? nullptr : layout.InstanceLists.GetHead();
         const CPart* part = list ? FindPart(list->Part) : nullptr;
         if (!part)
@@ -197,7 +207,7 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
             if (const int s = AlignAndProbe(*sheet); s != kStatusSuccess)
                 return s;
         } else
-            AppendText(marked || part->IsOffsetNonZero() ? u"G92X#5021Y#5022" : u"G92X0Y0", true);
+            words_.AppendText(marked || part->IsOffsetNonZero() ? u"G92X#5021Y#5022" : u"G92X0Y0", true);
     } else if (!run_.Fixture && (c.EdgeDetectMacro || c.ProbeAlignMacro)) {
         if (c.EdgeDetectMacro)
             locator_.WriteEdgeDetection(*sheet);
@@ -210,37 +220,37 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
         if (const int s = SelectLayoutProcess(layout); s != kStatusSuccess)
             return s;
         if (modes_.BetweenParts == 2) {
-            AppendText(u"G90G0X0Y0");
+            words_.AppendText(u"G90G0X0Y0");
             head_.Absolute = true;
-            WriteIncremental(true);
-            FlushLine();
+            words_.WriteIncremental(true);
+            words_.FlushLine();
         } else {
-            WriteAbsolute(true);
-            FlushLine();
+            words_.WriteAbsolute(true);
+            words_.FlushLine();
         }
     } else {
         if (cutoffsFirst) {
-            AppendText(u"G92X#5021Y#5022", true);
+            words_.AppendText(u"G92X#5021Y#5022", true);
             if (const int s = WriteSheetCutoffs(layout, *sheet); s != kStatusSuccess)
                 return s;
         }
         if (modes_.BetweenParts == 2) {
-            AppendText(CString(u"G90") + modes_.RapidPrefix + CString(u"X0Y0"));
+            words_.AppendText(CString(u"G90") + modes_.RapidPrefix + CString(u"X0Y0"));
             head_.Absolute = true;
-            WriteIncremental(true);
-            FlushLine();
+            words_.WriteIncremental(true);
+            words_.FlushLine();
             head_.LastX = head_.LastY = 0;
         } else if (modes_.BetweenParts == 1) {
-            WriteAbsolute(true);
-            FlushLine();
-            AppendText(u"G92X#5021Y#5022", true);
+            words_.WriteAbsolute(true);
+            words_.FlushLine();
+            words_.AppendText(u"G92X#5021Y#5022", true);
         } else {
-            WriteAbsolute(true);
-            FlushLine();
+            words_.WriteAbsolute(true);
+            words_.FlushLine();
         }
     }
     if (p.EtchIDParms.Status)
-        if (const int s = CNcSheetEtchIdWriter(*this, run_, locating_, pierceFirst_).Write(firstSheet, layout);
+        if (const int s = CNcSheetEtchIdWriter(*this, words_, run_, locating_, pierceFirst_).Write(firstSheet, layout);
             s != kStatusSuccess)
             return s;
     // Pierce-first cutting of the whole sheet: its parts are pierced, then cut.
@@ -292,25 +302,25 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
                 return s;
             first = false;
         }
-        EndSpeedGas();
+        words_.EndSpeedGas();
     }
     passes_.Pass = 0;
     // Where the pierce run's last jump lands when the parts are inline.
     if (pierceFirst_.On && (run_.SinglePart || !c.PartSubprograms)) {
-        FlushLine();
-        WriteLabel(out_.NextLabel++); // later restart labels must not repeat it
+        words_.FlushLine();
+        words_.WriteLabel(out_.NextLabel++); // later restart labels must not repeat it
     }
-    AppendText(u"M42", true);
+    words_.AppendText(u"M42", true);
     if (pierceFirstLabel)
         WritePierceFirstClose(pierceFirstLabel);
-    dialect_->WriteAfterParts(*this, c);
+    dialect_->WriteAfterParts(words_, c);
     if (p.DivideSkeleton && p.SkeletonSeq != 0)
         if (const int s = WriteSheetCutoffs(layout, *sheet); s != kStatusSuccess)
             return s;
     return FinishLayout(layout, firstSheet);
 }
 
-void CCncWriter::WriteAfterParts() { dialect_->WriteAfterParts(*this, Config()); }
+void CCncWriter::WriteAfterParts() { dialect_->WriteAfterParts(words_, Config()); }
 
 void CCncWriter::MarkRepositioned(const CNestLayout& layout) { results_.SheetResultOf(layout).Repositioned = true; }
 
@@ -338,21 +348,21 @@ int CCncWriter::FinishLayout(const CNestLayout& layout, int firstSheet)
             y = -(sp + height);
             break;
         }
-        WriteComment(u"OFFSET FOR NEXT PART");
-        WriteMove(0, x, y);
-        FlushLine();
+        words_.WriteComment(u"OFFSET FOR NEXT PART");
+        words_.WriteMove(0, x, y);
+        words_.FlushLine();
     } else if (c.ReturnHeadAfterSheet) {
         head_.LastX = head_.LastY = -999;
-        WriteAbsolute(true);
-        FlushLine();
-        WriteMove(53, c.ReturnHeadX, c.ReturnHeadY);
-        FlushLine();
+        words_.WriteAbsolute(true);
+        words_.FlushLine();
+        words_.WriteMove(53, c.ReturnHeadX, c.ReturnHeadY);
+        words_.FlushLine();
     }
     if (!run_.SinglePart) {
         if (c.M50AtSheetEnd)
-            WritePalletChange(true);
-        WriteDprntPosition(3, CString::Formatted(u"%i", firstSheet));
-        WriteCustomCode(3);
+            words_.WritePalletChange(true);
+        words_.WriteDprntPosition(3, CString::Formatted(u"%i", firstSheet));
+        words_.WriteCustomCode(3);
     }
     place_.Layout = nullptr;
     place_.Instance = nullptr;
@@ -366,8 +376,8 @@ void CCncWriter::WriteHeadRaise(int mode, bool clear)
     if (mode == 2)
         return;
     if (mode == 1 || (mode == 3 && clear))
-        WriteBlockDelete();
-    WriteHeadUp(true);
+        words_.WriteBlockDelete();
+    words_.WriteHeadUp(true);
 }
 
 void CCncWriter::WriteHeadRaiseBetweenParts(const CNestLayout& layout, double x, double y)
@@ -375,14 +385,14 @@ void CCncWriter::WriteHeadRaiseBetweenParts(const CNestLayout& layout, double x,
     const CConfigData& c = Config();
     const double distance = std::hypot(x - head_.LastX, y - head_.LastY);
     if (head_.SpeedGas) {
-        AppendText(distance > c.SpeedGasOverrideDistance ? u"M35" : u"M135", true);
+        words_.AppendText(distance > c.SpeedGasOverrideDistance ? u"M35" : u"M135", true);
         if (head_.PendingG40) {
-            WriteCancelCompensation(true);
+            words_.WriteCancelCompensation(true);
             head_.PendingG40 = false;
         }
     }
     if (c.M47ForLongMoves && distance > c.M47MoveDistance) {
-        WriteHeadUp(true);
+        words_.WriteHeadUp(true);
         return;
     }
     // The etching pass cuts nothing the head could hit: its raises may always be skipped.
@@ -412,7 +422,7 @@ int CCncWriter::WriteGridLayout(CNestLayout& layout, const CSheetEntry& sheet)
     const CConfigData& c = Config();
     const CNestParms& p = *run_.Nest->NestParms;
     if (p.DivideSkeleton && p.SkeletonSeq == 0) {
-        AppendText(u"G92X#5021Y#5022", true);
+        words_.AppendText(u"G92X#5021Y#5022", true);
         if (const int s = WriteSheetCutoffs(layout, sheet); s != kStatusSuccess)
             return s;
     }
@@ -430,10 +440,10 @@ int CCncWriter::WriteGridLayout(CNestLayout& layout, const CSheetEntry& sheet)
     for (const Cell& cell : cells)
         if (const int s = WriteGridCell(*cell.List, *cell.Grid); s != kStatusSuccess)
             return s;
-    AppendText(u"M42", true);
+    words_.AppendText(u"M42", true);
     if (pierceFirstLabel)
         WritePierceFirstClose(pierceFirstLabel);
-    dialect_->WriteAfterParts(*this, c);
+    dialect_->WriteAfterParts(words_, c);
     // Cutoffs after the parts, as on any sheet: a grid must not leave its skeleton uncut.
     if (p.DivideSkeleton && p.SkeletonSeq != 0)
         if (const int s = WriteSheetCutoffs(layout, sheet); s != kStatusSuccess)
@@ -458,30 +468,31 @@ int CCncWriter::WriteGridCell(CInstanceList& list, const CGridInstance& cell)
     if (const int s = GetPartSubprogram(list, first, number); s != kStatusSuccess)
         return s;
     if (c.MacroExecutor || modes_.LineNumbers)
-        WriteRestartLabel(CString());
-    FlushLine();
-    AppendText(dialect_->GridCallWord(c));
+        words_.WriteRestartLabel(CString());
+    words_.FlushLine();
+    words_.AppendText(dialect_->GridCallWord(c));
     double sx = 0, sy = 0;
     PlacedReference(*part, cell.FirstX, cell.FirstY, cell.Rotation, cell.Mirror, sx, sy);
-    AppendText(CString::Formatted(u"A%iB%i", static_cast<int>(cell.Cols), static_cast<int>(cell.Rows)));
+    words_.AppendText(CString::Formatted(u"A%iB%i", static_cast<int>(cell.Cols), static_cast<int>(cell.Rows)));
     const double pitchX = cell.Width + cell.HorzSpace, pitchY = cell.Height + cell.VertSpace;
     if (modes_.Inch)
-        AppendText(CString::Formatted(u"I%3.3fJ%3.3fX%3.3fY%3.3f", pitchX, pitchY, sx, sy));
+        words_.AppendText(CString::Formatted(u"I%3.3fJ%3.3fX%3.3fY%3.3f", pitchX, pitchY, sx, sy));
     else
-        AppendText(CString::Formatted(u"I%4.2fJ%4.2fX%4.2fY%4.2f", pitchX * 25.4, pitchY * 25.4, sx * 25.4, sy * 25.4));
+        words_.AppendText(
+            CString::Formatted(u"I%4.2fJ%4.2fX%4.2fY%4.2f", pitchX * 25.4, pitchY * 25.4, sx * 25.4, sy * 25.4));
     const int r = run_.Nest->NestParms->SlugCutParms.Status ? 0 : RoundHalfAway(cell.Rotation);
     if (dialect_->GridCallsBetweenLabels(c)) {
-        AppendText(CString::Formatted(u"S%iE%iR%iK0Z1", out_.NextLabel, out_.NextLabel + 1, r), true);
+        words_.AppendText(CString::Formatted(u"S%iE%iR%iK0Z1", out_.NextLabel, out_.NextLabel + 1, r), true);
         emitter_.SetLabelWritten(false);
-        WriteRestartLabel(CString());
-        FlushLine();
-        AppendText(CString::Formatted(u"M98P%i", number), true);
-        AppendText(u"G109", true);
+        words_.WriteRestartLabel(CString());
+        words_.FlushLine();
+        words_.AppendText(CString::Formatted(u"M98P%i", number), true);
+        words_.AppendText(u"G109", true);
         emitter_.SetLabelWritten(false);
-        WriteRestartLabel(CString());
-        FlushLine();
+        words_.WriteRestartLabel(CString());
+        words_.FlushLine();
     } else {
-        AppendText(CString::Formatted(u"S%iR%iK0Z1", number, r), true);
+        words_.AppendText(CString::Formatted(u"S%iR%iK0Z1", number, r), true);
     }
     emitter_.SetLabelWritten(false);
     return kStatusSuccess;
@@ -500,42 +511,42 @@ int CCncWriter::WriteInstance(CNestLayout& layout, CInstanceList& list, CPartIns
         WriteHeadRaiseBetweenParts(layout, px, py);
     const bool subprograms = c.PartSubprograms && !run_.SinglePart;
     if (subprograms && modes_.LineNumbers)
-        WriteRestartLabel(u"Goto Part");
+        words_.WriteRestartLabel(u"Goto Part");
     if (modes_.BetweenParts == 2)
-        WriteIncremental();
+        words_.WriteIncremental();
     else
-        WriteAbsolute();
+        words_.WriteAbsolute();
     if (!subprograms)
         return WriteInlinePart(*part, list, instance);
     // A call of the part subprogram at the part's reference point.
-    dialect_->WriteBeforePartCall(*this, c);
+    dialect_->WriteBeforePartCall(words_, c);
     if (modes_.BetweenParts == 0) {
-        WriteMove(53, px, py);
+        words_.WriteMove(53, px, py);
     } else {
-        WriteMove(0, px, py);
+        words_.WriteMove(0, px, py);
     }
-    FlushLine();
+    words_.FlushLine();
     if (modes_.PartSubprogram == 1) {
         if (dialect_->AbsoluteBeforeLocalOrigin())
-            AppendText(u"G90");
-        AppendText(u"G52X#5041Y#5042", true);
+            words_.AppendText(u"G90");
+        words_.AppendText(u"G52X#5041Y#5042", true);
     } else if (modes_.PartSubprogram == 0) {
-        AppendText(u"G92X0Y0", true);
+        words_.AppendText(u"G92X0Y0", true);
     }
     const bool rotated = std::fabs(instance.Angle) > 0.1 && !run_.Nest->NestParms->SlugCutParms.Status;
     if (rotated)
-        AppendText(CString::Formatted(u"G68X0Y0R%i", RoundHalfAway(instance.Angle)), true);
+        words_.AppendText(CString::Formatted(u"G68X0Y0R%i", RoundHalfAway(instance.Angle)), true);
     int number = 0;
     if (const int s = GetPartSubprogram(list, instance, number); s != kStatusSuccess)
         return s;
-    AppendText(CString::Formatted(u"M98 P%i", number));
+    words_.AppendText(CString::Formatted(u"M98 P%i", number));
     if (c.CommentPartNames)
-        WriteComment(CleanName(list.Part), false);
-    FlushLine();
+        words_.WriteComment(CleanName(list.Part), false);
+    words_.FlushLine();
     if (rotated)
-        AppendText(u"G69", true);
+        words_.AppendText(u"G69", true);
     if (modes_.PartSubprogram == 1)
-        AppendText(u"G52X0Y0", true);
+        words_.AppendText(u"G52X0Y0", true);
     // The subprogram ends where the part's path ended, in work coordinates of the part.
     head_.LastX = px, head_.LastY = py;
     if (modes_.PartSubprogram != 2)
@@ -554,9 +565,9 @@ int CCncWriter::WriteInlinePart(CPart& part, CInstanceList& list, const CPartIns
                 WritePartBody(part, instance.XMatrix, instance.YMatrix, instance.Angle, instance.Mirror, &list);
             s != kStatusSuccess)
             return s;
-        EndSpeedGas();
+        words_.EndSpeedGas();
         if (run_.Nest->NestParms->PvcHeadRaise)
-            WriteHeadUp(true);
+            words_.WriteHeadUp(true);
         BeginCuttingCopy();
     } else if (NamesParts()) {
         WritePartIdComments(list.Part, &list);
@@ -565,7 +576,7 @@ int CCncWriter::WriteInlinePart(CPart& part, CInstanceList& list, const CPartIns
     if (s != kStatusSuccess)
         return s;
     if (NamesParts())
-        WriteComment(u"PART END");
+        words_.WriteComment(u"PART END");
     return kStatusSuccess;
 }
 
@@ -597,24 +608,24 @@ int CCncWriter::WriteCommonLineGroupBody(const CNcCommonLineGroup& group)
         buffer->File = out_.PlanFile;
         buffer->ProgramNumber = out_.NextPartNumber;
         ClaimProgramNumber(out_.NextPartNumber);
-        WriteSubprogramCall(buffer->ProgramNumber, 1, CString());
+        words_.WriteSubprogramCall(buffer->ProgramNumber, 1, CString());
         emitter_.SetOutput(&buffer->Contents);
-        WriteProgramNumber(buffer->ProgramNumber, true);
+        words_.WriteProgramNumber(buffer->ProgramNumber, true);
         if (++out_.NextPartNumber > dialect_->MaxProgramNumber())
             out_.NextPartNumber = 1000;
         // The group is cut in sheet coordinates.
-        AppendText(u"G92X#5021Y#5022", true);
+        words_.AppendText(u"G92X#5021Y#5022", true);
         out_.NextLabel = 1;
         out_.JumpWritten = false;
         out_.Parts.push_back(std::move(buffer));
     }
     WritePassComment();
-    WriteCustomCode(4);
+    words_.WriteCustomCode(4);
     const int pierceFirstLabel = pierceFirst_.On && pierceFirst_.PerPart ? WritePierceFirstBlock() : 0;
     head_.LastFeed = 0;
     auto endOfPath = [&](const CPartFeature& f) {
-        WriteBeamOff(true, (f.Opt & FeatureFlag::M37) != 0);
-        WriteHeadUp(true);
+        words_.WriteBeamOff(true, (f.Opt & FeatureFlag::M37) != 0);
+        words_.WriteHeadUp(true);
     };
     // The members' own paths first, placed by their instances; their outlines are the common-line
     // cuts.
@@ -636,7 +647,7 @@ int CCncWriter::WriteCommonLineGroupBody(const CNcCommonLineGroup& group)
             if (!InPass(*f))
                 continue;
             if (c.CommentFeatureSequence)
-                WriteComment(CString::Formatted(TableText(kTextFeatureNumber), number));
+                words_.WriteComment(CString::Formatted(TableText(kTextFeatureNumber), number));
             if (const int s = WriteFeature(*f, t, next); s != kStatusSuccess)
                 return s;
             if (next)
@@ -644,7 +655,7 @@ int CCncWriter::WriteCommonLineGroupBody(const CNcCommonLineGroup& group)
             else
                 endOfPath(*f);
             if (f->Opt & FeatureFlag::OptionalStop)
-                AppendText(u"M1", true);
+                words_.AppendText(u"M1", true);
         }
     }
     // Then the shared edges, once, in sheet coordinates (shifted with the layout); the etching pass
@@ -663,26 +674,26 @@ int CCncWriter::WriteCommonLineGroupBody(const CNcCommonLineGroup& group)
                 return s;
             endOfPath(*piece);
             if (piece->Opt & FeatureFlag::OptionalStop)
-                AppendText(u"M1", true);
+                words_.AppendText(u"M1", true);
         }
     }
     if (head_.M130On) {
-        AppendText(u"M131", true);
+        words_.AppendText(u"M131", true);
         head_.M130On = false;
     }
     if (place_.Part)
         if (const CString end = dialect_->BlendEndCode(place_.Part->BlendMode); !end.IsEmpty())
-            AppendText(end, true);
-    WriteCustomCode(5);
+            words_.AppendText(end, true);
+    words_.WriteCustomCode(5);
     if (pierceFirstLabel)
         path_.WritePierceFirstEnd(pierceFirstLabel, subprogram, false);
     if (subprogram) {
         if (pierceFirst_.On) {
-            FlushLine();
-            WriteLabel(out_.NextLabel);
+            words_.FlushLine();
+            words_.WriteLabel(out_.NextLabel);
         }
         out_.NextLabel = savedLabel;
-        WriteSubprogramEnd(CString());
+        words_.WriteSubprogramEnd(CString());
         emitter_.SetOutput(saved);
     }
     return kStatusSuccess;
@@ -713,10 +724,10 @@ int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& inst
         out_.NextPartNumber = 1000;
     results_.RecordListSubprogram(list, buffer->ProgramNumber);
     std::string* saved = emitter_.Output();
-    FlushLine();
+    words_.FlushLine();
     emitter_.SetOutput(&buffer->Contents);
     // The name comments open the subprogram, so every call of it times the part.
-    WriteProgramNumber(buffer->ProgramNumber, !NamesParts());
+    words_.WriteProgramNumber(buffer->ProgramNumber, !NamesParts());
     if (NamesParts())
         WritePartIdComments(list.Part, &list);
     if (passes_.Pvc == NcPvcMode::SubprogramRuns) {
@@ -725,7 +736,7 @@ int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& inst
         if (++out_.NextPartNumber > dialect_->MaxProgramNumber())
             out_.NextPartNumber = 1000;
         WriteEtchAndCutCalls(body);
-        WriteProgramNumber(body, true);
+        words_.WriteProgramNumber(body, true);
         // Both runs start from what the two calls leave, not from what the writer last wrote.
         head_.CurrentProcess = -1;
         head_.LastFeed = 0;
@@ -758,8 +769,8 @@ int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& inst
     head_.Absolute = savedAbsolute;
     // The pierce run's last jump in the part lands at its end.
     if (s == kStatusSuccess && pierceFirst_.On) {
-        FlushLine();
-        WriteLabel(out_.NextLabel);
+        words_.FlushLine();
+        words_.WriteLabel(out_.NextLabel);
     }
     out_.NextLabel = savedLabel;
     out_.JumpWritten = savedJump;
@@ -768,7 +779,8 @@ int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& inst
         return s;
     }
     // A part run twice, etched then cut, ends once, after both runs.
-    WriteSubprogramEnd(NamesParts() && passes_.Pvc != NcPvcMode::SubprogramRuns ? CString(u"PART END") : CString());
+    words_.WriteSubprogramEnd(NamesParts() && passes_.Pvc != NcPvcMode::SubprogramRuns ? CString(u"PART END")
+                                                                                       : CString());
     emitter_.SetOutput(saved);
     number = buffer->ProgramNumber;
     out_.Parts.push_back(std::move(buffer));
@@ -781,19 +793,19 @@ void CCncWriter::WritePathEnd(const CPartFeature& feature, bool lastBeforeOutlin
     const CConfigData& c = Config();
     const bool m37 = (feature.Opt & FeatureFlag::M37) != 0;
     if (dialect_->HasSpeedGas() && c.SpeedGas && c.SpeedGasOverride && !m37) {
-        AppendText(feature.HeadTravelDistance > c.SpeedGasOverrideDistance ? u"M35" : u"M135");
+        words_.AppendText(feature.HeadTravelDistance > c.SpeedGasOverrideDistance ? u"M35" : u"M135");
         if (head_.CompensationOn && !dialect_->DefersCompensationCancel())
-            WriteCancelCompensation(false);
-        FlushLine();
+            words_.WriteCancelCompensation(false);
+        words_.FlushLine();
     } else {
-        WriteBeamOff(true, m37);
+        words_.WriteBeamOff(true, m37);
     }
     if (head_.PendingG40) {
-        WriteCancelCompensation(true);
+        words_.WriteCancelCompensation(true);
         head_.PendingG40 = false;
     }
     if (c.M47ForLongMoves && feature.HeadTravelDistance > c.M47MoveDistance) {
-        WriteHeadUp(true);
+        words_.WriteHeadUp(true);
         return;
     }
     WriteHeadRaise(c.InteriorZMode, c.InteriorZMode == 3 && (feature.Opt & FeatureFlag::RapidClear));
@@ -809,21 +821,21 @@ int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int
     WritePassComment();
     if (c.CommentPartNames) {
         if (mirror)
-            WriteComment(TableText(kTextMirrorImage));
+            words_.WriteComment(TableText(kTextMirrorImage));
         for (const CPartFeature* f : part.Features)
             if (f->HasTextCounter() && f->EtchText)
-                WriteComment(CString::Formatted(TableText(kTextIncrementingText), f->EtchText->Text));
+                words_.WriteComment(CString::Formatted(TableText(kTextIncrementingText), f->EtchText->Text));
     }
     if (c.CommentSetupNotes && !run_.SinglePart) {
         const CLaserReg& s = Settings();
         for (int i = 0; i < CPart::kSetupLineCount; ++i) {
             const CString& text = part.SetupLines[size_t(i)];
             if (!text.IsEmpty() || (s.PrintBlankNotes && !s.SetupLines[i].IsEmpty()))
-                WriteComment(s.SetupLines[i] + CString(u" ") + text);
+                words_.WriteComment(s.SetupLines[i] + CString(u" ") + text);
         }
     }
-    WriteCustomCode(4);
-    WriteDprntPosition(4, CleanName(part.FileName));
+    words_.WriteCustomCode(4);
+    words_.WriteDprntPosition(4, CleanName(part.FileName));
     // Pierce-first cutting part by part: each part is pierced, then cut; a part with nothing but
     // its outline is cut in one run.
     struct PierceFirstRestore {
@@ -855,46 +867,46 @@ int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int
             continue;
         const CPartFeature* next = pos ? part.Features.GetAt(pos) : outline;
         if (c.CommentFeatureSequence)
-            WriteComment(CString::Formatted(TableText(kTextFeatureNumber), number));
+            words_.WriteComment(CString::Formatted(TableText(kTextFeatureNumber), number));
         if (const int s = WriteFeature(*f, t, next); s != kStatusSuccess)
             return s;
         WritePathEnd(*f, next == outline);
         if (f->Opt & FeatureFlag::OptionalStop)
-            AppendText(u"M1", true);
+            words_.AppendText(u"M1", true);
     }
     if (outline) {
         if (c.CommentFeatureSequence)
-            WriteComment(TableText(kTextPartOutline));
+            words_.WriteComment(TableText(kTextPartOutline));
         if (const int s = WriteFeature(*outline, t, nullptr); s != kStatusSuccess)
             return s;
-        if (!dialect_->WriteOutlineEnd(*this, c) && !head_.SpeedGas)
-            WriteBeamOff(true, (outline->Opt & FeatureFlag::M37) != 0);
+        if (!dialect_->WriteOutlineEnd(words_, c) && !head_.SpeedGas)
+            words_.WriteBeamOff(true, (outline->Opt & FeatureFlag::M37) != 0);
         if (outline->Opt & FeatureFlag::OptionalStop)
-            AppendText(u"M1", true);
+            words_.AppendText(u"M1", true);
     }
     if (head_.M130On) {
-        AppendText(u"M131", true);
+        words_.AppendText(u"M131", true);
         head_.M130On = false;
     }
-    WriteDprntPosition(5, CleanName(part.FileName));
+    words_.WriteDprntPosition(5, CleanName(part.FileName));
     if (run_.Fixture) {
         // The head rises by the fixture's own distance after each of its parts.
         const double scale = modes_.Inch ? 1000 : 25400;
-        AppendText(CString::Formatted(u"M47P%i", static_cast<int>(run_.FixtureRaise * scale + 0.5)), true);
+        words_.AppendText(CString::Formatted(u"M47P%i", static_cast<int>(run_.FixtureRaise * scale + 0.5)), true);
         if (run_.Nest->NestParms->VisionSystem) {
-            WriteComment(u" Remove Vision Shift ");
-            AppendText(u"G69", true);
-            AppendText(u"G92X#5021Y#5022", true);
+            words_.WriteComment(u" Remove Vision Shift ");
+            words_.AppendText(u"G69", true);
+            words_.AppendText(u"G92X#5021Y#5022", true);
         }
     } else if (!head_.SpeedGas && !head_.DeferredHeadRaise) {
         // Between parts the head is raised here unless the next part decides it (deferred).
         WriteHeadRaise(c.ExteriorZMode, false);
     }
     if (const CString end = dialect_->BlendEndCode(part.BlendMode); !end.IsEmpty())
-        AppendText(end, true);
+        words_.AppendText(end, true);
     if (pierceFirstLabel)
         path_.WritePierceFirstEnd(pierceFirstLabel, place_.InPartBody, !(place_.Layout && place_.Layout->Reposition));
-    WriteCustomCode(5);
+    words_.WriteCustomCode(5);
     return kStatusSuccess;
 }
 
@@ -907,9 +919,9 @@ bool CCncWriter::InPass(const CPartFeature& feature) const
 void CCncWriter::WritePassComment()
 {
     if (passes_.Pass == 1)
-        WriteComment(u"Etching");
+        words_.WriteComment(u"Etching");
     else if (passes_.Pass == 2)
-        WriteComment(u"Cutting");
+        words_.WriteComment(u"Cutting");
 }
 
 int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet, int position)
@@ -928,37 +940,37 @@ int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet,
         // A label of its own range, apart from the parts' labels.
         const int counter = out_.NextLabel;
         out_.NextLabel += dialect_->CutoffLabelOffset();
-        WriteRestartLabel(u"Goto Part");
+        words_.WriteRestartLabel(u"Goto Part");
         out_.NextLabel = counter;
     }
-    WriteComment(TableText(kTextSheetCutoffs));
-    WriteAbsolute(true);
-    FlushLine();
+    words_.WriteComment(TableText(kTextSheetCutoffs));
+    words_.WriteAbsolute(true);
+    words_.FlushLine();
     if (p.SkeletonSeq == 2)
-        AppendText(u"M0", true);
+        words_.AppendText(u"M0", true);
     else if (p.SkeletonSeq == 3 && !layout.Reposition) {
-        AppendText(u"M50", true);
-        AppendText(u"M50", true);
+        words_.AppendText(u"M50", true);
+        words_.AppendText(u"M50", true);
     }
     // A grid's cells and rotated part subprograms leave their own origin and rotation behind.
     if (layout.GridNest || (c.PartSubprograms && modes_.PartSubprogram == 0)) {
-        AppendText(u"G69", true);
-        AppendText(u"G92X#5021Y#5022", true);
+        words_.AppendText(u"G69", true);
+        words_.AppendText(u"G92X#5021Y#5022", true);
     }
     if (p.CutoffAntidive && c.SupportsNcMacros() && !head_.M130On) {
-        AppendText(u"M130", true);
+        words_.AppendText(u"M130", true);
         head_.M130On = true;
     }
     std::stable_sort(cutoffs.begin(), cutoffs.end(),
                      [&](const CCutoff* a, const CCutoff* b) { return order(a) < order(b); });
     auto headRaise = [&](const CCutoff& cut) {
-        AppendText(u"M35", true);
+        words_.AppendText(u"M35", true);
         if (!p.SkeletonSeq && cut.Id1 >= 0 && cut.Id2 >= 0)
-            WriteBlockDelete();
+            words_.WriteBlockDelete();
         if (const CString raise = dialect_->CutoffHeadUpWord(c, modes_.Inch); !raise.IsEmpty())
-            AppendText(raise, true);
+            words_.AppendText(raise, true);
         else
-            WriteHeadUp(true);
+            words_.WriteHeadUp(true);
     };
     const bool rampStart = p.CutoffRampStatus && p.CutoffRampStart;
     const bool rampEnd = p.CutoffRampEndStatus && p.CutoffRampEnd;
@@ -969,7 +981,7 @@ int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet,
             if (etching) {
                 if (const int s = SetProcess(p.PvcProc, false, true); s != kStatusSuccess)
                     return s;
-                AppendText(CString::Formatted(u"#%i=#%i (ETCHING FEEDRATE)", 148, 119), true);
+                words_.AppendText(CString::Formatted(u"#%i=#%i (ETCHING FEEDRATE)", 148, 119), true);
             }
             // Each copy names its feed again: #148 changes between them.
             head_.LastFeed = 0;
@@ -996,14 +1008,14 @@ int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet,
                     path_.WriteEtchHole(px, py);
                 if (const int s = SetProcess(process, false, false); s != kStatusSuccess)
                     return s;
-                WriteMove(0, px, py);
-                FlushLine();
-                AppendText(u"G84", true);
+                words_.WriteMove(0, px, py);
+                words_.FlushLine();
+                words_.AppendText(u"G84", true);
                 WriteCutoffCut(sx, sy, feed, rampStart, false);
                 headRaise(*cut);
-                WriteMove(0, px, py);
-                FlushLine();
-                AppendText(dialect_->CutoffRepierceCode(c), true);
+                words_.WriteMove(0, px, py);
+                words_.FlushLine();
+                words_.AppendText(dialect_->CutoffRepierceCode(c), true);
                 WriteCutoffCut(ex, ey, feed, rampStart, rampEnd);
                 headRaise(*cut);
                 continue;
@@ -1012,23 +1024,23 @@ int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet,
                 path_.WriteEtchHole(sx, sy);
             if (const int s = SetProcess(process, false, false); s != kStatusSuccess)
                 return s;
-            WriteMove(0, sx, sy);
-            FlushLine();
+            words_.WriteMove(0, sx, sy);
+            words_.FlushLine();
             // The pierce by the cutoff's T-code kind: a T3 pierce needs material at the far end.
             const bool farEndHeld = cut->Id2 != 99999;
             if (edgeToEdge)
-                AppendText(u"G84", true);
+                words_.AppendText(u"G84", true);
             else
-                AppendText(dialect_->CutoffPierceCode(cut->StartCut, farEndHeld, c), true);
+                words_.AppendText(dialect_->CutoffPierceCode(cut->StartCut, farEndHeld, c), true);
             WriteCutoffCut(ex, ey, feed, rampStart, rampEnd);
             headRaise(*cut);
         }
     }
     head_.CutoffVariables = false;
     if (p.SkeletonSeq != 0)
-        AppendText(u"M42", true);
+        words_.AppendText(u"M42", true);
     if (head_.M130On) {
-        AppendText(u"M131", true);
+        words_.AppendText(u"M131", true);
         head_.M130On = false;
     }
     return kStatusSuccess;
@@ -1041,7 +1053,7 @@ void CCncWriter::WriteCutoffCut(double ex, double ey, int feed, bool rampStart, 
         if (p.CutoffOptionalGas)
             path_.WriteHeadDown(p.CutoffOptionalStandoff != 0, false, p.CutoffM67Dwell ? p.CutoffM67DwellValue : 0.0);
         else if (p.CutoffOptionalStandoff)
-            AppendText(u"M45", true);
+            words_.AppendText(u"M45", true);
     };
     // The ramps are pieces of the cut's line at the feeds of their records.
     const CTransform2D identity;
@@ -1055,10 +1067,54 @@ void CCncWriter::WriteCutoffCut(double ex, double ey, int feed, bool rampStart, 
         path_.WriteRampStart(element, sx, sy, identity, *p.CutoffRampStart, line);
     if (p.CutoffRampFirst)
         headDown();
-    WriteFeed(feed);
+    words_.WriteFeed(feed);
     if (rampEnd && path_.WriteRampEnd(element, sx, sy, identity, *p.CutoffRampEnd, line))
         path_.WriteElement(element, sx, sy, identity, false, line);
     else
-        WriteMove(1, ex, ey);
-    FlushLine();
+        words_.WriteMove(1, ex, ey);
+    words_.FlushLine();
+}
+
+void CCncWriter::WriteEtchAndCutCalls(int body)
+{
+    const bool incremental = modes_.PartSubprogram == 2;
+    SetProcess(run_.Nest->NestParms->PvcProc, false, true);
+    words_.AppendText(CString::Formatted(u"#%i=#%i (FEEDRATE)", kFeedVariable, kEtchFeedVariable), true);
+    words_.AppendText(CString::Formatted(u"#%i=1 (ETCHING)", kEtchPassVariable), true);
+    if (incremental) {
+        words_.AppendText(CString::Formatted(u"#%i=#5021", kEtchStartXVariable), true);
+        words_.AppendText(CString::Formatted(u"#%i=#5022", kEtchStartYVariable), true);
+    }
+    words_.WriteSubprogramCall(body, 1, CString());
+    words_.WriteBeamOff(true, false);
+    if (run_.Nest->NestParms->PvcHeadRaise)
+        words_.WriteHeadUp(true);
+    // The cutting run must not skip what the etching run skipped.
+    words_.AppendText(CString::Formatted(u"#%i=0 (CUTTING)", kEtchPassVariable), true);
+    if (incremental)
+        words_.AppendText(CString(u"G90") + modes_.RapidPrefix +
+                              CString::Formatted(u"X#%iY#%i", kEtchStartXVariable, kEtchStartYVariable),
+                          true);
+    else
+        words_.AppendText(u"G0X0Y0", true);
+    words_.WriteSubprogramCall(body, 1, CString());
+    words_.WriteSubprogramEnd(NamesParts() ? CString(u"PART END") : CString());
+}
+
+int CCncWriter::BeginEtchingCopy()
+{
+    passes_.Pvc = tarnex::nc::NcPvcMode::InlineEtchingCopy;
+    if (const int s = SetProcess(run_.Nest->NestParms->PvcProc, false, true); s != kStatusSuccess)
+        return s;
+    words_.AppendText(CString::Formatted(u"#%i=#%i (ETCHING FEEDRATE)", kFeedVariable, kEtchFeedVariable), true);
+    // The copy's first feed is written even when it equals the last one: its value is #148 now.
+    head_.LastFeed = 0;
+    return kStatusSuccess;
+}
+
+void CCncWriter::BeginCuttingCopy()
+{
+    passes_.Pvc = tarnex::nc::NcPvcMode::InlineCuttingCopy;
+    words_.WriteComment(u"CUT PART");
+    head_.LastFeed = 0;
 }

@@ -152,7 +152,7 @@ int CCncWriter::WritePerSheetPrograms()
         out_.FileText.clear();
         emitter_.SetOutput(&out_.FileText);
         if (plan_.PercentLines)
-            AppendText(u"%", true);
+            words_.AppendText(u"%", true);
         out_.Main = std::make_unique<CTempFile>();
         emitter_.SetOutput(&out_.Main->Contents);
         head_.CurrentProcess = -1;
@@ -184,7 +184,7 @@ int CCncWriter::WritePerSheetPrograms()
                 return s;
         }
         WriteProgramEnd();
-        FlushLine();
+        words_.FlushLine();
         emitter_.SetOutput(&out_.FileText);
         if (plan_.MainFirst) {
             out_.FileText += MainProgramText();
@@ -198,7 +198,7 @@ int CCncWriter::WritePerSheetPrograms()
             out_.Main.reset();
         }
         if (plan_.PercentLines)
-            AppendText(u"%", true);
+            words_.AppendText(u"%", true);
         files.emplace_back(path, out_.FileText);
         StepProgress(static_cast<int>(f) + 1);
     }

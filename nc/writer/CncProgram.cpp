@@ -37,7 +37,7 @@ std::string CCncWriter::MainProgramText() const
     if (!out_.Main || out_.Main->InsertionOffset == 0 || out_.Main->InsertionOffset > text.size())
         return text;
     const CConfigData& c = Config();
-    const bool percent = ArcFeedPercentages();
+    const bool percent = words_.ArcFeedPercentages();
     const int variables[3] = {c.ArcFeedVariable1, c.ArcFeedVariable2, c.ArcFeedVariable3};
     const float limits[3] = {c.ArcFeedRadius1, c.ArcFeedRadius2, c.ArcFeedRadius3};
     std::string lines;
@@ -60,7 +60,7 @@ int CCncWriter::WriteMacroProgram()
     out_.FileText.clear();
     emitter_.SetOutput(&out_.FileText);
     if (plan_.PercentLines)
-        AppendText(u"%", true);
+        words_.AppendText(u"%", true);
     out_.Main = std::make_unique<CTempFile>();
     emitter_.SetOutput(&out_.Main->Contents);
     if (const int s = WriteProgramHeader(); s != kStatusSuccess)
@@ -76,11 +76,11 @@ int CCncWriter::WriteMacroProgram()
     if (!run_.SinglePart) {
         WriteProgramEnd();
     } else {
-        WriteCustomCode(1);
+        words_.WriteCustomCode(1);
         const CLaserReg& s = Settings();
-        AppendText((s.SingleIndex && !s.SingleUnlimited) || s.EndProgramMode ? u"M99" : u"M30", true);
+        words_.AppendText((s.SingleIndex && !s.SingleUnlimited) || s.EndProgramMode ? u"M99" : u"M30", true);
     }
-    FlushLine();
+    words_.FlushLine();
     emitter_.SetOutput(&out_.FileText);
     auto append = [&](CTempFile& buffer) { out_.FileText += buffer.Contents; };
     if (plan_.MainFirst) {
@@ -99,7 +99,7 @@ int CCncWriter::WriteMacroProgram()
     out_.Sheets.clear();
     out_.Parts.clear();
     if (plan_.PercentLines)
-        AppendText(u"%", true);
+        words_.AppendText(u"%", true);
     return kStatusSuccess;
 }
 
@@ -109,11 +109,11 @@ int CCncWriter::WriteProgramHeader()
     CLaserReg& s = Settings();
     if (run_.SinglePart) {
         const int number = s.NcSinglePartNumber++;
-        WriteProgramNumber(number, false);
+        words_.WriteProgramNumber(number, false);
         if (c.CommentProgramName)
-            WriteComment(run_.BaseName);
+            words_.WriteComment(run_.BaseName);
         else
-            FlushLine();
+            words_.FlushLine();
         if (s.NcSinglePartNumber > dialect_->MaxProgramNumber())
             s.NcSinglePartNumber = 1;
         if (c.CommentSetupNotes && !run_.Nest->LoadedParts.IsEmpty()) {
@@ -122,77 +122,80 @@ int CCncWriter::WriteProgramHeader()
                 const CString& text = part.SetupLines[size_t(i)];
                 const CString& label = s.SetupLines[i];
                 if (!text.IsEmpty() || (s.PrintBlankNotes && !label.IsEmpty()))
-                    WriteComment(label + CString(u" ") + text);
+                    words_.WriteComment(label + CString(u" ") + text);
             }
         }
-    } else if (!dialect_->WriteProgramNumberLine(*this, c, s, run_.BaseName) && c.CommentProgramName) {
-        WriteComment(run_.BaseName);
+    } else if (!dialect_->WriteProgramNumberLine(words_, c, s, run_.BaseName) && c.CommentProgramName) {
+        words_.WriteComment(run_.BaseName);
     }
-    WriteComment(CString::Formatted(u"CONFIGURATION - %s", c.Name));
+    words_.WriteComment(CString::Formatted(u"CONFIGURATION - %s", c.Name));
     if (c.CommentDateTime) {
-        WriteComment(FormatDate(Now(), !dialect_->DateTimeColon()));
+        words_.WriteComment(FormatDate(Now(), !dialect_->DateTimeColon()));
     }
     if (c.CommentSheetMaterial)
-        WriteComment(TableText(kTextMaterial) + run_.Nest->Material);
-    WriteCommentBlock(run_.ExtraComments);
+        words_.WriteComment(TableText(kTextMaterial) + run_.Nest->Material);
+    words_.WriteCommentBlock(run_.ExtraComments);
     for (int i = 0; i < 3; ++i)
         if (c.CommentUserLineOn[i])
-            WriteComment(c.CommentUserLine[i]);
-    WriteCustomCode(0);
+            words_.WriteComment(c.CommentUserLine[i]);
+    words_.WriteCustomCode(0);
     if (c.LowerPalletM43) {
-        WriteComment(TableText(kTextPalletsDisabled));
-        AppendText(u"M43", true);
+        words_.WriteComment(TableText(kTextPalletsDisabled));
+        words_.AppendText(u"M43", true);
     }
     for (const CString* init : {&s.NcInitString1, &s.NcInitString2, &s.NcInitString3})
         if (!init->IsEmpty())
-            AppendText(*init, true);
-    dialect_->WriteSetupCodes(*this, c);
-    WriteUnits(true);
+            words_.AppendText(*init, true);
+    dialect_->WriteSetupCodes(words_, c);
+    words_.WriteUnits(true);
     if (c.DwellVariableAfterM67 && facts_.M67Dwell > 0)
-        AppendText(CString::Formatted(u"#%i=%i (DWELL AFTER M67)", c.DwellVariableNumber,
-                                      static_cast<int>(facts_.M67Dwell * 1000 + 0.5)),
-                   true);
+        words_.AppendText(CString::Formatted(u"#%i=%i (DWELL AFTER M67)", c.DwellVariableNumber,
+                                             static_cast<int>(facts_.M67Dwell * 1000 + 0.5)),
+                          true);
     if (facts_.EqualSheets) {
-        AppendText(CString::Formatted(u"#%i=%s(SHEET WIDTH FOR CUTOFFS)", kSheetWidthVariable,
-                                      Fixed(Units(facts_.CommonWidth))),
-                   true);
-        AppendText(CString::Formatted(u"#%i=%s(SHEET LENGTH FOR CUTOFFS)", kSheetLengthVariable,
-                                      Fixed(Units(facts_.CommonLength))),
-                   true);
+        words_.AppendText(CString::Formatted(u"#%i=%s(SHEET WIDTH FOR CUTOFFS)", kSheetWidthVariable,
+                                             words_.Fixed(Units(facts_.CommonWidth))),
+                          true);
+        words_.AppendText(CString::Formatted(u"#%i=%s(SHEET LENGTH FOR CUTOFFS)", kSheetLengthVariable,
+                                             words_.Fixed(Units(facts_.CommonLength))),
+                          true);
     }
     if (c.LeadInFeedVariable && leadInFeed_.Set && !leadInFeed_.Differ && leadInFeed_.Mode == 2) {
-        AppendText(CString::Formatted(u"#%i=%i", c.LeadInFeedVariableNumber, FeedUnits(leadInFeed_.Value)));
-        WriteComment(u"Lead in feedrate");
+        words_.AppendText(
+            CString::Formatted(u"#%i=%i", c.LeadInFeedVariableNumber, words_.FeedUnits(leadInFeed_.Value)));
+        words_.WriteComment(u"Lead in feedrate");
     }
     // The arc feeds are known only once the program is written: their definitions go in here.
     if (c.ArcFeedVariables && out_.Main && emitter_.Output() == &out_.Main->Contents) {
-        FlushLine();
+        words_.FlushLine();
         out_.Main->InsertionOffset = out_.Main->Contents.size();
     }
     if (const int status = locator_.WriteCalibrationCalls(); status != kStatusSuccess)
         return status;
-    dialect_->WriteStartCodes(*this, c);
+    dialect_->WriteStartCodes(words_, c);
     if (passes_.Pvc == NcPvcMode::VentHoles) {
         CString radius = TableText(kTextPvcHoleRadius);
         radius.Replace(CString(u"%.*f"), CString(u"%s"));
-        AppendText(CString::Formatted(radius, 118, Fixed(Units(run_.Nest->NestParms->EtchHoleDia / 2))), true);
+        words_.AppendText(CString::Formatted(radius, 118, words_.Fixed(Units(run_.Nest->NestParms->EtchHoleDia / 2))),
+                          true);
     }
     if (passes_.Pvc != NcPvcMode::None) {
         const CCutProcess* pvc = ProcessOf(run_.Nest->NestParms->PvcProc);
-        AppendText(CString::Formatted(TableText(kTextPvcFeedrate), 119, FeedUnits(pvc ? pvc->GetCutFeedrate() : 0)),
-                   true);
+        words_.AppendText(
+            CString::Formatted(TableText(kTextPvcFeedrate), 119, words_.FeedUnits(pvc ? pvc->GetCutFeedrate() : 0)),
+            true);
     }
-    WriteDprntPosition(0, run_.BaseName);
-    AppendText(u"M42", true);
+    words_.WriteDprntPosition(0, run_.BaseName);
+    words_.AppendText(u"M42", true);
     if (c.M50AtProgramStart && !c.M50AtSheetStart)
-        WritePalletChange(true);
+        words_.WritePalletChange(true);
     if (run_.SinglePart && s.SingleIndex && !s.SingleUnlimited) {
         const int number = s.NcSinglePartNumber;
-        AppendText(CString::Formatted(u"M98 P%i L%i", number, s.SingleNumber), true);
-        AppendText(u"M42", true);
-        AppendText(u"M30", true);
+        words_.AppendText(CString::Formatted(u"M98 P%i L%i", number, s.SingleNumber), true);
+        words_.AppendText(u"M42", true);
+        words_.AppendText(u"M30", true);
         s.NcSinglePartNumber++;
-        WriteProgramNumber(number, true);
+        words_.WriteProgramNumber(number, true);
     }
     return kStatusSuccess;
 }
@@ -208,7 +211,7 @@ int CCncWriter::WriteSheet(const CncSheetEntry& entry, int firstSheet)
     const double dx = planned ? plan_.Sheets[index].StepX : 0, dy = planned ? plan_.Sheets[index].StepY : 0;
     const bool slat = dx != 0 || dy != 0;
     if (!c.SheetSubprograms && firstSheet != 1)
-        WriteRestartLabel(u"Start of sheet");
+        words_.WriteRestartLabel(u"Start of sheet");
     if (!facts_.SeveralProcesses || c.EdgeDetectMacro)
         if (const int s = SelectLayoutProcess(layout); s != kStatusSuccess)
             return s;
@@ -229,17 +232,17 @@ int CCncWriter::WriteSheet(const CncSheetEntry& entry, int firstSheet)
             if (restartable) {
                 // A restart may begin at any sheet: one labelled call per sheet.
                 for (int j = 0; j < repeats; ++j) {
-                    WriteRestartLabel(u"Goto Sheet");
-                    WriteSubprogramCall(number, 1,
-                                        c.CommentSheetNumbers ? CString::Formatted(TableText(kTextSheet), sheet + j)
-                                                              : CString());
+                    words_.WriteRestartLabel(u"Goto Sheet");
+                    words_.WriteSubprogramCall(
+                        number, 1,
+                        c.CommentSheetNumbers ? CString::Formatted(TableText(kTextSheet), sheet + j) : CString());
                 }
             } else {
                 CString text;
                 if (c.CommentSheetNumbers)
                     text = repeats > 1 ? CString::Formatted(TableText(kTextSheetRange), sheet, sheet + repeats - 1)
                                        : CString::Formatted(TableText(kTextSheet), sheet);
-                WriteSubprogramCall(number, repeats, text);
+                words_.WriteSubprogramCall(number, repeats, text);
             }
             auto buffer = std::make_unique<CTempFile>();
             buffer->Name = CString::Formatted(u"%i", number);
@@ -247,9 +250,9 @@ int CCncWriter::WriteSheet(const CncSheetEntry& entry, int firstSheet)
             ClaimProgramNumber(number);
             layout.RunState = number;
             std::string* saved = emitter_.Output();
-            FlushLine();
+            words_.FlushLine();
             emitter_.SetOutput(&buffer->Contents);
-            WriteProgramNumber(number, true);
+            words_.WriteProgramNumber(number, true);
             const int savedLabel = out_.NextLabel;
             const bool savedJump = out_.JumpWritten;
             out_.NextLabel = 1;
@@ -261,7 +264,7 @@ int CCncWriter::WriteSheet(const CncSheetEntry& entry, int firstSheet)
             }
             out_.NextLabel = savedLabel;
             out_.JumpWritten = savedJump;
-            WriteSubprogramEnd({});
+            words_.WriteSubprogramEnd({});
             out_.Sheets.push_back(std::move(buffer));
             if (++out_.NextSheetNumber > 999)
                 out_.NextSheetNumber = 100;
@@ -279,12 +282,12 @@ int CCncWriter::WriteSheet(const CncSheetEntry& entry, int firstSheet)
 int CCncWriter::WriteProgramEnd()
 {
     const CConfigData& c = Config();
-    AppendText(u"M42", true);
+    words_.AppendText(u"M42", true);
     if (c.M50AtProgramEnd && !c.M50AtSheetEnd)
-        WritePalletChange(true);
-    WriteDprntPosition(1, run_.BaseName);
-    dialect_->WriteEndCodes(*this, c);
-    WriteCustomCode(1);
-    AppendText(u"M30", true);
+        words_.WritePalletChange(true);
+    words_.WriteDprntPosition(1, run_.BaseName);
+    dialect_->WriteEndCodes(words_, c);
+    words_.WriteCustomCode(1);
+    words_.AppendText(u"M30", true);
     return kStatusSuccess;
 }

@@ -34,14 +34,22 @@ CNcDateTime CSystemNcClock::Now() const
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
 }
 
+namespace {
+const CConfigData& ConfigOf(const CNcWriterServices& services)
+{
+    if (!services.Config)
+        throw std::invalid_argument("the NC writer was given no configuration");
+    return *services.Config;
+}
+} // namespace
+
 CCncWriter::CCncWriter(const CNcWriterServices& services)
-    : services_(services), locator_(*this, {run_, facts_, modes_, head_, place_, locating_, emitter_}),
-      path_(*this, {run_, facts_, modes_, head_, place_, pierceFirst_, passes_, out_, emitter_, dialect_,
-                    static_cast<INcMacroLines&>(*this)}),
+    : services_(services),
+      words_(ConfigOf(services_), {run_, facts_, modes_, passes_, head_, out_, emitter_, dialect_}),
+      locator_(*this, {run_, facts_, modes_, head_, place_, locating_, emitter_, words_}),
+      path_(*this, {run_, facts_, modes_, head_, place_, pierceFirst_, passes_, out_, emitter_, dialect_, words_}),
       results_(services_, {result_, facts_, plan_, run_, sorter_})
 {
-    if (!services_.Config)
-        throw std::invalid_argument("the NC writer was given no configuration");
     InitState();
 }
 
@@ -62,14 +70,9 @@ bool CCncWriter::NamesParts() const { return Config().CommentPartNames || Report
 
 void CCncWriter::SetSorterMaterial(const CString& material) { sorter_ = SorterMaterialOf(Config(), material); }
 
-CCutProcess* CCncWriter::ProcessOf(int index) const
-{
-    if (!run_.Nest || index < 0)
-        return nullptr;
-    return run_.Nest->ProcessSlots[static_cast<size_t>(index % CNest::kProcessSlotCount)].get();
-}
+CCutProcess* CCncWriter::ProcessOf(int index) const { return tarnex::nc::ProcessOf(run_, index); }
 
-CPart* CCncWriter::FindPart(const CString& name) const { return run_.Nest ? run_.Nest->FindPart(name) : nullptr; }
+CPart* CCncWriter::FindPart(const CString& name) const { return tarnex::nc::FindPart(run_, name); }
 
 CNcDateTime CCncWriter::Now() const { return services_.Clock ? services_.Clock->Now() : CSystemNcClock().Now(); }
 
@@ -108,6 +111,13 @@ int CCncWriter::SaveFiles(const std::vector<std::pair<CString, std::string>>& fi
         return kNcCannotCreateFile;
     }
     return kStatusSuccess;
+}
+
+void CCncWriter::BeginTextOutput()
+{
+    InitState();
+    out_.Main = std::make_unique<CTempFile>();
+    emitter_.SetOutput(&out_.Main->Contents);
 }
 
 void CCncWriter::Reset() { InitState(); }
@@ -242,7 +252,7 @@ int CCncWriter::CheckLayouts(int& leadInShort, double& smallestTolerance)
                 int feed = 0;
                 double factor = 1;
                 head_.CurrentProcess = f.GetProcessIndex();
-                const int mode = GetElementFeed(*f.Lead.LeadIn.GetHead(), true, feed, factor);
+                const int mode = words_.GetElementFeed(*f.Lead.LeadIn.GetHead(), true, feed, factor);
                 const double value = mode == 2 ? feed : factor;
                 if (!leadInFeed_.Set) {
                     leadInFeed_.Set = true;

@@ -7,7 +7,6 @@
 #include "nc/writer/NcLeadInFeed.h"
 #include "nc/writer/NcLineEmitter.h"
 #include "nc/writer/NcPierceFirst.h"
-#include "nc/writer/NcMacroLines.h"
 #include "nc/writer/NcOutputBuffers.h"
 #include "nc/writer/NcOutputModes.h"
 #include "nc/writer/NcPathWriter.h"
@@ -22,6 +21,7 @@
 #include "nc/writer/NcSheetLocator.h"
 #include "nc/writer/NcSorterMaterial.h"
 #include "nc/writer/NcWriterContext.h"
+#include "nc/writer/NcWords.h"
 #include "nc/writer/NcWriterServices.h"
 #include "nc/writer/NcWritingPlace.h"
 #include "nest/NcProgramResult.h"
@@ -64,13 +64,13 @@ struct CNestServices;
 //   CncWriter.cpp      the object, the run's state, the family writers' context, the program entry: its
 //                      preparation (loads, checks and asks everything; NcPreparedProgram.h holds what it
 //                      settles), then its writing, which asks nothing
-//   CncWords.cpp       the words and moves of every dialect over the line emitter (NcLineEmitter.cpp),
-//                      feeds, head and beam commands, subprogram calls, restart labels, the run-time comment
 //   CncProgram.cpp     the macro program: header, sheets inline or as sheet subprograms, the end
 //   CncPerSheet.cpp    one program file per sheet, the subprograms each file holds, the task list
 //   CncLayout.cpp      one sheet: its codes, parts inline or as part subprograms, grid cells,
 //                      common-line groups, head raises, the skeleton cutoffs
 //   CncFixture.cpp     the fixture's program, of the nest NcFixtureNest.h builds
+// Every line is built of the words of NcWords.h (codes, moves, feeds, head and beam commands,
+// subprogram calls, labels) over the line emitter (NcLineEmitter.h).
 // The run's state is held in records by concern (NcRunIdentity.h, NcSheetFacts.h, NcOutputBuffers.h,
 // NcOutputModes.h, NcHeadState.h, NcWritingPlace.h and the smaller ones beside them). Three pieces of a
 // sheet are written by classes of their own over those records and the few steps of this writer they
@@ -92,7 +92,6 @@ struct CNestServices;
 // below the family writers and the sheet's pieces, and those below this writer.
 class CCncWriter final : public tarnex::nest::INcProgramWriter,
                          private tarnex::nc::INcWriterContext,
-                         private tarnex::nc::INcMacroLines,
                          private tarnex::nc::INcRepositionSteps,
                          private tarnex::nc::INcLocateSteps,
                          private tarnex::nc::INcSheetEtchIdSteps,
@@ -145,40 +144,8 @@ public:
     void BeginTextOutput();
     // The bytes written to the current output so far.
     const std::string& CurrentText() const { return emitter_.Text(); }
-    int FlushLine() override;
-    void AppendText(const CString& text, bool flush = false) override { emitter_.Append(text, flush); }
-    std::string FormatNumber(double value) const { return emitter_.Number(value); }
-    // A value at the coordinate decimals, zeros kept; `sign` writes "+" before a positive one.
-    CString Fixed(double value, bool sign = false) const { return emitter_.Fixed(value, sign); }
-    void WriteG(int code, bool flush = false) override;
-    void WriteM(int code, bool flush = false);
-    void WriteAbsolute(bool force = false) override;
-    void WriteIncremental(bool force = false) override;
-    void WriteBlockDelete() { emitter_.BlockDelete(); }
-    void WriteComment(const CString& text, bool flush = true) override { emitter_.Comment(text, flush); }
-    void WriteCommentBlock(const CString& text) { emitter_.CommentBlock(text); }
-    void WriteProgramNumber(int number, bool flush) override;
-    void WriteSubprogramCall(int number, int count, const CString& text);
-    void WriteSubprogramEnd(const CString& text);
-    void WriteLabel(int number) override { emitter_.Label(number); }
-    void WriteRestartLabel(const CString& comment) override;
-    void WriteDprnt(const CString& text);
-    void WritePalletChange(bool flush = true) override;
-    void WriteUnits(bool flush = true);
-    void WriteDwell(double seconds, bool flush = true) override;
-    void WriteHeadUp(bool flush = true) override;
-    void WriteBeamOff(bool flush, bool m37) override;
-    void WriteCancelCompensation(bool flush = false) override;
-    void WriteMove(int g, double x, double y) override;
-    void WriteArc(int kind, double x, double y, double cx, double cy) override;
-    void WriteFeed(int feed) override;
-    // Feed of an element: mode 0 the process feed, 1 a factor of it, 2 an explicit feed.
-    int GetElementFeed(const CVector& element, bool keepExplicit, int& feed, double& factor) const override;
-    static int ElementFeed(int value, int cutFeed, bool keepExplicit, int& feed, double& factor);
-    void SetLastPosition(double x, double y) { head_.LastX = x, head_.LastY = y; }
-    double LastX() const { return head_.LastX; }
-    double LastY() const { return head_.LastY; }
-    void SetFullCoordinates(bool on) { modes_.FullCoordinates = on; }
+    // The words every line is built from (a test writes words through them).
+    tarnex::nc::CNcWords& Words() { return words_; }
     static CString FormatRunTime(double seconds) { return tarnex::nc::FormatRunTime(seconds); }
     static bool WriteRunTimeComment(double seconds, const CString& programPath)
     {
@@ -196,8 +163,6 @@ public:
     double SorterThickness() const { return sorter_.Thickness; }
 
 private:
-    struct ElementFeed;
-
     // --- the family writers' context ---
     const CConfigData& Config() const override;
     CLaserReg& Settings() const override;
@@ -212,10 +177,10 @@ private:
     const std::string& FileText() const override { return out_.FileText; }
     void SetAbsolute(bool absolute) override { head_.Absolute = absolute; }
     void UseFullInchMoves(int decimals) override;
-    void Move(int g, double x, double y) override { WriteMove(g, x, y); }
-    void Arc(int kind, double x, double y, double cx, double cy) override { WriteArc(kind, x, y, cx, cy); }
-    int FeedUnits(double feed) const override;
-    void WriteCustomCode(int position) override;
+    void Move(int g, double x, double y) override { words_.WriteMove(g, x, y); }
+    void Arc(int kind, double x, double y, double cx, double cy) override { words_.WriteArc(kind, x, y, cx, cy); }
+    int FeedUnits(double feed) const override { return words_.FeedUnits(feed); }
+    void WriteCustomCode(int position) override { words_.WriteCustomCode(position); }
     void StepProgress(int step) override;
     int NotWritten(const char16_t* what) override;
     void SetSheetFiles(size_t sheet, std::vector<CString> paths) override;
@@ -313,18 +278,10 @@ private:
     }
     int WritePierceFirstBlock() override { return path_.WritePierceFirstBlock(); }
     void WritePierceFirstClose(int label) override { path_.WritePierceFirstClose(label); }
-    void WriteFeedWord(int mode, int feed, double factor, double radius = -1) override;
-    // Arc feeds as percentages of the cut feed, and by the variables of the arc radius classes.
-    bool ArcFeedPercentages() const override;
-    bool ArcFeedByVariables() const override;
     // The main program with the arc feed definitions inserted where its header left room.
     std::string MainProgramText() const;
     bool ClaimProgramNumber(int number);
     CString CleanName(const CString& name) const;
-    // What the etching run of a part must not do (select a cutting process, lower the head) is
-    // jumped over while #10 is 1.
-    void BeginEtchSkip() override;
-    void EndEtchSkip() override;
     // The two runs of a part subprogram: the etching run, then the cutting run, of subprogram
     // `body`, which the caller writes next.
     void WriteEtchAndCutCalls(int body);
@@ -332,9 +289,6 @@ private:
     // etch feed, then, after "CUT PART", the cutting copy.
     int BeginEtchingCopy();
     void BeginCuttingCopy();
-    // M135 left on between parts is switched off, with the cancel that waited for it.
-    void EndSpeedGas();
-    void WriteDprntPosition(int position, const CString& arg);
 
     tarnex::nc::CNcWriterServices services_;
     tarnex::nc::CNcProgramPlan plan_;
@@ -358,6 +312,7 @@ private:
     tarnex::nc::CNcSheetLocating locating_;
     tarnex::nc::CNcSorterMaterial sorter_;
     // Over the records above, so declared after them.
+    tarnex::nc::CNcWords words_;
     tarnex::nc::CNcSheetLocator locator_;
     tarnex::nc::CNcPathWriter path_;
     tarnex::nc::CNcRunResult results_;

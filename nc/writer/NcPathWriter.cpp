@@ -5,7 +5,8 @@
 #include "config/ConfigData.h"
 #include "nc/writer/NcDialectWriter.h"
 #include "nc/writer/NcLineEmitter.h"
-#include "nc/writer/NcMacroLines.h"
+#include "nc/writer/NcWords.h"
+#include "nc/writer/NcStatus.h"
 #include "nc/writer/NcTextIds.h"
 #include "nest/Nest.h"
 #include "part/LeadInOutData.h"
@@ -25,7 +26,6 @@ using tarnex::kStatusSuccess;
 using namespace tarnex::nc;
 
 namespace {
-constexpr int kFeedVariable = 148;
 constexpr int kPierceFirstVariable = 118;
 constexpr double kMinPiece = 0.01;
 
@@ -41,7 +41,7 @@ int PlacedKind(const CVector& v, const CTransform2D& t)
 CNcPathWriter::CNcPathWriter(INcPathSteps& steps, const CRecords& records)
     : s_(steps), run_(records.Run), facts_(records.Facts), modes_(records.Modes), head_(records.Head),
       place_(records.Place), pierceFirst_(records.PierceFirst), passes_(records.Passes), out_(records.Out),
-      emitter_(records.Emitter), dialect_(records.Dialect), lines_(records.Lines)
+      emitter_(records.Emitter), dialect_(records.Dialect), words_(records.Words)
 {}
 
 std::string CNcPathWriter::FormatNumber(double value) const { return emitter_.Number(value); }
@@ -55,29 +55,29 @@ int CNcPathWriter::SetProcess(int index, bool forced, bool noFeed)
     if (!process)
         return kNcAborted;
     head_.CurrentProcess = index;
-    s_.FlushLine();
+    words_.FlushLine();
     if (c.G89LineMode == 1) {
         CString block;
         if (process->FormatG89Block(block, Metric()) > 0)
-            s_.AppendText(block, true);
+            words_.AppendText(block, true);
         if (process->FormatG102Block(block, Metric()) > 0)
-            s_.AppendText(block, true);
+            words_.AppendText(block, true);
         if (process->FormatG103Block(block) > 0)
-            s_.AppendText(block, true);
+            words_.AppendText(block, true);
     } else {
-        dialect_->WriteProcessVariables(lines_, c, *process);
+        dialect_->WriteProcessVariables(words_, c, *process);
         CString reference;
         if (process->FormatG89Reference(reference) > 0)
-            s_.AppendText(reference, true);
+            words_.AppendText(reference, true);
     }
     // Under whole-part etching #148 may still hold the etch feed, so each selection sets it.
     if (!noFeed && ((c.FeedrateMode == 1 && process->GetCutFeedrate() != head_.LastFeed) ||
                     passes_.Pvc >= NcPvcMode::SubprogramRuns)) {
-        s_.AppendText(CString::Formatted(u"#%i=%i (FEEDRATE)", kFeedVariable, s_.FeedUnits(process->GetCutFeedrate())),
-                      true);
+        words_.AppendText(
+            CString::Formatted(u"#%i=%i (FEEDRATE)", kFeedVariable, words_.FeedUnits(process->GetCutFeedrate())), true);
     }
     if (c.PostKerfVariable)
-        s_.AppendText(CString::Formatted(u"#%i=#%i", 200, 2000), true);
+        words_.AppendText(CString::Formatted(u"#%i=#%i", 200, 2000), true);
     return kStatusSuccess;
 }
 
@@ -99,56 +99,56 @@ int CNcPathWriter::WritePierce(const CPartFeature& feature)
     // A piece of a split common line is pierced as an etch pierce.
     const bool t3 = feature.CommonLinePiece || feature.UsesPierceT3(services);
     const bool t2 = !feature.CommonLinePiece && feature.UsesPierceT2(services);
-    s_.FlushLine();
+    words_.FlushLine();
     // The cut run jumps over the pierce to where the pierce run jumps away to the next path.
     const int cutStart = out_.NextLabel + pierceFirst_.LabelBases[0] - 1;
     if (pierceFirst_.On)
-        s_.AppendText(CString::Formatted(u"IF[#%iEQ1]GOTO%i", kPierceFirstVariable, cutStart), true);
+        words_.AppendText(CString::Formatted(u"IF[#%iEQ1]GOTO%i", kPierceFirstVariable, cutStart), true);
     if (const CString code = dialect_->PierceCode(t2, t3, pierceFirst_.On, c); code.IsEmpty()) {
         // No pierce here: the cut run makes it.
     } else if (!dialect_->RepeatsPierceWithM25()) {
-        s_.AppendText(code, true);
+        words_.AppendText(code, true);
     } else if (code != CString(u"G84") || !c.UseM25 || head_.M25Count <= 0) {
-        s_.AppendText(code, true);
+        words_.AppendText(code, true);
         head_.M25Count = c.UseM25 ? (c.G84Usage == 2 ? c.G84Interval - 1 : 9999999) : 0;
     } else {
-        s_.AppendText(u"M25", true);
+        words_.AppendText(u"M25", true);
         --head_.M25Count;
     }
     if (!pierceFirst_.On)
         return kStatusSuccess;
     if (feature.Opt & FeatureFlag::CentrePierce) {
         // A mark is only pierced: the cut run has nothing to do here.
-        s_.WriteLabel(cutStart);
-        s_.FlushLine();
+        words_.WriteLabel(cutStart);
+        words_.FlushLine();
         return kStatusSuccess;
     }
     if (!t3)
-        s_.WriteBeamOff(true, false);
+        words_.WriteBeamOff(true, false);
     if (run_.Nest->NestParms->PierceFirstRaise)
-        s_.WriteHeadUp(true);
-    s_.AppendText(CString::Formatted(u"GOTO%i", out_.NextLabel), true);
-    s_.WriteLabel(cutStart);
-    s_.AppendText(dialect_->PierceFirstCutCode(), true);
+        words_.WriteHeadUp(true);
+    words_.AppendText(CString::Formatted(u"GOTO%i", out_.NextLabel), true);
+    words_.WriteLabel(cutStart);
+    words_.AppendText(dialect_->PierceFirstCutCode(), true);
     return kStatusSuccess;
 }
 
 int CNcPathWriter::WritePierceFirstBlock()
 {
-    s_.FlushLine();
+    words_.FlushLine();
     const int pierceRun = out_.NextLabel + pierceFirst_.LabelBases[2];
     const int cutRun = out_.NextLabel + pierceFirst_.LabelBases[1];
-    s_.AppendText(CString::Formatted(u"#%i=0(PIERCE)", kPierceFirstVariable), true);
-    s_.AppendText(CString::Formatted(u"GOTO%i", pierceRun), true);
-    s_.AppendText(CString::Formatted(u"N%i#%i=1(CUT)", cutRun, kPierceFirstVariable), true);
+    words_.AppendText(CString::Formatted(u"#%i=0(PIERCE)", kPierceFirstVariable), true);
+    words_.AppendText(CString::Formatted(u"GOTO%i", pierceRun), true);
+    words_.AppendText(CString::Formatted(u"N%i#%i=1(CUT)", cutRun, kPierceFirstVariable), true);
     if (run_.Nest->NestParms->PierceFirstM0)
-        s_.AppendText(u"M0", true);
-    s_.WriteLabel(pierceRun);
+        words_.AppendText(u"M0", true);
+    words_.WriteLabel(pierceRun);
     if (modes_.BetweenParts == 2)
-        s_.WriteIncremental(true);
+        words_.WriteIncremental(true);
     else
-        s_.WriteAbsolute(true);
-    s_.FlushLine();
+        words_.WriteAbsolute(true);
+    words_.FlushLine();
     // Each run reaches the section's first move from elsewhere: it is written with both axes.
     head_.LastX = head_.LastY = -999;
     return cutRun;
@@ -156,24 +156,25 @@ int CNcPathWriter::WritePierceFirstBlock()
 
 void CNcPathWriter::WritePierceFirstClose(int label)
 {
-    s_.AppendText(CString::Formatted(u"IF[#%iEQ0]GOTO%i", kPierceFirstVariable, label), true);
+    words_.AppendText(CString::Formatted(u"IF[#%iEQ0]GOTO%i", kPierceFirstVariable, label), true);
 }
 
 void CNcPathWriter::WritePierceFirstEnd(int label, bool inSubprogram, bool returnToOrigin)
 {
-    s_.FlushLine();
+    words_.FlushLine();
     if (!inSubprogram) {
-        s_.AppendText(CString::Formatted(u"N%iIF[#%iEQ0]GOTO%i", out_.NextLabel, kPierceFirstVariable, label), true);
+        words_.AppendText(CString::Formatted(u"N%iIF[#%iEQ0]GOTO%i", out_.NextLabel, kPierceFirstVariable, label),
+                          true);
     } else {
-        s_.AppendText(
+        words_.AppendText(
             CString::Formatted(u"N%iIF[#%iEQ1]GOTO%i", out_.NextLabel, kPierceFirstVariable, out_.NextLabel + 1), true);
         if (returnToOrigin) {
             // The pierce run ends at its last pierce, not where the writer's last cut ended.
             head_.LastX = head_.LastY = -999;
-            s_.WriteMove(0, 0, 0);
-            s_.FlushLine();
+            words_.WriteMove(0, 0, 0);
+            words_.FlushLine();
         }
-        s_.AppendText(CString::Formatted(u"GOTO%i", label), true);
+        words_.AppendText(CString::Formatted(u"GOTO%i", label), true);
     }
     ++out_.NextLabel;
 }
@@ -186,7 +187,7 @@ void CNcPathWriter::WriteCompensation(const CPartFeature& feature, const CTransf
     const bool clockwise = (feature.CCW == 0) != (t.Mirror() != 0);
     const bool left = feature.Outline ? clockwise : !clockwise;
     const int code = left ? 41 : 42;
-    dialect_->WriteCompensationOn(lines_, code, true, c);
+    dialect_->WriteCompensationOn(words_, code, true, c);
     head_.CompensationOn = true;
 }
 
@@ -196,19 +197,19 @@ void CNcPathWriter::WriteEtchHole(double x, double y)
     SetProcess(run_.Nest->NestParms->PvcProc, false, true);
     if (c.PartSubprograms && !run_.SinglePart) {
         if (modes_.PartSubprogram == 2)
-            s_.WriteIncremental();
+            words_.WriteIncremental();
         else
-            s_.WriteAbsolute();
+            words_.WriteAbsolute();
     }
     const double ex = head_.Absolute ? x : x - head_.LastX, ey = head_.Absolute ? y : y - head_.LastY;
     if (!c.KerfCompensationOff)
-        s_.WriteCancelCompensation(false);
-    s_.AppendText(CString::Formatted(u"G00X[%s - #%i]Y", CString(FormatNumber(Units(ex))), 118) +
-                      CString(FormatNumber(Units(ey))),
-                  true);
-    s_.AppendText(u"G84", true);
-    s_.AppendText(CString::Formatted(u"G03I#%iF#%i", 118, 119), true);
-    s_.AppendText(u"M35", true);
+        words_.WriteCancelCompensation(false);
+    words_.AppendText(CString::Formatted(u"G00X[%s - #%i]Y", CString(FormatNumber(Units(ex))), 118) +
+                          CString(FormatNumber(Units(ey))),
+                      true);
+    words_.AppendText(u"G84", true);
+    words_.AppendText(CString::Formatted(u"G03I#%iF#%i", 118, 119), true);
+    words_.AppendText(u"M35", true);
     head_.LastFeed = 0;
     head_.LastX = x - run_.Nest->NestParms->EtchHoleDia / 2;
     head_.LastY = y;
@@ -217,19 +218,19 @@ void CNcPathWriter::WriteEtchHole(double x, double y)
 void CNcPathWriter::WriteHeadDown(bool m45, bool m68, double dwell)
 {
     const CConfigData& c = Config();
-    s_.AppendText(dialect_->StandoffWords(m45, m68, c));
-    s_.AppendText(u"M67");
-    s_.FlushLine();
+    words_.AppendText(dialect_->StandoffWords(m45, m68, c));
+    words_.AppendText(u"M67");
+    words_.FlushLine();
     if (c.DwellVariableAfterM67)
-        s_.AppendText(CString::Formatted(u"G04P#%i", c.DwellVariableNumber), true);
+        words_.AppendText(CString::Formatted(u"G04P#%i", c.DwellVariableNumber), true);
     else
-        s_.WriteDwell(dwell >= 0 ? dwell : place_.Part ? place_.Part->M67Dwell : 0.f);
+        words_.WriteDwell(dwell >= 0 ? dwell : place_.Part ? place_.Part->M67Dwell : 0.f);
 }
 
 void CNcPathWriter::WriteElementFlags(const CVector& element, const CPartFeature& feature)
 {
     const CConfigData& c = Config();
-    s_.FlushLine();
+    words_.FlushLine();
     if (element.Opts & VectorFlag::M67) {
         WriteHeadDown((element.Opts & VectorFlag::M45) != 0, (element.Opts & VectorFlag::M68) != 0);
     } else if (passes_.Pvc == NcPvcMode::InlineEtchingCopy) {
@@ -238,19 +239,19 @@ void CNcPathWriter::WriteElementFlags(const CVector& element, const CPartFeature
                                                              (element.Opts & VectorFlag::M68) != 0, c);
                !words.IsEmpty()) {
         if (passes_.Pvc == NcPvcMode::SubprogramRuns)
-            s_.BeginEtchSkip();
-        s_.AppendText(words, true);
+            words_.BeginEtchSkip();
+        words_.AppendText(words, true);
         if (passes_.Pvc == NcPvcMode::SubprogramRuns)
-            s_.EndEtchSkip();
+            words_.EndEtchSkip();
     }
     if (element.Opts & VectorFlag::M36)
-        s_.AppendText(u"M36", true);
+        words_.AppendText(u"M36", true);
     if (element.Opts & VectorFlag::M38)
-        s_.AppendText(dialect_->M38Word(feature.M38P), true);
+        words_.AppendText(dialect_->M38Word(feature.M38P), true);
     if (dialect_->HasLocalProcessWords() && (element.Opts & VectorFlag::LocalG123))
-        s_.AppendText(CString::Formatted(u"G123A%hiS%hi", int(element.TA), int(element.TS)), true);
+        words_.AppendText(CString::Formatted(u"G123A%hiS%hi", int(element.TA), int(element.TS)), true);
     if (element.Dwell != 0)
-        s_.WriteDwell(element.Dwell);
+        words_.WriteDwell(element.Dwell);
 }
 
 void CNcPathWriter::WriteElement(const CVector& element, double sx, double sy, const CTransform2D& t, bool leadIn,
@@ -261,19 +262,19 @@ void CNcPathWriter::WriteElement(const CVector& element, double sx, double sy, c
     double x = 0, y = 0;
     t.Apply(element.X, element.Y, x, y);
     if (element.G == kMoveElement) {
-        s_.WriteMove(0, x, y);
-        s_.FlushLine();
+        words_.WriteMove(0, x, y);
+        words_.FlushLine();
         return;
     }
     int feed = 0;
     double factor = 1;
-    int mode = s_.GetElementFeed(feedFrom ? *feedFrom : element, false, feed, factor);
+    int mode = words_.GetElementFeed(feedFrom ? *feedFrom : element, false, feed, factor);
     double radius = -1;
     if (element.IsArc() && place_.Part) {
         const float tolerance = static_cast<float>(std::max(double(c.MinArcTolerance), facts_.ArcToleranceOverride));
         const int limit = element.ArcFeedLimit(place_.Part->Services(), tolerance, place_.Part->ArcTol);
         radius = std::hypot(element.X - element.CX, element.Y - element.CY);
-        if (s_.ArcFeedByVariables() && mode == 0) {
+        if (words_.ArcFeedByVariables() && mode == 0) {
             // The feed of its radius class, which the program defines once.
             mode = 4;
             factor = 1;
@@ -281,7 +282,7 @@ void CNcPathWriter::WriteElement(const CVector& element, double sx, double sy, c
                 factor = double(limit) / feed;
                 feed = limit;
             }
-        } else if (s_.ArcFeedPercentages()) {
+        } else if (words_.ArcFeedPercentages()) {
             mode = 3;
             if (limit > 0)
                 feed = std::min(feed, limit);
@@ -296,22 +297,22 @@ void CNcPathWriter::WriteElement(const CVector& element, double sx, double sy, c
     if (element.IsArc()) {
         double cx = 0, cy = 0;
         t.Apply(element.CX, element.CY, cx, cy);
-        s_.WriteArc(PlacedKind(element, t), x, y, cx, cy);
+        words_.WriteArc(PlacedKind(element, t), x, y, cx, cy);
     } else {
-        s_.WriteMove(1, x, y);
+        words_.WriteMove(1, x, y);
     }
     if (element.Opts & VectorFlag::ExactStop)
-        s_.AppendText(u"G9");
+        words_.AppendText(u"G9");
     if (leadIn && c.LeadInFeedVariable && mode != 0) {
         if (feed != head_.LastFeed) {
             head_.LastFeed = feed;
-            s_.AppendText(CString::Formatted(u"F#%i", c.LeadInFeedVariableNumber));
+            words_.AppendText(CString::Formatted(u"F#%i", c.LeadInFeedVariableNumber));
         }
     } else if (feed != head_.LastFeed || mode >= 3) {
         head_.LastFeed = feed;
-        s_.WriteFeedWord(mode, feed, factor, radius);
+        words_.WriteFeedWord(mode, feed, factor, radius);
     }
-    s_.FlushLine();
+    words_.FlushLine();
     (void)feature;
 }
 
@@ -382,26 +383,26 @@ void CNcPathWriter::WriteMicroWeld(const CVector& element, const CPartFeature& f
     if (passes_.Pvc == NcPvcMode::InlineEtchingCopy)
         return;
     if (passes_.Pvc == NcPvcMode::SubprogramRuns)
-        s_.BeginEtchSkip();
-    s_.AppendText(u"M35", true);
-    s_.WriteComment(u"Micro Weld");
-    s_.AppendText(CString::Formatted(u"G89 P %s (Weld Library)", weld.WeldProcess), true);
+        words_.BeginEtchSkip();
+    words_.AppendText(u"M35", true);
+    words_.WriteComment(u"Micro Weld");
+    words_.AppendText(CString::Formatted(u"G89 P %s (Weld Library)", weld.WeldProcess), true);
     double x = 0, y = 0;
     t.Apply(weld.WeldStartX, weld.WeldStartY, x, y);
-    s_.WriteMove(0, x, y);
-    s_.FlushLine();
-    s_.AppendText(u"G84T6", true);
-    s_.AppendText(u"M35", true);
+    words_.WriteMove(0, x, y);
+    words_.FlushLine();
+    words_.AppendText(u"G84T6", true);
+    words_.AppendText(u"M35", true);
     const int process = (element.Opts & VectorFlag::ProcessChange) ? element.Process % tarnex::part::kProcessSlotCount
                                                                    : feature.GetProcessIndex();
     SetProcess(process, true, false);
     t.Apply(weld.WeldRestartX, weld.WeldRestartY, x, y);
-    s_.WriteMove(0, x, y);
-    s_.FlushLine();
-    s_.AppendText(u"G85", true);
+    words_.WriteMove(0, x, y);
+    words_.FlushLine();
+    words_.AppendText(u"G85", true);
     head_.LastFeed = 0;
     if (passes_.Pvc == NcPvcMode::SubprogramRuns)
-        s_.EndEtchSkip();
+        words_.EndEtchSkip();
 }
 
 int CNcPathWriter::WriteVectors(const CTypedPtrList<CVector>& list, double sx, double sy, const CTransform2D& t,
@@ -450,10 +451,10 @@ int CNcPathWriter::WriteVectors(const CTypedPtrList<CVector>& list, double sx, d
             WriteRampEnd(element, sx, sy, t, *feature.RampEnd, feature);
         firstVector = false;
         if (element.G == kMoveElement) {
-            s_.WriteBeamOff(true, false);
+            words_.WriteBeamOff(true, false);
             // The next pierce gets its own labels, and the pierce run continues here.
             if (pierceFirst_.On)
-                s_.WriteRestartLabel(CString());
+                words_.WriteRestartLabel(CString());
             WriteElement(element, sx, sy, t, false, feature);
             WritePierce(feature);
         } else if ((element.Opts & VectorFlag::MicroWeld) && element.MicroWeld) {
@@ -486,17 +487,17 @@ void CNcPathWriter::WriteAfterLeadIn(const CPartFeature& feature)
 {
     const CConfigData& c = Config();
     if (feature.Opt & FeatureFlag::M67AfterLeadIn) {
-        s_.AppendText(u"M67", true);
-        s_.WriteDwell(place_.Part ? place_.Part->M67Dwell : 0);
+        words_.AppendText(u"M67", true);
+        words_.WriteDwell(place_.Part ? place_.Part->M67Dwell : 0);
     } else if (const CString words = dialect_->StandoffWords((feature.Opt & FeatureFlag::M45AfterLeadIn) != 0,
                                                              (feature.Opt & FeatureFlag::M68AfterLeadIn) != 0, c);
                !words.IsEmpty()) {
-        s_.AppendText(words, true);
+        words_.AppendText(words, true);
     }
     if (feature.Opt & FeatureFlag::M36AfterLeadIn)
-        s_.AppendText(u"M36", true);
+        words_.AppendText(u"M36", true);
     else if (feature.Opt & FeatureFlag::M38AfterLeadIn)
-        s_.AppendText(dialect_->M38Word(feature.M38P), true);
+        words_.AppendText(dialect_->M38Word(feature.M38P), true);
 }
 
 int CNcPathWriter::WriteVectorLead(const CPartFeature& feature, const CVector& gap, double sx, double sy,
@@ -505,18 +506,18 @@ int CNcPathWriter::WriteVectorLead(const CPartFeature& feature, const CVector& g
     const CLeadInOutData& lead = *gap.LeadData;
     if (const int s = WriteVectors(lead.LeadOut, sx, sy, t, false, feature, false); s != kStatusSuccess)
         return s;
-    s_.FlushLine();
+    words_.FlushLine();
     // The rest of the path is cut with the compensation it was started with.
     const bool compensated = head_.CompensationOn;
     if (head_.CompensationOn && dialect_->DefersCompensationCancel())
-        s_.WriteCancelCompensation(true);
-    s_.WriteBeamOff(true, false);
+        words_.WriteCancelCompensation(true);
+    words_.WriteBeamOff(true, false);
     if (head_.PendingG40) {
-        s_.WriteCancelCompensation(true);
+        words_.WriteCancelCompensation(true);
         head_.PendingG40 = false;
     }
     if (pierceFirst_.On)
-        s_.WriteRestartLabel(CString());
+        words_.WriteRestartLabel(CString());
     if (passes_.Pvc == NcPvcMode::VentHoles && rest) {
         double ex = 0, ey = 0;
         t.Apply(lead.LeadInStartX, lead.LeadInStartY, ex, ey);
@@ -524,21 +525,21 @@ int CNcPathWriter::WriteVectorLead(const CPartFeature& feature, const CVector& g
     }
     double px = 0, py = 0;
     t.Apply(lead.LeadInStartX, lead.LeadInStartY, px, py);
-    s_.WriteMove(0, px, py);
-    s_.FlushLine();
+    words_.WriteMove(0, px, py);
+    words_.FlushLine();
     if (!rest)
         return kStatusSuccess;
     WritePierce(feature);
     if (feature.Opt & FeatureFlag::M36AfterPierce)
-        s_.AppendText(u"M36", true);
+        words_.AppendText(u"M36", true);
     else if (feature.Opt & FeatureFlag::M38AfterPierce)
-        s_.AppendText(dialect_->M38Word(feature.M38P), true);
+        words_.AppendText(dialect_->M38Word(feature.M38P), true);
     if (compensated)
         WriteCompensation(feature, t);
     if (const int s = WriteVectors(lead.LeadIn, lead.LeadInStartX, lead.LeadInStartY, t, true, feature, false);
         s != kStatusSuccess)
         return s;
-    s_.FlushLine();
+    words_.FlushLine();
     WriteAfterLeadIn(feature);
     return kStatusSuccess;
 }
@@ -582,7 +583,7 @@ void CNcPathWriter::WriteSmartRapids(bool on)
 {
     if (on == head_.SmartRapids)
         return;
-    s_.AppendText(on ? u"G121" : u"G120", true);
+    words_.AppendText(on ? u"G121" : u"G120", true);
     head_.SmartRapids = on;
 }
 
@@ -596,9 +597,10 @@ int CNcPathWriter::WriteFeature(const CPartFeature& feature, const CTransform2D&
         return kStatusSuccess;
     }
     if (c.CommentFeatureSequence && (feature.Opt & FeatureFlag::Text) && feature.EtchText)
-        s_.WriteComment(CString::Formatted(CString(tarnex::StringTableText(kTextEtchedText)), feature.EtchText->Text));
+        words_.WriteComment(
+            CString::Formatted(CString(tarnex::StringTableText(kTextEtchedText)), feature.EtchText->Text));
     if (modes_.LineNumbers) {
-        s_.WriteRestartLabel(u"Goto Feature");
+        words_.WriteRestartLabel(u"Goto Feature");
         head_.LastFeed = 0;
     }
     const auto& services = place_.Part ? place_.Part->Services() : tarnex::part::NeutralPartServices();
@@ -612,7 +614,7 @@ int CNcPathWriter::WriteFeature(const CPartFeature& feature, const CTransform2D&
     if (pierceFirst_.On &&
         ((feature.Opt & FeatureFlag::Text) || feature.IsEtchProcess(services) ||
          (run_.Nest->NestParms->PierceFirstRapid && c.RapidPierce && !feature.UsesPierceT2(services)))) {
-        s_.AppendText(CString::Formatted(u"IF[#%iEQ0]GOTO%i", kPierceFirstVariable, out_.NextLabel), true);
+        words_.AppendText(CString::Formatted(u"IF[#%iEQ0]GOTO%i", kPierceFirstVariable, out_.NextLabel), true);
         pierceFirst_.On = false;
     }
     if (const int s = WriteSlugCuts(feature, t); s != kStatusSuccess)
@@ -634,18 +636,18 @@ int CNcPathWriter::WriteFeature(const CPartFeature& feature, const CTransform2D&
     if (passes_.Pvc == NcPvcMode::InlineEtchingCopy) {
         // The etching copy stays in the etch process.
     } else if (passes_.Pvc == NcPvcMode::SubprogramRuns && feature.GetProcessIndex() != head_.CurrentProcess) {
-        s_.BeginEtchSkip();
+        words_.BeginEtchSkip();
         if (const int s = SetProcess(feature.GetProcessIndex(), false, false); s != kStatusSuccess)
             return s;
-        s_.EndEtchSkip();
+        words_.EndEtchSkip();
     } else if (const int s = SetProcess(feature.GetProcessIndex(), false, false); s != kStatusSuccess) {
         return s;
     }
     if (c.PartSubprograms && !run_.SinglePart) {
         if (modes_.PartSubprogram == 2)
-            s_.WriteIncremental();
+            words_.WriteIncremental();
         else
-            s_.WriteAbsolute();
+            words_.WriteAbsolute();
     }
     const bool mark = (feature.Opt & FeatureFlag::CentrePierce) != 0;
     double lx = feature.Lead.LeadInStartX, ly = feature.Lead.LeadInStartY;
@@ -667,21 +669,21 @@ int CNcPathWriter::WriteFeature(const CPartFeature& feature, const CTransform2D&
     t.Apply(lx, ly, px, py);
     if (dialect_->CompensatesFromBesideThePath() && !c.KerfCompensationOff &&
         (kerfLead || std::fabs(px - head_.LastX) > 0.0005 || std::fabs(py - head_.LastY) > 0.0005))
-        s_.WriteCancelCompensation(false);
-    s_.WriteMove(0, px, py);
-    s_.FlushLine();
+        words_.WriteCancelCompensation(false);
+    words_.WriteMove(0, px, py);
+    words_.FlushLine();
     WritePierce(feature);
     if (c.SupportsNcMacros() && (feature.Opt & FeatureFlag::M130) && !head_.M130On) {
-        s_.AppendText(u"M130", true);
+        words_.AppendText(u"M130", true);
         head_.M130On = true;
     } else if (head_.M130On && !(feature.Opt & FeatureFlag::M130)) {
-        s_.AppendText(u"M131", true);
+        words_.AppendText(u"M131", true);
         head_.M130On = false;
     }
     if (feature.Opt & FeatureFlag::M36AfterPierce)
-        s_.AppendText(u"M36", true);
+        words_.AppendText(u"M36", true);
     if (feature.Opt & FeatureFlag::M38AfterPierce)
-        s_.AppendText(dialect_->M38Word(feature.M38P), true);
+        words_.AppendText(dialect_->M38Word(feature.M38P), true);
     if (c.SmartRapids)
         WriteSmartRapids(SmartRapidsTo(feature, next));
     const bool etch = feature.IsEtchProcess(services);
@@ -696,11 +698,11 @@ int CNcPathWriter::WriteFeature(const CPartFeature& feature, const CTransform2D&
         WriteCompensation(feature, t);
     else if (feature.Open && !etch && feature.CutterComp && !c.KerfCompensationOff) {
         const int code = feature.CutterComp == 1 ? 41 : 42;
-        dialect_->WriteCompensationOn(lines_, code, false, c);
+        dialect_->WriteCompensationOn(words_, code, false, c);
         head_.CompensationOn = true;
     }
     if (mark) {
-        s_.FlushLine();
+        words_.FlushLine();
         return kStatusSuccess;
     }
     if (kerfLead) {
@@ -718,7 +720,7 @@ int CNcPathWriter::WriteFeature(const CPartFeature& feature, const CTransform2D&
             head_.LastFeed = 0;
         head_.CompensateAfter = {};
     }
-    s_.FlushLine();
+    words_.FlushLine();
     WriteAfterLeadIn(feature);
     if (const int s = WriteVectors(feature.VectorList, feature.X, feature.Y, t, false, feature, true);
         s != kStatusSuccess)
@@ -729,13 +731,13 @@ int CNcPathWriter::WriteFeature(const CPartFeature& feature, const CTransform2D&
                                        false, feature, false);
             s != kStatusSuccess)
             return s;
-    s_.FlushLine();
+    words_.FlushLine();
     if (dialect_->CancelsCompensationAfterPath() && head_.CompensationOn) {
         if (dialect_->DefersCompensationCancel()) {
             head_.PendingG40 = true;
             head_.CompensationOn = false;
         } else {
-            s_.WriteCancelCompensation(true);
+            words_.WriteCancelCompensation(true);
         }
     }
     return kStatusSuccess;

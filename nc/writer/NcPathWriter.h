@@ -28,7 +28,7 @@ namespace tarnex::nc {
 
 class CNcLineEmitter;
 class INcDialectWriter;
-class INcMacroLines;
+class CNcWords;
 
 // What writing a path takes of the sheet's writer: the configuration and the nest's processes
 // and parts, the line words and moves, the feeds, and the etching run's skips.
@@ -37,29 +37,6 @@ public:
     virtual const CConfigData& Config() const = 0;
     virtual CCutProcess* ProcessOf(int index) const = 0;
     virtual CPart* FindPart(const CString& name) const = 0;
-    virtual void AppendText(const CString& text, bool flush = false) = 0;
-    virtual int FlushLine() = 0;
-    virtual void WriteComment(const CString& text, bool flush = true) = 0;
-    virtual void WriteLabel(int number) = 0;
-    virtual void WriteRestartLabel(const CString& comment) = 0;
-    virtual void WriteMove(int g, double x, double y) = 0;
-    virtual void WriteArc(int kind, double x, double y, double cx, double cy) = 0;
-    virtual void WriteAbsolute(bool force = false) = 0;
-    virtual void WriteIncremental(bool force = false) = 0;
-    virtual void WriteDwell(double seconds, bool flush = true) = 0;
-    virtual void WriteHeadUp(bool flush = true) = 0;
-    virtual void WriteBeamOff(bool flush, bool m37) = 0;
-    virtual void WriteCancelCompensation(bool flush = false) = 0;
-    virtual void WriteFeedWord(int mode, int feed, double factor, double radius = -1) = 0;
-    // Feed of an element: mode 0 the process feed, 1 a factor of it, 2 an explicit feed.
-    virtual int GetElementFeed(const CVector& element, bool keepExplicit, int& feed, double& factor) const = 0;
-    virtual int FeedUnits(double feed) const = 0;
-    // Arc feeds as percentages of the cut feed, and by the variables of the arc radius classes.
-    virtual bool ArcFeedPercentages() const = 0;
-    virtual bool ArcFeedByVariables() const = 0;
-    // What the etching run of a part must not do is jumped over while #10 is 1.
-    virtual void BeginEtchSkip() = 0;
-    virtual void EndEtchSkip() = 0;
 
 protected:
     ~INcPathSteps() = default;
@@ -83,8 +60,8 @@ public:
         const CNcLineEmitter& Emitter;
         // The run's control family, chosen anew for each run.
         const std::unique_ptr<INcDialectWriter>& Dialect;
-        // The line words the family's codes are added through.
-        INcMacroLines& Lines;
+        // The line words, which the family's codes are added through too.
+        CNcWords& Words;
     };
     CNcPathWriter(INcPathSteps& steps, const CRecords& records);
 
@@ -151,7 +128,7 @@ private:
     CNcOutputBuffers& out_;
     const CNcLineEmitter& emitter_;
     const std::unique_ptr<INcDialectWriter>& dialect_;
-    INcMacroLines& lines_;
+    CNcWords& words_;
 };
 
 } // namespace tarnex::nc

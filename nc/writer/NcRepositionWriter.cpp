@@ -6,6 +6,7 @@
 #include "config/ConfigData.h"
 #include "nc/writer/NcStatus.h"
 #include "nc/writer/NcText.h"
+#include "nc/writer/NcWords.h"
 #include "nest/Nest.h"
 #include "part/MicroWeldData.h"
 #include "part/Part.h"
@@ -17,6 +18,8 @@
 using tarnex::kStatusSuccess;
 
 namespace tarnex::nc {
+
+void CNcRepositionWriter::Comment(const CString& text) { r_.Words.WriteComment(text, true); }
 
 CNcRepositionWriter::CNcRepositionWriter(INcRepositionSteps& steps, const CRecords& records) : s_(steps), r_(records) {}
 
@@ -30,12 +33,12 @@ void CNcRepositionWriter::WriteRuledComment(const CString& text)
 
 void CNcRepositionWriter::WriteOffsets(double x, double y)
 {
-    s_.AppendText(u"G92X#5021Y#5022", true);
+    r_.Words.AppendText(u"G92X#5021Y#5022", true);
     // Adding 0 keeps an offset of nothing from reading "-0.000".
     const CString format = r_.Modes.Inch ? CString(u"#%i=%.3f (%s OFFSET)") : CString(u"#%i=%.2f (%s OFFSET)");
-    s_.AppendText(CString::Formatted(format, 2502, -Units(x) + 0.0, u"X"), true);
-    s_.AppendText(CString::Formatted(format, 2602, -Units(y) + 0.0, u"Y"), true);
-    s_.AppendText(u"G55", true);
+    r_.Words.AppendText(CString::Formatted(format, 2502, -Units(x) + 0.0, u"X"), true);
+    r_.Words.AppendText(CString::Formatted(format, 2602, -Units(y) + 0.0, u"Y"), true);
+    r_.Words.AppendText(u"G55", true);
 }
 
 void CNcRepositionWriter::WriteReferenceLines(bool second)
@@ -48,21 +51,21 @@ void CNcRepositionWriter::WriteReferenceLines(bool second)
     // position; along X, then up Y in the second, so the two marks meet once the sheet is moved.
     const double x = c.RepoCornerX, y = c.RepoCornerY, l = c.RepoReferenceLineLength;
     if (second)
-        s_.WriteMove(0, x - l, y);
+        r_.Words.WriteMove(0, x - l, y);
     else
-        s_.WriteMove(0, x, y - l);
-    s_.FlushLine();
-    s_.AppendText(u"G84", true);
-    s_.WriteFeed(process ? process->GetCutFeedrate() : 0);
-    s_.WriteMove(1, x, y);
-    s_.AppendText(u"G9", true);
+        r_.Words.WriteMove(0, x, y - l);
+    r_.Words.FlushLine();
+    r_.Words.AppendText(u"G84", true);
+    r_.Words.WriteFeed(process ? process->GetCutFeedrate() : 0);
+    r_.Words.WriteMove(1, x, y);
+    r_.Words.AppendText(u"G9", true);
     if (second)
-        s_.WriteMove(1, x, y + l);
+        r_.Words.WriteMove(1, x, y + l);
     else
-        s_.WriteMove(1, x + l, y);
-    s_.FlushLine();
-    s_.AppendText(u"M35", true);
-    s_.AppendText(u"M42", true);
+        r_.Words.WriteMove(1, x + l, y);
+    r_.Words.FlushLine();
+    r_.Words.AppendText(u"M35", true);
+    r_.Words.AppendText(u"M42", true);
 }
 
 int CNcRepositionWriter::WriteProbeHoles()
@@ -74,14 +77,14 @@ int CNcRepositionWriter::WriteProbeHoles()
     const CCutProcess* process = s_.ProcessOf(c.RepoProbeHoleProcess);
     for (const float* hole : {c.RefHole1, c.RefHole2}) {
         const double cx = hole[0], cy = hole[1], r = hole[2] / 2;
-        s_.WriteMove(0, cx + r, cy);
-        s_.FlushLine();
-        s_.AppendText(u"G84", true);
-        s_.WriteFeed(process ? process->GetCutFeedrate() : 0);
-        s_.WriteArc(3, cx + r, cy, cx, cy);
-        s_.FlushLine();
-        s_.AppendText(u"M35", true);
-        s_.WriteHeadUp(true);
+        r_.Words.WriteMove(0, cx + r, cy);
+        r_.Words.FlushLine();
+        r_.Words.AppendText(u"G84", true);
+        r_.Words.WriteFeed(process ? process->GetCutFeedrate() : 0);
+        r_.Words.WriteArc(3, cx + r, cy, cx, cy);
+        r_.Words.FlushLine();
+        r_.Words.AppendText(u"M35", true);
+        r_.Words.WriteHeadUp(true);
     }
     return kStatusSuccess;
 }
@@ -106,9 +109,9 @@ int CNcRepositionWriter::WriteParts(CNestLayout& layout, int from, int count)
                 continue;
         }
         r_.Place.Instance = instance;
-        s_.WriteRestartLabel(u"Goto Part");
-        s_.FlushLine();
-        s_.WriteAbsolute(false);
+        r_.Words.WriteRestartLabel(u"Goto Part");
+        r_.Words.FlushLine();
+        r_.Words.WriteAbsolute(false);
         if (const int s = s_.WriteInlinePart(*part, *list, *placed); s != kStatusSuccess)
             return s;
     }
@@ -216,9 +219,9 @@ int CNcRepositionWriter::WritePositionParts(CNestLayout& layout, int from, int c
     if (const int s = WriteParts(layout, from, count); s != kStatusSuccess)
         return s;
     if (r_.PierceFirst.On) {
-        s_.FlushLine();
-        s_.WriteLabel(r_.Out.NextLabel++); // later restart labels must not repeat it
-        s_.AppendText(u"M42", true);
+        r_.Words.FlushLine();
+        r_.Words.WriteLabel(r_.Out.NextLabel++); // later restart labels must not repeat it
+        r_.Words.AppendText(u"M42", true);
         if (label)
             s_.WritePierceFirstClose(label);
     }
@@ -226,7 +229,7 @@ int CNcRepositionWriter::WritePositionParts(CNestLayout& layout, int from, int c
         if (const int s = WriteProbeHoles(); s != kStatusSuccess)
             return s;
     if (!r_.PierceFirst.On)
-        s_.AppendText(u"M42", true);
+        r_.Words.AppendText(u"M42", true);
     return kStatusSuccess;
 }
 
@@ -262,19 +265,19 @@ int CNcRepositionWriter::Write(CNestLayout& layout, const CSheetEntry& sheet, in
     };
     if (const int s = s_.SelectLayoutProcess(layout); s != kStatusSuccess)
         return restore(s);
-    s_.WriteAbsolute(true);
-    s_.FlushLine();
+    r_.Words.WriteAbsolute(true);
+    r_.Words.FlushLine();
     if (layout.BeginAtIndex)
         WriteOffsets(layout.IndexDistance, c.RepoIndexY);
     else
-        s_.AppendText(u"G92X#5021Y#5022", true);
+        r_.Words.AppendText(u"G92X#5021Y#5022", true);
     auto probe = [&](bool on, int position) {
         if (!on || !c.ProbeAlignMacro)
             return kStatusSuccess;
         if (const int s = s_.AlignAndProbe(sheet, position); s != kStatusSuccess)
             return s;
-        s_.WriteAbsolute(true);
-        s_.FlushLine();
+        r_.Words.WriteAbsolute(true);
+        r_.Words.FlushLine();
         return kStatusSuccess;
     };
     const bool cutoffsFirst = p.DivideSkeleton && p.SkeletonSeq == 0;
@@ -296,31 +299,31 @@ int CNcRepositionWriter::Write(CNestLayout& layout, const CSheetEntry& sheet, in
         WriteReferenceLines(false);
     const bool loadFrame = c.RepositionMode == 1;
     if (loadFrame) {
-        s_.WritePalletChange(false);
+        r_.Words.WritePalletChange(false);
         Comment(u"Before Reposition");
     } else {
-        s_.WriteMove(0, layout.BeginAtIndex ? layout.IndexDistance : 0, c.RepoIndexY);
-        s_.FlushLine();
-        s_.AppendText(u"M0", true);
+        r_.Words.WriteMove(0, layout.BeginAtIndex ? layout.IndexDistance : 0, c.RepoIndexY);
+        r_.Words.FlushLine();
+        r_.Words.AppendText(u"M0", true);
     }
     WriteRuledComment(positionText(747, layout.BeginAtIndex ? 0 : layout.IndexDistance));
     // A restart after the sheet was moved begins here.
     const int restartAt = r_.Out.NextLabel;
-    s_.WriteRestartLabel(CString());
-    s_.FlushLine();
+    r_.Words.WriteRestartLabel(CString());
+    r_.Words.FlushLine();
     if (layout.BeginAtIndex)
         WriteOffsets(0, 0);
     else
         WriteOffsets(layout.IndexDistance, c.RepoIndexY);
     if (loadFrame) {
-        s_.WritePalletChange(false);
+        r_.Words.WritePalletChange(false);
         Comment(u"After Reposition");
     }
     if (referenceLines) {
         WriteReferenceLines(true);
-        s_.WriteMove(0, layout.BeginAtIndex ? 0 : layout.IndexDistance, c.RepoIndexY);
-        s_.FlushLine();
-        s_.AppendText(u"M0", true);
+        r_.Words.WriteMove(0, layout.BeginAtIndex ? 0 : layout.IndexDistance, c.RepoIndexY);
+        r_.Words.FlushLine();
+        r_.Words.AppendText(u"M0", true);
         Comment(u"Check alignment of reference lines.");
         Comment(u"If alignment is OK, press Cycle Start to continue, otherwise:");
         Comment(u" - edit variable assignments 2502 and 2602 as needed above ");

@@ -20,23 +20,13 @@ class CSheetEntry;
 
 namespace tarnex::nc {
 
+class CNcWords;
 // What the writing of a repositioned sheet takes of the sheet's writer: the line words, and the
 // steps it shares with a sheet cut in one place.
 class INcRepositionSteps {
 public:
     virtual const CConfigData& Config() const = 0;
     virtual CPart* FindPart(const CString& name) const = 0;
-    virtual void AppendText(const CString& text, bool flush) = 0;
-    virtual int FlushLine() = 0;
-    virtual void WriteComment(const CString& text, bool flush) = 0;
-    virtual void WriteMove(int g, double x, double y) = 0;
-    virtual void WriteArc(int kind, double x, double y, double cx, double cy) = 0;
-    virtual void WriteFeed(int feed) = 0;
-    virtual void WriteHeadUp(bool flush) = 0;
-    virtual void WriteAbsolute(bool force) = 0;
-    virtual void WriteLabel(int number) = 0;
-    virtual void WriteRestartLabel(const CString& comment) = 0;
-    virtual void WritePalletChange(bool flush) = 0;
     virtual int SetProcess(int index, bool forced, bool noFeed) = 0;
     virtual CCutProcess* ProcessOf(int index) const = 0;
     virtual int SelectLayoutProcess(const CNestLayout& layout) = 0;
@@ -69,6 +59,7 @@ public:
         CNcHeadState& Head;
         CNcWritingPlace& Place;
         CNcOutputBuffers& Out;
+        CNcWords& Words;
     };
     CNcRepositionWriter(INcRepositionSteps& steps, const CRecords& records);
 
@@ -79,7 +70,7 @@ private:
     // in sheet coordinates: 7203 when the configuration does not divide paths.
     int SplitParts(const CNestLayout& layout);
     double Units(double inches) const { return r_.Modes.Inch ? inches : inches * 25.4; }
-    void Comment(const CString& text) { s_.WriteComment(text, true); }
+    void Comment(const CString& text);
     void WriteRuledComment(const CString& text);
     void WriteOffsets(double x, double y);
     void WriteReferenceLines(bool second);

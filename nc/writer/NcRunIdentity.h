@@ -3,7 +3,9 @@
 #include "nest/LayoutChoice.h"
 #include "platform/CString.h"
 
+class CCutProcess;
 class CNest;
+class CPart;
 
 namespace tarnex::nc {
 
@@ -28,5 +30,10 @@ struct CNcRunIdentity {
     CString MessageText;
     int MessageStatus = 0;
 };
+
+// The process in the run's nest's slot `index` (taken modulo the slot count); none before a nest or
+// for a negative slot.
+CCutProcess* ProcessOf(const CNcRunIdentity& run, int index);
+CPart* FindPart(const CNcRunIdentity& run, const CString& name);
 
 } // namespace tarnex::nc

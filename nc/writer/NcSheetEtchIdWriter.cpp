@@ -2,6 +2,7 @@
 #include "nc/writer/NcSheetEtchIdWriter.h"
 
 #include "config/ConfigData.h"
+#include "nc/writer/NcWords.h"
 #include "nest/Nest.h"
 #include "part/PartFeature.h"
 #include "part/PartServices.h"
@@ -71,9 +72,9 @@ int EtchIdAngle(int location)
 
 namespace tarnex::nc {
 
-CNcSheetEtchIdWriter::CNcSheetEtchIdWriter(INcSheetEtchIdSteps& steps, const CNcRunIdentity& run,
+CNcSheetEtchIdWriter::CNcSheetEtchIdWriter(INcSheetEtchIdSteps& steps, CNcWords& words, const CNcRunIdentity& run,
                                            const CNcSheetLocating& locating, CNcPierceFirst& pierceFirst)
-    : s_(steps), run_(run), locating_(locating), pierceFirst_(pierceFirst)
+    : s_(steps), words_(words), run_(run), locating_(locating), pierceFirst_(pierceFirst)
 {}
 
 CString CNcSheetEtchIdWriter::Text(int sheetNumber) const
@@ -98,7 +99,7 @@ int CNcSheetEtchIdWriter::Write(int sheetNumber, const CNestLayout& layout)
     const CSheetEntry* sheet = run_.Nest->FindSheetEntry(layout.Sheet);
     if (text.IsEmpty() || !sheet || sheet->Remnant)
         return kStatusSuccess;
-    s_.WriteComment(CString(u"ETCH ID STRING: ") + text, true);
+    words_.WriteComment(CString(u"ETCH ID STRING: ") + text, true);
     if (const int s = s_.SetProcess(e.Process, false, false); s != kStatusSuccess)
         return s;
     const int location = e.Location > 7 || e.Location < 0 ? 0 : e.Location;
@@ -117,7 +118,7 @@ int CNcSheetEtchIdWriter::Write(int sheetNumber, const CNestLayout& layout)
         dy = c.LocateSheetY - sheet->Width;
     }
     if (!c.EdgeDetectMacro)
-        s_.AppendText(u"G92X#5021Y#5022", true);
+        words_.AppendText(u"G92X#5021Y#5022", true);
     CPartFeature feature;
     const auto& services = tarnex::part::NeutralPartServices();
     feature.MakeTextFeature(services, etch, e.Process);
@@ -132,8 +133,8 @@ int CNcSheetEtchIdWriter::Write(int sheetNumber, const CNestLayout& layout)
         if (s != kStatusSuccess)
             return s;
     }
-    s_.WriteBeamOff(true, false);
-    s_.WriteHeadUp(true);
+    words_.WriteBeamOff(true, false);
+    words_.WriteHeadUp(true);
     return kStatusSuccess;
 }
 

@@ -12,17 +12,14 @@ class CTransform2D;
 
 namespace tarnex::nc {
 
+class CNcWords;
 // What etching a sheet's identification takes of the sheet's writer: the line words, the process
 // and the path's writing.
 class INcSheetEtchIdSteps {
 public:
     virtual const CConfigData& Config() const = 0;
-    virtual void AppendText(const CString& text, bool flush) = 0;
-    virtual void WriteComment(const CString& text, bool flush) = 0;
     virtual int SetProcess(int index, bool forced, bool noFeed) = 0;
     virtual int WriteFeature(const CPartFeature& feature, const CTransform2D& t, const CPartFeature* next) = 0;
-    virtual void WriteBeamOff(bool flush, bool m37) = 0;
-    virtual void WriteHeadUp(bool flush) = 0;
 
 protected:
     ~INcSheetEtchIdSteps() = default;
@@ -31,8 +28,8 @@ protected:
 // The identification etched on each sheet: its text, where it lies on the sheet, and its strokes.
 class CNcSheetEtchIdWriter {
 public:
-    CNcSheetEtchIdWriter(INcSheetEtchIdSteps& steps, const CNcRunIdentity& run, const CNcSheetLocating& locating,
-                         CNcPierceFirst& pierceFirst);
+    CNcSheetEtchIdWriter(INcSheetEtchIdSteps& steps, CNcWords& words, const CNcRunIdentity& run,
+                         const CNcSheetLocating& locating, CNcPierceFirst& pierceFirst);
 
     // The sheet's identification text: the configured text, the program's name, the sheet number.
     CString Text(int sheetNumber) const;
@@ -40,6 +37,7 @@ public:
 
 private:
     INcSheetEtchIdSteps& s_;
+    CNcWords& words_;
     const CNcRunIdentity& run_;
     const CNcSheetLocating& locating_;
     CNcPierceFirst& pierceFirst_;

@@ -7,6 +7,7 @@
 #include "nc/writer/NcLineEmitter.h"
 #include "nc/writer/NcStatus.h"
 #include "nc/writer/NcText.h"
+#include "nc/writer/NcWords.h"
 #include "nc/writer/NcWriterServices.h"
 #include "nest/Nest.h"
 #include "nest/Sheet.h"
@@ -52,7 +53,7 @@ void CNcSheetLocator::WriteVisionLocate(const CPart& part, double x, double y)
             CString::Formatted(u" K%i ", part.LocHole2);
     line += CString::Formatted(u"J%i I", round2 ? 0 : 1) + size(round2, part.LocDiaArea2);
     line += CString(u"T") + LengthWord(part.LocTolerance);
-    s_.AppendText(line, true);
+    r_.Words.AppendText(line, true);
     // The macro moves the head on its own; the part selects its process again.
     r_.Head.CurrentProcess = -1;
 }
@@ -110,7 +111,7 @@ void CNcSheetLocator::WriteEdgeDetection(const CSheetEntry& sheet)
         }
         optional(u'W', c.EdgeArgsUVW[2]);
     }
-    s_.AppendText(line + LocateOffsets(sheet), true);
+    r_.Words.AppendText(line + LocateOffsets(sheet), true);
     r_.Head.CurrentProcess = -1;
 }
 
@@ -120,7 +121,7 @@ int CNcSheetLocator::SelectCalibrationProcess()
     if (r_.Place.Layout)
         if (const int s = s_.SelectLayoutProcess(*r_.Place.Layout); s != kStatusSuccess)
             return s;
-    s_.AppendText(u"F#148", true);
+    r_.Words.AppendText(u"F#148", true);
     return kStatusSuccess;
 }
 
@@ -129,17 +130,17 @@ int CNcSheetLocator::WriteProbeHoleMeasure(const CSheetEntry& sheet)
     const CConfigData& c = Config();
     if (const int s = SelectCalibrationProcess(); s != kStatusSuccess)
         return s;
-    s_.AppendText(u"G92X#5021Y#5022", true);
+    r_.Words.AppendText(u"G92X#5021Y#5022", true);
     const CString x = LengthWord(c.CalibHole[0]), y = LengthWord(c.CalibHole[1]);
     const CString cw = LengthWord(c.CalibHoleC), d = LengthWord(c.CalibHole[2]);
-    s_.AppendText(CString(u"G76X") + x + CString(u"Y") + y + CString(u"I") + cw + CString(u"J") + d, true);
-    s_.AppendText(u"M00 (MEASURE HOLE AND EDIT P9720 C AND D)", true);
-    s_.AppendText(u"(THEN DELETE G76 AND M00 BLOCKS)", true);
-    s_.AppendText(u"(AND RESTART THE PROGRAM)", true);
+    r_.Words.AppendText(CString(u"G76X") + x + CString(u"Y") + y + CString(u"I") + cw + CString(u"J") + d, true);
+    r_.Words.AppendText(u"M00 (MEASURE HOLE AND EDIT P9720 C AND D)", true);
+    r_.Words.AppendText(u"(THEN DELETE G76 AND M00 BLOCKS)", true);
+    r_.Words.AppendText(u"(AND RESTART THE PROGRAM)", true);
     const int feed = static_cast<int>((r_.Modes.Inch ? c.CalibFeedrate : c.CalibFeedrate * 25.4) + 0.5);
-    s_.AppendText(CString(u"G65P9720 X") + x + CString(u"Y") + y + CString(u"C") + cw + CString(u"D") + d +
-                      CString::Formatted(u"F%iZ%i", feed, c.CalibRaiseProbe ? 1 : -1) + LocateOffsets(sheet),
-                  true);
+    r_.Words.AppendText(CString(u"G65P9720 X") + x + CString(u"Y") + y + CString(u"C") + cw + CString(u"D") + d +
+                            CString::Formatted(u"F%iZ%i", feed, c.CalibRaiseProbe ? 1 : -1) + LocateOffsets(sheet),
+                        true);
     return kStatusSuccess;
 }
 
@@ -153,7 +154,7 @@ int CNcSheetLocator::WriteEdgeCalibration(const CSheetEntry& sheet)
     CString line = u"G65P9700 ";
     for (int i = 0; i < 7; ++i)
         line += CString(std::u16string(1, u"ABCDFXY"[i])) + LengthWord(c.EdgeCalibArgs[i]);
-    s_.AppendText(line + LocateOffsets(sheet), true);
+    r_.Words.AppendText(line + LocateOffsets(sheet), true);
     return kStatusSuccess;
 }
 
@@ -164,9 +165,9 @@ int CNcSheetLocator::WriteProbeCalibration(const CSheetEntry& sheet)
         return WriteProbeHoleMeasure(sheet);
     if (const int s = SelectCalibrationProcess(); s != kStatusSuccess)
         return s;
-    s_.AppendText(CString(u"G106X") + LengthWord(c.CalibHole[0]) + CString(u"Y") + LengthWord(c.CalibHole[1]) +
-                      CString(u"D") + LengthWord(c.CalibHole[2]),
-                  true);
+    r_.Words.AppendText(CString(u"G106X") + LengthWord(c.CalibHole[0]) + CString(u"Y") + LengthWord(c.CalibHole[1]) +
+                            CString(u"D") + LengthWord(c.CalibHole[2]),
+                        true);
     return kStatusSuccess;
 }
 
@@ -190,7 +191,7 @@ void CNcSheetLocator::WriteProbeAlign(const CSheetEntry& sheet, const float (&ho
         }
         line += CString(u"U") + LengthWord(u) + CString(u"V") + LengthWord(v) + CString::Formatted(u"R%i", r);
     }
-    s_.AppendText(line, true);
+    r_.Words.AppendText(line, true);
     r_.Head.CurrentProcess = -1;
 }
 

@@ -15,6 +15,7 @@ class CSheetEntry;
 
 namespace tarnex::nc {
 
+class CNcWords;
 class CNcLineEmitter;
 class INcHoleAlignment;
 
@@ -23,7 +24,6 @@ class INcHoleAlignment;
 class INcLocateSteps {
 public:
     virtual const CConfigData& Config() const = 0;
-    virtual void AppendText(const CString& text, bool flush) = 0;
     virtual int SelectLayoutProcess(const CNestLayout& layout) = 0;
 
 protected:
@@ -43,6 +43,7 @@ public:
         CNcWritingPlace& Place;
         CNcSheetLocating& Locating;
         const CNcLineEmitter& Emitter;
+        CNcWords& Words;
     };
     CNcSheetLocator(INcLocateSteps& steps, const CRecords& records);
 

@@ -4,6 +4,7 @@
 
 #include "config/ConfigData.h"
 #include "nc/writer/NcStatus.h"
+#include "nc/writer/NcWords.h"
 #include "nest/Nest.h"
 #include "part/Part.h"
 #include "part/PartServices.h"
@@ -160,18 +161,18 @@ int CNcPathWriter::WriteSlugLines(const CPartFeature& hole, const std::vector<st
         y = axis == 0 ? at : along;
     };
     auto cutTo = [&](double x, double y) {
-        s_.WriteMove(1, x, y);
+        words_.WriteMove(1, x, y);
         if (feed != head_.LastFeed) {
             head_.LastFeed = feed;
-            s_.WriteFeedWord(0, feed, 1.0);
+            words_.WriteFeedWord(0, feed, 1.0);
         }
-        s_.FlushLine();
+        words_.FlushLine();
     };
     if (c.PartSubprograms && !run_.SinglePart) {
         if (modes_.PartSubprogram == 2)
-            s_.WriteIncremental();
+            words_.WriteIncremental();
         else
-            s_.WriteAbsolute();
+            words_.WriteAbsolute();
     }
     for (int line = 1; line <= count; ++line) {
         const double at = low + spacing * line;
@@ -205,14 +206,14 @@ int CNcPathWriter::WriteSlugLines(const CPartFeature& hole, const std::vector<st
             if (const int s = SetProcess(p.Process, false, false); s != kStatusSuccess)
                 return s;
             if (modes_.LineNumbers)
-                s_.WriteRestartLabel(CString());
-            s_.WriteMove(0, px, py);
-            s_.FlushLine();
+                words_.WriteRestartLabel(CString());
+            words_.WriteMove(0, px, py);
+            words_.FlushLine();
             WritePierce(hole);
             if (p.OptGas)
                 WriteHeadDown(p.OptStandoff != 0, false);
             else if (p.OptStandoff)
-                s_.AppendText(u"M45", true);
+                words_.AppendText(u"M45", true);
             double sx = px, sy = py;
             const bool ramps = p.RampStartStatus && p.RampStart;
             if (std::fabs(pierce - end) > 0.001) {
@@ -223,11 +224,11 @@ int CNcPathWriter::WriteSlugLines(const CPartFeature& hole, const std::vector<st
                     toStart.G = kLineElement;
                     WriteRampStart(toStart, sx, sy, identity, *p.RampStart, hole);
                 }
-                s_.WriteMove(1, ex, ey);
-                s_.AppendText(u"G9");
+                words_.WriteMove(1, ex, ey);
+                words_.AppendText(u"G9");
                 head_.LastFeed = feed;
-                s_.WriteFeedWord(0, feed, 1.0);
-                s_.FlushLine();
+                words_.WriteFeedWord(0, feed, 1.0);
+                words_.FlushLine();
                 sx = ex, sy = ey;
             }
             double fx = 0, fy = 0;
@@ -238,21 +239,21 @@ int CNcPathWriter::WriteSlugLines(const CPartFeature& hole, const std::vector<st
                 WriteRampStart(cut, sx, sy, identity, *p.RampStart, hole);
             if (p.RampEndStatus && p.RampEnd && WriteRampEnd(cut, sx, sy, identity, *p.RampEnd, hole)) {
                 WriteElement(cut, sx, sy, identity, false, hole);
-                s_.FlushLine();
+                words_.FlushLine();
             } else {
                 cutTo(fx, fy);
             }
-            s_.AppendText(u"M35", true);
+            words_.AppendText(u"M35", true);
             if (head_.PendingG40) {
-                s_.WriteCancelCompensation(true);
+                words_.WriteCancelCompensation(true);
                 head_.PendingG40 = false;
             }
             if (!islands.empty())
-                s_.WriteHeadUp(true);
+                words_.WriteHeadUp(true);
         }
     }
-    s_.WriteHeadUp(true);
+    words_.WriteHeadUp(true);
     if (modes_.LineNumbers)
-        s_.WriteRestartLabel(CString());
+        words_.WriteRestartLabel(CString());
     return kStatusSuccess;
 }

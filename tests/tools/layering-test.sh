@@ -72,5 +72,22 @@ lay
 sed -i 's|^  engine  *#.*|  engine/base/late\n&|' "$work/tree/CMakeLists.txt"
 expect 1 'engine/base/late is listed after engine/io/text, a folder of a higher engine layer' 'a lower engine layer listed late'
 
-[ $fail -eq 0 ] && echo "layering check: 9 passed, 0 failed"
+# The files of nc/writer include one another one way. A source file without a header of its own
+# counts with the header it includes first, so the writer's sheet file including a piece whose
+# source includes the writer is a ring.
+writer() { # writer FILE TEXT...
+  mkdir -p "$work/tree/nc/writer"; printf '%b' "$2" > "$work/tree/nc/writer/$1"
+}
+lay
+writer Writer.h '#pragma once\n#include "nc/writer/Piece.h"\n'
+writer WriterSheet.cpp '#include "nc/writer/Writer.h"\n#include "nc/writer/Piece.h"\n'
+writer Piece.h '#pragma once\n'
+writer Piece.cpp '#include "nc/writer/Piece.h"\n'
+expect 0 'layering: ok' 'nc/writer files in a one-way order'
+writer Piece.cpp '#include "nc/writer/Piece.h"\n#include "nc/writer/Writer.h"\n'
+expect 1 'nc/writer: its files include each other in a ring: Piece -> Writer -> Piece' 'a piece including its writer'
+writer Writer.h '#pragma once\n'
+expect 1 'nc/writer: its files include each other in a ring: Piece -> Writer -> Piece' 'a ring through a source without a header'
+
+[ $fail -eq 0 ] && echo "layering check: 12 passed, 0 failed"
 exit $fail

@@ -28,7 +28,7 @@ struct WordsTest : ::testing::Test {
     }
     std::string Text()
     {
-        writer->FlushLine();
+        writer->Words().FlushLine();
         return writer->CurrentText();
     }
 };
@@ -36,25 +36,25 @@ struct WordsTest : ::testing::Test {
 TEST_F(WordsTest, LinesEndWithCrLfInWindows1252)
 {
     Start(5);
-    writer->AppendText(u"G90G0X1Y2", true);
-    writer->AppendText(CString(u"( Café )"), true);
-    writer->FlushLine(); // an empty line writes nothing
+    writer->Words().AppendText(u"G90G0X1Y2", true);
+    writer->Words().AppendText(CString(u"( Café )"), true);
+    writer->Words().FlushLine(); // an empty line writes nothing
     EXPECT_EQ(Text(), "G90G0X1Y2\r\n( Caf\xe9 )\r\n");
 }
 
 TEST_F(WordsTest, CommentsUseBracketsAndPlainLettersAndStopAtTheLineLimit)
 {
     Start(5);
-    writer->WriteComment(u"Part (A) é");
+    writer->Words().WriteComment(u"Part (A) é");
     EXPECT_EQ(Text(), "( Part [A] _ )\r\n");
 
     Start(1); // older controls write capitals
-    writer->WriteComment(u"Sheet one");
+    writer->Words().WriteComment(u"Sheet one");
     EXPECT_EQ(Text(), "( SHEET ONE )\r\n");
 
     Start(5);
-    writer->AppendText(CString(std::u16string(200, u'X')));
-    writer->WriteComment(CString(std::u16string(40, u'c')));
+    writer->Words().AppendText(CString(std::u16string(200, u'X')));
+    writer->Words().WriteComment(CString(std::u16string(40, u'c')));
     EXPECT_EQ(Text(), std::string(200, 'X') + "( " + std::string(16, 'c') + " )\r\n");
 }
 
@@ -63,39 +63,39 @@ TEST_F(WordsTest, LongLinesOfVerbatimTextAreWrittenWhole)
     Start(5);
     const std::u16string init(400, u'#');
     settings.NcInitString1 = CString(init);
-    writer->AppendText(settings.NcInitString1, true);
+    writer->Words().AppendText(settings.NcInitString1, true);
     EXPECT_EQ(Text(), std::string(400, '#') + "\r\n");
 }
 
 TEST_F(WordsTest, MovesLeaveOutWhatDidNotChange)
 {
     Start(5);
-    writer->WriteMove(0, 1.5, 2);
-    writer->FlushLine();
-    writer->WriteMove(1, 1.5, 3.25);
-    writer->FlushLine();
-    writer->WriteMove(1, 1.5004, 3.2504); // within 0.0005: nothing
-    writer->FlushLine();
-    writer->WriteArc(3, 1.5, 5.25, 1.5, 4.25);
-    writer->FlushLine();
-    writer->WriteIncremental();
-    writer->WriteMove(1, 2.5, 5.25);
+    writer->Words().WriteMove(0, 1.5, 2);
+    writer->Words().FlushLine();
+    writer->Words().WriteMove(1, 1.5, 3.25);
+    writer->Words().FlushLine();
+    writer->Words().WriteMove(1, 1.5004, 3.2504); // within 0.0005: nothing
+    writer->Words().FlushLine();
+    writer->Words().WriteArc(3, 1.5, 5.25, 1.5, 4.25);
+    writer->Words().FlushLine();
+    writer->Words().WriteIncremental();
+    writer->Words().WriteMove(1, 2.5, 5.25);
     EXPECT_EQ(Text(), "G0X1.5Y2\r\nG1Y3.25\r\nG3Y5.25J1\r\nG91G1X1\r\n");
 }
 
 TEST_F(WordsTest, MetricOutputMultipliesLengths)
 {
     Start(5, 0);
-    writer->WriteMove(0, 1, 0.5);
-    writer->WriteUnits();
+    writer->Words().WriteMove(0, 1, 0.5);
+    writer->Words().WriteUnits();
     EXPECT_EQ(Text(), "G0X25.4Y12.7G21\r\n");
 }
 
 TEST_F(WordsTest, OlderControlsPrefixMachineRapids)
 {
     Start(2);
-    writer->WriteMove(53, 3, 4);
-    writer->WriteProgramNumber(12, true);
+    writer->Words().WriteMove(53, 3, 4);
+    writer->Words().WriteProgramNumber(12, true);
     EXPECT_EQ(Text(), "G0G53X3Y4:0012\r\n");
 }
 
@@ -114,7 +114,7 @@ TEST(ElementFeed, FollowsTheProcessFeed)
     for (const Case& c : cases) {
         int feed = -1;
         double factor = 0;
-        EXPECT_EQ(CCncWriter::ElementFeed(c.value, 201, c.keep, feed, factor), c.mode) << c.value;
+        EXPECT_EQ(tarnex::nc::CNcWords::ElementFeed(c.value, 201, c.keep, feed, factor), c.mode) << c.value;
         EXPECT_EQ(feed, c.feed) << c.value;
         EXPECT_DOUBLE_EQ(factor, c.factor) << c.value;
     }
@@ -123,10 +123,10 @@ TEST(ElementFeed, FollowsTheProcessFeed)
 TEST_F(WordsTest, SubprogramCallsAndEnds)
 {
     Start(5);
-    writer->WriteSubprogramCall(100, 3, u"Sheets 1 - 3");
-    writer->WriteSubprogramCall(1000, 1, {});
-    writer->WriteSubprogramEnd(u"PART END");
-    writer->WriteSubprogramEnd({});
+    writer->Words().WriteSubprogramCall(100, 3, u"Sheets 1 - 3");
+    writer->Words().WriteSubprogramCall(1000, 1, {});
+    writer->Words().WriteSubprogramEnd(u"PART END");
+    writer->Words().WriteSubprogramEnd({});
     EXPECT_EQ(Text(), "M98 P100 L3( Sheets 1 - 3 )\r\nM98 P1000\r\nM99( PART END )\r\nM99\r\n");
 }
 

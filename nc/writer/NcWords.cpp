@@ -1,65 +1,57 @@
 // The words and moves every dialect builds its lines from.
-#include "nc/writer/CncWriter.h"
+#include "nc/writer/NcWords.h"
 
 #include "config/ConfigData.h"
-#include "config/LaserReg.h"
-#include "nc/writer/NcNumber.h"
-#include "nc/writer/NcTextIds.h"
-#include "nest/Nest.h"
-#include "part/Part.h"
-#include "platform/FileIO.h"
-#include "platform/Numbers.h"
+#include "nc/writer/NcDialectWriter.h"
+#include "nc/writer/NcStatus.h"
+#include "part/Vector.h"
 #include "platform/StatusCodes.h"
 #include "platform/StringTable.h"
-#include "platform/TextEncoding.h"
 #include "process/library/CutProcess.h"
 
+#include <algorithm>
 #include <cmath>
 
 using tarnex::kStatusSuccess;
 
+namespace tarnex::nc {
+
 namespace {
 constexpr double kSamePoint = 0.0005;
-constexpr int kFeedVariable = 148;
-constexpr int kEtchPassVariable = 10;
-constexpr int kEtchFeedVariable = 119;
-constexpr int kEtchStartXVariable = 11;
-constexpr int kEtchStartYVariable = 12;
 } // namespace
 
-int CCncWriter::FlushLine()
+CNcWords::CNcWords(const CConfigData& config, const CRecords& records)
+    : config_(config), run_(records.Run), facts_(records.Facts), modes_(records.Modes), passes_(records.Passes),
+      head_(records.Head), out_(records.Out), emitter_(records.Emitter), dialect_(records.Dialect)
+{}
+
+int CNcWords::FlushLine()
 {
     emitter_.Flush();
     return kStatusSuccess;
 }
 
-void CCncWriter::BeginTextOutput()
-{
-    InitState();
-    out_.Main = std::make_unique<CTempFile>();
-    emitter_.SetOutput(&out_.Main->Contents);
-}
+void CNcWords::WriteG(int code, bool flush) { AppendText(CString::Formatted(u"G%i", code), flush); }
 
-void CCncWriter::WriteG(int code, bool flush) { AppendText(CString::Formatted(u"G%i", code), flush); }
-void CCncWriter::WriteM(int code, bool flush) { AppendText(CString::Formatted(u"M%i", code), flush); }
+void CNcWords::WriteM(int code, bool flush) { AppendText(CString::Formatted(u"M%i", code), flush); }
 
-void CCncWriter::WriteAbsolute(bool force)
+void CNcWords::WriteAbsolute(bool force)
 {
     if (!head_.Absolute || force)
         AppendText(u"G90");
     head_.Absolute = true;
 }
 
-void CCncWriter::WriteIncremental(bool force)
+void CNcWords::WriteIncremental(bool force)
 {
     if (head_.Absolute || force)
         AppendText(u"G91");
     head_.Absolute = false;
 }
 
-void CCncWriter::WriteProgramNumber(int number, bool flush) { AppendText(dialect_->ProgramNumber(number), flush); }
+void CNcWords::WriteProgramNumber(int number, bool flush) { AppendText(dialect_->ProgramNumber(number), flush); }
 
-void CCncWriter::WriteSubprogramCall(int number, int count, const CString& text)
+void CNcWords::WriteSubprogramCall(int number, int count, const CString& text)
 {
     AppendText(CString::Formatted(u"M98 P%i", number));
     if (count > 1)
@@ -69,7 +61,7 @@ void CCncWriter::WriteSubprogramCall(int number, int count, const CString& text)
     FlushLine();
 }
 
-void CCncWriter::WriteSubprogramEnd(const CString& text)
+void CNcWords::WriteSubprogramEnd(const CString& text)
 {
     AppendText(u"M99");
     if (!text.IsEmpty())
@@ -77,63 +69,19 @@ void CCncWriter::WriteSubprogramEnd(const CString& text)
     FlushLine();
 }
 
-void CCncWriter::BeginEtchSkip()
+void CNcWords::BeginEtchSkip()
 {
     FlushLine();
     AppendText(CString::Formatted(u"IF[#%iEQ1]GOTO%i", kEtchPassVariable, out_.NextLabel), true);
 }
 
-void CCncWriter::EndEtchSkip()
+void CNcWords::EndEtchSkip()
 {
     FlushLine();
     WriteLabel(out_.NextLabel++);
 }
 
-void CCncWriter::WriteEtchAndCutCalls(int body)
-{
-    const bool incremental = modes_.PartSubprogram == 2;
-    SetProcess(run_.Nest->NestParms->PvcProc, false, true);
-    AppendText(CString::Formatted(u"#%i=#%i (FEEDRATE)", kFeedVariable, kEtchFeedVariable), true);
-    AppendText(CString::Formatted(u"#%i=1 (ETCHING)", kEtchPassVariable), true);
-    if (incremental) {
-        AppendText(CString::Formatted(u"#%i=#5021", kEtchStartXVariable), true);
-        AppendText(CString::Formatted(u"#%i=#5022", kEtchStartYVariable), true);
-    }
-    WriteSubprogramCall(body, 1, CString());
-    WriteBeamOff(true, false);
-    if (run_.Nest->NestParms->PvcHeadRaise)
-        WriteHeadUp(true);
-    // The cutting run must not skip what the etching run skipped.
-    AppendText(CString::Formatted(u"#%i=0 (CUTTING)", kEtchPassVariable), true);
-    if (incremental)
-        AppendText(CString(u"G90") + modes_.RapidPrefix +
-                       CString::Formatted(u"X#%iY#%i", kEtchStartXVariable, kEtchStartYVariable),
-                   true);
-    else
-        AppendText(u"G0X0Y0", true);
-    WriteSubprogramCall(body, 1, CString());
-    WriteSubprogramEnd(NamesParts() ? CString(u"PART END") : CString());
-}
-
-int CCncWriter::BeginEtchingCopy()
-{
-    passes_.Pvc = tarnex::nc::NcPvcMode::InlineEtchingCopy;
-    if (const int s = SetProcess(run_.Nest->NestParms->PvcProc, false, true); s != kStatusSuccess)
-        return s;
-    AppendText(CString::Formatted(u"#%i=#%i (ETCHING FEEDRATE)", kFeedVariable, kEtchFeedVariable), true);
-    // The copy's first feed is written even when it equals the last one: its value is #148 now.
-    head_.LastFeed = 0;
-    return kStatusSuccess;
-}
-
-void CCncWriter::BeginCuttingCopy()
-{
-    passes_.Pvc = tarnex::nc::NcPvcMode::InlineCuttingCopy;
-    WriteComment(u"CUT PART");
-    head_.LastFeed = 0;
-}
-
-void CCncWriter::EndSpeedGas()
+void CNcWords::EndSpeedGas()
 {
     if (!head_.SpeedGas)
         return;
@@ -144,7 +92,7 @@ void CCncWriter::EndSpeedGas()
     }
 }
 
-void CCncWriter::WriteRestartLabel(const CString& comment)
+void CNcWords::WriteRestartLabel(const CString& comment)
 {
     if (emitter_.LabelWritten())
         return;
@@ -162,9 +110,9 @@ void CCncWriter::WriteRestartLabel(const CString& comment)
     emitter_.SetLabelWritten(true);
 }
 
-void CCncWriter::WriteCustomCode(int position)
+void CNcWords::WriteCustomCode(int position)
 {
-    const CCustomCodeData& code = Config().CustomCodes[position];
+    const CCustomCodeData& code = config_.CustomCodes[position];
     if (!code.Enabled || code.Code.IsEmpty())
         return;
     FlushLine();
@@ -180,7 +128,7 @@ void CCncWriter::WriteCustomCode(int position)
     }
 }
 
-void CCncWriter::WriteDprnt(const CString& text)
+void CNcWords::WriteDprnt(const CString& text)
 {
     CString upper = text;
     upper.MakeUpper();
@@ -188,9 +136,9 @@ void CCncWriter::WriteDprnt(const CString& text)
     AppendText(CString::Formatted(u"DPRNT [%s]", upper), true);
 }
 
-void CCncWriter::WriteDprntPosition(int position, const CString& arg)
+void CNcWords::WriteDprntPosition(int position, const CString& arg)
 {
-    const CDprntInfo& d = Config().Dprnt[position];
+    const CDprntInfo& d = config_.Dprnt[position];
     if (!d.Enabled)
         return;
     if (!d.Auto) {
@@ -201,30 +149,30 @@ void CCncWriter::WriteDprntPosition(int position, const CString& arg)
     WriteDprnt(CString::Formatted(CString(tarnex::StringTableText(kAutoTexts[position])), arg));
 }
 
-void CCncWriter::WritePalletChange(bool flush)
+void CNcWords::WritePalletChange(bool flush)
 {
-    if (!Config().LowerPalletM43)
+    if (!config_.LowerPalletM43)
         AppendText(u"M50", flush);
 }
 
-void CCncWriter::WriteUnits(bool flush) { AppendText(modes_.Inch ? u"G20" : u"G21", flush); }
+void CNcWords::WriteUnits(bool flush) { AppendText(modes_.Inch ? u"G20" : u"G21", flush); }
 
-void CCncWriter::WriteDwell(double seconds, bool flush)
+void CNcWords::WriteDwell(double seconds, bool flush)
 {
     AppendText(CString::Formatted(u"G04P%i", static_cast<int>(seconds * 1000 + 0.5)), flush);
 }
 
-void CCncWriter::WriteHeadUp(bool flush) { AppendText(dialect_->HeadUpWord(Config(), modes_.Inch), flush); }
+void CNcWords::WriteHeadUp(bool flush) { AppendText(dialect_->HeadUpWord(config_, modes_.Inch), flush); }
 
-void CCncWriter::WriteCancelCompensation(bool flush)
+void CNcWords::WriteCancelCompensation(bool flush)
 {
     WriteG(40, flush);
     head_.CompensationOn = false;
 }
 
-void CCncWriter::WriteBeamOff(bool flush, bool m37)
+void CNcWords::WriteBeamOff(bool flush, bool m37)
 {
-    const CConfigData& c = Config();
+    const CConfigData& c = config_;
     if (m37)
         AppendText(u"M37");
     else if (dialect_->HasSpeedGas() && c.SpeedGas)
@@ -244,7 +192,7 @@ void CCncWriter::WriteBeamOff(bool flush, bool m37)
         FlushLine();
 }
 
-void CCncWriter::WriteMove(int g, double x, double y)
+void CNcWords::WriteMove(int g, double x, double y)
 {
     const double dx = x - head_.LastX, dy = y - head_.LastY;
     bool writeX = true, writeY = true;
@@ -266,20 +214,22 @@ void CCncWriter::WriteMove(int g, double x, double y)
         WriteG(g);
     if (writeX) {
         if (head_.Absolute && head_.CutoffVariables && facts_.EqualSheets && x > facts_.CommonLength - 1)
-            AppendText(CString::Formatted(u"X[#%i%s]", 121, Fixed(Units(x - facts_.CommonLength), true)));
+            AppendText(
+                CString::Formatted(u"X[#%i%s]", kSheetLengthVariable, Fixed(Units(x - facts_.CommonLength), true)));
         else
             AppendText(CString(u"X") + CString(FormatNumber(vx)));
     }
     if (writeY) {
         if (head_.Absolute && head_.CutoffVariables && facts_.EqualSheets && y > facts_.CommonWidth - 1)
-            AppendText(CString::Formatted(u"Y[#%i%s]", 120, Fixed(Units(y - facts_.CommonWidth), true)));
+            AppendText(
+                CString::Formatted(u"Y[#%i%s]", kSheetWidthVariable, Fixed(Units(y - facts_.CommonWidth), true)));
         else
             AppendText(CString(u"Y") + CString(FormatNumber(vy)));
     }
     head_.LastX = x, head_.LastY = y;
 }
 
-void CCncWriter::WriteArc(int kind, double x, double y, double cx, double cy)
+void CNcWords::WriteArc(int kind, double x, double y, double cx, double cy)
 {
     const double dx = x - head_.LastX, dy = y - head_.LastY;
     const double i = Units(cx - head_.LastX), j = Units(cy - head_.LastY);
@@ -295,13 +245,13 @@ void CCncWriter::WriteArc(int kind, double x, double y, double cx, double cy)
     head_.LastX = x, head_.LastY = y;
 }
 
-int CCncWriter::GetElementFeed(const CVector& element, bool keepExplicit, int& feed, double& factor) const
+int CNcWords::GetElementFeed(const CVector& element, bool keepExplicit, int& feed, double& factor) const
 {
-    const CCutProcess* process = ProcessOf(head_.CurrentProcess);
+    const CCutProcess* process = ProcessOf(run_, head_.CurrentProcess);
     return ElementFeed(element.F, process ? process->GetCutFeedrate() : 0, keepExplicit, feed, factor);
 }
 
-int CCncWriter::ElementFeed(int v, int cut, bool keepExplicit, int& feed, double& factor)
+int CNcWords::ElementFeed(int v, int cut, bool keepExplicit, int& feed, double& factor)
 {
     int mode;
     factor = 1.0;
@@ -325,15 +275,14 @@ int CCncWriter::ElementFeed(int v, int cut, bool keepExplicit, int& feed, double
     return mode;
 }
 
-int CCncWriter::FeedUnits(double feed) const { return static_cast<int>(modes_.Inch ? feed : feed * 25.4); }
+int CNcWords::FeedUnits(double feed) const { return static_cast<int>(modes_.Inch ? feed : feed * 25.4); }
 
-void CCncWriter::WriteFeedWord(int mode, int feed, double factor, double radius)
+void CNcWords::WriteFeedWord(int mode, int feed, double factor, double radius)
 {
-    const CConfigData& c = Config();
+    const CConfigData& c = config_;
     // Whole-part etching runs the same moves at the etch feed, so their F words name #148.
-    const bool byVariable = c.FeedrateMode == 1 || c.FeedrateMode == 2 ||
-                            passes_.Pvc == tarnex::nc::NcPvcMode::SubprogramRuns ||
-                            passes_.Pvc == tarnex::nc::NcPvcMode::InlineEtchingCopy;
+    const bool byVariable = c.FeedrateMode == 1 || c.FeedrateMode == 2 || passes_.Pvc == NcPvcMode::SubprogramRuns ||
+                            passes_.Pvc == NcPvcMode::InlineEtchingCopy;
     if (mode == 4) {
         const bool percent = ArcFeedPercentages();
         const int variables[3] = {c.ArcFeedVariable1, c.ArcFeedVariable2, c.ArcFeedVariable3};
@@ -363,11 +312,11 @@ void CCncWriter::WriteFeedWord(int mode, int feed, double factor, double radius)
         AppendText(CString::Formatted(u"F%i", FeedUnits(feed)));
 }
 
-bool CCncWriter::ArcFeedPercentages() const { return Config().ArcFeedPercent && Config().FeedrateMode != 0; }
+bool CNcWords::ArcFeedPercentages() const { return config_.ArcFeedPercent && config_.FeedrateMode != 0; }
 
-bool CCncWriter::ArcFeedByVariables() const { return Config().ArcFeedVariables && Config().FeedrateMode != 0; }
+bool CNcWords::ArcFeedByVariables() const { return config_.ArcFeedVariables && config_.FeedrateMode != 0; }
 
-void CCncWriter::WriteFeed(int feed)
+void CNcWords::WriteFeed(int feed)
 {
     if (feed == head_.LastFeed)
         return;
@@ -375,3 +324,5 @@ void CCncWriter::WriteFeed(int feed)
     WriteFeedWord(0, feed, 1.0);
     FlushLine();
 }
+
+} // namespace tarnex::nc
