@@ -7,6 +7,7 @@
 #include "engine/geometry/offset/offDrawing.h"
 #include "engine/geometry/primitives/dwgProfileOps.h"
 #include "engine/profiles/cellmap/cmapRowFill.h"
+#include "engine/profiles/parts/gridClusterQuantities.h"
 #include "engine/placement/commonedge/commonEdgeCheck.h"
 #include "engine/placement/commonedge/commonEdgeFineFit.h"
 #include "engine/placement/commonedge/commonEdgeSheet.h"
@@ -44,21 +45,32 @@ bool loadPartSet(const partToBeNested& part, const partPosnOnSheet& at, contourS
     return true;
 }
 
-// How far the sheet's set lies outside the usable outline for a part of this common-cut half gap:
-// the fit's gap to the set less the part's plain offset.
-double commonEdgeSheetGrowth(double halfGap, bool drawn, const nestParameters& run)
+// The plain offset of a part whose common-cut outline has this half gap: the offset its copies
+// keep from the usable outline as the parts nested without common edges do. The half gap is the
+// part's common-cut offset, its own cutter in the run's place: a grid part cut on its common
+// edges is grown by half that cutter, another grid
+// part by its plain offset itself, any other part by 1.5 cutters and the clearance. The plain
+// offset takes the cutter once and half the clearance (half of both between guillotine cuts).
+double commonEdgePlainOffset(const partToBeNested& part, double halfGap, const nestParameters& run)
 {
+    const bool grid = part.fitType == 3 || gridSelfClusterCopies(part) > 0;
+    if (grid && part.commonEdge != 1) return halfGap;
+    double cutter = 0.0;
+    if (grid) cutter = 2.0 * halfGap;
+    else if (halfGap > run.Clearance) cutter = (halfGap - run.Clearance) / 1.5;
+    return run.GuillotineCut == 1 ? (cutter + run.Clearance) / 2.0 : cutter + run.Clearance / 2.0;
+}
+
+// How far the sheet's set lies outside the usable outline (inside it when below 0) for a part of
+// this half gap and plain offset: the fit keeps twice the half gap to the sheet's profiles, which
+// carry no gap of their own, so the copy keeps that less the growth from the usable outline.
+double commonEdgeSheetGrowth(double halfGap, double plain, bool drawn)
+{
+    const double grow = 2.0 * halfGap - plain;
     // A drawn sheet's set is grown with sharp corners at the notches, which come nearer a copy
-    // beside them than the growth: there the set keeps its half gap inside the usable outline.
-    if (drawn) return halfGap;
-    // The fit keeps twice the half gap to the sheet's profiles, which carry no gap of their own.
-    // The half gap is the common-cut offset, 1.5 cutters and the clearance, the part's own cutter
-    // in the run's place; the plain offset takes that cutter once and half the clearance (half of
-    // both between guillotine cuts).
-    const double kept = 2.0 * halfGap;
-    const double cutter = halfGap > run.Clearance ? (halfGap - run.Clearance) / 1.5 : 0.0;
-    const double plain = run.GuillotineCut == 1 ? (cutter + run.Clearance) / 2.0 : cutter + run.Clearance / 2.0;
-    return std::max(kept - plain, 0.0);
+    // beside them than the growth: there the set is grown by no more than the half gap, so that
+    // the copy keeps its half gap inside the usable outline (no less than its plain offset).
+    return drawn ? std::min(grow, halfGap) : grow;
 }
 
 } // namespace
@@ -72,7 +84,9 @@ int runCommonEdgeModule::edgeCheck(partToBeNested& part, const partPosnOnSheet (
     contourSet set;
     commonEdgePartKind kind;
     // Each fit reads the part's outlines afresh.
-    if (!loadPartSet(part, pair[0], set, kind, 0) || !sheetForHalfGap(set.halfGap)) return 0;
+    if (!loadPartSet(part, pair[0], set, kind, 0) ||
+        !sheetForHalfGap(set.halfGap, commonEdgePlainOffset(part, set.halfGap, nestParams())))
+        return 0;
     // A part whose own cutter keeps it further apart than the run's parts looks as much further
     // for its contacts and checks: within the run's reach alone it would find no edge and could
     // stay closer than its gap to a neighbour it never compared.
@@ -202,13 +216,14 @@ bool runCommonEdgeModule::keepUsableSheet(const nestDrawing& usable)
     return dwgAppendProfiles(*usableDrawing_, usable) != 0;
 }
 
-bool runCommonEdgeModule::sheetForHalfGap(double halfGap)
+bool runCommonEdgeModule::sheetForHalfGap(double halfGap, double plainOffset)
 {
     // The sheet's set keeps in its half gap the half gap it was grown for.
     std::vector<contourSet>& sets = commonEdgeState().sheet.sets;
-    if (!sets.empty() && sets.front().kind == contourSetSheet && std::fabs(sets.front().halfGap - halfGap) <= 1e-9)
+    const double grow = commonEdgeSheetGrowth(halfGap, plainOffset, usableDrawing_ != nullptr);
+    if (!sets.empty() && sets.front().kind == contourSetSheet && std::fabs(sets.front().halfGap - halfGap) <= 1e-9 &&
+        std::fabs(sheetGrowth_ - grow) <= 1e-9)
         return true;
-    const double grow = commonEdgeSheetGrowth(halfGap, usableDrawing_ != nullptr, nestParams());
     if (usableDrawing_) {
         if (!edgeDrawnSheet(*usableDrawing_, grow)) return false;
     } else {
@@ -216,6 +231,7 @@ bool runCommonEdgeModule::sheetForHalfGap(double halfGap)
         edgeRectangleSheet({b.xmin - grow, b.ymin - grow, b.xmax + grow, b.ymax + grow});
     }
     sets.front().halfGap = halfGap;
+    sheetGrowth_ = grow;
     return true;
 }
 
@@ -280,7 +296,9 @@ runCommonEdgeSheet::runCommonEdgeSheet(placeWorker& worker, const sheetRecord& s
         clipBoxToLocalArea(sheet, placement.nestingAngle, clipped);
         module_.keepUsableSheet(clipped);
     }
-    if (!kept || !module_.sheetForHalfGap(offset)) {
+    const double plain = placement.guillotine == 1 ? (placement.cutterDiameter + placement.clearance) / 2.0
+                                                   : placement.cutterDiameter + placement.clearance / 2.0;
+    if (!kept || !module_.sheetForHalfGap(offset, plain)) {
         // Without the sheet's set no copy could be checked against the sheet: none is fitted.
         module_.freeEdgeModuleLists();
         worker.modules = previous_;

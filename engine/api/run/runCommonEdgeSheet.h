@@ -43,11 +43,11 @@ public:
     // The sheet's usable box or drawing, from which the set is built for each part fitted.
     void keepUsableSheet(const geomBox& usable);
     bool keepUsableSheet(const nestDrawing& usable);
-    // The sheet's set for a part of this half gap, built again when the set in place was for
-    // another: the usable outline grown so that the fit, keeping its gap to the set, keeps the
-    // part's outline as far inside the usable sheet as the plain map keeps it (its plain offset).
-    // False when a drawn sheet's offset fails.
-    bool sheetForHalfGap(double halfGap);
+    // The sheet's set for a part of this half gap and plain offset, built again when the set in
+    // place was for another: the usable outline grown (or shrunk) so that the fit, keeping its gap
+    // to the set, keeps the part's outline as far inside the usable sheet as the plain map keeps
+    // it. False when a drawn sheet's offset fails.
+    bool sheetForHalfGap(double halfGap, double plainOffset);
     // The sets and neighbours go; the common edges stay for the nested-sheet report.
     void freeEdgeModuleLists() override;
     // A group's trial fits its copies on the sheet's sets as the sheet would, and endTrial puts
@@ -72,6 +72,7 @@ private:
     const placeParams* paramsBeforeTrial_ = nullptr;
     geomBox usableBox_;
     std::unique_ptr<nestDrawing> usableDrawing_; // null for a rectangular sheet
+    double sheetGrowth_ = 0.0;                   // how far the sheet's set lies outside the usable outline
 };
 
 // The module for one sheet's placements: installed when the run nests with common edges, in front

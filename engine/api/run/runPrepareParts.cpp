@@ -24,12 +24,24 @@ namespace zorafit {
 
 namespace {
 
+// Whether some group of the list names the part among its members.
+bool inAGroup(const nestPartList& parts, const partToBeNested& part)
+{
+    for (int k = 0; k < parts.count(); ++k) {
+        const partToBeNested& group = *parts.at(k);
+        int member = 0;
+        if (group.groupMode == 1 && groupFindMember(part.nameView(), group, &member)) return true;
+    }
+    return false;
+}
+
 // A grid-fit part that may be nested as more than one copy: laid out for the grid fit as a
 // cluster of itself. A mirror twin and its parent are not: a cluster names the drawing of its
-// copies, and the twin's would count as the parent's.
+// copies, and the twin's would count as the parent's. Nor is a group's member: its group places
+// it a group's count at a time, which a cluster of two copies cannot give.
 bool preparedForGrid(const nestPartList& parts, const partToBeNested& part)
 {
-    if (part.fitType != 3 || part.clusterFlag == 1 || part.groupMode != 0) return false;
+    if (part.fitType != 3 || part.clusterFlag == 1 || part.groupMode != 0 || inAGroup(parts, part)) return false;
     if (part.type.mirrorOption != 0 || parts.findExact("Mirror" + std::string(part.nameView())) >= 0) return false;
     return part.minQuantity > 1 || part.minQuantity != part.maxQuantity;
 }

@@ -9,7 +9,8 @@ point. Checked for every layout:
 - every angle is one the part allows, or within the part's angle slack of one (a grid fit turns its
   pairs by up to ten degrees, a degree at a time, to fill the sheet better);
 - no copy comes into another deeper than 1e-6 of the sheet's size (overlap area over the longest
-  side of the overlap's box), nor nearer it than the gap;
+  side of the overlap's box), nor nearer it than the gap (two copies of a part with an own gap,
+  a grid part cut on its common edges, than the smaller of the two);
 - every copy lies inside the sheet within that depth and keeps the edge distance from the sheet's
   outline, the defect distance from each defect and, with a local area, lies inside the area;
 - the reported copy count and part area are those of the copies placed;
@@ -114,7 +115,9 @@ def check_run(run):
                     x0, y0, x1, y1 = outside.bounds
                     if outside.area / max(x1 - x0, y1 - y0) > tolerance:
                         raise LayoutFault(f'{where}: {at} leaves the local area')
+            own_gap = float(spec.get('own_gap', -1.0))
             for other_part, other in placed:
+                apart = min(gap, own_gap) if other_part == part and own_gap >= 0.0 else gap
                 ox0, oy0, ox1, oy1 = other.bounds
                 sx0, sy0, sx1, sy1 = shape.bounds
                 if ox0 > sx1 + gap or sx0 > ox1 + gap or oy0 > sy1 + gap or sy0 > oy1 + gap:
@@ -123,8 +126,8 @@ def check_run(run):
                 if deep > tolerance:
                     raise LayoutFault(f'{where}: {at} overlaps a {other_part} {deep} deep')
                 d = shape.distance(other)
-                if d < gap - SLACK:
-                    raise LayoutFault(f'{where}: {at} is {d} from a {other_part}, under {gap}')
+                if d < apart - SLACK:
+                    raise LayoutFault(f'{where}: {at} is {d} from a {other_part}, under {apart}')
             placed.append((part, shape))
             placed_area += parts[part].area
             counts[part] += int(layout['copies'])

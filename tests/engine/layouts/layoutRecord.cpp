@@ -82,7 +82,7 @@ void writeRun(const runLimits& limits, const std::map<std::string, partShape>& p
         f << ", \"angles\": [";
         for (std::size_t i = 0; i < shape.angles.size(); ++i) f << (i ? ", " : "") << shape.angles[i];
         f << "], \"angle_slack\": " << shape.angleSlack << ", \"quantity\": " << shape.quantity
-          << ", \"mirror\": " << shape.mirror << "}";
+          << ", \"mirror\": " << shape.mirror << ", \"own_gap\": " << shape.ownGap << "}";
     }
     f << "}, \"whole_groups\": [";
     for (std::size_t g = 0; g < limits.wholeGroups.size(); ++g) {

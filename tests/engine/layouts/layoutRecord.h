@@ -21,6 +21,9 @@ struct partShape {
     int quantity = 0;
     int mirror = 0;          // the mirror option the part was given: 1 a twin sharing its quantity, 2 half of it
     double angleSlack = 0.0; // how far a copy may stand from its angles, degrees (a grid fit turns its pairs)
+    // How near the part's copies may come to each other where that is less than the run's gap (a
+    // grid part cut on its common edges: one cutter, their common cut); below 0 when they keep the gap.
+    double ownGap = -1.0;
 };
 
 struct placedCopy {

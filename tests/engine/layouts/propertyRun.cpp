@@ -343,8 +343,8 @@ bool runSeed(unsigned seed, bool matrix, const std::set<std::string>& off, const
         if (!off.count("commonedge")) o.commonEdge = commonEdge;
         if (!off.count("guillotine") && guillotine) o.guillotine = 1;
         if (!off.count("startcorner") && !on.count("startcorner") && corner) o.startCorner = startCorner;
-        // The grid fit, not yet with groups, common edges or exact distance.
-        if (!off.count("grid") && grid && !o.group && !o.commonEdge && !o.exact) o.fitType = 3;
+        // The grid fit, not yet with common edges or exact distance.
+        if (!off.count("grid") && grid && !o.commonEdge && !o.exact) o.fitType = 3;
     }
     if (on.count("grid")) o.fitType = 3;
     if (only.count("grid") && o.fitType != 3) return true;
@@ -449,6 +449,9 @@ bool runSeed(unsigned seed, bool matrix, const std::set<std::string>& off, const
         const int mirror = name == mirrored ? o.mirror : 0;
         const int commonTool = o.commonEdge && name == "p0" ? 1 : 0;
         shape.mirror = mirror;
+        // A grid part cut on its common edges is grown by half the cutter: its copies share their
+        // cuts, one cutter apart.
+        if (commonTool && o.fitType == 3) shape.ownGap = o.cutter;
         NAddPartInfo(name.c_str(), shape.quantity, shape.quantity, 0, 0.0, 0.0, o.step, 'N', 0, o.fitType, commonTool,
                      mirror);
     }
