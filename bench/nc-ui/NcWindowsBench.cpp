@@ -1,5 +1,6 @@
 // The NC program windows on a program of 200,000 blocks of seeded lines and arcs: the plot window
-// opening it (the plot, the frame and its first paint at 1920 x 1080) against the plot alone, and
+// opening it (the plot, the frame and its first paint at 1920 x 1080) against the plot alone, also
+// with the kerf's compensation on, and
 // the NC editor opening it, coloured, to its first paint (its first screens; the rest follows
 // between events) and with the whole program taken in.
 
@@ -8,6 +9,7 @@
 #include "config/LaserReg.h"
 #include "nc/editor/ColorNCDoc.h"
 #include "nc/interpreter/NcProgramText.h"
+#include "nc/interpreter/NcStatus.h"
 #include "nc/interpreter/plot/GlobalInterpreter.h"
 #include "nc/interpreter/plot/PlotDoc.h"
 #include "nc/ui/ColorNCView.h"
@@ -23,6 +25,7 @@
 #include <QPrinter>
 #include <QTextDocument>
 
+#include <array>
 #include <fstream>
 #include <memory>
 
@@ -56,42 +59,89 @@ private:
     std::vector<std::unique_ptr<tarnex::CDocumentBase>> documents_;
 };
 
-const CString& ProgramPath()
+// The program, and the same with the kerf's compensation on (G41 after its first line), as the
+// writer's programs have it: the plot draws it without the compensation and takes its figures
+// from a second run, after the window's first paint.
+const CString& ProgramPath(bool compensated = false)
 {
     static tarnex::test::TempFolder folder("bench-nc-windows");
-    static const CString path = [] {
-        const std::string file = (folder / "large.cnc").string();
-        std::ofstream(file, std::ios::binary) << tarnex::bench::GenerateNcProgram(kBlocks, 7);
-        return CString(file);
+    static const std::array<CString, 2> paths = [] {
+        const std::string text = tarnex::bench::GenerateNcProgram(kBlocks, 7);
+        const std::string plain = (folder / "large.cnc").string(), kerf = (folder / "large-g41.cnc").string();
+        std::ofstream(plain, std::ios::binary) << text;
+        const size_t firstLine = text.find('\n') + 1;
+        std::ofstream(kerf, std::ios::binary) << text.substr(0, firstLine) << "G41\n" << text.substr(firstLine);
+        return std::array<CString, 2>{CString(plain), CString(kerf)};
     }();
-    return path;
+    return paths[compensated ? 1 : 0];
 }
 
-std::unique_ptr<tarnex::nc::CPlotDoc> LoadPlot()
+// The configuration the plots run on: the generator keeps end points and centres on the table,
+// not every arc's circle, so without limits of travel (with them the plot stopped at line 69,765).
+const CConfigData& PlotConfig()
 {
-    CNcProgramList programs;
-    programs.LoadMain(ProgramPath());
-    static const CConfigData defaults;
-    tarnex::nc::GlobalInterpreter().SetConfig(&defaults);
+    static const CConfigData config = [] {
+        CConfigData c;
+        c.TravelMinX = c.TravelMinY = c.TravelMaxX = c.TravelMaxY = 0;
+        return c;
+    }();
+    return config;
+}
+
+// The plot as the window loads it: its moves, its figures left for after the first paint. Null
+// when the program did not plot to its end.
+std::unique_ptr<tarnex::nc::CPlotDoc> LoadPlot(bool compensated)
+{
+    auto programs = std::make_unique<CNcProgramList>();
+    programs->LoadMain(ProgramPath(compensated));
+    tarnex::nc::GlobalInterpreter().SetConfig(&PlotConfig());
     auto plot = std::make_unique<tarnex::nc::CPlotDoc>();
-    plot->Load(programs);
+    if (plot->LoadFiguresLater(std::move(programs)) != tarnex::nc::kEndOfProgram)
+        return nullptr;
     return plot;
 }
 
+// The plot alone.
 void BM_PlotDocLoad(benchmark::State& state)
 {
+    const bool compensated = state.range(0) != 0;
     ProgramPath();
     size_t moves = 0;
+    bool pending = false;
     for (auto _ : state) {
-        auto plot = LoadPlot();
+        auto plot = LoadPlot(compensated);
+        if (!plot) {
+            state.SkipWithError("the program did not plot to its end");
+            break;
+        }
         moves = plot->sheets.empty() ? 0 : plot->sheets[0]->moves.size();
+        pending = plot->FiguresPending();
         benchmark::DoNotOptimize(plot);
     }
     state.counters["moves"] = static_cast<double>(moves);
+    state.counters["figures later"] = pending;
+}
+
+// The figures' run of the compensated program, after the window's first paint.
+void BM_PlotFiguresLater(benchmark::State& state)
+{
+    ProgramPath();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto plot = LoadPlot(true);
+        state.ResumeTiming();
+        if (!plot || !plot->FiguresPending()) {
+            state.SkipWithError("no figures left for later");
+            break;
+        }
+        plot->TakePendingFigures();
+        benchmark::DoNotOptimize(plot->sheets);
+    }
 }
 
 void BM_PlotWindowOpen(benchmark::State& state)
 {
+    const bool compensated = state.range(0) != 0;
     tarnex::uitest::EnsureWidgetApplication();
     ProgramPath();
     CLaserReg settings;
@@ -99,7 +149,12 @@ void BM_PlotWindowOpen(benchmark::State& state)
     CConfigData config;
     for (auto _ : state) {
         CBenchHost host;
-        auto doc = std::make_unique<tarnex::nc::CPlotWindowDoc>(LoadPlot());
+        auto plot = LoadPlot(compensated);
+        if (!plot) {
+            state.SkipWithError("the program did not plot to its end");
+            break;
+        }
+        auto doc = std::make_unique<tarnex::nc::CPlotWindowDoc>(std::move(plot));
         auto frame = std::make_unique<tarnex::nc::ui::CPlotFrame>(*doc, host, settings, config);
         frame->resize(1920, 1080);
         frame->PlotView()->OnInitialUpdate();
@@ -148,8 +203,9 @@ void BM_NcEditorWholeProgram(benchmark::State& state)
     state.counters["lines"] = lines;
 }
 
-BENCHMARK(BM_PlotDocLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PlotWindowOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlotDocLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlotWindowOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlotFiguresLater)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_NcEditorOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_NcEditorWholeProgram)->Unit(benchmark::kMillisecond)->Iterations(3);
 

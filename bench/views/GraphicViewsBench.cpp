@@ -17,6 +17,7 @@
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
 #include "nc/interpreter/NcProgramText.h"
+#include "nc/interpreter/NcStatus.h"
 #include "nc/interpreter/plot/GlobalInterpreter.h"
 #include "nc/interpreter/plot/PlotDoc.h"
 #include "nc/ui/PlotView.h"
@@ -339,6 +340,7 @@ struct CPlotSetup {
     tarnex::test::TempFolder folder{"bench-graphic-views-plot"};
     std::unique_ptr<tarnex::nc::CPlotWindowDoc> doc;
     std::unique_ptr<tarnex::nc::ui::CPlotView> view;
+    bool whole = false;
 
     CPlotSetup()
     {
@@ -348,9 +350,12 @@ struct CPlotSetup {
         std::ofstream(path, std::ios::binary) << tarnex::bench::GenerateNcProgram(200000, 7);
         CNcProgramList programs;
         programs.LoadMain(CString(path));
+        // The generator keeps end points and centres on the table, not every arc's circle: with
+        // limits of travel the plot stopped at line 69,765.
+        config.TravelMinX = config.TravelMinY = config.TravelMaxX = config.TravelMaxY = 0;
         tarnex::nc::GlobalInterpreter().SetConfig(&config);
         auto plot = std::make_unique<tarnex::nc::CPlotDoc>();
-        plot->Load(programs);
+        whole = plot->Load(programs) == tarnex::nc::kEndOfProgram;
         doc = std::make_unique<tarnex::nc::CPlotWindowDoc>(std::move(plot));
         view = std::make_unique<tarnex::nc::ui::CPlotView>(*doc, settings);
         Show(*view);
@@ -360,11 +365,15 @@ struct CPlotSetup {
 void BM_PlotFullRepaintAt8(benchmark::State& state)
 {
     static CPlotSetup setup;
+    if (!setup.whole)
+        return state.SkipWithError("the program did not plot to its end");
     Run(state, *setup.view, 8, Step::full);
 }
 void BM_PlotPanStepAt8(benchmark::State& state)
 {
     static CPlotSetup setup;
+    if (!setup.whole)
+        return state.SkipWithError("the program did not plot to its end");
     Run(state, *setup.view, 8, Step::pan);
 }
 

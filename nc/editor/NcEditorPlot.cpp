@@ -18,15 +18,15 @@ bool CNcEditorPlot::NeedsSave(const CString& path, bool modified)
 }
 
 int CNcEditorPlot::Run(const CString& path, std::unique_ptr<CPlotDoc>& plot, CNcPlotError& error,
-                       const std::function<bool(int blocks)>& keepGoing)
+                       const std::function<bool(int blocks)>& keepGoing, bool figuresLater)
 {
     plot.reset();
     error = {};
-    CNcProgramList programs;
-    int status = programs.LoadMain(path);
+    auto programs = std::make_unique<CNcProgramList>();
+    int status = programs->LoadMain(path);
     auto doc = std::make_unique<CPlotDoc>();
     if (status == kOk)
-        status = doc->Load(programs, keepGoing);
+        status = figuresLater ? doc->LoadFiguresLater(std::move(programs), keepGoing) : doc->Load(*programs, keepGoing);
     if (status == kEndOfProgram) {
         plot = std::move(doc);
         return status;

@@ -39,9 +39,10 @@ public:
     // Interprets the program at `path` into `plot`: 7026 at a normal end; any other status says
     // in `error` where the interpreter stopped and leaves in `plot` the moves read before it (the
     // plot's stop says where), or nothing when there were none. `keepGoing` is asked now and then
-    // during a long run; false stops it with 223 and no plot.
+    // during a long run; false stops it with 223 and no plot. With `figuresLater` the figures of a
+    // plot drawn without the compensation may wait for the plot's TakePendingFigures.
     static int Run(const CString& path, std::unique_ptr<CPlotDoc>& plot, CNcPlotError& error,
-                   const std::function<bool(int blocks)>& keepGoing = {});
+                   const std::function<bool(int blocks)>& keepGoing = {}, bool figuresLater = false);
 
     // The whole command: asks 135 when the program must be saved, and `save` (which returns the
     // path saved to, empty when it was not) saves it. 223 when the user stops it.

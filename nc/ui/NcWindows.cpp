@@ -103,7 +103,7 @@ void PlotNcProgram(const CNcWindowServices& services, tarnex::ui::CChildFrame& f
         return interaction.StepProgress(blocks, CString::Formatted(u"%i blocks", blocks));
     };
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int status = CNcEditorPlot::Run(path, plot, error, keepGoing);
+    const int status = CNcEditorPlot::Run(path, plot, error, keepGoing, true);
     QApplication::restoreOverrideCursor();
     if (progress)
         interaction.EndProgress();

@@ -127,6 +127,15 @@ CPlotFrame::CPlotFrame(CPlotWindowDoc& document, tarnex::ui::IDocumentHost& host
                 ExportCad(path);
         },
         [this, hasSheet] { return hasSheet() && static_cast<bool>(ChooseExportPath); });
+    view_->AfterFirstPaint = [this] { TakeFigures(); };
+    RefreshPane();
+}
+
+void CPlotFrame::TakeFigures()
+{
+    if (!doc_.Plot().FiguresPending())
+        return;
+    doc_.Plot().TakePendingFigures();
     RefreshPane();
 }
 
@@ -141,11 +150,13 @@ void CPlotFrame::RefreshPane()
 {
     const CPlotPaneModel pane(doc_.Plot());
     const bool inch = InchUnits();
-    rapid_->setText(Q(pane.RapidText(inch)));
-    contour_->setText(Q(pane.ContourText(inch)));
+    // No figure rather than one of the drawing's own run.
+    const bool pending = doc_.Plot().FiguresPending();
+    rapid_->setText(pending ? QString() : Q(pane.RapidText(inch)));
+    contour_->setText(pending ? QString() : Q(pane.ContourText(inch)));
     rapidUnit_->setText(Q(CPlotPaneModel::UnitText(inch)));
     contourUnit_->setText(Q(CPlotPaneModel::UnitText(inch)));
-    details_->setText(Q(pane.DetailsCaption()));
+    details_->setText(pending ? QString() : Q(pane.DetailsCaption()));
     sheetNumber_->setText(Q(pane.SheetNumberText()));
     sheetCount_->setText(Q(pane.SheetCountText()));
     next_->setEnabled(pane.CanPage());
@@ -180,6 +191,7 @@ void CPlotFrame::ShowDetails()
 {
     if (!doc_.Plot().GetCurrentSheet())
         return;
+    TakeFigures();
     CTimeDetailsDlg dialog(doc_.Plot(), this);
     dialog.exec();
 }
@@ -202,6 +214,7 @@ bool CPlotFrame::PrintTo(QPrinter& printer)
     CPlotDoc& plot = doc_.Plot();
     if (plot.sheets.empty())
         return false;
+    TakeFigures();
     QPainter painter;
     if (!painter.begin(&printer)) {
         Host().Interaction().ShowMessage(u"The printer could not be started.", MessageKind::error);

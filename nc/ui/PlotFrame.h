@@ -48,8 +48,11 @@ public:
     static bool& PrintLibraries();
     QSize DefaultSize() const override { return {900, 640}; }
 
-    // The pane after a sheet change.
+    // The pane after a sheet change; the figures stay blank while they wait for their run.
     void RefreshPane();
+    // A plot drawn without its compensation shows its moves first and takes its figures (their
+    // run of the program) after the first paint, or when something needs them before it.
+    void TakeFigures();
     void Next();
     void Prev();
     void ShowDetails();

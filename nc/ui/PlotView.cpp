@@ -6,9 +6,11 @@
 
 #include <QMouseEvent>
 #include <QPrinter>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tarnex::nc::ui {
 namespace {
@@ -184,6 +186,13 @@ QStringList CPlotView::TipLinesAt(QPoint device) const
     for (const CString& line : pane.TipLines(index, InchUnits()))
         lines.append(QString::fromStdU16String(line.Str()));
     return lines;
+}
+
+void CPlotView::paintEvent(QPaintEvent* event)
+{
+    tarnex::ui::CGraphView::paintEvent(event);
+    if (AfterFirstPaint)
+        QTimer::singleShot(0, this, std::exchange(AfterFirstPaint, {}));
 }
 
 void CPlotView::mouseMoveEvent(QMouseEvent* event)

@@ -8,6 +8,7 @@
 #include "platform/draw/SpatialIndex.h"
 #include "platform/ui/GraphView.h"
 
+#include <functional>
 #include <memory>
 
 class CLaserReg;
@@ -39,9 +40,12 @@ public:
     // The tip's lines for a point of the view, empty when no move is near it.
     QStringList TipLinesAt(QPoint device) const;
     CPlotTip& Tip() { return tip_; }
+    // Called once, from the event after the view's first paint: what can wait until the plot shows.
+    std::function<void()> AfterFirstPaint;
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     CPlotWindowDoc& plot_;

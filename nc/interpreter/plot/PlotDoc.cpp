@@ -59,6 +59,8 @@ void CPartData::RecomputeTimePerPart()
 
 CPlotDoc::CPlotDoc() = default;
 
+CPlotDoc::~CPlotDoc() = default;
+
 void CPlotDoc::DeleteContents()
 {
     sheets.clear();
@@ -67,6 +69,7 @@ void CPlotDoc::DeleteContents()
     cutShort = false;
     stop = {};
     missingLibraries.clear();
+    pendingPrograms_.reset();
 }
 
 CString CPlotDoc::MissingLibrariesText() const
@@ -192,8 +195,9 @@ void CPlotDoc::TakeFiguresAsProgrammed(CNcProgramList& programs)
     }
 }
 
-int CPlotDoc::Load(CNcProgramList& programs, const std::function<bool(int blocks)>& keepGoing)
+int CPlotDoc::Plot(CNcProgramList& programs, const std::function<bool(int blocks)>& keepGoing, bool& figuresOwed)
 {
+    pendingPrograms_.reset();
     programPath = programs.GetFileName(0);
     title = CString("Plot of ") + programs.GetName(0);
     int status = kFloatingPoint;
@@ -214,10 +218,12 @@ int CPlotDoc::Load(CNcProgramList& programs, const std::function<bool(int blocks
     NoteStop(status, programs, ran);
     // A plot drawn without the cutter compensation the program asks for shows the figures of the
     // program as programmed, as its run times, the reports and the command line have them.
-    if (status == kEndOfProgram && !cutShort && interpreter.IgnoredCompensation())
-        TakeFiguresAsProgrammed(programs);
-    interpreter.SetGoOnWithoutLibraries(false);
-    interpreter.KeepGoing = {};
+    figuresOwed = status == kEndOfProgram && !cutShort && interpreter.IgnoredCompensation();
+    return status;
+}
+
+void CPlotDoc::TakeExtents()
+{
     currentSheet = sheets.empty() ? 0 : 1;
     if (const CSheetData* s = GetCurrentSheet()) {
         minX = s->minX;
@@ -228,7 +234,45 @@ int CPlotDoc::Load(CNcProgramList& programs, const std::function<bool(int blocks
     width = std::abs(maxX - minX);
     height = std::abs(maxY - minY);
     size = std::max(width, height);
+}
+
+int CPlotDoc::Load(CNcProgramList& programs, const std::function<bool(int blocks)>& keepGoing)
+{
+    bool figuresOwed = false;
+    const int status = Plot(programs, keepGoing, figuresOwed);
+    if (figuresOwed)
+        TakeFiguresAsProgrammed(programs);
+    CPlotParser& interpreter = GlobalInterpreter();
+    interpreter.SetGoOnWithoutLibraries(false);
+    interpreter.KeepGoing = {};
+    TakeExtents();
     return status;
+}
+
+int CPlotDoc::LoadFiguresLater(std::unique_ptr<CNcProgramList> programs,
+                               const std::function<bool(int blocks)>& keepGoing)
+{
+    bool figuresOwed = false;
+    const int status = Plot(*programs, keepGoing, figuresOwed);
+    CPlotParser& interpreter = GlobalInterpreter();
+    interpreter.SetGoOnWithoutLibraries(false);
+    interpreter.KeepGoing = {};
+    TakeExtents();
+    if (figuresOwed)
+        pendingPrograms_ = std::move(programs);
+    return status;
+}
+
+void CPlotDoc::TakePendingFigures()
+{
+    if (!pendingPrograms_)
+        return;
+    const std::unique_ptr<CNcProgramList> programs = std::move(pendingPrograms_);
+    // As Load runs it: a library that cannot be read does not stop the run.
+    CPlotParser& interpreter = GlobalInterpreter();
+    interpreter.SetGoOnWithoutLibraries(true);
+    TakeFiguresAsProgrammed(*programs);
+    interpreter.SetGoOnWithoutLibraries(false);
 }
 
 } // namespace tarnex::nc

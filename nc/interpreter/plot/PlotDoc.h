@@ -112,6 +112,7 @@ struct CPlotStop {
 class CPlotDoc {
 public:
     CPlotDoc();
+    ~CPlotDoc();
 
     // Both runs go through the global interpreter, on its configuration (which also says whether
     // the moves keep their motion details).
@@ -122,6 +123,15 @@ public:
     // when given, is asked now and then with the blocks run; false stops the run with 223. A
     // library the program selects that cannot be read does not stop it (missingLibraries).
     int Load(CNcProgramList& programs, const std::function<bool(int blocks)>& keepGoing = {});
+    // As Load, for a window that shows the moves before their figures: the second run that a plot
+    // drawn without the compensation takes its figures from (TakeFiguresAsProgrammed) is left for
+    // TakePendingFigures, and the programs are kept for it.
+    int LoadFiguresLater(std::unique_ptr<CNcProgramList> programs,
+                         const std::function<bool(int blocks)>& keepGoing = {});
+    // The figures of the sheets wait for TakePendingFigures.
+    bool FiguresPending() const { return pendingPrograms_ != nullptr; }
+    // Makes the figures those Load gives, when they wait for the second run.
+    void TakePendingFigures();
     // A plot drawn without the program's cutter compensation (the configuration's "Ignore cutter
     // compensation when plotting") still shows each sheet's distances, times and pierces as
     // the program runs, with its compensation, as the writer's run times, the reports and the
@@ -155,6 +165,13 @@ public:
     std::vector<CString> missingLibraries;
     // "The process library MS-3 could not be read: ...", empty when none was missing.
     CString MissingLibrariesText() const;
+
+private:
+    // The plot's run; whether the figures need the second run.
+    int Plot(CNcProgramList& programs, const std::function<bool(int blocks)>& keepGoing, bool& figuresOwed);
+    void TakeExtents();
+
+    std::unique_ptr<CNcProgramList> pendingPrograms_;
 };
 
 } // namespace tarnex::nc

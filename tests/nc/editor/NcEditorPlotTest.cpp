@@ -131,7 +131,8 @@ TEST(NcEditorPlot, ALibraryThatCannotBeReadIsNamedAndThePlotGoesOn)
 // The plot window shows each sheet's distances, times and pierces as the writer's run times (which
 // the reports and the command line take) have them, also when it draws the program without its
 // cutter compensation: the kerf's offset path is shorter inside an arc and longer outside, so the
-// window's own reading of the program without it gave other times.
+// window's own reading of the program without it gave other times. The window's plot, which takes
+// them after its first paint, has them once it has taken them.
 TEST(NcEditorPlot, TheFiguresAreThoseOfTheRunTimes)
 {
     tarnex::test::TempFolder dir("nc-editor-figures");
@@ -140,30 +141,40 @@ TEST(NcEditorPlot, TheFiguresAreThoseOfTheRunTimes)
                                              "G00 X1 Y1\nG42\nG84\nG01 X3 Y1 F100\nG02 X3 Y4 I0 J1.5\nG40\nM35\n"
                                              "G00 X6 Y6\nM30\n");
     const CString path(dir.path().string() + "/job.cnc");
-    for (const int ignoreCompensation : {0, 1}) {
-        tarnex::nc::test::GlobalInterpreterConfig global;
-        global.config.MachineType = 12;
-        global.config.PlotIgnoresCutterComp = ignoreCompensation;
-        CNcProgramList programs;
-        ASSERT_EQ(programs.LoadMain(path), kOk);
-        CPlotDoc timed;
-        ASSERT_EQ(timed.Build(programs), kEndOfProgram);
-        std::unique_ptr<CPlotDoc> plot;
-        CNcPlotError error;
-        ASSERT_EQ(CNcEditorPlot::Run(path, plot, error), kEndOfProgram) << error.Message.ToUtf8();
-        ASSERT_TRUE(plot);
-        ASSERT_EQ(plot->sheets.size(), 2u) << ignoreCompensation;
-        ASSERT_GE(timed.sheets.size(), 2u);
-        for (size_t k = 0; k < 2; ++k) {
-            const CSheetData& shown = *plot->sheets[k];
-            const CSheetData& run = *timed.sheets[k];
-            EXPECT_DOUBLE_EQ(shown.rapidDistance, run.rapidDistance) << ignoreCompensation << " sheet " << k;
-            EXPECT_DOUBLE_EQ(shown.contourDistance, run.contourDistance) << ignoreCompensation << " sheet " << k;
-            EXPECT_DOUBLE_EQ(shown.totalTime, run.totalTime) << ignoreCompensation << " sheet " << k;
-            EXPECT_EQ(shown.times, run.times) << ignoreCompensation << " sheet " << k;
-            EXPECT_EQ(shown.pierces, run.pierces) << ignoreCompensation << " sheet " << k;
+    for (const int ignoreCompensation : {0, 1})
+        for (const bool later : {false, true}) {
+            SCOPED_TRACE(later ? "figures later" : "figures at once");
+            tarnex::nc::test::GlobalInterpreterConfig global;
+            global.config.MachineType = 12;
+            global.config.PlotIgnoresCutterComp = ignoreCompensation;
+            CNcProgramList programs;
+            ASSERT_EQ(programs.LoadMain(path), kOk);
+            CPlotDoc timed;
+            ASSERT_EQ(timed.Build(programs), kEndOfProgram);
+            std::unique_ptr<CPlotDoc> plot;
+            CNcPlotError error;
+            ASSERT_EQ(CNcEditorPlot::Run(path, plot, error, {}, later), kEndOfProgram) << error.Message.ToUtf8();
+            ASSERT_TRUE(plot);
+            // Only a plot drawn without the compensation needs the second run.
+            EXPECT_EQ(plot->FiguresPending(), later && ignoreCompensation == 1);
+            if (plot->FiguresPending()) {
+                // Not the figures yet: those of the moves drawn without the kerf.
+                EXPECT_NE(plot->sheets[0]->totalTime, timed.sheets[0]->totalTime);
+                plot->TakePendingFigures();
+                EXPECT_FALSE(plot->FiguresPending());
+            }
+            ASSERT_EQ(plot->sheets.size(), 2u) << ignoreCompensation;
+            ASSERT_GE(timed.sheets.size(), 2u);
+            for (size_t k = 0; k < 2; ++k) {
+                const CSheetData& shown = *plot->sheets[k];
+                const CSheetData& run = *timed.sheets[k];
+                EXPECT_DOUBLE_EQ(shown.rapidDistance, run.rapidDistance) << ignoreCompensation << " sheet " << k;
+                EXPECT_DOUBLE_EQ(shown.contourDistance, run.contourDistance) << ignoreCompensation << " sheet " << k;
+                EXPECT_DOUBLE_EQ(shown.totalTime, run.totalTime) << ignoreCompensation << " sheet " << k;
+                EXPECT_EQ(shown.times, run.times) << ignoreCompensation << " sheet " << k;
+                EXPECT_EQ(shown.pierces, run.pierces) << ignoreCompensation << " sheet " << k;
+            }
         }
-    }
 }
 
 // A long plot asks now and then whether to go on; No stops it with 223 and leaves no plot.

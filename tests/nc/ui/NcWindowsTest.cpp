@@ -2,6 +2,9 @@
 #include "nc/editor/ColorNCDoc.h"
 #include "nc/editor/NcEditorPlot.h"
 #include "nc/editor/NcLineColours.h"
+#include "nc/editor/PlotPaneModel.h"
+#include "nc/interpreter/NcStatus.h"
+#include "nc/interpreter/plot/PlotDoc.h"
 #include "nc/ui/ColorNCView.h"
 #include "nc/ui/NcWindows.h"
 #include "nc/ui/PlotFrame.h"
@@ -9,6 +12,7 @@
 #include "platform/StringTable.h"
 #include "platform/ui/Colours.h"
 #include "platform/ui/ChildFrame.h"
+#include "platform/ui/QtText.h"
 #include "tests/app/ui/MainWindowFixture.h"
 #include "tests/support/ui/ModalDriver.h"
 #include "tests/support/ui/WidgetDriving.h"
@@ -465,6 +469,58 @@ void DropFile(QWidget* target, const fs::path& file)
     QApplication::sendEvent(target, &enter);
     QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
+}
+
+// A program with the kerf's compensation, plotted without it: the window shows its moves first and
+// no figure until it has run the program with the compensation, after its first paint or when the
+// details or the printout need them; then they are those of the plot that takes them at once.
+TEST_F(NcWindows, ThePlotShowsItsMovesFirstAndItsFiguresOnceTaken)
+{
+    Config().MachineType = 12;
+    Config().PlotIgnoresCutterComp = 1;
+    Write(dir / "job.cnc", "G20 G90\r\nG89 D1 Q1000 T1000 K0.02\r\nG00 X0 Y0\r\nG41\r\nG84\r\nG01 X2 Y0 F100\r\n"
+                           "G03 X2 Y2 I0 J1\r\nG40\r\nM35\r\nG00 X5 Y5\r\nM30\r\n");
+    std::unique_ptr<tarnex::nc::CPlotDoc> atOnce;
+    tarnex::nc::CNcPlotError error;
+    ASSERT_EQ(tarnex::nc::CNcEditorPlot::Run(Str(dir / "job.cnc"), atOnce, error), tarnex::nc::kEndOfProgram);
+    enum class Then { paint, details, print };
+    for (const Then then : {Then::paint, Then::details, Then::print}) {
+        SCOPED_TRACE(int(then));
+        ASSERT_TRUE(Frame().OpenDocumentFile(Str(dir / "job.cnc")));
+        ASSERT_TRUE(Frame().RunCommand(kIdPlotNc));
+        auto* plot = Active<CPlotFrame>();
+        ASSERT_NE(plot, nullptr);
+        ASSERT_TRUE(plot->PlotDocument().Plot().FiguresPending());
+        EXPECT_EQ(Text(plot, tarnex::nc::CPlotPaneModel::kContourValue), QString());
+        EXPECT_EQ(Text(plot, CPlotFrame::kIdDetails), QString());
+        tarnex::uitest::CModalDriver driver;
+        switch (then) {
+        case Then::paint:
+            plot->PlotView()->grab();
+            QApplication::processEvents();
+            break;
+        case Then::details:
+            driver.Expect<CTimeDetailsDlg>([](CTimeDetailsDlg* d) { d->accept(); }, "details");
+            plot->ShowDetails();
+            ASSERT_TRUE(driver.WaitUntilMet());
+            break;
+        case Then::print: {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString((dir / "plot.pdf").string()));
+            ASSERT_TRUE(plot->PrintTo(printer));
+            break;
+        }
+        }
+        EXPECT_FALSE(plot->PlotDocument().Plot().FiguresPending());
+        const tarnex::nc::CPlotPaneModel expected(*atOnce);
+        const bool inch = plot->InchUnits();
+        EXPECT_EQ(Text(plot, tarnex::nc::CPlotPaneModel::kRapidValue), tarnex::Q(expected.RapidText(inch)));
+        EXPECT_EQ(Text(plot, tarnex::nc::CPlotPaneModel::kContourValue), tarnex::Q(expected.ContourText(inch)));
+        EXPECT_EQ(Text(plot, CPlotFrame::kIdDetails), tarnex::Q(expected.DetailsCaption()));
+        EXPECT_FALSE(expected.ContourText(inch).IsEmpty());
+        EXPECT_TRUE(plot->close());
+    }
 }
 
 } // namespace
