@@ -178,8 +178,8 @@ int CCncWriter::WritePerSheetPrograms()
             out_.JumpWritten = false;
             const bool shifted = copy.ShiftX != 0 || copy.ShiftY != 0 || plan_.Sheets[copy.Sheet].StepX != 0 ||
                                  plan_.Sheets[copy.Sheet].StepY != 0;
-            if (const int s = WriteLayout(layout, copy.Repeat, copy.FirstSheet, entry.Position, shifted, copy.ShiftX,
-                                          copy.ShiftY);
+            if (const int s = sheet_.WriteLayout(layout, copy.Repeat, copy.FirstSheet, entry.Position, shifted,
+                                                 copy.ShiftX, copy.ShiftY);
                 s != kStatusSuccess)
                 return s;
         }

@@ -247,7 +247,7 @@ int CCncWriter::WriteSheet(const CncSheetEntry& entry, int firstSheet)
             auto buffer = std::make_unique<CTempFile>();
             buffer->Name = CString::Formatted(u"%i", number);
             buffer->ProgramNumber = number;
-            ClaimProgramNumber(number);
+            out_.Claim(number);
             layout.RunState = number;
             std::string* saved = emitter_.Output();
             words_.FlushLine();
@@ -257,7 +257,7 @@ int CCncWriter::WriteSheet(const CncSheetEntry& entry, int firstSheet)
             const bool savedJump = out_.JumpWritten;
             out_.NextLabel = 1;
             out_.JumpWritten = false;
-            const int s = WriteLayout(layout, repeats, sheet, entry.Position, slat, k * dx, k * dy);
+            const int s = sheet_.WriteLayout(layout, repeats, sheet, entry.Position, slat, k * dx, k * dy);
             if (s != kStatusSuccess) {
                 emitter_.SetOutput(saved);
                 return s;
@@ -273,7 +273,7 @@ int CCncWriter::WriteSheet(const CncSheetEntry& entry, int firstSheet)
         return kStatusSuccess;
     }
     for (int k = 0; k < copies; ++k)
-        if (const int s = WriteLayout(layout, 1, firstSheet + k, entry.Position, slat, k * dx, k * dy);
+        if (const int s = sheet_.WriteLayout(layout, 1, firstSheet + k, entry.Position, slat, k * dx, k * dy);
             s != kStatusSuccess)
             return s;
     return kStatusSuccess;

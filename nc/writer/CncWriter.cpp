@@ -48,7 +48,10 @@ CCncWriter::CCncWriter(const CNcWriterServices& services)
       words_(ConfigOf(services_), {run_, facts_, modes_, passes_, head_, out_, emitter_, dialect_}),
       locator_(*this, {run_, facts_, modes_, head_, place_, locating_, emitter_, words_}),
       path_(*this, {run_, facts_, modes_, head_, place_, pierceFirst_, passes_, out_, emitter_, dialect_, words_}),
-      results_(services_, {result_, facts_, plan_, run_, sorter_})
+      results_(services_, {result_, facts_, plan_, run_, sorter_}),
+      sheet_(services_,
+             {run_, facts_, modes_, head_, place_, pierceFirst_, passes_, out_, locating_, emitter_, dialect_},
+             {words_, path_, locator_, results_})
 {
     InitState();
 }
@@ -58,15 +61,6 @@ CCncWriter::~CCncWriter() = default;
 const CConfigData& CCncWriter::Config() const { return *services_.Config; }
 
 CLaserReg& CCncWriter::Settings() const { return services_.Settings ? *services_.Settings : Config().SettingsRecord(); }
-
-bool CCncWriter::ReportsRunTimes() const
-{
-    // Report styles: 0 none, 2 XML and 3 CSV always hold run times, text and PDF when asked.
-    const CConfigData& c = Config();
-    return !run_.SinglePart && c.ReportStyle != 0 && (c.ReportStyle == 2 || c.ReportStyle == 3 || c.ReportRunTimes);
-}
-
-bool CCncWriter::NamesParts() const { return Config().CommentPartNames || ReportsRunTimes(); }
 
 void CCncWriter::SetSorterMaterial(const CString& material) { sorter_ = SorterMaterialOf(Config(), material); }
 
@@ -186,13 +180,6 @@ int CCncWriter::NotWritten(const char16_t* what)
     run_.MessageStatus = kNcNotWritten;
     run_.MessageText = CString::Formatted(TableText(kNcNotWritten), what);
     return kNcNotWritten;
-}
-
-bool CCncWriter::ClaimProgramNumber(int number)
-{
-    if (!out_.UsedNumbers.insert(number).second)
-        out_.NumberReused = true;
-    return !out_.NumberReused;
 }
 
 void CCncWriter::BuildSheetTable()

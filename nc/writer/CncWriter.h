@@ -13,12 +13,11 @@
 #include "nc/writer/NcPreparedProgram.h"
 #include "nc/writer/NcStatus.h"
 #include "nc/writer/NcProgramPlan.h"
-#include "nc/writer/NcRepositionWriter.h"
 #include "nc/writer/NcRunResult.h"
 #include "nc/writer/NcRunIdentity.h"
-#include "nc/writer/NcSheetEtchIdWriter.h"
 #include "nc/writer/NcSheetFacts.h"
 #include "nc/writer/NcSheetLocator.h"
+#include "nc/writer/NcSheetWriter.h"
 #include "nc/writer/NcSorterMaterial.h"
 #include "nc/writer/NcWriterContext.h"
 #include "nc/writer/NcWords.h"
@@ -66,21 +65,20 @@ struct CNestServices;
 //                      settles), then its writing, which asks nothing
 //   CncProgram.cpp     the macro program: header, sheets inline or as sheet subprograms, the end
 //   CncPerSheet.cpp    one program file per sheet, the subprograms each file holds, the task list
-//   CncLayout.cpp      one sheet: its codes, parts inline or as part subprograms, grid cells,
-//                      common-line groups, head raises, the skeleton cutoffs
 //   CncFixture.cpp     the fixture's program, of the nest NcFixtureNest.h builds
 // Every line is built of the words of NcWords.h (codes, moves, feeds, head and beam commands,
-// subprogram calls, labels) over the line emitter (NcLineEmitter.h).
-// The run's state is held in records by concern (NcRunIdentity.h, NcSheetFacts.h, NcOutputBuffers.h,
-// NcOutputModes.h, NcHeadState.h, NcWritingPlace.h and the smaller ones beside them). Three pieces of a
-// sheet are written by classes of their own over those records and the few steps of this writer they
-// take: one path (NcPathWriter.h; process, pierce, compensation, leads, elements, ramps, micro-welds,
-// pierce-first sections, PVC vent holes, smart rapids, and in NcSlugCuts.cpp the cuts across a
-// hole's slug), a sheet cut in two positions (NcRepositionWriter.h), finding the sheet
-// (NcSheetLocator.h) and the sheet's etched identification (NcSheetEtchIdWriter.h). What the run gives back is gathered by
-// NcRunResult.h (the sheets' results, the run times read back, the parts' times, counters and
-// drawings). NcSorterSummary.h tells the part sorter
-// what a program cuts.
+// subprogram calls, labels) over the line emitter (NcLineEmitter.h). The run's state is held in
+// records by concern (NcRunIdentity.h, NcSheetFacts.h, NcOutputBuffers.h, NcOutputModes.h,
+// NcHeadState.h, NcWritingPlace.h and the smaller ones beside them). One sheet (its codes, parts
+// inline or as part subprograms, grid cells, common-line groups, head raises, the skeleton
+// cutoffs) is written by NcSheetWriter.h over those records, the words and the pieces of a sheet,
+// each a class of its own: one path (NcPathWriter.h; process, pierce, compensation, leads,
+// elements, ramps, micro-welds, pierce-first sections, PVC vent holes, smart rapids, and in
+// NcSlugCuts.cpp the cuts across a hole's slug), a sheet cut in two positions
+// (NcRepositionWriter.h), finding the sheet (NcSheetLocator.h) and the sheet's etched
+// identification (NcSheetEtchIdWriter.h). What the run gives back is gathered by NcRunResult.h
+// (the sheets' results, the run times read back, the parts' times, counters and drawings).
+// NcSorterSummary.h tells the part sorter what a program cuts.
 // What the control families differ in is their writers' (NcDialectWriter.h): NcDialectWriter.cpp
 // chooses one and holds the shared answers, NcOlderWriter.cpp, NcType3Writer.cpp,
 // NcFullFeatureWriter.cpp and NcType14Writer.cpp the macro families'. The generic post
@@ -89,12 +87,11 @@ struct CNestServices;
 // NcPlainPath.cpp. The macro families add their codes through the line words of NcMacroLines.h;
 // NcFamily.h names the family of a machine type and what the plan takes of it. The files of
 // nc/writer include one another one way: the plan, the families, the records and the status ids
-// below the family writers and the sheet's pieces, and those below this writer.
+// below the words, the words below the sheet's pieces, those below the sheet writer, and that
+// below this writer (tools/check-layering.sh refuses a ring).
 class CCncWriter final : public tarnex::nest::INcProgramWriter,
                          private tarnex::nc::INcWriterContext,
-                         private tarnex::nc::INcRepositionSteps,
                          private tarnex::nc::INcLocateSteps,
-                         private tarnex::nc::INcSheetEtchIdSteps,
                          private tarnex::nc::INcPathSteps {
 public:
     // `services` carry the configuration (std::invalid_argument when they do not).
@@ -190,11 +187,6 @@ private:
     int WriteMacroProgram() override;
     int WritePerSheetPrograms() override;
 
-    // The report that follows the program shows run times, which the re-read takes per part
-    // from the parts' name comments.
-    bool ReportsRunTimes() const;
-    // Parts carry their name comments: asked for, or needed for the report's run times.
-    bool NamesParts() const;
     bool Metric() const { return !modes_.Inch; }
     double Units(double inches) const { return modes_.Inch ? inches : inches * 25.4; }
     void Message(const CString& text) { results_.Message(text); }
@@ -221,74 +213,14 @@ private:
     int WriteProgramHeader();
     int WriteSheet(const CncSheetEntry& entry, int firstSheet);
     int WriteProgramEnd();
-    // `slat` writes one copy of a layout cut several times shifted by (dx, dy), so that the slats
-    // under the sheet wear evenly.
-    int WriteLayout(CNestLayout& layout, int repeats, int firstSheet, int position, bool slat = false, double dx = 0,
-                    double dy = 0);
-    int WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet, int position, bool slat, double dx,
-                        double dy);
-    // Moves every placed part and cutoff of the layout; edge-aware, a cutoff end on the sheet edge
-    // moves only across the cutoff.
-    void ShiftLayout(CNestLayout& layout, double dx, double dy, bool edgeAware);
-    // `position` 0 writes every cutoff; 1 and 2 those of the first or the second sheet position of
-    // a repositioned layout.
-    int WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet, int position = 0) override;
-    // One cutoff from the last position to (ex, ey): the head down before its start ramp or after
-    // it, the ramps of the nest's cutoff ramp records, the feed.
-    void WriteCutoffCut(double ex, double ey, int feed, bool rampStart, bool rampEnd);
-    // The steps a repositioned layout shares with a layout cut in one place.
-    void WriteAfterParts() override;
-    void MarkRepositioned(const CNestLayout& layout) override;
-    int WriteInstance(CNestLayout& layout, CInstanceList& list, CPartInstance& instance, bool first);
-    int WriteInlinePart(CPart& part, CInstanceList& list, const CPartInstance& instance) override;
-    static void PlacedReference(const CPart& part, double x, double y, double angle, int mirror, double& px,
-                                double& py);
-    // A grid layout: one macro call per grid cell repeats its part subprogram over the cell.
-    int WriteGridLayout(CNestLayout& layout, const CSheetEntry& sheet);
-    int WriteGridCell(CInstanceList& list, const CGridInstance& cell);
-    // The end of a sheet: the head's return or the next part's offset, the sheet-end codes.
-    int FinishLayout(const CNestLayout& layout, int firstSheet);
-    int WriteCommonLineGroup(const tarnex::nc::CNcCommonLineGroup& group);
-    int WriteCommonLineGroupBody(const tarnex::nc::CNcCommonLineGroup& group);
     int FetchCommonLineGroups(CNest& nest);
     int CheckSkeletonProcesses();
     // The first loaded library whose values the configured control refuses: its range status.
     int CheckLibraryRanges();
-    int WritePartBody(CPart& part, double x, double y, double angle, int mirror, const CInstanceList* list);
-    int GetPartSubprogram(CInstanceList& list, const CPartInstance& instance, int& number);
-    // Whether a path is cut in the current etch-first pass (every path when there are no passes).
-    bool InPass(const CPartFeature& feature) const;
-    void WritePassComment();
-    // Finding the sheet, which the locator writes (the reposition writer asks it through these).
-    bool UsesProbeMacros() const override { return locator_.UsesProbeMacros(); }
-    int AlignAndProbe(const CSheetEntry& sheet, int position = 0) override
-    {
-        return locator_.AlignAndProbe(sheet, position);
-    }
-    void WritePartIdComments(const CString& name, const CInstanceList* list);
-    void WriteHeadRaise(int mode, bool clear);
-    void WriteHeadRaiseBetweenParts(const CNestLayout& layout, double x, double y);
-    void WritePathEnd(const CPartFeature& feature, bool lastBeforeOutline);
-    // One path, which the path writer writes (the sheet's pieces ask it through these).
-    int SetProcess(int index, bool forced, bool noFeed) override { return path_.SetProcess(index, forced, noFeed); }
+    // The layout's process, which the path writer selects (the locator asks it through this).
     int SelectLayoutProcess(const CNestLayout& layout) override { return path_.SelectLayoutProcess(layout); }
-    int WriteFeature(const CPartFeature& feature, const CTransform2D& t, const CPartFeature* next) override
-    {
-        return path_.WriteFeature(feature, t, next);
-    }
-    int WritePierceFirstBlock() override { return path_.WritePierceFirstBlock(); }
-    void WritePierceFirstClose(int label) override { path_.WritePierceFirstClose(label); }
     // The main program with the arc feed definitions inserted where its header left room.
     std::string MainProgramText() const;
-    bool ClaimProgramNumber(int number);
-    CString CleanName(const CString& name) const;
-    // The two runs of a part subprogram: the etching run, then the cutting run, of subprogram
-    // `body`, which the caller writes next.
-    void WriteEtchAndCutCalls(int body);
-    // Whole parts written inline are written twice: an etching copy in the etch process at the
-    // etch feed, then, after "CUT PART", the cutting copy.
-    int BeginEtchingCopy();
-    void BeginCuttingCopy();
 
     tarnex::nc::CNcWriterServices services_;
     tarnex::nc::CNcProgramPlan plan_;
@@ -316,4 +248,5 @@ private:
     tarnex::nc::CNcSheetLocator locator_;
     tarnex::nc::CNcPathWriter path_;
     tarnex::nc::CNcRunResult results_;
+    tarnex::nc::CNcSheetWriter sheet_;
 };

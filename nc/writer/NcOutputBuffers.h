@@ -46,6 +46,14 @@ struct CNcOutputBuffers {
     // The smallest feed (or factor) written for each arc radius class, defined in the main
     // program's header once the run is written.
     std::array<double, 3> ArcClassFeeds{};
+
+    // Gives a subprogram number: false once any number has been given twice.
+    bool Claim(int number)
+    {
+        if (!UsedNumbers.insert(number).second)
+            NumberReused = true;
+        return !NumberReused;
+    }
 };
 
 } // namespace tarnex::nc

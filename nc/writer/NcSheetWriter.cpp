@@ -1,11 +1,18 @@
 // One sheet of the macro program: its comments and sheet codes, the skeleton cutoffs, and every
 // placed part inline or as a call of its part subprogram.
-#include "nc/writer/CncWriter.h"
+#include "nc/writer/NcSheetWriter.h"
 
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
+#include "nc/writer/NcDialectWriter.h"
+#include "nc/writer/NcLineEmitter.h"
+#include "nc/writer/NcPathWriter.h"
+#include "nc/writer/NcRunResult.h"
+#include "nc/writer/NcSheetLocator.h"
+#include "nc/writer/NcStatus.h"
 #include "nc/writer/NcText.h"
 #include "nc/writer/NcTextIds.h"
+#include "nc/writer/NcWords.h"
 #include "nest/Nest.h"
 #include "part/Part.h"
 #include "part/PartServices.h"
@@ -21,7 +28,7 @@
 #include <set>
 
 using tarnex::kStatusSuccess;
-using namespace tarnex::nc;
+namespace tarnex::nc {
 
 namespace {
 // The etching run of a part subprogram: its feed, and where an incremental part starts.
@@ -30,7 +37,7 @@ constexpr int kEtchStartXVariable = 11;
 constexpr int kEtchStartYVariable = 12;
 } // namespace
 
-std::vector<CncPlacedInstance> tarnex::nc::InstancesBySequence(const CNestLayout& layout)
+std::vector<CncPlacedInstance> InstancesBySequence(const CNestLayout& layout)
 {
     std::vector<CncPlacedInstance> all;
     for (CInstanceList* list : layout.InstanceLists)
@@ -42,9 +49,52 @@ std::vector<CncPlacedInstance> tarnex::nc::InstancesBySequence(const CNestLayout
     return all;
 }
 
-CString CCncWriter::CleanName(const CString& name) const { return FileStemOf(name); }
+CNcSheetWriter::CNcSheetWriter(const CNcWriterServices& services, const CRecords& records, const CPieces& pieces)
+    : services_(services), run_(records.Run), facts_(records.Facts), modes_(records.Modes), head_(records.Head),
+      place_(records.Place), pierceFirst_(records.PierceFirst), passes_(records.Passes), out_(records.Out),
+      locating_(records.Locating), emitter_(records.Emitter), dialect_(records.Dialect), words_(pieces.Words),
+      path_(pieces.Path), locator_(pieces.Locator), results_(pieces.Results)
+{}
 
-void CCncWriter::WritePartIdComments(const CString& name, const CInstanceList* list)
+const CConfigData& CNcSheetWriter::Config() const { return *services_.Config; }
+
+CLaserReg& CNcSheetWriter::Settings() const
+{
+    return services_.Settings ? *services_.Settings : Config().SettingsRecord();
+}
+
+bool CNcSheetWriter::ReportsRunTimes() const
+{
+    // Report styles: 0 none, 2 XML and 3 CSV always hold run times, text and PDF when asked.
+    const CConfigData& c = Config();
+    return !run_.SinglePart && c.ReportStyle != 0 && (c.ReportStyle == 2 || c.ReportStyle == 3 || c.ReportRunTimes);
+}
+
+bool CNcSheetWriter::NamesParts() const { return Config().CommentPartNames || ReportsRunTimes(); }
+
+int CNcSheetWriter::SetProcess(int index, bool forced, bool noFeed) { return path_.SetProcess(index, forced, noFeed); }
+
+int CNcSheetWriter::SelectLayoutProcess(const CNestLayout& layout) { return path_.SelectLayoutProcess(layout); }
+
+int CNcSheetWriter::WriteFeature(const CPartFeature& feature, const CTransform2D& t, const CPartFeature* next)
+{
+    return path_.WriteFeature(feature, t, next);
+}
+
+int CNcSheetWriter::WritePierceFirstBlock() { return path_.WritePierceFirstBlock(); }
+
+void CNcSheetWriter::WritePierceFirstClose(int label) { path_.WritePierceFirstClose(label); }
+
+bool CNcSheetWriter::UsesProbeMacros() const { return locator_.UsesProbeMacros(); }
+
+int CNcSheetWriter::AlignAndProbe(const CSheetEntry& sheet, int position)
+{
+    return locator_.AlignAndProbe(sheet, position);
+}
+
+CString CNcSheetWriter::CleanName(const CString& name) const { return FileStemOf(name); }
+
+void CNcSheetWriter::WritePartIdComments(const CString& name, const CInstanceList* list)
 {
     words_.WriteComment(CString(u"PART:") + CleanName(name));
     if (list && !list->Order.IsEmpty())
@@ -53,7 +103,7 @@ void CCncWriter::WritePartIdComments(const CString& name, const CInstanceList* l
         words_.WriteComment(CString(u"ID:") + list->ID);
 }
 
-void CCncWriter::ShiftLayout(CNestLayout& layout, double dx, double dy, bool edgeAware)
+void CNcSheetWriter::ShiftLayout(CNestLayout& layout, double dx, double dy, bool edgeAware)
 {
     for (CInstanceList* list : layout.InstanceLists)
         for (CPartInstance* inst : list->Instances) {
@@ -75,8 +125,8 @@ void CCncWriter::ShiftLayout(CNestLayout& layout, double dx, double dy, bool edg
     place_.ShiftX += dx, place_.ShiftY += dy;
 }
 
-int CCncWriter::WriteLayout(CNestLayout& layout, int repeats, int firstSheet, int position, bool slat, double dx,
-                            double dy)
+int CNcSheetWriter::WriteLayout(CNestLayout& layout, int repeats, int firstSheet, int position, bool slat, double dx,
+                                double dy)
 {
     // The layout is shifted only while its copy is written, whatever stops the writing.
     const CConfigData& c = Config();
@@ -107,8 +157,8 @@ int CCncWriter::WriteLayout(CNestLayout& layout, int repeats, int firstSheet, in
     return status;
 }
 
-int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet, int position, bool slat, double dx,
-                                double dy)
+int CNcSheetWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet, int position, bool slat,
+                                    double dx, double dy)
 {
     const CConfigData& c = Config();
     const CNestParms& p = *run_.Nest->NestParms;
@@ -136,7 +186,7 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
             }
             // Filled in with the measured time once the program has been re-read.
             if (run_.PerSheet)
-                words_.WriteComment(FormatRunTime(0));
+                words_.WriteComment(tarnex::nc::FormatRunTime(0));
         }
         if (!layout.Remnants.IsEmpty()) {
             words_.WriteComment(u" Creates Remnant");
@@ -320,11 +370,11 @@ int CCncWriter::WriteLayoutBody(CNestLayout& layout, int repeats, int firstSheet
     return FinishLayout(layout, firstSheet);
 }
 
-void CCncWriter::WriteAfterParts() { dialect_->WriteAfterParts(words_, Config()); }
+void CNcSheetWriter::WriteAfterParts() { dialect_->WriteAfterParts(words_, Config()); }
 
-void CCncWriter::MarkRepositioned(const CNestLayout& layout) { results_.SheetResultOf(layout).Repositioned = true; }
+void CNcSheetWriter::MarkRepositioned(const CNestLayout& layout) { results_.SheetResultOf(layout).Repositioned = true; }
 
-int CCncWriter::FinishLayout(const CNestLayout& layout, int firstSheet)
+int CNcSheetWriter::FinishLayout(const CNestLayout& layout, int firstSheet)
 {
     const CConfigData& c = Config();
     const CLaserReg& settings = Settings();
@@ -369,7 +419,7 @@ int CCncWriter::FinishLayout(const CNestLayout& layout, int firstSheet)
     return kStatusSuccess;
 }
 
-void CCncWriter::WriteHeadRaise(int mode, bool clear)
+void CNcSheetWriter::WriteHeadRaise(int mode, bool clear)
 {
     // The head-raise choices "All M47", "All M47 with block delete", "No M47", "Automatic M47":
     // automatic raises with the block-delete prefix where the move was found clear.
@@ -380,7 +430,7 @@ void CCncWriter::WriteHeadRaise(int mode, bool clear)
     words_.WriteHeadUp(true);
 }
 
-void CCncWriter::WriteHeadRaiseBetweenParts(const CNestLayout& layout, double x, double y)
+void CNcSheetWriter::WriteHeadRaiseBetweenParts(const CNestLayout& layout, double x, double y)
 {
     const CConfigData& c = Config();
     const double distance = std::hypot(x - head_.LastX, y - head_.LastY);
@@ -403,8 +453,8 @@ void CCncWriter::WriteHeadRaiseBetweenParts(const CNestLayout& layout, double x,
                                                      *run_.Nest, layout, head_.LastX, head_.LastY, x, y) == 1)));
 }
 
-void CCncWriter::PlacedReference(const CPart& part, double x, double y, double angle, int mirror, double& px,
-                                 double& py)
+void CNcSheetWriter::PlacedReference(const CPart& part, double x, double y, double angle, int mirror, double& px,
+                                     double& py)
 {
     // The reference point of a part is its outline start.
     double rx = 0, ry = 0;
@@ -417,7 +467,7 @@ void CCncWriter::PlacedReference(const CPart& part, double x, double y, double a
     t.Apply(rx, ry, px, py);
 }
 
-int CCncWriter::WriteGridLayout(CNestLayout& layout, const CSheetEntry& sheet)
+int CNcSheetWriter::WriteGridLayout(CNestLayout& layout, const CSheetEntry& sheet)
 {
     const CConfigData& c = Config();
     const CNestParms& p = *run_.Nest->NestParms;
@@ -451,7 +501,7 @@ int CCncWriter::WriteGridLayout(CNestLayout& layout, const CSheetEntry& sheet)
     return kStatusSuccess;
 }
 
-int CCncWriter::WriteGridCell(CInstanceList& list, const CGridInstance& cell)
+int CNcSheetWriter::WriteGridCell(CInstanceList& list, const CGridInstance& cell)
 {
     const CConfigData& c = Config();
     const CPart* part = FindPart(list.Part);
@@ -498,7 +548,7 @@ int CCncWriter::WriteGridCell(CInstanceList& list, const CGridInstance& cell)
     return kStatusSuccess;
 }
 
-int CCncWriter::WriteInstance(CNestLayout& layout, CInstanceList& list, CPartInstance& instance, bool first)
+int CNcSheetWriter::WriteInstance(CNestLayout& layout, CInstanceList& list, CPartInstance& instance, bool first)
 {
     const CConfigData& c = Config();
     CPart* part = FindPart(list.Part);
@@ -554,7 +604,7 @@ int CCncWriter::WriteInstance(CNestLayout& layout, CInstanceList& list, CPartIns
     return kStatusSuccess;
 }
 
-int CCncWriter::WriteInlinePart(CPart& part, CInstanceList& list, const CPartInstance& instance)
+int CNcSheetWriter::WriteInlinePart(CPart& part, CInstanceList& list, const CPartInstance& instance)
 {
     if (passes_.Pvc >= NcPvcMode::InlineEtchingCopy) {
         if (const int s = BeginEtchingCopy(); s != kStatusSuccess)
@@ -580,7 +630,7 @@ int CCncWriter::WriteInlinePart(CPart& part, CInstanceList& list, const CPartIns
     return kStatusSuccess;
 }
 
-int CCncWriter::WriteCommonLineGroup(const CNcCommonLineGroup& group)
+int CNcSheetWriter::WriteCommonLineGroup(const CNcCommonLineGroup& group)
 {
     place_.InCommonLineGroup = true;
     const int status = WriteCommonLineGroupBody(group);
@@ -588,7 +638,7 @@ int CCncWriter::WriteCommonLineGroup(const CNcCommonLineGroup& group)
     return status;
 }
 
-int CCncWriter::WriteCommonLineGroupBody(const CNcCommonLineGroup& group)
+int CNcSheetWriter::WriteCommonLineGroupBody(const CNcCommonLineGroup& group)
 {
     const CConfigData& c = Config();
     auto partOf = [&](const CNcCommonLineMember& m) -> CPart* {
@@ -607,7 +657,7 @@ int CCncWriter::WriteCommonLineGroupBody(const CNcCommonLineGroup& group)
         buffer->CommonLine = true;
         buffer->File = out_.PlanFile;
         buffer->ProgramNumber = out_.NextPartNumber;
-        ClaimProgramNumber(out_.NextPartNumber);
+        out_.Claim(out_.NextPartNumber);
         words_.WriteSubprogramCall(buffer->ProgramNumber, 1, CString());
         emitter_.SetOutput(&buffer->Contents);
         words_.WriteProgramNumber(buffer->ProgramNumber, true);
@@ -699,7 +749,7 @@ int CCncWriter::WriteCommonLineGroupBody(const CNcCommonLineGroup& group)
     return kStatusSuccess;
 }
 
-int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& instance, int& number)
+int CNcSheetWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& instance, int& number)
 {
     CPart* part = FindPart(list.Part);
     if (!part)
@@ -719,7 +769,7 @@ int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& inst
     buffer->Key3 = list.ID;
     buffer->File = out_.PlanFile;
     buffer->ProgramNumber = out_.NextPartNumber;
-    ClaimProgramNumber(out_.NextPartNumber);
+    out_.Claim(out_.NextPartNumber);
     if (++out_.NextPartNumber > dialect_->MaxProgramNumber())
         out_.NextPartNumber = 1000;
     results_.RecordListSubprogram(list, buffer->ProgramNumber);
@@ -732,7 +782,7 @@ int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& inst
         WritePartIdComments(list.Part, &list);
     if (passes_.Pvc == NcPvcMode::SubprogramRuns) {
         const int body = out_.NextPartNumber;
-        ClaimProgramNumber(body);
+        out_.Claim(body);
         if (++out_.NextPartNumber > dialect_->MaxProgramNumber())
             out_.NextPartNumber = 1000;
         WriteEtchAndCutCalls(body);
@@ -787,7 +837,7 @@ int CCncWriter::GetPartSubprogram(CInstanceList& list, const CPartInstance& inst
     return kStatusSuccess;
 }
 
-void CCncWriter::WritePathEnd(const CPartFeature& feature, bool lastBeforeOutline)
+void CNcSheetWriter::WritePathEnd(const CPartFeature& feature, bool lastBeforeOutline)
 {
     (void)lastBeforeOutline;
     const CConfigData& c = Config();
@@ -811,7 +861,7 @@ void CCncWriter::WritePathEnd(const CPartFeature& feature, bool lastBeforeOutlin
     WriteHeadRaise(c.InteriorZMode, c.InteriorZMode == 3 && (feature.Opt & FeatureFlag::RapidClear));
 }
 
-int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int mirror, const CInstanceList* list)
+int CNcSheetWriter::WritePartBody(CPart& part, double x, double y, double angle, int mirror, const CInstanceList* list)
 {
     (void)list;
     const CConfigData& c = Config();
@@ -910,13 +960,13 @@ int CCncWriter::WritePartBody(CPart& part, double x, double y, double angle, int
     return kStatusSuccess;
 }
 
-bool CCncWriter::InPass(const CPartFeature& feature) const
+bool CNcSheetWriter::InPass(const CPartFeature& feature) const
 {
     const auto& services = place_.Part ? place_.Part->Services() : tarnex::part::NeutralPartServices();
     return passes_.Pass == 0 || (passes_.Pass == 1) == feature.IsEtchProcess(services);
 }
 
-void CCncWriter::WritePassComment()
+void CNcSheetWriter::WritePassComment()
 {
     if (passes_.Pass == 1)
         words_.WriteComment(u"Etching");
@@ -924,7 +974,7 @@ void CCncWriter::WritePassComment()
         words_.WriteComment(u"Cutting");
 }
 
-int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet, int position)
+int CNcSheetWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet, int position)
 {
     const CConfigData& c = Config();
     const CNestParms& p = *run_.Nest->NestParms;
@@ -1046,7 +1096,7 @@ int CCncWriter::WriteSheetCutoffs(CNestLayout& layout, const CSheetEntry& sheet,
     return kStatusSuccess;
 }
 
-void CCncWriter::WriteCutoffCut(double ex, double ey, int feed, bool rampStart, bool rampEnd)
+void CNcSheetWriter::WriteCutoffCut(double ex, double ey, int feed, bool rampStart, bool rampEnd)
 {
     const CNestParms& p = *run_.Nest->NestParms;
     auto headDown = [&]() {
@@ -1075,7 +1125,7 @@ void CCncWriter::WriteCutoffCut(double ex, double ey, int feed, bool rampStart, 
     words_.FlushLine();
 }
 
-void CCncWriter::WriteEtchAndCutCalls(int body)
+void CNcSheetWriter::WriteEtchAndCutCalls(int body)
 {
     const bool incremental = modes_.PartSubprogram == 2;
     SetProcess(run_.Nest->NestParms->PvcProc, false, true);
@@ -1101,7 +1151,7 @@ void CCncWriter::WriteEtchAndCutCalls(int body)
     words_.WriteSubprogramEnd(NamesParts() ? CString(u"PART END") : CString());
 }
 
-int CCncWriter::BeginEtchingCopy()
+int CNcSheetWriter::BeginEtchingCopy()
 {
     passes_.Pvc = tarnex::nc::NcPvcMode::InlineEtchingCopy;
     if (const int s = SetProcess(run_.Nest->NestParms->PvcProc, false, true); s != kStatusSuccess)
@@ -1112,9 +1162,11 @@ int CCncWriter::BeginEtchingCopy()
     return kStatusSuccess;
 }
 
-void CCncWriter::BeginCuttingCopy()
+void CNcSheetWriter::BeginCuttingCopy()
 {
     passes_.Pvc = tarnex::nc::NcPvcMode::InlineCuttingCopy;
     words_.WriteComment(u"CUT PART");
     head_.LastFeed = 0;
 }
+
+} // namespace tarnex::nc
