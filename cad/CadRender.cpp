@@ -1,5 +1,6 @@
 #include "cad/CadRender.h"
 
+#include "cad/CadEntityIndex.h"
 #include "common/curves/Curve.h"
 #include "common/curves/CurveMeasure.h"
 #include "config/LaserReg.h"
@@ -77,14 +78,26 @@ public:
 
     void Run(const CCadFile& drawing, const CCadPens& pens)
     {
-        for (int selected : {0, 1}) {
+        // The index finds the entities that may meet the visible area, in the drawing's order;
+        // each is then tested as every entity is, so that the same entities are drawn.
+        const CCadEntityIndex* index = options_.Index;
+        const bool indexed = index && modelCull_ && index->Size() == size_t(drawing.Entities.GetCount());
+        if (indexed)
+            index->Query({modelVisible_[0], modelVisible_[1], modelVisible_[2], modelVisible_[3]}, found_);
+        const auto pass = [this, &pens](int selected, const auto& entities) {
             if (pens.Printer && !selected)
-                continue;
+                return;
             sink_.Pass(pens.Printer ? 0 : (selected ? pens.Selected : pens.Unselected));
-            for (const CEntityData* e : drawing.Entities)
+            for (const CEntityData* e : entities)
                 if (On(e->Layer) && (e->Selected != 0) == bool(selected))
                     Entity(*e);
             EndPass();
+        };
+        for (int selected : {0, 1}) {
+            if (indexed)
+                pass(selected, found_);
+            else
+                pass(selected, drawing.Entities);
         }
         if (!options_.ShowText || drawing.Texts.IsEmpty())
             return;
@@ -213,6 +226,7 @@ private:
     std::array<double, 4> modelInside_{};
     std::vector<QPoint> ends_;
     std::vector<QPoint> points_;
+    std::vector<const CEntityData*> found_;
 };
 
 // Device pixels per model unit: the transform's logical units times the mapping's pixels.
@@ -229,12 +243,17 @@ double PixelsPerModel(const CTransform2D& t, const QTransform& toDevice)
 // markers as squares five pixels wide.
 class CSurfaceSink {
 public:
-    CSurfaceSink(draw::CDrawSurface& dc, const CCadPens& pens, double pixelsPerLogical)
-        : dc_(dc), printer_(pens.Printer), pixelsPerLogical_(pixelsPerLogical)
+    CSurfaceSink(draw::CDrawSurface& dc, const CCadPens& pens, double pixelsPerLogical, bool apart)
+        : dc_(dc), printer_(pens.Printer), pixelsPerLogical_(pixelsPerLogical), apart_(apart)
     {}
     void Pass(uint32_t colour) { dc_.SelectPen({draw::PenStyle::Solid, printer_ ? 0 : 1, colour}); }
     void Line(QPoint a, QPoint b)
     {
+        if (apart_) {
+            const QPoint ends[] = {a, b};
+            dc_.Lines(ends, 2);
+            return;
+        }
         lines_.push_back(a);
         lines_.push_back(b);
         if (lines_.size() >= kLineBatch)
@@ -274,6 +293,7 @@ private:
     draw::CDrawSurface& dc_;
     bool printer_;
     double pixelsPerLogical_;
+    bool apart_;
     std::vector<QPoint> lines_; // pairs of ends
 };
 
@@ -404,7 +424,10 @@ void DrawCadDrawing(draw::CDrawSurface& dc, const CCadFile& drawing, const CCadP
     const draw::CBrush callersBrush = dc.SelectBrush({draw::BrushStyle::Null, 0});
     const QTransform toDevice = SurfaceMapping(dc);
     const QPointF unit = toDevice.map(QPointF(1000, 0)) - toDevice.map(QPointF(0, 0));
-    CSurfaceSink sink(dc, pens, std::hypot(unit.x(), unit.y()) / 1000);
+    // A line drawn in a batch after another may light a pixel more where it turns back from it,
+    // as the painter's do; so when the visible area culls, each line is drawn on its own: which
+    // lines a piece of the picture culls must not change the pixels of those it draws.
+    CSurfaceSink sink(dc, pens, std::hypot(unit.x(), unit.y()) / 1000, !options.Visible.isEmpty());
     CWalker<CSurfaceSink> walker(sink, dc.Transform(), options, ChordOf(drawing),
                                  PixelsPerModel(dc.Transform(), toDevice));
     walker.Run(drawing, pens);

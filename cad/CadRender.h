@@ -17,6 +17,8 @@ class CDrawSurface;
 
 namespace tarnex::cad {
 
+class CCadEntityIndex;
+
 // The pens of a drawing window: selected and unselected entities and texts. On paper selected
 // items are black and unselected ones are not drawn.
 struct CCadPens {
@@ -39,6 +41,9 @@ struct CCadDrawOptions {
     // The logical area that shows; an entity whose box, 4 units wider, misses it is skipped.
     // Empty: everything is drawn (paper).
     QRect Visible;
+    // Where the entities that may show are found when only a part of the drawing is visible;
+    // none: every entity is looked at. It must have followed the drawing as it stands.
+    const CCadEntityIndex* Index = nullptr;
 };
 
 // Draws the entities, and the texts when shown, of the layers that are on through the surface's

@@ -71,7 +71,19 @@ void CCadView::OnDraw(draw::CDrawSurface& surface)
     // On the screen only what the surface shows, which writes its lines into the view's picture.
     const QRectF visible = surface.VisibleArea();
     options.Visible = QRect(ToLogical(visible.topLeft()), ToLogical(visible.bottomRight())).normalized();
+    if (!options.Visible.isEmpty()) {
+        if (!indexFollowed_)
+            index_.Follow(document_.Drawing());
+        options.Index = &index_;
+    }
     DrawCadDrawing(surface, document_.Drawing(), CCadPens::Screen(settings_), options);
+}
+
+void CCadView::OnDrawOver(draw::CDrawSurface& surface)
+{
+    // The paint is over: the drawing may be edited before the next.
+    indexFollowed_ = false;
+    CGraphView::OnDrawOver(surface);
 }
 
 uint64_t CCadView::PictureState() const
@@ -83,23 +95,15 @@ uint64_t CCadView::PictureState() const
     mix(uint64_t(pens.TextSelected) | uint64_t(pens.TextUnselected) << 32);
     mix(uint64_t(pane_.ShowEndpoints != 0) | uint64_t(pane_.ShowText != 0) << 1);
     // The states that change what shows without moving it: every entity's and text's selection
-    // and layer switch, the entities' boxes (a drawing read again) and the unit.
-    const auto bits = [](double v) {
-        uint64_t u = 0;
-        std::memcpy(&u, &v, sizeof u);
-        return u;
-    };
+    // and layer switch, the entities and their boxes (any edit, a drawing read again: the index
+    // builds again, and counts it) and the unit.
     const CCadFile& d = document_.Drawing();
     mix(uint64_t(d.Inch));
     mix(uint64_t(d.Entities.GetCount()));
     mix(uint64_t(d.Texts.GetCount()));
-    for (const CEntityData* e : d.Entities) {
-        mix(uint64_t(e->Selected != 0) | (e->Layer && !e->Layer->Flag ? 2u : 0u));
-        if (const curves::Curve* c = e->Geometry.get()) {
-            mix(bits(c->box.xmin) ^ bits(c->box.ymax) << 1);
-            mix(bits(c->box.xmax) ^ bits(c->box.ymin) << 1);
-        }
-    }
+    mix(index_.Follow(d));
+    mix(index_.Generation());
+    indexFollowed_ = true;
     for (const CTextEntity* text : d.Texts)
         mix(uint64_t(text->Selected != 0) | (text->Layer && !text->Layer->Flag ? 2u : 0u));
     return h;

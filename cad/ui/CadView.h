@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cad/CadDocument.h"
+#include "cad/CadEntityIndex.h"
 #include "cad/CadPaneModel.h"
 #include "cad/CadRender.h"
 #include "cad/CadSelection.h"
@@ -29,6 +30,7 @@ public:
     CCadPens Pens() const { return CCadPens::Screen(settings_); }
     void ZoomExtents() override;
     void OnDraw(draw::CDrawSurface& surface) override;
+    void OnDrawOver(draw::CDrawSurface& surface) override;
     // The colours, the pane's options and every entity's selection, layer switch and box.
     uint64_t PictureState() const override;
 
@@ -55,6 +57,11 @@ private:
     bool dragging_ = false;
     QPoint down_;
     int dragItem_ = 0;
+    // The entities by their boxes for the parts of the picture drawn. A paint asks for the state
+    // (which follows the drawing) before it draws and ends with OnDrawOver, so the index has
+    // followed the drawing for every piece drawn between; a draw outside a paint follows it first.
+    mutable CCadEntityIndex index_;
+    mutable bool indexFollowed_ = false;
 };
 
 } // namespace tarnex::cad::ui

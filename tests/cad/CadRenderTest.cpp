@@ -1,3 +1,4 @@
+#include "cad/CadEntityIndex.h"
 #include "cad/CadPrintLayout.h"
 #include "cad/CadRender.h"
 #include "config/LaserReg.h"
@@ -11,9 +12,11 @@
 #include <QPainter>
 #include <QTransform>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <random>
 #include <string>
 
 using namespace tarnex::cad;
@@ -231,6 +234,81 @@ TEST(CadRender, WhatLiesOutsideTheVisibleAreaIsNotDrawn)
     }
     EXPECT_EQ(lines, 2u) << "the two lines on the layer that is on";
     EXPECT_EQ(polylines, 1u) << "the arc";
+}
+
+// What the surface was asked to draw, in order, as text to compare.
+std::vector<std::string> Calls(const tarnex::draw::CDrawRecord& record)
+{
+    std::vector<std::string> calls;
+    for (const auto& item : record.Items) {
+        std::string call = std::to_string(int(item.Kind)) + " " + std::to_string(item.Pen.Colour);
+        for (const QPoint& p : item.Points)
+            call += " " + std::to_string(p.x()) + "," + std::to_string(p.y());
+        calls.push_back(call);
+    }
+    return calls;
+}
+
+TEST(CadRender, ThroughTheIndexTheSameEntitiesAreDrawnAfterEveryEdit)
+{
+    // Lines, arcs and circles scattered over the picture on two layers, some unselected, one
+    // entity without a curve.
+    CCadFile drawing;
+    CLayerItem* a = drawing.FindOrAddLayer(CString(u"A"));
+    CLayerItem* b = drawing.FindOrAddLayer(CString(u"B"));
+    std::mt19937 rng(5);
+    const auto at = [&rng](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    std::array<double, 4> first{};
+    for (int i = 0; i < 300; ++i) {
+        CEntityData* e = drawing.AddEntity(i % 3 ? a : b);
+        const double x = at(-20, 220), y = at(-20, 220);
+        if (i == 0) {
+            first = {x, y, x + 20, y - 25};
+            e->SetLine(first[0], first[1], first[2], first[3]);
+        } else if (i % 3 == 0) {
+            e->SetLine(x, y, x + at(-30, 30), y + at(-30, 30));
+        } else if (i % 3 == 1) {
+            e->SetCircle(at(1, 15), x, y);
+        } else {
+            e->SetArc(x + 10, y, x, y, x, y + 10, i % 2);
+        }
+        e->Selected = i % 5 != 0;
+    }
+    drawing.AddEntity(a);
+    CCadEntityIndex index;
+    CEntityData* moved = *drawing.Entities.begin();
+    const std::vector<std::pair<const char*, std::function<void()>>> edits = {
+        {"as read", [] {}},
+        {"an entity moved across the picture", [&] { moved->SetLine(150, 150, 190, 30); }},
+        {"an entity added", [&] { drawing.AddEntity(b)->SetLine(40, 170, 60, 10); }},
+        {"a circle added", [&] { drawing.AddEntity(a)->SetCircle(8, 100, 100); }},
+        {"the last removed", [&] { drawing.Entities.RemoveTail(); }},
+        {"the move undone", [&] { moved->SetLine(first[0], first[1], first[2], first[3]); }},
+        {"a layer off", [&] { b->Flag = 0; }},
+        {"an entity deselected", [&] { drawing.Entities.GetTail()->Selected = 0; }},
+    };
+    // Visible areas in logical units (a unit a pixel): a corner, a strip of a pan, a column, the
+    // middle, nothing of the drawing, everything.
+    const std::vector<QRect> areas = {QRect(0, 0, 60, 60),   QRect(0, 150, 200, 24),  QRect(180, 0, 12, 200),
+                                      QRect(70, 70, 50, 40), QRect(400, 400, 50, 50), QRect(-50, -50, 300, 300)};
+    for (const auto& [what, edit] : edits) {
+        edit();
+        index.Follow(drawing);
+        for (const QRect& area : areas) {
+            CCadDrawOptions options;
+            options.ShowEndpoints = true;
+            options.Visible = area;
+            tarnex::draw::CDrawRecord walked, indexed;
+            const QImage whole = Draw(Path::painter, drawing, Pens(), options, 1, &walked);
+            options.Index = &index;
+            const QImage found = Draw(Path::painter, drawing, Pens(), options, 1, &indexed);
+            EXPECT_EQ(Calls(indexed), Calls(walked)) << what << ", area at " << area.x() << "," << area.y();
+            EXPECT_EQ(found, whole) << what << ", area at " << area.x() << "," << area.y();
+            if (area.x() < 200) {
+                EXPECT_GT(walked.Items.size(), 2u) << what << ": the area shows entities";
+            }
+        }
+    }
 }
 
 TEST(CadRender, APictureOfAnotherFormatIsLeftAlone)

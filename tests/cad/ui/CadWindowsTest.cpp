@@ -13,12 +13,14 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPrinter>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 
 using namespace tarnex::cad;
 using namespace tarnex::cad::ui;
@@ -348,6 +350,120 @@ TEST_F(CadWindows, TheShapeLibraryWritesTheRectangleAndItOpens)
     EXPECT_NE(Dump(part).find("Features[0]/"), std::string::npos);
     EXPECT_NE(Frame().FindDocument(Str(part)), nullptr) << "the written part opens in its window";
     EXPECT_EQ(Settings().PartFilePath.ToUtf8(), out.string() + "/");
+}
+
+// A view of its own, 320 x 240 without scroll bars, fitted, at `scale` and panned by the steps.
+std::unique_ptr<CCadView> ViewAt(CCadDocument& document, const CLaserReg& settings, double scale,
+                                 const std::vector<QPoint>& pans)
+{
+    auto view = std::make_unique<CCadView>(document, settings);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setFrameShape(QFrame::NoFrame);
+    view->resize(320, 240);
+    view->show();
+    view->OnInitialUpdate();
+    // The whole drawing, whatever is selected.
+    view->tarnex::ui::CGraphView::ZoomExtents();
+    if (scale > 0)
+        view->SetScale(scale);
+    for (const QPoint& step : pans)
+        view->PanBy(step);
+    return view;
+}
+
+QImage Shown(CCadView& view)
+{
+    QImage image(view.viewport()->size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    view.Render(painter, image.rect());
+    return image;
+}
+
+TEST_F(CadWindows, APannedViewShowsEveryEditAsAViewOpenedAfterIt)
+{
+    // Lines and circles over 200 x 200 units on two layers, zoomed in four times, so that a pan
+    // draws strips of a small part of the drawing.
+    CCadDocument document(kDxfTemplateId, CadReadOptions{}, 0);
+    CCadFile& drawing = document.Drawing();
+    CLayerItem* layers[] = {drawing.FindOrAddLayer(CString(u"A")), drawing.FindOrAddLayer(CString(u"B"))};
+    for (int i = 0; i < 400; ++i) {
+        const double x = (i * 37) % 200, y = (i * 53) % 200;
+        CEntityData* e = drawing.AddEntity(layers[i % 2]);
+        if (i % 3)
+            e->SetLine(x, y, x + (i % 7) - 3, y + (i % 5) + 2);
+        else
+            e->SetCircle(1 + i % 4, x, y);
+    }
+    drawing.ComputeExtents();
+    auto view = ViewAt(document, Settings(), 0, {});
+    const double scale = view->Mapping().Scale() * 4;
+    view->SetScale(scale);
+    Shown(*view);
+    // The model point under a pixel of the view as it stands.
+    const auto at = [&view](int x, int y) {
+        double mx = 0, my = 0;
+        view->ScreenToModel(QPoint(x, y), mx, my);
+        return std::pair{mx, my};
+    };
+    CEntityData* added = nullptr;
+    const auto line = [&](CEntityData* e, QPoint from, QPoint to) {
+        const auto [x0, y0] = at(from.x(), from.y());
+        const auto [x1, y1] = at(to.x(), to.y());
+        e->SetLine(x0, y0, x1, y1);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> edits = {
+        {"panned", [] {}},
+        {"a line added where the view shows",
+         [&] {
+             line(added = drawing.AddEntity(layers[0]), {40, 40}, {280, 200});
+         }},
+        {"the line moved within the view",
+         [&] {
+             line(added, {60, 200}, {300, 30});
+         }},
+        {"the line moved out of the view",
+         [&] {
+             line(added, {-900, -900}, {-800, -700});
+         }},
+        {"the move undone",
+         [&] {
+             line(added, {60, 200}, {300, 30});
+         }},
+        {"the line deleted", [&] { drawing.Entities.RemoveTail(); }},
+        {"the delete undone",
+         [&] {
+             line(drawing.AddEntity(layers[0]), {60, 200}, {300, 30});
+         }},
+        {"a layer off", [&] { view->Pane().SetLayerOn(0, false); }},
+        {"the layer on again", [&] { view->Pane().SetLayerOn(0, true); }},
+        {"everything deselected",
+         [&] {
+             int state = 0;
+             view->Selection().SelectAll(state);
+         }},
+    };
+    std::vector<QPoint> pans;
+    int n = 0;
+    for (const auto& [what, edit] : edits) {
+        edit();
+        const QPoint step = n++ % 2 ? QPoint(-30, 17) : QPoint(45, -20);
+        view->PanBy(step);
+        pans.push_back(step);
+        const QImage kept = Shown(*view);
+        if (n == 1) {
+            EXPECT_FALSE(view->Picture().DrawnWhole()) << "a pan draws only the strips uncovered";
+        }
+        auto fresh = ViewAt(document, Settings(), scale, pans);
+        ASSERT_EQ(fresh->DeviceOrigin(), view->DeviceOrigin()) << what;
+        const QImage afresh = Shown(*fresh);
+        int differing = 0;
+        for (int y = 0; y < kept.height(); ++y)
+            for (int x = 0; x < kept.width(); ++x)
+                differing += kept.pixel(x, y) != afresh.pixel(x, y);
+        EXPECT_EQ(differing, 0) << what;
+    }
 }
 
 } // namespace
