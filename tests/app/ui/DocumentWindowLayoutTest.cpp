@@ -51,6 +51,7 @@
 #include "partedit/editor/ui/WorkCoordinatesDialog.h"
 #include "platform/ui/DocFrame.h"
 #include "tests/nestui/ui/NestWindowFixture.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ui/LayoutCheck.h"
 #include "tests/support/ui/ModalDriver.h"
 #include "tests/support/ui/WidgetDriving.h"
@@ -67,6 +68,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace tarnex::test {
@@ -92,8 +94,7 @@ protected:
     void SetUp() override
     {
         // Fixture templates go to a folder of the test's own.
-        oldXdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
-        setenv("XDG_DATA_HOME", (dir / "xdg").string().c_str(), 1);
+        xdg.emplace("XDG_DATA_HOME", (dir / "xdg").string());
         NestWindowFixture::SetUp();
         // The main window on a 1280 x 800 screen, where documents open at their own sizes.
         Frame().resize(1280, 800);
@@ -103,10 +104,7 @@ protected:
     void TearDown() override
     {
         NestWindowFixture::TearDown();
-        if (oldXdg.empty())
-            unsetenv("XDG_DATA_HOME");
-        else
-            setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
+        xdg.reset();
     }
 
     // The window as it shows now: its picture kept, its findings added.
@@ -153,7 +151,7 @@ protected:
     std::vector<CString> ProcessNames() { return {std::begin(Config().ProcessNames), std::end(Config().ProcessNames)}; }
 
     const QString folder = QStringLiteral(TARNEX_SCREENSHOT_DIR "/windows");
-    std::string oldXdg;
+    std::optional<tarnex::test::ScopedEnvironment> xdg;
     double scale = 1;
     QStringList findings;
 };

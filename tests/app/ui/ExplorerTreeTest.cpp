@@ -2,6 +2,7 @@
 
 #include "app/ui/ExplorerTree.h"
 
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ui/ModalDriver.h"
 #include "tests/support/ui/WidgetApplication.h"
@@ -127,8 +128,7 @@ TEST_F(ExplorerTreeTest, RenameRefusesSeparatorsAndTakenNamesAndNewFolderFindsAF
 TEST_F(ExplorerTreeTest, MoveToTrashPutsTheFileInTheUsersTrash)
 {
     // The trash lies in the data folder, pointed at a folder of the test's own.
-    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((dir / "data").string()));
+    const tarnex::test::ScopedEnvironment data("XDG_DATA_HOME", (dir / "data").string());
     fs::create_directories(dir / "data");
     ASSERT_TRUE(Select(dir / "a" / "part.prt"));
     tree->RunCommand(CExplorerTree::kIdTrash);
@@ -137,10 +137,6 @@ TEST_F(ExplorerTreeTest, MoveToTrashPutsTheFileInTheUsersTrash)
     EXPECT_TRUE(said.isEmpty());
     // A file that is gone already cannot be moved: the message names it.
     tree->RunCommand(CExplorerTree::kIdTrash);
-    if (oldData.isEmpty())
-        qunsetenv("XDG_DATA_HOME");
-    else
-        qputenv("XDG_DATA_HOME", oldData);
 }
 
 TEST_F(ExplorerTreeTest, FilesMadeAndRemovedOutsideShowInAnOpenFolderWithoutRefresh)

@@ -4,6 +4,7 @@
 #include "app/ui/HttpDownloadDlg.h"
 #include "app/ui/UpdateAvailDlg.h"
 #include "tests/app/ui/MainWindowFixture.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ui/ModalDriver.h"
 #include "tests/support/ui/WidgetDriving.h"
 
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -32,8 +34,7 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        oldData_ = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", QByteArray::fromStdString((dir / "data").string()));
+        data_.emplace("XDG_DATA_HOME", (dir / "data").string());
         fs::create_directories(server());
     }
     void TearDown() override
@@ -42,7 +43,7 @@ protected:
             server_.kill();
             server_.waitForFinished();
         }
-        qputenv("XDG_DATA_HOME", oldData_);
+        data_.reset();
         MainWindowFixture::TearDown();
     }
 
@@ -86,7 +87,7 @@ protected:
     QProcess server_;
 
 private:
-    QByteArray oldData_;
+    std::optional<tarnex::test::ScopedEnvironment> data_;
 };
 
 TEST_F(UpdateNotice, HelpListsWhatIsNewAndDownloadsIntoTheUpdatesFolderRunningNothing)

@@ -6,6 +6,7 @@
 #include "nestui/ui/TemplateEdit.h"
 #include "nest/ui/PartListEdit.h"
 #include "tests/nestui/ui/NestWindowFixture.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ui/ModalDriver.h"
 #include "tests/support/ui/WidgetDriving.h"
 
@@ -19,6 +20,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 
 namespace tarnex::test {
 namespace {
@@ -36,17 +38,13 @@ protected:
     void SetUp() override
     {
         // The user's fixture definitions go to a folder of the test's own.
-        oldXdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
-        setenv("XDG_DATA_HOME", (dir / "xdg").string().c_str(), 1);
+        xdg.emplace("XDG_DATA_HOME", (dir / "xdg").string());
         NestWindowFixture::SetUp();
     }
     void TearDown() override
     {
         NestWindowFixture::TearDown();
-        if (oldXdg.empty())
-            unsetenv("XDG_DATA_HOME");
-        else
-            setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
+        xdg.reset();
     }
     CFixtureFrame* Reopen(const fs::path& path)
     {
@@ -55,7 +53,7 @@ protected:
         CFixtureFrame* now = tarnex::nestui::ui::LastFixtureWindow();
         return now != before ? now : nullptr;
     }
-    std::string oldXdg;
+    std::optional<tarnex::test::ScopedEnvironment> xdg;
     // The part as the file dialog names it.
     fs::path Plate() const { return fs::canonical(data / "parts" / "plate.prt"); }
 };

@@ -1,6 +1,7 @@
 #include "platform/ui/DesktopServices.h"
 
 #include "tests/platform/ui/TestApplication.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/MessageRecorder.h"
 
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -34,7 +36,7 @@ namespace {
 // would, writes "done" and exits with `status`.
 class FakeMailProgram {
 public:
-    explicit FakeMailProgram(int status = 0, double seconds = 0) : oldPath_(qgetenv("PATH"))
+    explicit FakeMailProgram(int status = 0, double seconds = 0)
     {
         fs::create_directory(bin_.path() / "bin");
         const fs::path script = bin_.path() / "bin" / "xdg-email";
@@ -43,9 +45,8 @@ public:
                               << (seconds > 0 ? "sleep " + std::to_string(seconds) + "\n" : "")
                               << "printf 'done\\n' >> '" << Calls().string() << "'\nexit " << status << "\n";
         fs::permissions(script, fs::perms::owner_all);
-        qputenv("PATH", QByteArray::fromStdString((bin_.path() / "bin").string()) + ":" + oldPath_);
+        path_.Prepend(bin_.path() / "bin");
     }
-    ~FakeMailProgram() { qputenv("PATH", oldPath_); }
     FakeMailProgram(const FakeMailProgram&) = delete;
     FakeMailProgram& operator=(const FakeMailProgram&) = delete;
 
@@ -62,7 +63,7 @@ public:
 
 private:
     tarnex::test::TempFolder bin_{"tarnex-fake-mail"};
-    QByteArray oldPath_;
+    tarnex::test::ScopedEnvironment path_{"PATH"};
 };
 
 CString PathOf(const fs::path& p) { return CString::FromUtf8(p.string()); }
@@ -82,16 +83,15 @@ TEST(OpenWithShell, PassesThePathAsOneArgumentWithoutAShell)
         script << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '" << log.string() << "'\n";
     }
     ::chmod((bin / "xdg-open").c_str(), 0755);
-    const char* oldPath = std::getenv("PATH");
-    const std::string savedPath = oldPath ? oldPath : "";
-    ::setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
+    std::optional<tarnex::test::ScopedEnvironment> path(std::in_place, "PATH");
+    path->Prepend(bin);
     const fs::path odd = folder / "job 1; touch pwned $(touch pwned2) 'q'.report.pdf";
     const std::string cwd = fs::current_path().string();
     fs::current_path(folder.path());
     EXPECT_TRUE(tarnex::ui::OpenWithShell(CString(odd.string())));
     EXPECT_TRUE(tarnex::ui::OpenWithShell(CString(u"-x.pdf")));
     fs::current_path(cwd);
-    ::setenv("PATH", savedPath.c_str(), 1);
+    path.reset();
     std::string lines;
     for (int i = 0; i < 100; ++i) {
         std::ifstream in(log);
@@ -178,12 +178,11 @@ TEST(CXdgMail, AMissingMailProgramNamesThePackageToInstall)
     tarnex::test::TempFolder empty{"tarnex-no-mail"};
     tarnex::test::TempFolder files{"tarnex-mail-files"};
     Touch(files / "a.rpt");
-    const QByteArray oldPath = qgetenv("PATH");
-    qputenv("PATH", QByteArray::fromStdString(empty.path().string()));
+    std::optional<tarnex::test::ScopedEnvironment> path(std::in_place, "PATH", empty.path().string());
     tarnex::test::CMessageRecorder messages;
     CXdgMail sender(messages);
     const bool sent = sender.SendFiles({PathOf(files / "a.rpt")});
-    qputenv("PATH", oldPath);
+    path.reset();
     EXPECT_FALSE(sent);
     ASSERT_EQ(messages.texts.size(), 1u);
     EXPECT_NE(messages.texts[0].find("Unable to load mail system support."), std::string::npos);

@@ -1,6 +1,7 @@
 #include "platform/ui/WindowedInteraction.h"
 
 #include "tests/platform/ui/TestApplication.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 #include <functional>
@@ -98,8 +100,8 @@ TEST(WindowedInteraction, ASoundFileGoesToThePlayerAsOneArgument)
     std::filesystem::permissions(bin / "paplay", std::filesystem::perms::owner_all);
     const std::filesystem::path sound = folder.path() / "done; rm -rf x.wav";
     std::ofstream(sound) << "RIFF";
-    const QByteArray oldPath = qgetenv("PATH");
-    qputenv("PATH", QByteArray::fromStdString(bin.string()) + ":" + oldPath);
+    std::optional<tarnex::test::ScopedEnvironment> path(std::in_place, "PATH");
+    path->Prepend(bin);
 
     EXPECT_TRUE(CWindowedInteraction::NoticeCommand(CString(u"SystemAsterisk")).isEmpty());
     EXPECT_TRUE(CWindowedInteraction::NoticeCommand(CString()).isEmpty());
@@ -113,7 +115,7 @@ TEST(WindowedInteraction, ASoundFileGoesToThePlayerAsOneArgument)
     for (int i = 0; i < 100 && !std::filesystem::exists(calls); ++i)
         QThread::msleep(20);
     QThread::msleep(50);
-    qputenv("PATH", oldPath);
+    path.reset();
     std::ifstream in(calls);
     std::string line;
     std::vector<std::string> lines;

@@ -4,6 +4,7 @@
 #include "config/ui/DefPartPropsDlg.h"
 #include "process/editor/ui/PartPropsGrid.h"
 #include "tests/platform/ui/TestApplication.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ui/ModalDriver.h"
 #include "tests/support/ui/ScriptedInteraction.h"
@@ -45,9 +46,7 @@ protected:
         }
         for (auto& e : entries)
             list.push_back(e.get());
-        path = getenv("PATH") ? getenv("PATH") : "";
     }
-    void TearDown() override { setenv("PATH", path.c_str(), 1); }
 
     tarnex::test::TempFolder temp{"tarnex-partpropsgrid"};
     CLaserReg settings;
@@ -55,7 +54,7 @@ protected:
     std::vector<std::unique_ptr<CProcParmEntry>> entries;
     std::vector<CProcParmEntry*> list;
     tarnex::uitest::CScriptedInteraction ui;
-    std::string path;
+    tarnex::test::ScopedEnvironment path{"PATH"};
 };
 
 TEST_F(PartPropsGridTest, AClickOnANameEditsTheEntryAndOnlyOkChangesTheRow)
@@ -102,7 +101,7 @@ TEST_F(PartPropsGridTest, CreatePdfOpensTheFileInTheViewerOrSaysWhereItIs)
         script << "#!/bin/sh\necho \"$#:$1\" > '" << record.string() << "'\n";
     }
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
-    setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+    path.Prepend(bin);
 
     CPartPropsGrid grid(list, config, settings, true);
     grid.SetInteraction(&ui);
@@ -123,7 +122,7 @@ TEST_F(PartPropsGridTest, CreatePdfOpensTheFileInTheViewerOrSaysWhereItIs)
     EXPECT_EQ(line, "1:" + pdf.string());
     EXPECT_TRUE(ui.Messages().empty());
 
-    setenv("PATH", (temp / "empty").string().c_str(), 1);
+    path.Set((temp / "empty").string());
     grid.OnCreatePdf();
     ASSERT_EQ(ui.MessageTexts().size(), 1u);
     EXPECT_NE(ui.MessageTexts()[0].find(pdf.string()), std::string::npos) << ui.MessageTexts()[0];
