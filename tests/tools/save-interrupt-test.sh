@@ -12,6 +12,9 @@ trap 'rm -rf "$work"' EXIT
 fail=0
 failed() { echo "FAIL $*"; fail=1; }
 leftovers() { find "$1" -maxdepth 1 -name '.*.tarnex-*' | wc -l; }
+# Whether a temporary file is there yet, without a process of its own: the wait below asks it as
+# fast as it can, and a process per question would keep a second core busy for nothing.
+temporary_there() { compgen -G "$1/.*.tarnex-*" >/dev/null; }
 
 # A part of a few megabytes (its features over and over) and a nest of many part entries.
 python3 - "$root/data/parts/bracket.prt" "$root/data/nests/sample.nst" "$work" <<'PY'
@@ -49,7 +52,7 @@ for big in big.prt big.nst; do
       sleep "$(awk -v t="$took" -v r="$RANDOM" 'BEGIN { printf "%.3f", t * r / 32767 / 1000 }')"
     else
       # Every other kill waits for the temporary file: the moment a kill does harm, if any.
-      while kill -0 "$pid" 2>/dev/null && [ "$(leftovers "$dir")" -eq 0 ]; do :; done
+      while kill -0 "$pid" 2>/dev/null && ! temporary_there "$dir"; do :; done
     fi
     kill -KILL "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
