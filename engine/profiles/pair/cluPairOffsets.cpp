@@ -147,11 +147,15 @@ int cluChainPairCopies(partToBeNested& part, const nestDrawing& drawing, const n
     (void)shiftedDrawing; // the cut is measured between the outlines
     const bool shares = part.commonPunchKind == 0 || part.commonPunchKind == 1;
     double r = 0.0;
-    if (shares && commonEdge == 1) {
-        // The row above as a chain of shifted blocks on both sides, each copy numbered apart.
+    if (shares) {
+        // The row above as a chain of shifted blocks on both sides, each copy numbered apart: a
+        // block at a slant can meet the block below before the one straight above does. A part
+        // without common edges starts from the pair's height, so the block straight above joins
+        // the chain; with them the row step already keeps it.
         const clusterElement* element = part.cluster ? part.cluster->members.find(0) : nullptr;
         const int members = element ? element->positionCount() : 1;
         std::unique_ptr<nestDrawing> chain;
+        if (commonEdge != 1) chain = cmapPlacedCopy(shiftedOffset, 0.0, 0.0, 0.0, 0);
         for (int k = 1; columnStep > 1e-9 && k * columnStep < blockWidth; ++k)
             for (int side : {1, -1}) {
                 std::unique_ptr<nestDrawing> copy = cmapPlacedCopy(shiftedOffset, 0.0, side * k * columnStep, 0.0, 0);
@@ -160,10 +164,10 @@ int cluChainPairCopies(partToBeNested& part, const nestDrawing& drawing, const n
                 else prepMergeDrawings(*chain, *copy);
             }
         if (chain) r = steps.commonCutOverlap(part, offsetDrawing, *chain, 2);
-    } else if (shares) {
-        r = steps.commonCutOverlap(part, offsetDrawing, shiftedOffset, 2);
     }
-    rowStep = (commonEdge == 1 ? rowStep : blockHeight) - r;
+    // Two rows up lie clear of the block only where a row step is at least half its height.
+    if (commonEdge == 1) rowStep -= r;
+    else rowStep = std::max(blockHeight - r, blockHeight / 2.0);
     return 1;
 }
 

@@ -20,11 +20,12 @@ int cluComputePairOffsets(partToBeNested& part, const cmapPrepParams& params, co
                           const nestDrawing& offsetDrawing, prepPairSteps& steps, double& columnStep, double& rowStep);
 
 // The row step of a grid of pair blocks shortened by the cuts a block shares with the row above:
-// for a part cut on its common edge, with the row of blocks above at the given row step (the
-// copies of the shifted drawings at the column step e along both sides, within the block width);
-// otherwise with the block above at the block height. A part punched with the second tool kind
-// shares no cut upwards. The row step becomes the given one (common edge) or the block height,
-// less the reduction. Result 1.
+// the row of blocks above (the copies of the shifted drawings at the column step e along both
+// sides, within the block width), at the given row step for a part cut on its common edge,
+// otherwise at the block height with the block straight above among them. A part punched with
+// the second tool kind shares no cut upwards. The row step becomes the given one (common edge)
+// or the block height, less the reduction; without common edges no less than half the block
+// height, so that the row two up stays clear. Result 1.
 int cluChainPairCopies(partToBeNested& part, const nestDrawing& drawing, const nestDrawing& offsetDrawing,
                        const nestDrawing& shiftedDrawing, const nestDrawing& shiftedOffset, int commonEdge,
                        double blockWidth, double blockHeight, double columnStep, double& rowStep, prepPairSteps& steps);

@@ -119,7 +119,8 @@ public:
 // with the first tool kind, above unless punched with the second. Cut on its common edge the pair
 // shares its cut with a row of pairs at its own row step (a copy each side within the block's
 // width, numbered apart by the element's copies; none when the column step is the whole width);
-// otherwise with the pair stacked at its height.
+// otherwise with the row of pairs stacked at its height, the pair straight above among them: a
+// pair at a slant may meet the pair below first.
 TEST_F(PairOffsets, CommonCutsShortenTheStepsAsToolAndEdgeAllow)
 {
     struct row {
@@ -129,8 +130,8 @@ TEST_F(PairOffsets, CommonCutsShortenTheStepsAsToolAndEdgeAllow)
         std::set<int> upMembers;
     };
     const row rows[] = {
-        {0, 0, 19.5, 3.75, 2, {0}}, {0, 2, 19.5, 4.0, 0, {}}, {1, 0, 19.5, 3.75, 4, {-2, 2}},
-        {1, 1, 20.0, 4.0, 0, {}},   {1, 2, 19.5, 4.0, 0, {}},
+        {0, 0, 19.5, 3.75, 6, {-2, 0, 2}}, {0, 2, 19.5, 4.0, 0, {}}, {1, 0, 19.5, 3.75, 4, {-2, 2}},
+        {1, 1, 20.0, 4.0, 0, {}},          {1, 2, 19.5, 4.0, 0, {}},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(testing::Message() << "edge " << r.commonEdge << " punch kind " << r.punchKind);
