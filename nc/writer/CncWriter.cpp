@@ -3,6 +3,7 @@
 
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
+#include "nc/writer/NcFileCommit.h"
 #include "nc/writer/NcSinglePartChoices.h"
 #include "nc/writer/NcSorterSummary.h"
 #include "nc/writer/NcText.h"
@@ -51,7 +52,9 @@ CCncWriter::CCncWriter(const CNcWriterServices& services)
       results_(services_, {result_, facts_, plan_, run_, sorter_}),
       sheet_(services_,
              {run_, facts_, modes_, head_, place_, pierceFirst_, passes_, out_, locating_, emitter_, dialect_},
-             {words_, path_, locator_, results_})
+             {words_, path_, locator_, results_}),
+      program_(*this, {run_, facts_, modes_, passes_, leadInFeed_, head_, out_, emitter_, plan_, dialect_},
+               {words_, sheet_, path_, locator_, results_})
 {
     InitState();
 }
@@ -99,7 +102,7 @@ int CCncWriter::SaveFiles(const std::vector<std::pair<CString, std::string>>& fi
     // Stop pressed under the progress window while the programs were built: none is written.
     if (StoppedByUser())
         return kNcAborted;
-    if (!CommitFiles(files)) {
+    if (!tarnex::nc::CommitFiles(files)) {
         run_.MessageStatus = kNcCannotCreateFile;
         run_.MessageText = TableText(kNcCannotCreateFile);
         return kNcCannotCreateFile;

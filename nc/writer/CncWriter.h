@@ -6,6 +6,7 @@
 #include "nc/writer/NcHeadState.h"
 #include "nc/writer/NcLeadInFeed.h"
 #include "nc/writer/NcLineEmitter.h"
+#include "nc/writer/NcMacroProgramWriter.h"
 #include "nc/writer/NcPierceFirst.h"
 #include "nc/writer/NcOutputBuffers.h"
 #include "nc/writer/NcOutputModes.h"
@@ -63,9 +64,11 @@ struct CNestServices;
 //   CncWriter.cpp      the object, the run's state, the family writers' context, the program entry: its
 //                      preparation (loads, checks and asks everything; NcPreparedProgram.h holds what it
 //                      settles), then its writing, which asks nothing
-//   CncProgram.cpp     the macro program: header, sheets inline or as sheet subprograms, the end
-//   CncPerSheet.cpp    one program file per sheet, the subprograms each file holds, the task list
 //   CncFixture.cpp     the fixture's program, of the nest NcFixtureNest.h builds
+// The macro families' whole program is written by NcMacroProgramWriter.h: in one file, the header,
+// the sheets inline or as sheet subprograms and the end; one file per sheet, the subprograms each
+// file holds and the task list, in NcPerSheetPrograms.cpp. NcFileCommit.h saves a run's files
+// together.
 // Every line is built of the words of NcWords.h (codes, moves, feeds, head and beam commands,
 // subprogram calls, labels) over the line emitter (NcLineEmitter.h). The run's state is held in
 // records by concern (NcRunIdentity.h, NcSheetFacts.h, NcOutputBuffers.h, NcOutputModes.h,
@@ -87,8 +90,8 @@ struct CNestServices;
 // NcPlainPath.cpp. The macro families add their codes through the line words of NcMacroLines.h;
 // NcFamily.h names the family of a machine type and what the plan takes of it. The files of
 // nc/writer include one another one way: the plan, the families, the records and the status ids
-// below the words, the words below the sheet's pieces, those below the sheet writer, and that
-// below this writer (tools/check-layering.sh refuses a ring).
+// below the words, the words below the sheet's pieces, those below the sheet writer, that below
+// the macro program's writer, and that below this writer (tools/check-layering.sh refuses a ring).
 class CCncWriter final : public tarnex::nest::INcProgramWriter,
                          private tarnex::nc::INcWriterContext,
                          private tarnex::nc::INcLocateSteps,
@@ -184,11 +187,9 @@ private:
     int SaveFiles(const std::vector<std::pair<CString, std::string>>& files) override;
     // The macro program, in one file or one file per sheet: kStatusSuccess or the status that
     // stopped it.
-    int WriteMacroProgram() override;
-    int WritePerSheetPrograms() override;
+    int WriteMacroProgram() override { return program_.WriteMacroProgram(); }
+    int WritePerSheetPrograms() override { return program_.WritePerSheetPrograms(); }
 
-    bool Metric() const { return !modes_.Inch; }
-    double Units(double inches) const { return modes_.Inch ? inches : inches * 25.4; }
     void Message(const CString& text) { results_.Message(text); }
     CCutProcess* ProcessOf(int index) const override;
     CPart* FindPart(const CString& name) const override;
@@ -204,23 +205,14 @@ private:
     // The sheets of the sheet table as the plan sees them.
     std::vector<tarnex::nc::CNcPlanSheet> PlanSheets();
     void ApplyPlanOptions(const tarnex::nc::CNcProgramPlan& plan);
-    // Appends the subprograms the plan puts into file `file` to the current output: 744 when a
-    // subprogram made while writing the file is not in the plan, as nothing else would hold it.
-    int AppendPlannedSubprograms(int file);
     // Whether Stop was pressed under the progress window since the run began; a silent run never stops.
     bool StoppedByUser() const;
-    bool CommitFiles(const std::vector<std::pair<CString, std::string>>& files);
-    int WriteProgramHeader();
-    int WriteSheet(const CncSheetEntry& entry, int firstSheet);
-    int WriteProgramEnd();
     int FetchCommonLineGroups(CNest& nest);
     int CheckSkeletonProcesses();
     // The first loaded library whose values the configured control refuses: its range status.
     int CheckLibraryRanges();
     // The layout's process, which the path writer selects (the locator asks it through this).
     int SelectLayoutProcess(const CNestLayout& layout) override { return path_.SelectLayoutProcess(layout); }
-    // The main program with the arc feed definitions inserted where its header left room.
-    std::string MainProgramText() const;
 
     tarnex::nc::CNcWriterServices services_;
     tarnex::nc::CNcProgramPlan plan_;
@@ -249,4 +241,5 @@ private:
     tarnex::nc::CNcPathWriter path_;
     tarnex::nc::CNcRunResult results_;
     tarnex::nc::CNcSheetWriter sheet_;
+    tarnex::nc::CNcMacroProgramWriter program_;
 };

@@ -1,11 +1,19 @@
 // The macro G-code program: header, sheets inline or as sheet subprograms, the end, and the order
 // in which the buffers make the file.
-#include "nc/writer/CncWriter.h"
+#include "nc/writer/NcMacroProgramWriter.h"
 
 #include "config/ConfigData.h"
 #include "config/LaserReg.h"
+#include "nc/writer/NcDialectWriter.h"
+#include "nc/writer/NcLineEmitter.h"
+#include "nc/writer/NcPathWriter.h"
+#include "nc/writer/NcRunResult.h"
+#include "nc/writer/NcSheetLocator.h"
+#include "nc/writer/NcSheetWriter.h"
+#include "nc/writer/NcStatus.h"
 #include "nc/writer/NcText.h"
 #include "nc/writer/NcTextIds.h"
+#include "nc/writer/NcWords.h"
 #include "nest/Nest.h"
 #include "part/Part.h"
 #include "platform/StatusCodes.h"
@@ -16,14 +24,14 @@
 #include <cmath>
 
 using tarnex::kStatusSuccess;
-using namespace tarnex::nc;
+namespace tarnex::nc {
 
 namespace {
 constexpr const char16_t* kMonths[12] = {u"January", u"February", u"March",     u"April",   u"May",      u"June",
                                          u"July",    u"August",   u"September", u"October", u"November", u"December"};
 } // namespace
 
-CString tarnex::nc::FormatDate(const CNcDateTime& t, bool period)
+CString FormatDate(const CNcDateTime& t, bool period)
 {
     const int hour12 = t.Hour % 12 == 0 ? 12 : t.Hour % 12;
     const CString month = kMonths[std::clamp(t.Month, 1, 12) - 1];
@@ -31,12 +39,19 @@ CString tarnex::nc::FormatDate(const CNcDateTime& t, bool period)
                               t.Year, hour12, t.Minute, t.Hour < 12 ? u"AM" : u"PM");
 }
 
-std::string CCncWriter::MainProgramText() const
+CNcMacroProgramWriter::CNcMacroProgramWriter(INcWriterContext& context, const CRecords& records, const CPieces& pieces)
+    : context_(context), run_(records.Run), facts_(records.Facts), modes_(records.Modes), passes_(records.Passes),
+      leadInFeed_(records.LeadInFeed), head_(records.Head), out_(records.Out), emitter_(records.Emitter),
+      plan_(records.Plan), dialect_(records.Dialect), words_(pieces.Words), sheet_(pieces.Sheet), path_(pieces.Path),
+      locator_(pieces.Locator), results_(pieces.Results)
+{}
+
+std::string CNcMacroProgramWriter::MainProgramText() const
 {
     std::string text = out_.Main ? out_.Main->Contents : std::string();
     if (!out_.Main || out_.Main->InsertionOffset == 0 || out_.Main->InsertionOffset > text.size())
         return text;
-    const CConfigData& c = Config();
+    const CConfigData& c = context_.Config();
     const bool percent = words_.ArcFeedPercentages();
     const int variables[3] = {c.ArcFeedVariable1, c.ArcFeedVariable2, c.ArcFeedVariable3};
     const float limits[3] = {c.ArcFeedRadius1, c.ArcFeedRadius2, c.ArcFeedRadius3};
@@ -55,7 +70,7 @@ std::string CCncWriter::MainProgramText() const
     return text;
 }
 
-int CCncWriter::WriteMacroProgram()
+int CNcMacroProgramWriter::WriteMacroProgram()
 {
     out_.FileText.clear();
     emitter_.SetOutput(&out_.FileText);
@@ -71,13 +86,13 @@ int CCncWriter::WriteMacroProgram()
         if (const int s = WriteSheet(entry, firstSheet); s != kStatusSuccess)
             return s;
         firstSheet += entry.Layout->Copies;
-        StepProgress(++step);
+        context_.StepProgress(++step);
     }
     if (!run_.SinglePart) {
         WriteProgramEnd();
     } else {
         words_.WriteCustomCode(1);
-        const CLaserReg& s = Settings();
+        const CLaserReg& s = context_.Settings();
         words_.AppendText((s.SingleIndex && !s.SingleUnlimited) || s.EndProgramMode ? u"M99" : u"M30", true);
     }
     words_.FlushLine();
@@ -103,10 +118,10 @@ int CCncWriter::WriteMacroProgram()
     return kStatusSuccess;
 }
 
-int CCncWriter::WriteProgramHeader()
+int CNcMacroProgramWriter::WriteProgramHeader()
 {
-    const CConfigData& c = Config();
-    CLaserReg& s = Settings();
+    const CConfigData& c = context_.Config();
+    CLaserReg& s = context_.Settings();
     if (run_.SinglePart) {
         const int number = s.NcSinglePartNumber++;
         words_.WriteProgramNumber(number, false);
@@ -130,7 +145,7 @@ int CCncWriter::WriteProgramHeader()
     }
     words_.WriteComment(CString::Formatted(u"CONFIGURATION - %s", c.Name));
     if (c.CommentDateTime) {
-        words_.WriteComment(FormatDate(Now(), !dialect_->DateTimeColon()));
+        words_.WriteComment(FormatDate(context_.Now(), !dialect_->DateTimeColon()));
     }
     if (c.CommentSheetMaterial)
         words_.WriteComment(TableText(kTextMaterial) + run_.Nest->Material);
@@ -180,7 +195,7 @@ int CCncWriter::WriteProgramHeader()
                           true);
     }
     if (passes_.Pvc != NcPvcMode::None) {
-        const CCutProcess* pvc = ProcessOf(run_.Nest->NestParms->PvcProc);
+        const CCutProcess* pvc = tarnex::nc::ProcessOf(run_, run_.Nest->NestParms->PvcProc);
         words_.AppendText(
             CString::Formatted(TableText(kTextPvcFeedrate), 119, words_.FeedUnits(pvc ? pvc->GetCutFeedrate() : 0)),
             true);
@@ -200,9 +215,9 @@ int CCncWriter::WriteProgramHeader()
     return kStatusSuccess;
 }
 
-int CCncWriter::WriteSheet(const CncSheetEntry& entry, int firstSheet)
+int CNcMacroProgramWriter::WriteSheet(const CncSheetEntry& entry, int firstSheet)
 {
-    const CConfigData& c = Config();
+    const CConfigData& c = context_.Config();
     CNestLayout& layout = *entry.Layout;
     const int copies = std::max(1, static_cast<int>(layout.Copies));
     // Copies of a sheet cut with the slat saver are each shifted a little further, by the plan's step.
@@ -213,12 +228,12 @@ int CCncWriter::WriteSheet(const CncSheetEntry& entry, int firstSheet)
     if (!c.SheetSubprograms && firstSheet != 1)
         words_.WriteRestartLabel(u"Start of sheet");
     if (!facts_.SeveralProcesses || c.EdgeDetectMacro)
-        if (const int s = SelectLayoutProcess(layout); s != kStatusSuccess)
+        if (const int s = path_.SelectLayoutProcess(layout); s != kStatusSuccess)
             return s;
     if (c.SheetSubprograms && !run_.SinglePart) {
         bool counters = false;
         for (const CInstanceList* list : layout.InstanceLists)
-            if (const CPart* part = FindPart(list->Part); part && part->HasCounterText())
+            if (const CPart* part = tarnex::nc::FindPart(run_, list->Part); part && part->HasCounterText())
                 counters = true;
         const int subprograms = counters || slat ? copies : 1;
         bool restartable = modes_.LineNumbers;
@@ -279,9 +294,9 @@ int CCncWriter::WriteSheet(const CncSheetEntry& entry, int firstSheet)
     return kStatusSuccess;
 }
 
-int CCncWriter::WriteProgramEnd()
+int CNcMacroProgramWriter::WriteProgramEnd()
 {
-    const CConfigData& c = Config();
+    const CConfigData& c = context_.Config();
     words_.AppendText(u"M42", true);
     if (c.M50AtProgramEnd && !c.M50AtSheetEnd)
         words_.WritePalletChange(true);
@@ -291,3 +306,5 @@ int CCncWriter::WriteProgramEnd()
     words_.AppendText(u"M30", true);
     return kStatusSuccess;
 }
+
+} // namespace tarnex::nc

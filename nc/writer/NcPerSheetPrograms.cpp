@@ -1,112 +1,24 @@
 // One program file per sheet, and the task list that names them for the material handling.
-#include "nc/writer/CncWriter.h"
+#include "nc/writer/NcMacroProgramWriter.h"
 
 #include "common/XmlDoc.h"
 #include "config/ConfigData.h"
+#include "nc/writer/NcLineEmitter.h"
+#include "nc/writer/NcRunResult.h"
+#include "nc/writer/NcSheetWriter.h"
+#include "nc/writer/NcStatus.h"
 #include "nc/writer/NcText.h"
+#include "nc/writer/NcWords.h"
 #include "nest/Nest.h"
 #include "platform/FileIO.h"
 #include "platform/StatusCodes.h"
 
-#include <filesystem>
 #include <set>
-#include <fstream>
 
 using tarnex::kStatusSuccess;
-using namespace tarnex::nc;
+namespace tarnex::nc {
 
-namespace {
-
-// What a commit killed part-way left beside one target: its new file, which is removed, and the
-// previous run's file kept aside, which goes back in place when the target is missing and is
-// removed when the target is there.
-void SweepCommitLeftovers(const std::filesystem::path& target)
-{
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::path part = target, old = target;
-    part += ".tarnex-part";
-    old += ".tarnex-old";
-    if (fs::is_regular_file(fs::symlink_status(part, error)))
-        fs::remove(part, error);
-    if (!fs::is_regular_file(fs::symlink_status(old, error)))
-        return;
-    if (fs::exists(fs::symlink_status(target, error)))
-        fs::remove(old, error);
-    else
-        fs::rename(old, target, error);
-}
-
-} // namespace
-
-bool CCncWriter::CommitFiles(const std::vector<std::pair<CString, std::string>>& files)
-{
-    // Every file is written beside its target first; only when all of them are there do they
-    // replace the targets, the old ones kept aside until the last is in place, so a failure
-    // leaves the previous run's files as they were.
-    namespace fs = std::filesystem;
-    std::error_code error;
-    std::vector<fs::path> targets, temporary, kept;
-    bool ok = true;
-    for (const auto& [path, bytes] : files) {
-        const fs::path target(path.ToUtf8());
-        fs::path temp = target;
-        temp += ".tarnex-part";
-        SweepCommitLeftovers(target);
-        targets.push_back(target);
-        temporary.push_back(temp);
-        if (fs::is_directory(target, error)) {
-            ok = false;
-            break;
-        }
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            ok = false;
-            break;
-        }
-    }
-    size_t placed = 0;
-    for (; ok && placed < targets.size(); ++placed) {
-        fs::path old = targets[placed];
-        old += ".tarnex-old";
-        const bool existed = fs::exists(targets[placed], error);
-        if (existed) {
-            fs::rename(targets[placed], old, error);
-            if (error) {
-                ok = false;
-                break;
-            }
-        }
-        kept.push_back(existed ? old : fs::path());
-        fs::rename(temporary[placed], targets[placed], error);
-        if (error) {
-            if (existed)
-                fs::rename(old, targets[placed], error);
-            kept.pop_back();
-            ok = false;
-            break;
-        }
-    }
-    if (!ok) {
-        // Back to the previous run's files.
-        for (size_t i = 0; i < kept.size(); ++i) {
-            fs::remove(targets[i], error);
-            if (!kept[i].empty())
-                fs::rename(kept[i], targets[i], error);
-        }
-    } else {
-        for (const fs::path& old : kept)
-            if (!old.empty())
-                fs::remove(old, error);
-    }
-    for (const fs::path& temp : temporary)
-        fs::remove(temp, error);
-    return ok;
-}
-
-int CCncWriter::AppendPlannedSubprograms(int file)
+int CNcMacroProgramWriter::AppendPlannedSubprograms(int file)
 {
     using Kind = CNcPlanSubprogram::Kind;
     std::set<const CTempFile*> appended;
@@ -140,7 +52,7 @@ int CCncWriter::AppendPlannedSubprograms(int file)
     return kStatusSuccess;
 }
 
-int CCncWriter::WritePerSheetPrograms()
+int CNcMacroProgramWriter::WritePerSheetPrograms()
 {
     const bool taskList = !plan_.TaskList.IsEmpty();
     CXmlDoc tasks(u"TaskList");
@@ -200,17 +112,19 @@ int CCncWriter::WritePerSheetPrograms()
         if (plan_.PercentLines)
             words_.AppendText(u"%", true);
         files.emplace_back(path, out_.FileText);
-        StepProgress(static_cast<int>(f) + 1);
+        context_.StepProgress(static_cast<int>(f) + 1);
     }
     out_.PlanFile = -1;
     out_.Parts.clear();
     if (out_.NumberReused)
         return kNcSubprogramNumberReused;
-    if (const int s = SaveFiles(files); s != kStatusSuccess)
+    if (const int s = context_.SaveFiles(files); s != kStatusSuccess)
         return s;
     if (taskList) {
         if (tasks.SaveFile(plan_.TaskList) != CXmlDoc::saveOk)
-            Message(CString(u"The task list could not be saved: ") + plan_.TaskList);
+            results_.Message(CString(u"The task list could not be saved: ") + plan_.TaskList);
     }
     return kStatusSuccess;
 }
+
+} // namespace tarnex::nc
