@@ -49,6 +49,18 @@ private:
     CTransform2D t_;
 };
 
+// Keeps the painter set for the labels drawn between the parts while it lives.
+class CLabelsKept {
+public:
+    explicit CLabelsKept(CDrawSurface& dc) : dc_(dc) { dc_.BeginTexts(); }
+    ~CLabelsKept() { dc_.EndTexts(); }
+    CLabelsKept(const CLabelsKept&) = delete;
+    CLabelsKept& operator=(const CLabelsKept&) = delete;
+
+private:
+    CDrawSurface& dc_;
+};
+
 void DrawFeature(CDrawSurface& dc, const CPartFeature& f, const CTransform2D& t, const CPen& pen,
                  const tarnex::part::CPartServices& services)
 {
@@ -192,6 +204,7 @@ void CNestDrawing::DrawLayout(CDrawSurface& dc, const CNestLayout& layout) const
         DrawInstancesInLines(dc, layout);
         return;
     }
+    const CLabelsKept labels(dc);
     ForEachShown(layout, [&](const CPart& part, const CPartInstance& instance, uint32_t colour, int number) {
         DrawInstance(dc, part, instance, colour, false, false, number);
     });

@@ -106,6 +106,12 @@ CDrawSurface::~CDrawSurface()
 
 void CDrawSurface::Flush()
 {
+    LeaveTexts();
+    FlushLines();
+}
+
+void CDrawSurface::FlushLines()
+{
     // Lines written straight in end their batch wherever the painter's would have ended.
     if (raster_)
         raster_->EndLines();
@@ -147,6 +153,7 @@ void CDrawSurface::SetRasterTarget(const CRasterTarget& target)
 
 void CDrawSurface::UpdateRaster()
 {
+    LeaveTexts();
     raster_.reset();
     if (!rasterTarget_.Valid())
         return;
@@ -161,7 +168,9 @@ void CDrawSurface::UpdateRaster()
 
 void CDrawSurface::SetupBottomLeft(int height, int x, int y) { SetMapping(1.0, x, height - 1 - y, true); }
 
-QPointF CDrawSurface::ToDevice(QPoint logical) const { return painter_.worldTransform().map(QPointF(logical)); }
+QPointF CDrawSurface::ToDevice(QPoint logical) const { return World().map(QPointF(logical)); }
+
+QTransform CDrawSurface::World() const { return inTexts_ ? textsWorld_ : painter_.worldTransform(); }
 
 QPoint CDrawSurface::ToLogical(double x, double y) const
 {
@@ -203,10 +212,10 @@ void CDrawSurface::SetPrintPenScale(double pixelsPerUnit)
 
 void CDrawSurface::ApplyPen()
 {
-    Flush();
+    FlushForRaster();
     directPen_ = false;
     if (pen_.Style == PenStyle::Null) {
-        painter_.setPen(Qt::NoPen);
+        SetPainterPen(QPen(Qt::NoPen));
         return;
     }
     QPen pen(ToQColor(pen_.Colour));
@@ -222,11 +231,30 @@ void CDrawSurface::ApplyPen()
     }
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
-    painter_.setPen(pen);
+    SetPainterPen(pen);
+}
+
+void CDrawSurface::SetPainterPen(const QPen& pen)
+{
+    // While the painter is set for texts the pen waits for the painter's own state.
+    if (inTexts_)
+        textsPendingPen_ = pen;
+    else
+        painter_.setPen(pen);
+}
+
+void CDrawSurface::FlushForRaster()
+{
+    // Set for texts, no lines wait for the painter (they would have taken it back first).
+    if (inTexts_)
+        FlushLines();
+    else
+        Flush();
 }
 
 void CDrawSurface::SyncBrush()
 {
+    LeaveTexts();
     // Given to the painter only when the painter fills: fills written straight into a picture,
     // most of a layout's, need not set the painter up for each. The painter's own is compared,
     // as a caller may have restored the painter since.
@@ -249,6 +277,7 @@ void CDrawSurface::StrokeSegment(QPoint a, QPoint b)
     // A layout of thousands of parts is mostly single lines: one call for a run of them.
     constexpr size_t kBatchLimit = 4096;
     if (batchLines_.empty() && batchDots_.empty() && !Direct()) {
+        LeaveTexts();
         batchPen_ = painter_.pen();
         batchTransform_ = painter_.worldTransform();
         batchAntialias_ = painter_.testRenderHint(QPainter::Antialiasing);
@@ -406,6 +435,7 @@ void CDrawSurface::FillPolygon(const QPoint* points, size_t count)
 
 void CDrawSurface::Fill(const QPainterPath& path)
 {
+    LeaveTexts();
     if (brush_.Style == BrushStyle::Null)
         return;
     if (raster_ && !antialias_ && brush_.Style == BrushStyle::Solid && FillDirect(path))
@@ -547,20 +577,57 @@ const QStaticText& CDrawSurface::LaidOut(const QString& text)
 
 void CDrawSurface::TextOutCentred(QPoint baseline, const QString& text) { TextsOutCentred({{baseline, text}}); }
 
-void CDrawSurface::TextsOutCentred(const std::vector<std::pair<QPoint, QString>>& texts)
+void CDrawSurface::EnterTexts()
 {
-    Flush();
-    if (texts.empty())
+    if (inTexts_) {
+        if (!(textsFont_ == font_)) {
+            textsFont_ = font_;
+            painter_.setFont(font_);
+        }
+        if (textsColour_ != textColour_) {
+            textsColour_ = textColour_;
+            painter_.setPen(ToQColor(textColour_));
+        }
         return;
-    for (const auto& [baseline, text] : texts)
-        Record(DrawKind::Text, &baseline, 1, text);
-    // One painter state for all: a layout labels thousands of parts.
-    const QTransform toDevice = painter_.worldTransform();
+    }
+    textsWorld_ = painter_.worldTransform();
     painter_.save();
     painter_.resetTransform();
     painter_.setFont(font_);
     painter_.setPen(ToQColor(textColour_));
     painter_.setBackgroundMode(Qt::TransparentMode);
+    textsFont_ = font_;
+    textsColour_ = textColour_;
+    inTexts_ = true;
+}
+
+void CDrawSurface::LeaveTexts()
+{
+    if (!inTexts_)
+        return;
+    inTexts_ = false;
+    painter_.restore();
+    if (textsPendingPen_) {
+        painter_.setPen(*textsPendingPen_);
+        textsPendingPen_.reset();
+    }
+}
+
+void CDrawSurface::TextsOutCentred(const std::vector<std::pair<QPoint, QString>>& texts)
+{
+    // The painter's lines waiting go first, as Flush draws them; the painter stays set for
+    // texts if it is.
+    if (!batchLines_.empty() || !batchDots_.empty())
+        Flush();
+    else
+        FlushLines();
+    if (texts.empty())
+        return;
+    for (const auto& [baseline, text] : texts)
+        Record(DrawKind::Text, &baseline, 1, text);
+    // One painter state for all: a layout labels thousands of parts.
+    EnterTexts();
+    const QTransform toDevice = textsWorld_;
     if (!ascent_)
         ascent_ = QFontMetricsF(font_).ascent();
     const double ascent = *ascent_;
@@ -570,7 +637,8 @@ void CDrawSurface::TextsOutCentred(const std::vector<std::pair<QPoint, QString>>
         const QStaticText& laid = LaidOut(text);
         painter_.drawStaticText(QPointF(device.x() - laid.size().width() / 2, device.y() - ascent), laid);
     }
-    painter_.restore();
+    if (!keepTexts_)
+        LeaveTexts();
 }
 
 void CDrawSurface::TextOutDown(QPoint at, const QString& text)
@@ -592,7 +660,7 @@ void CDrawSurface::TextOutDown(QPoint at, const QString& text)
 bool CDrawSurface::IsVisible(const QRect& logical) const
 {
     // Compared side by side, so that a rectangle of no width or height still counts.
-    const QRectF d = painter_.worldTransform().mapRect(QRectF(logical).normalized());
+    const QRectF d = World().mapRect(QRectF(logical).normalized());
     return d.right() >= visible_.left() && d.left() <= visible_.right() && d.bottom() >= visible_.top() &&
            d.top() <= visible_.bottom();
 }
@@ -625,7 +693,7 @@ void CDrawSurface::DrawCaptured(const CCapturedPath& path, QPoint shift)
         return;
     }
     // As StrokeAndFillPath and StrokePath draw the path moved, from what was made of it once.
-    Flush();
+    FlushForRaster();
     // A small figure lights much the same pixels as its box, at many times the cost; a box
     // whose corners meet is a point.
     const auto small = [&](const QRect& box) {

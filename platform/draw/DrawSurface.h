@@ -207,6 +207,16 @@ public:
     void TextOutCentred(QPoint baseline, const QString& text);
     // Many texts, each as TextOutCentred draws it.
     void TextsOutCentred(const std::vector<std::pair<QPoint, QString>>& texts);
+    // Between BeginTexts and EndTexts texts drawn one at a time among other drawing (a layout
+    // labels each part after drawing it) keep the painter set for texts until something draws
+    // through the painter: setting it up and back for each text costs more than the text.
+    // EndTexts hands the painter back as it was.
+    void BeginTexts() { keepTexts_ = true; }
+    void EndTexts()
+    {
+        keepTexts_ = false;
+        LeaveTexts();
+    }
     // Text turned a quarter clockwise, so that it reads downwards; the point is its first
     // character's top-left corner (upright, the top-right corner of the turned text's box).
     void TextOutDown(QPoint at, const QString& text);
@@ -247,6 +257,15 @@ private:
     bool FillDirect(const QPainterPath& path);
     void FillFigures(const QPoint* points, const int* counts, size_t figures);
     void StrokeSegment(QPoint a, QPoint b);
+    // The lines gathered, the painter left as it is.
+    void FlushLines();
+    // Flush before drawing into the raster target only: the painter may stay set for texts.
+    void FlushForRaster();
+    void SetPainterPen(const QPen& pen);
+    void EnterTexts();
+    void LeaveTexts();
+    // The logical-to-device mapping, also while the painter is set for texts.
+    QTransform World() const;
     void Record(DrawKind kind, const QPoint* points, size_t count, const QString& text = {});
     void RecordPath(DrawKind kind);
 
@@ -262,6 +281,12 @@ private:
     std::unordered_map<QString, QStaticText> texts_;
     std::optional<double> ascent_;
     uint32_t textColour_ = 0;
+    // The painter set for texts (its state saved, no mapping), and what it was set to.
+    bool keepTexts_ = false, inTexts_ = false;
+    QTransform textsWorld_;
+    QFont textsFont_;
+    uint32_t textsColour_ = 0;
+    std::optional<QPen> textsPendingPen_;
     bool antialias_ = false;
     double penScale_ = 1.0;
     QPoint current_;

@@ -78,6 +78,41 @@ CLineRaster::CLineRaster(const CRasterTarget& target, const QTransform& t)
     clipRight_ = clip.right() - shiftX_;
     clipTop_ = clip.top() - shiftY_;
     clipBottom_ = clip.bottom() - shiftY_;
+    if (m12_ != 0 || m21_ != 0 || !std::isfinite(m11_) || !std::isfinite(m22_) || std::fabs(m11_) < 0.25 ||
+        std::fabs(m22_) < 0.25)
+        return;
+    // The logical coordinates that map within a margin of the clip, at most a few thousand.
+    constexpr double kMargin = 64;
+    constexpr int64_t kMostValues = 1 << 14;
+    const auto range = [&](double low, double high, double scale, double frac, int64_t& first, int64_t& last) {
+        const double a = (low - kMargin - frac) / scale, b = (high + kMargin - frac) / scale;
+        first = int64_t(std::floor(std::min(a, b)));
+        last = int64_t(std::ceil(std::max(a, b)));
+        return last - first + 1;
+    };
+    const int64_t xCount = range(clipLeft_, clipRight_ + 1, m11_, fracX_, xFirst_, xLast_);
+    const int64_t yCount = range(clipTop_, clipBottom_ + 1, m22_, fracY_, yFirst_, yLast_);
+    if (xCount <= kMostValues && yCount <= kMostValues)
+        tableCost_ = xCount + yCount;
+}
+
+void CLineRaster::MakeTables()
+{
+    const auto values = [this](CAxisTable& table, int64_t first, int64_t last, bool alongX) {
+        table.First = first;
+        table.Last = last;
+        table.Values.resize(size_t(last - first + 1));
+        for (int64_t v = first; v <= last; ++v) {
+            // As End and FillFigures map a point, the other axis adding nothing.
+            double x = 0, y = 0;
+            Local(alongX ? QPoint(int(v), 0) : QPoint(0, int(v)), x, y);
+            const double local = alongX ? x : y;
+            table.Values[size_t(v - first)] = {local, Fixed(local),
+                                               FloorFixed(std::clamp(local, -kFar, kFar) * 64 + 0.5)};
+        }
+    };
+    values(xTable_, xFirst_, xLast_, true);
+    values(yTable_, yFirst_, yLast_, false);
 }
 
 void CLineRaster::SetColour(uint32_t c)
@@ -188,9 +223,16 @@ QPoint CLineRaster::Through(CStroke& stroke, const QPoint* points, size_t count,
     return from;
 }
 
-CLineRaster::CEnd CLineRaster::End(QPoint p) const
+CLineRaster::CEnd CLineRaster::End(QPoint p)
 {
     CEnd end;
+    const CAxisValue* x = xTable_.Find(p.x());
+    const CAxisValue* y = x ? yTable_.Find(p.y()) : nullptr;
+    if (y) {
+        end = {x->Local, y->Local, x->Fixed, y->Fixed, true};
+        return end;
+    }
+    CountMapped();
     Local(p, end.X, end.Y);
     end.Finite = std::isfinite(end.X) && std::isfinite(end.Y);
     if (end.Finite) {
@@ -403,6 +445,13 @@ void CLineRaster::FillFigures(const QPoint* points, const int* counts, size_t fi
         fillEnds_.clear();
         bool finite = true;
         for (int i = 0; i < n && finite; ++i) {
+            const CAxisValue* tx = xTable_.Find(points[i].x());
+            const CAxisValue* ty = tx ? yTable_.Find(points[i].y()) : nullptr;
+            if (ty) {
+                fillEnds_.push_back({tx->Rounded, ty->Rounded});
+                continue;
+            }
+            CountMapped();
             double x = 0, y = 0;
             Local(points[i], x, y);
             finite = std::isfinite(x) && std::isfinite(y);

@@ -84,7 +84,27 @@ private:
         int64_t U = 0, V = 0;
         bool Finite = false;
     };
-    CEnd End(QPoint p) const;
+    CEnd End(QPoint p);
+    // A mapping along the axes maps each axis alone: the values of the logical coordinates near
+    // the clip are worked out once per axis, when a picture's many points ask for them, and
+    // looked up after, the very numbers the mapping gives.
+    struct CAxisValue {
+        double Local = 0;
+        int64_t Fixed = 0, Rounded = 0;
+    };
+    struct CAxisTable {
+        int64_t First = 0, Last = -1;
+        std::vector<CAxisValue> Values;
+        const CAxisValue* Find(int v) const { return v >= First && v <= Last ? &Values[size_t(v - First)] : nullptr; }
+    };
+    void MakeTables();
+    // Counts the points mapped one by one; the tables are made once they are as many as would
+    // have made them.
+    void CountMapped()
+    {
+        if (tableCost_ > 0 && --tableCost_ == 0)
+            MakeTables();
+    }
     void Plot(int x, int y)
     {
         if (x >= clipLeft_ && x <= clipRight_ && y >= clipTop_ && y <= clipBottom_)
@@ -119,6 +139,11 @@ private:
     std::vector<int64_t> crossings_;
     std::vector<CPixel> fillEnds_;
     int dashLength_ = 0;
+    // Logical ranges each table would hold; none (0 cost) when the mapping turns or the range
+    // is too wide to be worth it.
+    int64_t tableCost_ = 0;
+    int64_t xFirst_ = 0, xLast_ = -1, yFirst_ = 0, yLast_ = -1;
+    CAxisTable xTable_, yTable_;
 };
 
 } // namespace tarnex::draw

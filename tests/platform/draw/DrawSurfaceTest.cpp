@@ -478,6 +478,129 @@ TEST(CDrawSurface, ARasterTargetDrawsEveryKindOfLineAsThePainterDoes)
     }
 }
 
+TEST(CDrawSurface, ARasterTargetDrawingMuchLightsWhatThePainterLights)
+{
+    tarnex::test::EnsureGuiApplication();
+    // Hundreds of outlines and fills in one picture, as a view draws its work: the raster maps
+    // the many points by the axes' values worked out once, and lights what the painter lights.
+    for (double ppu : {0.96, 1.44}) {
+        const auto draw = [ppu](CDrawSurface& dc) {
+            std::mt19937 r(5);
+            // Within the picture, where the painter does not clip.
+            const int most = int(280 / ppu);
+            std::uniform_int_distribution<int> at(5, most), near(-30, 30), kind(0, 2), colour(0, 255);
+            dc.SetMapping(ppu, 5, 295, true);
+            for (int shape = 0; shape < 300; ++shape) {
+                std::vector<QPoint> points{{at(r), at(r)}};
+                for (int k = 0; k < 5; ++k) {
+                    const QPoint next = points.back() + QPoint{near(r), near(r)};
+                    points.emplace_back(std::clamp(next.x(), 5, most), std::clamp(next.y(), 5, most));
+                }
+                const int c = colour(r);
+                switch (kind(r)) {
+                case 0:
+                    dc.SelectPen({PenStyle::Solid, 1, Rgb(c, 0, 90)});
+                    dc.Polyline(points.data(), points.size());
+                    break;
+                case 1:
+                    dc.SelectPen({PenStyle::Dash, 1, Rgb(0, c, 0)});
+                    dc.SelectBrush({BrushStyle::Null, 0});
+                    dc.Polygon(points.data(), points.size());
+                    break;
+                default:
+                    dc.SelectPen({PenStyle::Null, 1, 0});
+                    dc.SelectBrush({BrushStyle::Solid, Rgb(200, c, 0)});
+                    dc.FillPolygon(points.data(), points.size());
+                    break;
+                }
+            }
+        };
+        QImage painted = White(300, 300), rastered = White(300, 300);
+        {
+            QPainter painter(&painted);
+            CDrawSurface dc(painter);
+            draw(dc);
+        }
+        {
+            const CRasterTarget target = CRasterTarget::Of(rastered);
+            QPainter painter(&rastered);
+            CDrawSurface dc(painter);
+            dc.SetRasterTarget(target);
+            draw(dc);
+        }
+        int differing = 0;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 300; ++x)
+                differing += rastered.pixel(x, y) != painted.pixel(x, y);
+        EXPECT_EQ(differing, 0) << ppu << " pixels a unit";
+    }
+}
+
+TEST(CDrawSurface, TextsKeptBetweenOtherDrawingComeOutAsTextsDrawnOneByOne)
+{
+    tarnex::test::EnsureGuiApplication();
+    // Labels between fills and lines written straight into the picture, a pen, a font and a
+    // colour changed among them, a hatch the painter fills, and lines the painter draws after
+    // the texts end: with the painter kept set for texts the picture is the one drawn without.
+    const auto draw = [](CDrawSurface& dc, bool keep, QPointF& seen) {
+        dc.SetMapping(0.96, 3, 117, true);
+        if (keep)
+            dc.BeginTexts();
+        QFont small;
+        small.setPixelSize(11);
+        QFont large = small;
+        large.setPixelSize(15);
+        const QPoint square[] = {{10, 10}, {50, 10}, {50, 50}, {10, 50}};
+        const QPoint triangle[] = {{30, 20}, {90, 40}, {40, 80}};
+        dc.SelectPen({PenStyle::Solid, 1, kBlue});
+        dc.SelectBrush({BrushStyle::Solid, Rgb(200, 220, 0)});
+        dc.Polygon(square, 4);
+        dc.SetFont(small);
+        dc.SetTextColour(kRedPixel);
+        dc.TextOutCentred({30, 30}, QStringLiteral("12"));
+        seen = dc.ToDevice({30, 30});
+        dc.SelectPen({PenStyle::Dash, 1, Rgb(0, 120, 0)});
+        dc.SelectBrush({BrushStyle::Solid, Rgb(0, 200, 220)});
+        dc.Polygon(triangle, 3);
+        dc.SetFont(large);
+        dc.SetTextColour(Rgb(90, 0, 90));
+        dc.TextOutCentred({60, 45}, QStringLiteral("3"));
+        dc.SelectPen({PenStyle::Null, 1, 0});
+        dc.SelectBrush({BrushStyle::Horizontal, kBlue});
+        dc.Rectangle({55, 5}, {110, 30});
+        dc.SetFont(small);
+        dc.TextOutCentred({80, 20}, QStringLiteral("45"));
+        dc.SelectPen({PenStyle::Solid, 1, kRedPixel});
+        if (keep)
+            dc.EndTexts();
+        // Through the painter: a pen two pixels wide.
+        dc.SelectPen({PenStyle::Solid, 2, Rgb(0, 0, 0)});
+        dc.MoveTo({5, 100});
+        dc.LineTo({110, 60});
+        dc.SelectPen({PenStyle::Solid, 1, Rgb(0, 0, 0)});
+        dc.MoveTo({5, 110});
+        dc.LineTo({110, 70});
+    };
+    QImage pictures[2] = {White(120, 120), White(120, 120)};
+    QPointF seen[2];
+    for (int keep = 0; keep < 2; ++keep) {
+        const CRasterTarget target = CRasterTarget::Of(pictures[keep]);
+        QPainter painter(&pictures[keep]);
+        CDrawSurface dc(painter);
+        dc.SetRasterTarget(target);
+        draw(dc, keep == 1, seen[keep]);
+    }
+    EXPECT_EQ(seen[1], seen[0]);
+    int differing = 0, drawn = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 120; ++x) {
+            differing += pictures[1].pixel(x, y) != pictures[0].pixel(x, y);
+            drawn += pictures[0].pixel(x, y) != White(1, 1).pixel(0, 0);
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(drawn, 1000);
+}
+
 TEST(CDrawSurface, ARasterTargetJoinsAnOutlineGivenClosedAsThePainterDoes)
 {
     tarnex::test::EnsureGuiApplication();
