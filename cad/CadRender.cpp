@@ -1,8 +1,10 @@
 #include "cad/CadRender.h"
 
 #include "cad/CadEntityIndex.h"
+#include "common/curves/Bulge.h"
 #include "common/curves/Curve.h"
 #include "common/curves/CurveMeasure.h"
+#include "common/curves/LineSeg.h"
 #include "config/LaserReg.h"
 #include "platform/draw/DrawSurface.h"
 
@@ -44,6 +46,26 @@ bool Misses(const CTransform2D& t, const Box2& box, const QRect& visible)
 }
 
 bool On(const CLayerItem* layer) { return !layer || layer->Flag; }
+
+// The point of a line or an arc at a parameter where its data's own end lies, without the
+// general evaluation, which gives exactly that end there (at 2 an arc's complement ends where the
+// arc starts); false for any other parameter or curve.
+bool DataEnd(const Curve* c, double t, Point2& p)
+{
+    if (c->kind == CURVE_LINE) {
+        const LineSeg* line = CurveLineData(c);
+        if (!line || (t != 0 && t != 1))
+            return false;
+        p = t == 0 ? line->p0 : line->p1;
+        return true;
+    }
+    const BulgeArc* arc = CurveArcData(c);
+    // A complement's bulge of a nearly straight arc is too large for the evaluation to come out.
+    if (!arc || arc->degenerate || (t != 0 && t != 1 && (t != 2 || !(std::fabs(arc->bulge) > 1e-6))))
+        return false;
+    p = t == 1 ? Point2{arc->x1, arc->y1} : Point2{arc->x0, arc->y0};
+    return true;
+}
 
 // Chords need not be finer than half a pixel: a finer chord lights the same pixels.
 constexpr double kPixelChord = 0.5;
@@ -136,8 +158,10 @@ private:
         if (!inside && Misses(t_, c->box, options_.Visible))
             return;
         Point2 s, en;
-        CurveStartPoint(c, &s);
-        CurveEndPoint(c, &en);
+        if (!DataEnd(c, c->start.t, s))
+            CurveStartPoint(c, &s);
+        if (!DataEnd(c, c->end.t, en))
+            CurveEndPoint(c, &en);
         if (c->kind == CURVE_LINE) {
             sink_.Line(Map(t_, s.x, s.y), Map(t_, en.x, en.y));
         } else if (c->kind == CURVE_ARC && Small(c->box)) {
