@@ -263,8 +263,11 @@ int gridFitExactCycle(placeCall& call, angularCmap& sheet, const gridExactCycle&
     if (part.fillByColumns) gridNodeSortByColumn(nodes);
     // The whole pattern moves left as far as the first copy of each of its runs may go.
     double fx = 0.0;
+    // A lone copy settles from its cell, which the row shift moved by whole cells only: it moves
+    // left as far as it may go from there, not from the row shift's whole travel below it.
+    const bool settlesFromCell = nodes.size() == 1 && params.partDistanceType != 1;
     if (cf >= 2 && !nodes.empty() && shiftsPattern(call, 2)) {
-        const double dx = columnShift(call, sheet, o, nodes, (cf - 1) * k, (rf - 1) * k + fy);
+        const double dx = columnShift(call, sheet, o, nodes, (cf - 1) * k, (rf - 1) * k + (settlesFromCell ? 0.0 : fy));
         const gridShiftSplit split = gridColumnShiftSplit(dx, k);
         cf -= split.cells;
         fx = holes ? 0.0 : split.remainder;
