@@ -3,7 +3,9 @@
 #include <QImage>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <cwchar>
 
 namespace tarnex::draw {
@@ -24,6 +26,14 @@ void FillPixels(uint32_t* at, ptrdiff_t count, uint32_t colour)
             return;
         }
     }
+    // A filled part's rows are mostly short: four pixels a store, the last four overlapping.
+    if (count >= 4) {
+        const uint32_t four[4] = {colour, colour, colour, colour};
+        for (ptrdiff_t i = 0; i + 4 < count; i += 4)
+            std::memcpy(at + i, four, sizeof four);
+        std::memcpy(at + count - 4, four, sizeof four);
+        return;
+    }
     std::fill_n(at, count, colour);
 }
 
@@ -37,6 +47,18 @@ int64_t FloorFixed(double v)
 {
     const auto i = int64_t(v);
     return double(i) > v ? i - 1 : i;
+}
+
+// The quotient, truncated, of a divisor above zero: none for a line along an axis, and in 32
+// bits when both fit, as nearly every other line's slope does: the processor divides 32 bits
+// several times faster than 64.
+int64_t Quotient(int64_t dividend, int64_t divisor)
+{
+    if (dividend == 0)
+        return 0;
+    if (dividend >= INT32_MIN && dividend <= INT32_MAX && divisor <= INT32_MAX)
+        return int32_t(dividend) / int32_t(divisor);
+    return dividend / divisor;
 }
 
 int FloorInt(double v)
@@ -263,7 +285,7 @@ bool CLineRaster::Stroke(CStroke& stroke, const CEnd& a, const CEnd& b, bool dra
     }
     const int forward = steep ? kDown : kRight;
     const int direction = reversed ? forward << 1 : forward;
-    const int64_t step = ((v1 - v0) * 65536) / (u1 - u0);
+    const int64_t step = Quotient((v1 - v0) * 65536, u1 - u0);
     int64_t v = v0 * 1024;
     // A line that turns straight back starts half a pixel early, so that the turn is lit.
     const int axis = steep ? kVertical : kHorizontal;
