@@ -27,31 +27,17 @@
 #include "nest/NcProgramResult.h"
 #include "nest/NcProgramWriter.h"
 #include "platform/CString.h"
-#include "platform/CTypedPtrList.h"
 
-#include <array>
-#include <cstdint>
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 class CConfigData;
 class CCutProcess;
-class CCutoff;
-class CGridInstance;
-class CInstanceList;
 class CLaserReg;
 class CNest;
 class CNestLayout;
 class CPart;
-class CPartFeature;
-class CPartInstance;
-class CRampSEData;
-class CSheetEntry;
-class CTransform2D;
-class CVector;
 namespace tarnex::nest {
 struct CNestServices;
 }
