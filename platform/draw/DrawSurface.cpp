@@ -170,7 +170,7 @@ void CDrawSurface::SetupBottomLeft(int height, int x, int y) { SetMapping(1.0, x
 
 QPointF CDrawSurface::ToDevice(QPoint logical) const { return World().map(QPointF(logical)); }
 
-QTransform CDrawSurface::World() const { return inTexts_ ? textsWorld_ : painter_.worldTransform(); }
+const QTransform& CDrawSurface::World() const { return inTexts_ ? textsWorld_ : painter_.worldTransform(); }
 
 QPoint CDrawSurface::ToLogical(double x, double y) const
 {

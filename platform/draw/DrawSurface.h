@@ -265,7 +265,7 @@ private:
     void EnterTexts();
     void LeaveTexts();
     // The logical-to-device mapping, also while the painter is set for texts.
-    QTransform World() const;
+    const QTransform& World() const;
     void Record(DrawKind kind, const QPoint* points, size_t count, const QString& text = {});
     void RecordPath(DrawKind kind);
 
