@@ -362,6 +362,14 @@ struct CPlotSetup {
     }
 };
 
+// The fitted paint of the whole program, which the plot window's first paint is.
+void BM_PlotFullRepaint(benchmark::State& state)
+{
+    static CPlotSetup setup;
+    if (!setup.whole)
+        return state.SkipWithError("the program did not plot to its end");
+    Run(state, *setup.view, 1, Step::full);
+}
 void BM_PlotFullRepaintAt8(benchmark::State& state)
 {
     static CPlotSetup setup;
@@ -391,5 +399,6 @@ BENCHMARK(BM_PartPanStep)->Arg(2)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawingZoomExtents)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawingFullRepaintAt8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawingPanStepAt8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlotFullRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlotFullRepaintAt8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlotPanStepAt8)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include "platform/Transform2D.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -74,6 +75,10 @@ template <class Emit> void Walk(const ArcPlan& p, Emit&& visit)
         return;
     }
     const int segments = 5 + int(kTwoPi / p.step);
+    // Each point is the last turned by the step: a sine and cosine a point cost more than the
+    // rest of a short segment, and the turns drift by far less than a unit over a whole circle.
+    const double turnCos = std::cos(p.step), turnSin = p.increasing ? std::sin(p.step) : -std::sin(p.step);
+    double ux = p.r * std::cos(p.start), uy = p.r * std::sin(p.start);
     double a = p.start;
     for (int i = 0; i < segments; ++i) {
         const double next = p.increasing ? a + p.step : a - p.step;
@@ -81,7 +86,10 @@ template <class Emit> void Walk(const ArcPlan& p, Emit&& visit)
             visit(p.endPoint);
             return;
         }
-        if (!visit(QPoint(RoundHalfAway(p.cx + p.r * std::cos(next)), RoundHalfAway(p.cy + p.r * std::sin(next)))))
+        const double x = ux * turnCos - uy * turnSin;
+        uy = ux * turnSin + uy * turnCos;
+        ux = x;
+        if (!visit(QPoint(RoundHalfAway(p.cx + ux), RoundHalfAway(p.cy + uy))))
             return;
         a = next;
     }
@@ -103,6 +111,22 @@ size_t AppendPlan(std::vector<QPoint>& points, size_t limit, const ArcPlan& plan
     return points.size();
 }
 
+// The segments handed to the surface a few dozen at a time, which costs less than one by one.
+void DrawPlan(CDrawSurface& dc, const ArcPlan& plan)
+{
+    std::array<QPoint, 64> points;
+    size_t n = 0;
+    Walk(plan, [&](QPoint q) {
+        if (n == points.size()) {
+            dc.LinesTo(points.data(), n);
+            n = 0;
+        }
+        points[n++] = q;
+        return true;
+    });
+    dc.LinesTo(points.data(), n);
+}
+
 } // namespace
 
 void CArcDraw::DrawArc(CDrawSurface& dc, double sx, double sy, double cx, double cy, double ex, double ey,
@@ -111,11 +135,7 @@ void CArcDraw::DrawArc(CDrawSurface& dc, double sx, double sy, double cx, double
     double lsx = 0, lsy = 0;
     t.Apply(sx, sy, lsx, lsy);
     dc.MoveTo(QPoint(RoundHalfAway(lsx), RoundHalfAway(lsy)));
-    const ArcPlan plan = Plan(lsx, lsy, cx, cy, ex, ey, t, direction, IsFullCircle(sx, sy, ex, ey, tolerance), false);
-    Walk(plan, [&](QPoint q) {
-        dc.LineTo(q);
-        return true;
-    });
+    DrawPlan(dc, Plan(lsx, lsy, cx, cy, ex, ey, t, direction, IsFullCircle(sx, sy, ex, ey, tolerance), false));
 }
 
 void CArcDraw::DrawArcFromCurrent(CDrawSurface& dc, double cx, double cy, double ex, double ey, const CTransform2D& t,
@@ -123,10 +143,7 @@ void CArcDraw::DrawArcFromCurrent(CDrawSurface& dc, double cx, double cy, double
 {
     const QPoint s = dc.CurrentPosition();
     const ArcPlan plan = Plan(s.x(), s.y(), cx, cy, ex, ey, t, direction, false, false);
-    Walk(plan, [&](QPoint q) {
-        dc.LineTo(q);
-        return true;
-    });
+    DrawPlan(dc, plan);
 }
 
 size_t CArcDraw::AppendArc(std::vector<QPoint>& points, size_t limit, double sx, double sy, double cx, double cy,

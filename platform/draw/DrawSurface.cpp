@@ -272,10 +272,15 @@ void CDrawSurface::MoveTo(QPoint p)
         path_.moveTo(p);
 }
 
+namespace {
+
+// A layout of thousands of parts is mostly single lines: one call for a run of them.
+constexpr size_t kBatchLimit = 4096;
+
+} // namespace
+
 void CDrawSurface::StrokeSegment(QPoint a, QPoint b)
 {
-    // A layout of thousands of parts is mostly single lines: one call for a run of them.
-    constexpr size_t kBatchLimit = 4096;
     if (batchLines_.empty() && batchDots_.empty() && !Direct()) {
         LeaveTexts();
         batchPen_ = painter_.pen();
@@ -313,6 +318,27 @@ void CDrawSurface::LineTo(QPoint p)
             StrokeSegment(current_, p);
     }
     current_ = p;
+}
+
+void CDrawSurface::LinesTo(const QPoint* points, size_t count)
+{
+    if (inPath_ || capture_ || record_ || pen_.Style == PenStyle::Null || !Direct()) {
+        for (size_t i = 0; i < count; ++i)
+            LineTo(points[i]);
+        return;
+    }
+    // Straight into the raster, in pieces that end where a batch of single lines would.
+    if (!batchLines_.empty() || !batchDots_.empty())
+        Flush();
+    for (size_t i = 0; i < count;) {
+        if (directLines_ >= kBatchLimit)
+            Flush();
+        const size_t n = std::min(count - i, kBatchLimit - directLines_);
+        raster_->LinesFrom(current_, points + i, n);
+        directLines_ += n;
+        current_ = points[i + n - 1];
+        i += n;
+    }
 }
 
 void CDrawSurface::Polyline(const QPoint* points, size_t count)

@@ -187,6 +187,8 @@ public:
     void MoveTo(QPoint p);
     void LineTo(QPoint p);
     QPoint CurrentPosition() const { return current_; }
+    // LineTo each point in turn, for the short segments of a flattened curve.
+    void LinesTo(const QPoint* points, size_t count);
     void Polyline(const QPoint* points, size_t count);
     // Separate lines from points[2i] to points[2i + 1] (an odd last point is left out), drawn in
     // one call as LineTo draws each (a line of no length is a point) and recorded as lines; the

@@ -193,6 +193,23 @@ void CLineRaster::Line(QPoint a, QPoint b)
     Stroke(lines_, a, b);
 }
 
+void CLineRaster::LinesFrom(QPoint from, const QPoint* points, size_t count)
+{
+    CEnd fromEnd = End(from);
+    for (size_t i = 0; i < count; ++i) {
+        const CEnd to = End(points[i]);
+        if (points[i] == from) {
+            Point(from);
+        } else {
+            lines_.HasLast = false;
+            lines_.Pattern = 0;
+            Stroke(lines_, fromEnd, to);
+        }
+        from = points[i];
+        fromEnd = to;
+    }
+}
+
 void CLineRaster::Polyline(const QPoint* points, size_t count)
 {
     if (count == 1) {

@@ -45,6 +45,9 @@ public:
     // polyline's from its first point); none draws solid lines.
     void SetDashes(std::vector<int> dashes);
     void Line(QPoint a, QPoint b);
+    // Lines from `from` to the first point and from each point to the next, each as Line draws
+    // it; each point is mapped once.
+    void LinesFrom(QPoint from, const QPoint* points, size_t count);
     // The lines after this are a batch of their own (see Line).
     void EndLines() { lines_ = CStroke(); }
     void Point(QPoint p);

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <vector>
 
 using tarnex::draw::CArcDraw;
 
@@ -95,4 +98,48 @@ TEST(CArcDraw, AppendArcClosesAFullCircleWithinTheTolerance)
     pts.clear();
     CArcDraw::AppendArc(pts, tarnex::draw::kArcPointLimit, 1, 0, 0, 0, 1, 0.001, Placement(10), 1, 0.0001);
     EXPECT_EQ(pts.size(), 1u);
+}
+
+TEST(CArcDraw, FlattenedArcsStayWithinHalfAUnitOfTheCircleBeyondTheRoundingOfTheirPoints)
+{
+    // Radius and sweep in logical units and degrees, at a scale from model units, at radii where
+    // the step's lower bound for its model radius does not take over; the points are whole
+    // units, each within half a unit of its true place along each axis.
+    const double rounding = std::sqrt(0.5);
+    struct Case {
+        double radius;
+        double sweep;
+        double scale;
+        int direction;
+    } cases[] = {{1.5, 180, 1, 1}, {3, 90, 96, 1},     {4, 300, 1000, 0}, {10, 45, 1, 0},
+                 {25, 359, 96, 1}, {60, 120, 1000, 1}, {180, 200, 96, 0}, {1000, 30, 1, 1},
+                 {5000, 90, 1, 0}, {20000, 10, 96, 1}, {250000, 2, 96, 0}};
+    for (const Case& c : cases) {
+        const double rModel = c.radius / c.scale;
+        const double a0 = 0.3, a1 = c.direction == 1 ? a0 + c.sweep * std::numbers::pi / 180
+                                                     : a0 - c.sweep * std::numbers::pi / 180;
+        // The centre off the unit grid, as a placed arc's is.
+        const double cx = 0.37 / c.scale, cy = -0.21 / c.scale;
+        const double sx = cx + rModel * std::cos(a0), sy = cy + rModel * std::sin(a0);
+        const double ex = cx + rModel * std::cos(a1), ey = cy + rModel * std::sin(a1);
+        std::vector<QPoint> pts;
+        CArcDraw::AppendArc(pts, tarnex::draw::kArcPointLimit, sx, sy, cx, cy, ex, ey, Placement(c.scale), c.direction,
+                            1e-9);
+        ASSERT_GE(pts.size(), 2u) << c.radius;
+        const double ox = 0.37, oy = -0.21;
+        double worst = 0;
+        for (size_t i = 0; i < pts.size(); ++i) {
+            const double r = std::hypot(pts[i].x() - ox, pts[i].y() - oy);
+            EXPECT_LE(std::fabs(r - c.radius), rounding + 1e-9) << c.radius << " " << c.sweep << " point " << i;
+            if (i == 0)
+                continue;
+            // The chord's point nearest the centre, where it lies farthest inside the circle.
+            const double ax = pts[i - 1].x() - ox, ay = pts[i - 1].y() - oy;
+            const double dx = pts[i].x() - pts[i - 1].x(), dy = pts[i].y() - pts[i - 1].y();
+            const double len2 = dx * dx + dy * dy;
+            const double t = len2 > 0 ? std::clamp(-(ax * dx + ay * dy) / len2, 0.0, 1.0) : 0;
+            worst = std::max(worst, c.radius - std::hypot(ax + t * dx, ay + t * dy));
+        }
+        EXPECT_LE(worst, 0.5 + rounding) << c.radius << " " << c.sweep << " " << c.scale;
+    }
 }
