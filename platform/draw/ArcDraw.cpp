@@ -21,17 +21,29 @@ struct ArcPlan {
     double r = 0;          // logical units
     double start = 0, end = 0;
     double step = 0;
+    // The step's cosine and sine, and the start's offset from the centre, r long.
+    double stepCos = 1, stepSin = 0;
+    double ux = 0, uy = 0;
     bool increasing = true;
     QPoint endPoint;
 };
 
-// The step angle for a radius in model units at the transform's scale.
-double StepAngle(double rModel, double scale)
+// The step angle for a radius in model units at the transform's scale, with its cosine and sine,
+// which come from the radius without a call of their own where the angle does.
+void SetStep(ArcPlan& p, double rModel, double scale)
 {
     const double c = 0.5 / (scale > 0 ? scale : 1.0);
     const double d = rModel < c ? kTwoPi : std::acos((rModel - c) / rModel);
     const double m = rModel > 1000 ? 0.000523605899293132 : rModel > 100 ? 0.0052360589929313205 : 0.0523605899293132;
-    return std::max(d, m);
+    p.step = std::max(d, m);
+    if (d < m) {
+        p.stepCos = std::cos(m);
+        p.stepSin = std::sin(m);
+    } else if (rModel >= c) {
+        const double f = c / rModel;
+        p.stepCos = 1 - f;
+        p.stepSin = std::sqrt(f * (2 - f));
+    }
 }
 
 // sx, sy: the start in logical units. `full` forces a whole turn; `turnOnEqual` makes equal angles
@@ -44,10 +56,13 @@ ArcPlan Plan(double sx, double sy, double cx, double cy, double ex, double ey, c
     double lex = 0, ley = 0;
     t.Apply(ex, ey, lex, ley);
     p.endPoint = QPoint(RoundHalfAway(lex), RoundHalfAway(ley));
-    p.r = std::hypot(lex - p.cx, ley - p.cy);
+    p.r = std::sqrt((lex - p.cx) * (lex - p.cx) + (ley - p.cy) * (ley - p.cy));
     const double scale = std::fabs(t.Scale());
-    p.step = StepAngle(scale > 0 ? p.r / scale : p.r, scale);
-    p.start = Normalised(std::atan2(sy - p.cy, sx - p.cx));
+    SetStep(p, scale > 0 ? p.r / scale : p.r, scale);
+    const double dx = sx - p.cx, dy = sy - p.cy, length = std::sqrt(dx * dx + dy * dy);
+    p.ux = length > 0 ? dx * (p.r / length) : p.r;
+    p.uy = length > 0 ? dy * (p.r / length) : 0;
+    p.start = Normalised(std::atan2(dy, dx));
     p.end = Normalised(std::atan2(ley - p.cy, lex - p.cx));
     p.increasing = (direction == 1) != (t.Mirror() != 0);
     if (full) {
@@ -77,8 +92,8 @@ template <class Emit> void Walk(const ArcPlan& p, Emit&& visit)
     const int segments = 5 + int(kTwoPi / p.step);
     // Each point is the last turned by the step: a sine and cosine a point cost more than the
     // rest of a short segment, and the turns drift by far less than a unit over a whole circle.
-    const double turnCos = std::cos(p.step), turnSin = p.increasing ? std::sin(p.step) : -std::sin(p.step);
-    double ux = p.r * std::cos(p.start), uy = p.r * std::sin(p.start);
+    const double turnCos = p.stepCos, turnSin = p.increasing ? p.stepSin : -p.stepSin;
+    double ux = p.ux, uy = p.uy;
     double a = p.start;
     for (int i = 0; i < segments; ++i) {
         const double next = p.increasing ? a + p.step : a - p.step;
