@@ -22,6 +22,7 @@
 #include "engine/placement/place/placePartOnSheet.h"
 #include "engine/placement/place/placeSheetModules.h"
 #include "engine/placement/place/placeStore.h"
+#include "engine/profiles/parts/gridClusterQuantities.h"
 
 namespace zorafit {
 
@@ -37,7 +38,12 @@ int placeOne(runOrderState& run, const sheetRecord& sheet, placeSheetMaps& maps,
 {
     int placed = 0;
     if (part.groupMode == 1 || part.groupMode == -1) return 0; // groups are placed whole by runPlaceGroup
+    // The last cluster of a grid part nested as clusters of several copies makes no pattern: it
+    // takes the orientation search, which places it or reports it as not fitting.
+    const bool lastCluster = part.fitType == 3 && part.stillToNest <= 1 && gridSelfClusterCopies(part) > 1;
+    if (lastCluster) part.fitType = 2;
     placePartOnSheet(run.worker, sheet, maps, part, placement, result.layout, &placed);
+    if (lastCluster) part.fitType = 3;
     return placed;
 }
 

@@ -271,6 +271,10 @@ int gridFitPlaceCommonEdge(placeCall& call)
         if (!stamps.flush()) return failed();
         if (nodes.empty() || storedInCycle == 0) break;
     }
+    // A part of which no pattern stored a copy takes the orientation search, which nests its
+    // copies or reports it as not fitting: a first copy the fine fit refuses would leave it
+    // neither nested nor reported.
+    if (placed == 0 && !worker.stopRequested) return placeFitType2(call);
     *call.placedCount = placed;
     return 1;
 }
