@@ -52,8 +52,10 @@ build-sanitize: deps $(ASAN_BUILD)/build.ninja
 # Tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then a short run of each fuzzer.
 test-sanitize: sanitize-tests fuzz-short
 
+# An allocation's and a free's stack keep ten frames, not thirty: every allocation records one, and
+# ten name the caller; the stack of the access a report is about stays whole.
 sanitize-tests: build-sanitize
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:malloc_context_size=10 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  bash tools/sanitize-tests.sh $(ASAN_BUILD) -j $(JOBS)
 
 fuzz-short: build-sanitize
