@@ -70,7 +70,7 @@ std::string CNcMacroProgramWriter::MainProgramText() const
     return text;
 }
 
-int CNcMacroProgramWriter::WriteMacroProgram()
+int CNcMacroProgramWriter::BeginProgramFile()
 {
     out_.FileText.clear();
     emitter_.SetOutput(&out_.FileText);
@@ -78,7 +78,12 @@ int CNcMacroProgramWriter::WriteMacroProgram()
         words_.AppendText(u"%", true);
     out_.Main = std::make_unique<CTempFile>();
     emitter_.SetOutput(&out_.Main->Contents);
-    if (const int s = WriteProgramHeader(); s != kStatusSuccess)
+    return WriteProgramHeader();
+}
+
+int CNcMacroProgramWriter::WriteMacroProgram()
+{
+    if (const int s = BeginProgramFile(); s != kStatusSuccess)
         return s;
     int firstSheet = 1;
     int step = 0;

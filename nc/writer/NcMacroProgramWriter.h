@@ -60,6 +60,9 @@ public:
     int WritePerSheetPrograms();
 
 private:
+    // A program file's text begun afresh: the percent line where the plan asks for it, then the
+    // main program's own text, which the header opens.
+    int BeginProgramFile();
     int WriteProgramHeader();
     int WriteSheet(const CncSheetEntry& entry, int firstSheet);
     int WriteProgramEnd();

@@ -61,14 +61,8 @@ int CNcMacroProgramWriter::WritePerSheetPrograms()
         const CNcPlanFile& file = plan_.Files[f];
         out_.PlanFile = static_cast<int>(f);
         const CString& path = file.Path;
-        out_.FileText.clear();
-        emitter_.SetOutput(&out_.FileText);
-        if (plan_.PercentLines)
-            words_.AppendText(u"%", true);
-        out_.Main = std::make_unique<CTempFile>();
-        emitter_.SetOutput(&out_.Main->Contents);
         head_.CurrentProcess = -1;
-        if (const int s = WriteProgramHeader(); s != kStatusSuccess)
+        if (const int s = BeginProgramFile(); s != kStatusSuccess)
             return s;
         for (const CNcPlanCopy& copy : file.Copies) {
             const CncSheetEntry& entry = facts_.Sheets[copy.Sheet];
