@@ -33,7 +33,11 @@ void nestFreePartClusterInfo(partToBeNested& part) { part.cluster.reset(); }
 
 bool nestPartCountsHold(const partToBeNested& part)
 {
-    return part.totalNested <= part.maxQuantity && part.nestedOnSheet <= part.maxQuantity;
+    // A part split into halves with its mirrored twin holds one half, but its placed counts take in
+    // the twin's copies too: the pair's whole quantity, which the run reports under the part's name.
+    const bool halvesWithTwin = part.halfCount == 1 && part.parentView() == "noParent";
+    const int most = halvesWithTwin ? 2 * part.maxQuantity : part.maxQuantity;
+    return part.totalNested <= most && part.nestedOnSheet <= most;
 }
 
 } // namespace zorafit

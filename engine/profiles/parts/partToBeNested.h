@@ -163,7 +163,8 @@ int nestCopyPartTypeToPart(partToBeNested& destination, const partToBeNested& so
 void nestFreePartClusterInfo(partToBeNested& part);
 
 // The part's invariant, checked after every change of its counts (NEST_INVARIANT): placed counts
-// never exceed demand, neither the copies nested in the run nor those on the sheet.
+// never exceed demand, neither the copies nested in the run nor those on the sheet (for a part split
+// into halves with its twin, the demand of both halves).
 bool nestPartCountsHold(const partToBeNested& part);
 
 } // namespace zorafit

@@ -136,16 +136,26 @@ TEST_F(ClusterCounters, ClusterTakesItsMemberCountsDividedByTheMultiplicity)
 
 TEST_F(ClusterCounters, PlacedCountsNeverExceedDemand)
 {
+    // The half of a part split with its twin counts the twin's copies too, up to both halves; the
+    // twin holds its own half.
+    enum kind { plain, halfWithTwin, halfTwin };
     struct counts {
+        kind k;
         int maxQty, totalNested, nestedOnSheet;
         bool holds;
     };
     for (const counts& c :
-         {counts{5, 5, 5, true}, counts{5, 6, 0, false}, counts{5, 0, 6, false}, counts{0, 0, 0, true}}) {
+         {counts{plain, 5, 5, 5, true}, counts{plain, 5, 6, 0, false}, counts{plain, 5, 0, 6, false},
+          counts{plain, 0, 0, 0, true}, counts{halfWithTwin, 5, 10, 10, true}, counts{halfWithTwin, 5, 11, 0, false},
+          counts{halfWithTwin, 5, 0, 11, false}, counts{halfTwin, 5, 6, 0, false}}) {
         partToBeNested p = part("A", 0, c.maxQty);
+        p.halfCount = c.k == plain ? 0 : 1;
+        nestSetText(p.type.parentName, c.k == halfWithTwin ? "noParent" : c.k == halfTwin ? "B" : "");
+        if (c.k == halfTwin) p.type.mirrorOption = 2;
         p.totalNested = c.totalNested;
         p.nestedOnSheet = c.nestedOnSheet;
-        EXPECT_EQ(nestPartCountsHold(p), c.holds) << c.maxQty << " " << c.totalNested << " " << c.nestedOnSheet;
+        EXPECT_EQ(nestPartCountsHold(p), c.holds)
+            << c.k << " " << c.maxQty << " " << c.totalNested << " " << c.nestedOnSheet;
         list.append(p);
         EXPECT_EQ(nestPartListCountsHold(list), c.holds);
         list.remove("A");
