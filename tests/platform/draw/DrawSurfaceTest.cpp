@@ -651,3 +651,47 @@ TEST(CDrawSurface, ARasterTargetJoinsAnOutlineGivenClosedAsThePainterDoes)
                 EXPECT_EQ(differing, 0) << c.name << ", pen style " << int(style) << ", " << ppu << " pixels a unit";
             }
 }
+
+// The segments of a flattened curve handed over together light what LineTo to each lights, into a
+// raster target and through the painter: across the end of a batch of single lines, where a
+// segment turns straight back or has no length, solid and dashed.
+TEST(CDrawSurface, LinesToEachPointLightWhatLineToEachLights)
+{
+    tarnex::test::EnsureGuiApplication();
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> step(-3, 3);
+    std::vector<QPoint> points;
+    QPoint at(150, 150);
+    for (int i = 0; i < 4140; ++i) {
+        // Across and back, each line turning back from the last, outside the picture until the
+        // batch of single lines is nearly full and then within it, a row apart: the line to point
+        // 4096 is the first of a new batch. Now and then one of no length.
+        const int y = i < 4090 ? -50 : 60 + 4 * (i - 4090) + i % 2;
+        at = i % 13 == 6 ? at : QPoint(i % 2 ? 200 + step(random) : 100 + step(random), y);
+        points.push_back(at);
+    }
+    for (const PenStyle pen : {PenStyle::Solid, PenStyle::Dash}) {
+        for (const bool raster : {true, false}) {
+            QImage pictures[2] = {White(300, 300), White(300, 300)};
+            for (int together = 0; together < 2; ++together) {
+                const CRasterTarget target = CRasterTarget::Of(pictures[together]);
+                QPainter painter(&pictures[together]);
+                CDrawSurface dc(painter);
+                dc.SetMapping(0.96, 3, 290, true);
+                if (raster)
+                    dc.SetRasterTarget(target);
+                dc.SelectPen({pen, 1, Rgb(200, 0, 0)});
+                dc.MoveTo({150, 150});
+                if (together) {
+                    dc.LinesTo(points.data(), 70);
+                    dc.LinesTo(points.data() + 70, points.size() - 70);
+                } else {
+                    for (const QPoint& p : points)
+                        dc.LineTo(p);
+                }
+                EXPECT_EQ(dc.CurrentPosition(), points.back());
+            }
+            EXPECT_EQ(pictures[0], pictures[1]) << int(pen) << " raster " << raster;
+        }
+    }
+}
