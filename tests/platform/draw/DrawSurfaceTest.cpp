@@ -52,6 +52,30 @@ template <class F> QImage Render(int w, int h, F&& draw)
     return image;
 }
 
+// How many pixels of a size x size picture drawn into a raster target differ from the same
+// drawing through the painter alone.
+template <class F> int PixelsTheRasterLightsOtherwise(int size, F&& draw)
+{
+    QImage painted = White(size, size), rastered = White(size, size);
+    {
+        QPainter painter(&painted);
+        CDrawSurface dc(painter);
+        draw(dc);
+    }
+    {
+        const CRasterTarget target = CRasterTarget::Of(rastered);
+        QPainter painter(&rastered);
+        CDrawSurface dc(painter);
+        dc.SetRasterTarget(target);
+        draw(dc);
+    }
+    int differing = 0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            differing += rastered.pixel(x, y) != painted.pixel(x, y);
+    return differing;
+}
+
 } // namespace
 
 TEST(CDrawSurface, ModelInchesLandWithYUpThroughTheTransform)
@@ -456,24 +480,8 @@ TEST(CDrawSurface, ARasterTargetDrawsEveryKindOfLineAsThePainterDoes)
                     }
                 }
             };
-            QImage painted = White(300, 300), rastered = White(300, 300);
-            {
-                QPainter painter(&painted);
-                CDrawSurface dc(painter);
-                draw(dc);
-            }
-            {
-                const CRasterTarget target = CRasterTarget::Of(rastered);
-                QPainter painter(&rastered);
-                CDrawSurface dc(painter);
-                dc.SetRasterTarget(target);
-                draw(dc);
-            }
-            int differing = 0;
-            for (int y = 0; y < 300; ++y)
-                for (int x = 0; x < 300; ++x)
-                    differing += rastered.pixel(x, y) != painted.pixel(x, y);
-            ASSERT_EQ(differing, 0) << "round " << round << " at " << ppu << " pixels a unit";
+            ASSERT_EQ(PixelsTheRasterLightsOtherwise(300, draw), 0)
+                << "round " << round << " at " << ppu << " pixels a unit";
         }
     }
 }
@@ -515,24 +523,7 @@ TEST(CDrawSurface, ARasterTargetDrawingMuchLightsWhatThePainterLights)
                 }
             }
         };
-        QImage painted = White(300, 300), rastered = White(300, 300);
-        {
-            QPainter painter(&painted);
-            CDrawSurface dc(painter);
-            draw(dc);
-        }
-        {
-            const CRasterTarget target = CRasterTarget::Of(rastered);
-            QPainter painter(&rastered);
-            CDrawSurface dc(painter);
-            dc.SetRasterTarget(target);
-            draw(dc);
-        }
-        int differing = 0;
-        for (int y = 0; y < 300; ++y)
-            for (int x = 0; x < 300; ++x)
-                differing += rastered.pixel(x, y) != painted.pixel(x, y);
-        EXPECT_EQ(differing, 0) << ppu << " pixels a unit";
+        EXPECT_EQ(PixelsTheRasterLightsOtherwise(300, draw), 0) << ppu << " pixels a unit";
     }
 }
 
@@ -631,24 +622,8 @@ TEST(CDrawSurface, ARasterTargetJoinsAnOutlineGivenClosedAsThePainterDoes)
                     else
                         dc.Polygon(c.points.data(), c.points.size());
                 };
-                QImage painted = White(60, 60), rastered = White(60, 60);
-                {
-                    QPainter painter(&painted);
-                    CDrawSurface dc(painter);
-                    draw(dc);
-                }
-                {
-                    const CRasterTarget target = CRasterTarget::Of(rastered);
-                    QPainter painter(&rastered);
-                    CDrawSurface dc(painter);
-                    dc.SetRasterTarget(target);
-                    draw(dc);
-                }
-                int differing = 0;
-                for (int y = 0; y < 60; ++y)
-                    for (int x = 0; x < 60; ++x)
-                        differing += rastered.pixel(x, y) != painted.pixel(x, y);
-                EXPECT_EQ(differing, 0) << c.name << ", pen style " << int(style) << ", " << ppu << " pixels a unit";
+                EXPECT_EQ(PixelsTheRasterLightsOtherwise(60, draw), 0)
+                    << c.name << ", pen style " << int(style) << ", " << ppu << " pixels a unit";
             }
 }
 
