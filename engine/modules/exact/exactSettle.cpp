@@ -203,7 +203,9 @@ int fitModule4FineFit(const contourSet& moving, double window, int direction, tr
         range.posY = travelUnlimited;
     }
     double& value = valueOf(range, direction);
-    const double span = direction == travelTowardsNegY ? sheetBox.xmax - sheetBox.xmin : sheetBox.ymax - sheetBox.ymin;
+    // A slide reaches across the sheet along its own direction: its height down, its width sideways.
+    const bool vertical = direction == travelTowardsNegY || direction == travelTowardsPosY;
+    const double span = vertical ? sheetBox.ymax - sheetBox.ymin : sheetBox.xmax - sheetBox.xmin;
     contourSetList candidates;
     classTravel(moving, window, span, direction, range, placed, settings, candidates);
     double t = value;

@@ -147,6 +147,32 @@ TEST(ExactSettle, ModuleFourPassesCommonPunchPartnersByClass)
     EXPECT_NEAR(dx, -32, 1e-9);
 }
 
+// On a sheet wider than it is high a part farther left than the sheet's height still stops the
+// slide left, and one farther below than its width stops the slide down on a tall sheet.
+TEST(ExactSettle, ModuleFourSlidesMeetPartsAcrossTheWholeSheet)
+{
+    struct row {
+        const char* what;
+        double length, width;
+        double movingX, movingY;
+        int direction;
+        double travel;
+    };
+    const row cases[] = {
+        {"left on a wide sheet", 100, 20, 80, 0, travelTowardsNegX, -70},
+        {"down on a tall sheet", 20, 100, 0, 80, travelTowardsNegY, -70},
+    };
+    for (const row& c : cases) {
+        SCOPED_TRACE(c.what);
+        const contourSet sheet = setOf({rectangle(0, 0, c.length, c.width)}, contourSetSheet, 1);
+        const contourSet part = setOf({square(0, 0, 10)});
+        travelRange r;
+        fitModule4FineFit(setOf({square(c.movingX, c.movingY, 4)}), 5, c.direction, r, {&sheet, &part}, {},
+                          nestBox{0, 0, c.length, c.width});
+        EXPECT_NEAR(c.direction == travelTowardsNegX ? r.negX : r.negY, c.travel, 1e-9);
+    }
+}
+
 // The move right onto the next cell boundary of the x-mirrored frame is made only where nothing,
 // the sheet's edge included, stands nearer than the move.
 TEST(ExactSettle, TheMirroredFramesShiftRightOnlyWhereItIsClear)
