@@ -16,6 +16,7 @@
 #include "platform/ui/GraphView.h"
 #include "tests/nest/PreviewFiles.h"
 #include "tests/nestui/ui/NestWindowFixture.h"
+#include "tests/platform/ui/ViewPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -51,25 +52,13 @@ struct COpened {
     double CentreX = 0, CentreY = 0;
 };
 
-QImage Rendered(CGraphView& view)
-{
-    QImage image(view.viewport()->size(), QImage::Format_RGB32);
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    view.Render(painter, image.rect());
-    return image;
-}
+QImage Rendered(CGraphView& view) { return tarnex::test::ViewPicture(view); }
 
 // The pixels the kept picture shows differently from a full repaint.
 int DifferingPixels(CGraphView& view)
 {
     const QImage kept = Rendered(view);
-    QImage full(view.viewport()->size(), QImage::Format_RGB32);
-    full.fill(Qt::black);
-    {
-        QPainter painter(&full);
-        view.RenderAfresh(painter, full.rect());
-    }
+    const QImage full = tarnex::test::ViewPicture(view, true);
     int n = 0;
     for (int y = 0; y < kept.height(); ++y)
         for (int x = 0; x < kept.width(); ++x)

@@ -5,6 +5,7 @@
 #include "cad/ui/ShapeEdit.h"
 #include "platform/ui/Colours.h"
 #include "tests/cad/ui/CadWindowFixture.h"
+#include "tests/platform/ui/ViewPicture.h"
 #include "tests/support/ui/ModalDriver.h"
 #include "tests/support/ui/WidgetDriving.h"
 
@@ -372,14 +373,7 @@ std::unique_ptr<CCadView> ViewAt(CCadDocument& document, const CLaserReg& settin
     return view;
 }
 
-QImage Shown(CCadView& view)
-{
-    QImage image(view.viewport()->size(), QImage::Format_RGB32);
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    view.Render(painter, image.rect());
-    return image;
-}
+QImage Shown(CCadView& view) { return tarnex::test::ViewPicture(view); }
 
 TEST_F(CadWindows, APannedViewShowsEveryEditAsAViewOpenedAfterIt)
 {

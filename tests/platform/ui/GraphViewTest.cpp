@@ -4,6 +4,7 @@
 
 #include "tests/platform/ui/TestApplication.h"
 #include "tests/platform/ui/TestDocumentHost.h"
+#include "tests/platform/ui/ViewPicture.h"
 #include "tests/support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
@@ -414,24 +415,10 @@ public:
     }
 };
 
-QImage RenderView(CGraphView& view)
-{
-    QImage image(view.viewport()->size(), QImage::Format_RGB32);
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    view.Render(painter, image.rect());
-    return image;
-}
+QImage RenderView(CGraphView& view) { return tarnex::test::ViewPicture(view); }
 
 // The view as a full repaint draws it, its kept pictures untouched.
-QImage RenderAfresh(CGraphView& view)
-{
-    QImage image(view.viewport()->size(), QImage::Format_RGB32);
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    view.RenderAfresh(painter, image.rect());
-    return image;
-}
+QImage RenderAfresh(CGraphView& view) { return tarnex::test::ViewPicture(view, true); }
 
 } // namespace
 
