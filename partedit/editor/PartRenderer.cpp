@@ -169,10 +169,17 @@ void CPartRenderer::Draw(draw::CDrawSurface& dc, const CPart& part)
     pixelsPerUnit_ = std::max(1e-6, std::fabs(u.x() - o.x()) / 100.0);
     // The lead mark's ring, an octagon, and its cross, the same for every mark of the paint.
     const double r = kLeadMarkRadius / pixelsPerUnit_;
+    QPoint ring[kRingPoints];
     for (size_t i = 0; i < kRingPoints; ++i) {
         const double a = double(i) * std::numbers::pi / 4;
-        ringOffsets_[i] = QPoint(int(std::lround(r * std::cos(a))), int(std::lround(r * std::sin(a))));
+        ring[i] = QPoint(int(std::lround(r * std::cos(a))), int(std::lround(r * std::sin(a))));
     }
+    // One line: round the ring from its right end, across to the left end, on round to the
+    // bottom and up to the top, a circle with a cross.
+    static constexpr size_t kOrder[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 4, 5, 6, 2};
+    static_assert(std::size(kOrder) == kMarkPoints);
+    for (size_t i = 0; i < kMarkPoints; ++i)
+        mark_[i] = ring[kOrder[i]];
     markReach_ = int(std::lround(r)) + 1;
 
     QFont font;
@@ -506,13 +513,7 @@ void CPartRenderer::LeadMark(double x, double y, int number)
             list_->Marks.push_back({MarkKind::LeadPoint, x, y, number});
         return;
     }
-    // One line: round the ring from its right end, across to the left end, on round to the
-    // bottom and up to the top, a circle with a cross.
-    static constexpr size_t kOrder[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 4, 5, 6, 2};
-    QPoint mark[std::size(kOrder)];
-    for (size_t i = 0; i < std::size(kOrder); ++i)
-        mark[i] = c + ringOffsets_[kOrder[i]];
-    dc_->Polyline(mark, std::size(kOrder));
+    dc_->PolylineAt(c, mark_, std::size(mark_));
     if (list_)
         list_->Marks.push_back({MarkKind::LeadPoint, x, y, number});
 }
@@ -542,7 +543,7 @@ void CPartRenderer::Marker(double x, double y, uint32_t fill, int number)
     if (dc_->IsVisible(QRect(a, b))) {
         if (dc_->Brush().Style != BrushStyle::Solid || dc_->Brush().Colour != fill)
             dc_->SelectBrush(CBrush{BrushStyle::Solid, fill});
-        dc_->Rectangle(a, b);
+        dc_->RepeatedRectangle(a, b);
     }
     if (list_)
         list_->Markers.push_back({x, y, markerSide_, fill, fill, false, pens_.Of(current_), number});
@@ -560,7 +561,7 @@ void CPartRenderer::SplitMarker(double x, double y, uint32_t left, uint32_t righ
     dc_->Rectangle(QPoint(c.x(), a.y()), b);
     dc_->SelectPen(pen);
     dc_->SelectBrush(CBrush{BrushStyle::Null, 0});
-    dc_->Rectangle(a, b);
+    dc_->RepeatedRectangle(a, b);
     if (list_)
         list_->Markers.push_back({x, y, markerSide_, left, right, true, pens_.Of(current_), number});
 }

@@ -151,8 +151,9 @@ private:
     PenRole current_ = PenRole::Mode0;
     // Whether the surface's pen is that of current_.
     bool penKnown_ = false;
-    static constexpr size_t kRingPoints = 9;
-    QPoint ringOffsets_[kRingPoints];
+    static constexpr size_t kRingPoints = 9, kMarkPoints = 13;
+    // The lead mark's line about its centre, logical units.
+    QPoint mark_[kMarkPoints];
     struct CachedColour {
         const char16_t* Item;
         const char16_t* SubItem;

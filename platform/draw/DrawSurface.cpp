@@ -353,6 +353,19 @@ void CDrawSurface::Polyline(const QPoint* points, size_t count)
         painter_.drawPolyline(ToPolygon(points, count));
 }
 
+void CDrawSurface::PolylineAt(QPoint at, const QPoint* shape, size_t count)
+{
+    if (count < 2 || record_ || !Direct()) {
+        shiftedFigure_.clear();
+        for (size_t i = 0; i < count; ++i)
+            shiftedFigure_.push_back(at + shape[i]);
+        Polyline(shiftedFigure_.data(), count);
+        return;
+    }
+    Flush();
+    raster_->ShapeAt(at, shape, count, false);
+}
+
 void CDrawSurface::Lines(const QPoint* points, size_t count)
 {
     Flush();
@@ -507,7 +520,9 @@ void CDrawSurface::FillFigures(const QPoint* points, const int* counts, size_t f
     raster_->SetColour(pen_.Colour);
 }
 
-void CDrawSurface::Rectangle(QPoint a, QPoint b)
+void CDrawSurface::Rectangle(QPoint a, QPoint b) { DrawRectangle(a, b, false); }
+
+void CDrawSurface::DrawRectangle(QPoint a, QPoint b, bool repeated)
 {
     Flush();
     const QPoint corners[] = {a, b};
@@ -536,7 +551,12 @@ void CDrawSurface::Rectangle(QPoint a, QPoint b)
         }
         const QPoint outline[] = {r.topLeft(), QPoint(r.right() + 1, r.top()), QPoint(r.right() + 1, r.bottom() + 1),
                                   QPoint(r.left(), r.bottom() + 1)};
-        raster_->PolygonOutline(outline, 4);
+        if (repeated) {
+            const QPoint shape[] = {{0, 0}, outline[1] - outline[0], outline[2] - outline[0], outline[3] - outline[0]};
+            raster_->ShapeAt(outline[0], shape, 4, true);
+        } else {
+            raster_->PolygonOutline(outline, 4);
+        }
         return;
     }
     if (raster_ && brush_.Style != BrushStyle::Solid && brush_.Style != BrushStyle::Null) {

@@ -190,6 +190,9 @@ public:
     // LineTo each point in turn, for the short segments of a flattened curve.
     void LinesTo(const QPoint* points, size_t count);
     void Polyline(const QPoint* points, size_t count);
+    // The polyline through `at` plus each point of `shape`, as Polyline draws it: for a mark drawn
+    // at many places, which a raster target lights from the pixels of a placement alike.
+    void PolylineAt(QPoint at, const QPoint* shape, size_t count);
     // Separate lines from points[2i] to points[2i + 1] (an odd last point is left out), drawn in
     // one call as LineTo draws each (a line of no length is a point) and recorded as lines; the
     // current position moves to the last end.
@@ -200,6 +203,9 @@ public:
     void Polygon(const QPoint* points, size_t count);
     void FillPolygon(const QPoint* points, size_t count);
     void Rectangle(QPoint a, QPoint b);
+    // A rectangle as Rectangle draws it, of a size drawn many times over (markers): a raster
+    // target lights its outline from the pixels of a placement alike.
+    void RepeatedRectangle(QPoint a, QPoint b) { DrawRectangle(a, b, true); }
     // A picture drawn unscaled (at its own device pixel ratio) with its top-left corner at the
     // device point; the record keeps it as a rectangle of its device corners.
     void DrawPicture(const QImage& picture, QPointF deviceTopLeft);
@@ -259,6 +265,7 @@ private:
     bool FillDirect(const QPainterPath& path);
     void FillFigures(const QPoint* points, const int* counts, size_t figures);
     void StrokeSegment(QPoint a, QPoint b);
+    void DrawRectangle(QPoint a, QPoint b, bool repeated);
     // The lines gathered, the painter left as it is.
     void FlushLines();
     // Flush before drawing into the raster target only: the painter may stay set for texts.

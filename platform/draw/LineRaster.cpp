@@ -3,10 +3,12 @@
 #include <QImage>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <unordered_map>
 
 namespace tarnex::draw {
 
@@ -59,6 +61,40 @@ int64_t Quotient(int64_t dividend, int64_t divisor)
     if (dividend >= INT32_MIN && dividend <= INT32_MAX && divisor <= INT32_MAX)
         return int32_t(dividend) / int32_t(divisor);
     return dividend / divisor;
+}
+
+// A shape drawn at a place, as ShapeAt keys it: its points in 26.6 from the whole pixel of its
+// first point, how many, and whether it is an outline and one given closed.
+struct CShapeKey {
+    std::array<int16_t, 2 * CLineRaster::kShapePoints> At{};
+    uint8_t Count = 0;
+    uint8_t Kind = 0;
+    bool operator==(const CShapeKey&) const = default;
+};
+
+struct CShapeKeyHash {
+    size_t operator()(const CShapeKey& key) const
+    {
+        uint64_t h = key.Count * 0x100000001B3ull ^ key.Kind;
+        for (size_t i = 0; i < 2 * size_t(key.Count); ++i)
+            h = (h ^ uint16_t(key.At[i])) * 0x100000001B3ull;
+        return size_t(h ^ (h >> 29));
+    }
+};
+
+// The lit pixels of each shape's placement, as offsets packed x in the low half: a paint of
+// thousands of marks meets a few hundred placements.
+constexpr size_t kMostShapes = 4096;
+using CShapePixels = std::unordered_map<CShapeKey, std::vector<uint32_t>, CShapeKeyHash>;
+CShapePixels& ShapesMet()
+{
+    thread_local CShapePixels shapes;
+    return shapes;
+}
+
+uint32_t PackOffset(int64_t x, int64_t y)
+{
+    return uint32_t(uint16_t(int16_t(x))) | uint32_t(uint16_t(int16_t(y))) << 16;
 }
 
 int FloorInt(double v)
@@ -242,6 +278,97 @@ void CLineRaster::PathFigure(const QPoint* points, size_t count)
     if (points[0] == points[count - 1])
         Stroke(stroke, points[count - 2], points[count - 1], false);
     Through(stroke, points, count, false);
+}
+
+void CLineRaster::ShapeAt(QPoint at, const QPoint* shape, size_t count, bool closed)
+{
+    if (count == 0 || clipRight_ < clipLeft_)
+        return;
+    QPoint points[kShapePoints];
+    const size_t held = std::min(count, kShapePoints);
+    for (size_t i = 0; i < held; ++i)
+        points[i] = at + shape[i];
+    const auto asItStands = [&] {
+        if (count > kShapePoints) {
+            std::vector<QPoint> all(count);
+            for (size_t i = 0; i < count; ++i)
+                all[i] = at + shape[i];
+            closed ? PolygonOutline(all.data(), count) : Polyline(all.data(), count);
+            return;
+        }
+        closed ? PolygonOutline(points, count) : Polyline(points, count);
+    };
+    // A dash pattern runs on from shape to shape, and a point is no shape.
+    if (count > kShapePoints || count < 2 || dashLength_ != 0)
+        return asItStands();
+    CEnd ends[kShapePoints];
+    for (size_t i = 0; i < count; ++i) {
+        ends[i] = End(points[i]);
+        if (!ends[i].Finite)
+            return asItStands();
+    }
+    const int64_t x = ends[0].U >> 6, y = ends[0].V >> 6;
+    CShapeKey key;
+    key.Count = uint8_t(count);
+    key.Kind = uint8_t((closed ? 1 : 0) | (shape[count - 1] == shape[0] ? 2 : 0));
+    int64_t reach = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const int64_t u = ends[i].U - x * 64, v = ends[i].V - y * 64;
+        if (std::llabs(u) > 8192 || std::llabs(v) > 8192)
+            return asItStands();
+        key.At[2 * i] = int16_t(u);
+        key.At[2 * i + 1] = int16_t(v);
+        reach = std::max<int64_t>({reach, std::llabs(u), std::llabs(v)});
+        // Each side a pixel long or more whatever the fractions below the 26.6 point, so that
+        // none is passed over as too short to light: which pixels light then follows from the
+        // 26.6 points alone, the same at every whole pixel.
+        if (i > 0 && std::llabs(u - key.At[2 * i - 2]) + std::llabs(v - key.At[2 * i - 1]) < 66)
+            return asItStands();
+    }
+    CShapePixels& shapes = ShapesMet();
+    auto found = shapes.find(key);
+    if (found == shapes.end()) {
+        if (shapes.size() >= kMostShapes)
+            shapes.clear();
+        found = shapes.emplace(key, ShapePixels(points, count, closed, x, y, reach / 64 + 3)).first;
+    }
+    for (const uint32_t offset : found->second)
+        Plot(int(x + int16_t(offset & 0xFFFF)), int(y + int16_t(offset >> 16)));
+}
+
+std::vector<uint32_t> CLineRaster::ShapePixels(const QPoint* points, size_t count, bool closed, int64_t x, int64_t y,
+                                               int64_t reach)
+{
+    // Drawn as it stands into a square of its own about (x, y), the clip that square: the pixels
+    // a line lights depend on neither.
+    const int side = int(2 * reach + 1);
+    scratch_.assign(size_t(side) * size_t(side), 0);
+    uint32_t* const bits = bits_;
+    const int stride = stride_, shiftX = shiftX_, shiftY = shiftY_;
+    const int left = clipLeft_, top = clipTop_, right = clipRight_, bottom = clipBottom_;
+    bits_ = scratch_.data();
+    stride_ = side;
+    clipLeft_ = int(x - reach);
+    clipTop_ = int(y - reach);
+    clipRight_ = int(x + reach);
+    clipBottom_ = int(y + reach);
+    shiftX_ = -clipLeft_;
+    shiftY_ = -clipTop_;
+    closed ? PolygonOutline(points, count) : Polyline(points, count);
+    bits_ = bits;
+    stride_ = stride;
+    shiftX_ = shiftX;
+    shiftY_ = shiftY;
+    clipLeft_ = left;
+    clipTop_ = top;
+    clipRight_ = right;
+    clipBottom_ = bottom;
+    std::vector<uint32_t> lit;
+    for (int row = 0; row < side; ++row)
+        for (int column = 0; column < side; ++column)
+            if (scratch_[size_t(row) * size_t(side) + size_t(column)] != 0)
+                lit.push_back(PackOffset(column - reach, row - reach));
+    return lit;
 }
 
 QPoint CLineRaster::Through(CStroke& stroke, const QPoint* points, size_t count, bool keepLit)

@@ -56,6 +56,13 @@ public:
     void PolygonOutline(const QPoint* points, size_t count);
     // One figure of a path; it is closed when its last point is its first.
     void PathFigure(const QPoint* points, size_t count);
+    // A small shape drawn at many places (marks, markers): the polyline through `at` plus each of
+    // the shape's points or, `closed`, the polygon's outline, lit as Polyline or PolygonOutline
+    // lights it. Where the points fall within their pixels alone decides which pixels light, so
+    // each placement whose points fall alike copies the pixels of the first, kept for the thread.
+    void ShapeAt(QPoint at, const QPoint* shape, size_t count, bool closed);
+    // The most points ShapeAt copies; a longer shape is drawn as it stands.
+    static constexpr size_t kShapePoints = 16;
     // The pixels of a device rectangle within the clip, filled.
     void FillDeviceRect(const QRect& device);
     // Figures one after another, figure i the next counts[i] points and closed from its last point
@@ -125,6 +132,10 @@ private:
     static int64_t Fixed(double v);
     // The rows an edge (26.6) crosses, with the column it crosses each at, as crossings.
     void AddEdge(const CPixel& a, const CPixel& b);
+    // The pixels the shape at `points` lights, as offsets from the local pixel (x, y), drawn
+    // into a scratch picture of their own.
+    std::vector<uint32_t> ShapePixels(const QPoint* points, size_t count, bool closed, int64_t x, int64_t y,
+                                      int64_t reach);
 
     uint32_t* bits_;
     int stride_;
@@ -147,6 +158,7 @@ private:
     int64_t tableCost_ = 0;
     int64_t xFirst_ = 0, xLast_ = -1, yFirst_ = 0, yLast_ = -1;
     CAxisTable xTable_, yTable_;
+    std::vector<uint32_t> scratch_;
 };
 
 } // namespace tarnex::draw

@@ -170,3 +170,58 @@ TEST(CLineRaster, WritesNothingOutsideTheClipAndFillsRectanglesWithinIt)
     QImage indexed(4, 4, QImage::Format_Indexed8);
     EXPECT_FALSE(CRasterTarget::Of(indexed).Valid()) << "only 32-bit pictures";
 }
+
+TEST(CLineRaster, AShapeAtManyPlacesLightsWhatItsPointsDrawnAsTheyStandLight)
+{
+    // Marks and markers: a few shapes, polylines and outlines (one given closed, one with a side
+    // too short to copy), each at hundreds of places, some across the clip's edge, through
+    // mappings one after another that share the copied pixels. Each picture is the one the
+    // shapes' points drawn as they stand make.
+    const std::vector<QPoint> shapes[] = {{{0, 0},
+                                           {3, 3},
+                                           {0, 4},
+                                           {-3, 3},
+                                           {-4, 0},
+                                           {-3, -3},
+                                           {0, -4},
+                                           {3, -3},
+                                           {4, 0},
+                                           {-4, 0},
+                                           {-3, -3},
+                                           {0, -4},
+                                           {0, 4}},
+                                          {{0, 0}, {9, 0}, {9, 9}, {0, 9}},
+                                          {{0, 0}, {7, 0}, {7, 5}, {0, 5}, {0, 0}},
+                                          {{0, 0}, {6, 2}, {6, 3}, {-2, 8}},
+                                          {{0, 0}, {30, -11}}};
+    const QTransform mappings[] = {kMapping, QTransform(), QTransform(1.44, 0, 0, -1.44, -7.25, 199.5),
+                                   QTransform(0.96, 0, 0, -0.96, 3.71, 190.2)};
+    std::mt19937 random(29);
+    for (const QTransform& t : mappings) {
+        const QRectF inside = t.inverted().mapRect(QRectF(-6, -6, 312, 212));
+        std::uniform_int_distribution<int> x(int(inside.left()), int(inside.right()));
+        std::uniform_int_distribution<int> y(int(inside.top()), int(inside.bottom()));
+        for (size_t s = 0; s < std::size(shapes); ++s) {
+            for (const bool closed : {false, true}) {
+                QImage copied = Blank(), drawn = Blank();
+                CRasterTarget copiedTarget = CRasterTarget::Of(copied), drawnTarget = CRasterTarget::Of(drawn);
+                CLineRaster copying(copiedTarget, t), drawing(drawnTarget, t);
+                for (int i = 0; i < 600; ++i) {
+                    const QPoint at{x(random), y(random)};
+                    const uint32_t colour = uint32_t(i) * 2654435761u & 0xFFFFFF;
+                    copying.SetColour(colour);
+                    drawing.SetColour(colour);
+                    const std::vector<QPoint>& shape = shapes[s];
+                    copying.ShapeAt(at, shape.data(), shape.size(), closed);
+                    std::vector<QPoint> points;
+                    for (const QPoint& p : shape)
+                        points.push_back(at + p);
+                    closed ? drawing.PolygonOutline(points.data(), points.size())
+                           : drawing.Polyline(points.data(), points.size());
+                }
+                ASSERT_EQ(copied, drawn) << "shape " << s << (closed ? ", outline" : ", polyline") << " through "
+                                         << t.m11() << ", " << t.dx() << ", " << t.dy();
+            }
+        }
+    }
+}
