@@ -627,6 +627,8 @@ void CLineRaster::FillFigures(const QPoint* points, const int* counts, size_t fi
         points += std::max(0, n);
         if (!finite || n < 2)
             continue;
+        if (figures == 1 && FillMonotone(fillEnds_))
+            return;
         for (int i = 0; i + 1 < n; ++i)
             AddEdge(fillEnds_[size_t(i)], fillEnds_[size_t(i + 1)]);
         AddEdge(fillEnds_[size_t(n - 1)], fillEnds_[0]);
@@ -648,7 +650,7 @@ void CLineRaster::FillFigures(const QPoint* points, const int* counts, size_t fi
     }
 }
 
-void CLineRaster::AddEdge(const CPixel& a, const CPixel& b)
+CLineRaster::CFillEdge CLineRaster::EdgeOf(const CPixel& a, const CPixel& b) const
 {
     // From the top end down; a row is crossed when its middle lies between the ends.
     int64_t ax = a.X, ay = a.Y, bx = b.X, by = b.Y;
@@ -657,20 +659,79 @@ void CLineRaster::AddEdge(const CPixel& a, const CPixel& b)
         std::swap(ay, by);
     }
     const int64_t top = (ay + 32) >> 6, bottom = (by - 32) >> 6;
-    const int64_t first = std::max<int64_t>(top, clipTop_), last = std::min<int64_t>(bottom, clipBottom_);
-    if (first > last)
-        return;
-    // The column in 16.16 with half a pixel added, so that its whole part is the first pixel
-    // whose middle lies right of the edge; the slope in 16.16 as well, stepped row by row.
+    CFillEdge edge;
+    edge.First = std::max<int64_t>(top, clipTop_);
+    edge.Last = std::min<int64_t>(bottom, clipBottom_);
+    if (edge.First > edge.Last)
+        return edge;
     const int64_t start = 32768 + ax * 1024;
-    const int64_t slope = bx == ax ? 0 : int64_t(double(bx - ax) / double(by - ay) * 65536.0);
-    const int64_t atTop = start + ((slope * (top * 65536 + 32768 - ay * 1024)) >> 16);
+    edge.Slope = bx == ax ? 0 : int64_t(double(bx - ax) / double(by - ay) * 65536.0);
+    const int64_t atTop = start + ((edge.Slope * (top * 65536 + 32768 - ay * 1024)) >> 16);
+    edge.X = atTop + (edge.First - top) * edge.Slope;
+    return edge;
+}
+
+void CLineRaster::AddEdge(const CPixel& a, const CPixel& b)
+{
+    const CFillEdge edge = EdgeOf(a, b);
     // Far outside, a column is held at the clip's edge: the crossings keep their order.
     const int64_t low = int64_t(clipLeft_ - 1) * 65536, high = int64_t(clipRight_ + 1) * 65536;
-    for (int64_t row = first; row <= last; ++row) {
-        const int64_t x = std::clamp(atTop + (row - top) * slope, low, high);
-        crossings_.push_back(row * kRowStep + (x >> 16) + kColumnBias);
+    int64_t x = edge.X;
+    for (int64_t row = edge.First; row <= edge.Last; ++row, x += edge.Slope)
+        crossings_.push_back(row * kRowStep + (std::clamp(x, low, high) >> 16) + kColumnBias);
+}
+
+bool CLineRaster::FillMonotone(const std::vector<CPixel>& ends)
+{
+    // The turns between edges going down and edges going up, the figure closed: two when it goes
+    // down once and up once. Level edges cross no row and turn nothing.
+    const size_t n = ends.size();
+    int turns = 0, firstWay = 0, lastWay = 0;
+    int64_t top = ends[0].Y, bottom = ends[0].Y;
+    for (size_t i = 0; i < n; ++i) {
+        const int64_t y = ends[i].Y, next = ends[i + 1 == n ? 0 : i + 1].Y;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        if (y == next)
+            continue;
+        const int way = next > y ? 1 : -1;
+        if (lastWay != 0 && way != lastWay)
+            ++turns;
+        if (firstWay == 0)
+            firstWay = way;
+        lastWay = way;
     }
+    if (lastWay != firstWay)
+        ++turns;
+    if (turns != 2)
+        return false;
+    // Every row whose middle lies within the figure is crossed once on the way down and once on
+    // the way up, as the crossings of the rows from one end to the other follow one another.
+    const int64_t first = std::max<int64_t>((top + 32) >> 6, clipTop_);
+    const int64_t last = std::min<int64_t>((bottom - 32) >> 6, clipBottom_);
+    if (first > last)
+        return true;
+    rowColumns_.resize(size_t(last - first + 1) * 2);
+    int64_t* const columns = rowColumns_.data() - first * 2;
+    const int64_t low = int64_t(clipLeft_ - 1) * 65536, high = int64_t(clipRight_ + 1) * 65536;
+    for (size_t i = 0; i < n; ++i) {
+        const CPixel& a = ends[i];
+        const CPixel& b = ends[i + 1 == n ? 0 : i + 1];
+        const CFillEdge edge = EdgeOf(a, b);
+        int64_t* at = columns + edge.First * 2 + (b.Y > a.Y ? 0 : 1);
+        int64_t x = edge.X;
+        for (int64_t row = edge.First; row <= edge.Last; ++row, x += edge.Slope, at += 2)
+            *at = std::clamp(x, low, high) >> 16;
+    }
+    uint32_t* line = bits_ + ptrdiff_t(first + shiftY_) * stride_ + shiftX_;
+    for (int64_t row = first; row <= last; ++row, line += stride_) {
+        const int64_t a = columns[row * 2], b = columns[row * 2 + 1];
+        const int64_t from = std::max<int64_t>(std::min(a, b), clipLeft_);
+        const int64_t to = std::min<int64_t>(std::max(a, b), clipRight_ + int64_t(1));
+        if (from < to)
+            FillPixels(line + from, to - from, colour_);
+    }
+    return true;
 }
 
 } // namespace tarnex::draw

@@ -130,12 +130,23 @@ private:
     // and `step` more in each next; `steep` steps along y.
     void Run(CStroke& stroke, int64_t first, int64_t stop, int64_t v, int64_t step, bool steep, bool reversed);
     static int64_t Fixed(double v);
-    // The rows an edge (26.6) crosses, with the column it crosses each at, as crossings.
+    // An edge (26.6) over the rows it crosses within the clip: the column it crosses the first at
+    // (16.16, half a pixel added, so that its whole part is the first pixel whose middle lies right
+    // of the edge), stepped by `Slope` a row, until `Last`; none when it crosses no such row.
+    struct CFillEdge {
+        int64_t X = 0, Slope = 0;
+        int64_t First = 0, Last = -1;
+    };
+    CFillEdge EdgeOf(const CPixel& a, const CPixel& b) const;
+    // The rows an edge crosses, with the column it crosses each at, as crossings.
     void AddEdge(const CPixel& a, const CPixel& b);
     // The pixels the shape at `points` lights, as offsets from the local pixel (x, y), drawn
     // into a scratch picture of their own.
     std::vector<uint32_t> ShapePixels(const QPoint* points, size_t count, bool closed, int64_t x, int64_t y,
                                       int64_t reach);
+    // A figure that goes down once and up once in y (most of a drawing's): each row within it
+    // crossed twice, filled between the two without sorting crossings. False for any other.
+    bool FillMonotone(const std::vector<CPixel>& ends);
 
     uint32_t* bits_;
     int stride_;
@@ -152,6 +163,8 @@ private:
     // one fill to the next.
     std::vector<int64_t> crossings_;
     std::vector<CPixel> fillEnds_;
+    // A monotone figure's columns, the two of each row.
+    std::vector<int64_t> rowColumns_;
     int dashLength_ = 0;
     // Logical ranges each table would hold; none (0 cost) when the mapping turns or the range
     // is too wide to be worth it.

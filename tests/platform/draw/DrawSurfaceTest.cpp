@@ -627,6 +627,40 @@ TEST(CDrawSurface, ARasterTargetJoinsAnOutlineGivenClosedAsThePainterDoes)
             }
 }
 
+TEST(CDrawSurface, ARasterTargetFillsFiguresAcrossThePicturesEdgesAsThePainterDoes)
+{
+    tarnex::test::EnsureGuiApplication();
+    // Figures that go down once and up once in y are filled between the two crossings of each
+    // row, any other by its sorted crossings: each kind here crossing the picture's edges, with
+    // level sides, points given twice and sides that lean past the row's middle.
+    struct Case {
+        const char* name;
+        std::vector<QPoint> points;
+    };
+    const Case cases[] = {
+        {"triangle over the top", {{10, 40}, {50, 70}, {30, 20}}},
+        {"diamond over the bottom right", {{50, -10}, {70, 5}, {50, 20}, {35, 5}}},
+        {"level top and bottom, past the left", {{-20, 10}, {30, 10}, {20, 45}, {-10, 45}}},
+        {"level step on the way down, a point twice",
+         {{5, 50}, {25, 50}, {25, 30}, {25, 30}, {40, 30}, {40, 5}, {5, 5}}},
+        {"all of the picture and more", {{-30, -30}, {90, -20}, {80, 90}, {-20, 80}}},
+        {"U over the top (down and up twice)", {{5, 70}, {15, 70}, {20, 20}, {30, 70}, {45, 70}, {25, 3}}},
+        {"comb (down and up three times)", {{0, 0}, {50, 0}, {50, 40}, {40, 10}, {30, 40}, {20, 10}, {10, 40}}},
+        {"a line of no area", {{10, 10}, {40, 30}}},
+        {"beyond the picture", {{70, 10}, {90, 10}, {80, 30}}},
+    };
+    for (const Case& c : cases)
+        for (double ppu : {1.0, 0.96, 1.37}) {
+            const auto draw = [&](CDrawSurface& dc) {
+                dc.SetMapping(ppu, 3, 57, true);
+                dc.SelectPen({PenStyle::Null, 1, 0});
+                dc.SelectBrush({BrushStyle::Solid, kRedPixel});
+                dc.FillPolygon(c.points.data(), c.points.size());
+            };
+            EXPECT_EQ(PixelsTheRasterLightsOtherwise(60, draw), 0) << c.name << ", " << ppu << " pixels a unit";
+        }
+}
+
 // The segments of a flattened curve handed over together light what LineTo to each lights, into a
 // raster target and through the painter: across the end of a batch of single lines, where a
 // segment turns straight back or has no length, solid and dashed.
