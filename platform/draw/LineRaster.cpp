@@ -389,7 +389,9 @@ QPoint CLineRaster::Through(CStroke& stroke, const QPoint* points, size_t count,
     return from;
 }
 
-CLineRaster::CEnd CLineRaster::End(QPoint p)
+// End, Stroke and Solid are inlined into their callers: a picture's lines are mostly a few
+// pixels long, and the calls cost as much as the pixels.
+[[gnu::always_inline]] inline CLineRaster::CEnd CLineRaster::End(QPoint p)
 {
     CEnd end;
     const CAxisValue* x = xTable_.Find(p.x());
@@ -408,27 +410,23 @@ CLineRaster::CEnd CLineRaster::End(QPoint p)
     return end;
 }
 
-bool CLineRaster::Stroke(CStroke& stroke, const CEnd& a, const CEnd& b, bool draw)
+[[gnu::always_inline]] inline bool CLineRaster::Stroke(CStroke& stroke, const CEnd& a, const CEnd& b, bool draw)
 {
     if (!a.Finite || !b.Finite)
         return false;
-    bool drew = std::fabs(b.X - a.X) + std::fabs(b.Y - a.Y) >= 1.0;
-    // The longer axis is stepped (u), the other (v) follows in 16.16 fixed point.
-    int64_t u0 = a.U, v0 = a.V, u1 = b.U, v1 = b.V;
-    const bool steep = std::llabs(u1 - u0) < std::llabs(v1 - v0);
-    if (steep) {
-        std::swap(u0, v0);
-        std::swap(u1, v1);
-    } else if (u1 == u0) {
+    // The longer axis is stepped (u), the other (v) follows in 16.16 fixed point. The axes and
+    // the ends are chosen by selects, not branches: which way a picture's lines go is a coin's
+    // toss for the processor.
+    const bool steep = std::llabs(b.U - a.U) < std::llabs(b.V - a.V);
+    if (!steep && b.U == a.U)
         return true;
-    }
-    const bool reversed = u1 < u0;
-    if (reversed) {
-        std::swap(u0, u1);
-        std::swap(v0, v1);
-    }
+    const int64_t au = steep ? a.V : a.U, av = steep ? a.U : a.V;
+    const int64_t bu = steep ? b.V : b.U, bv = steep ? b.U : b.V;
+    const bool reversed = bu < au;
+    int64_t u0 = reversed ? bu : au, u1 = reversed ? au : bu;
+    const int64_t v0 = reversed ? bv : av, v1 = reversed ? av : bv;
     const int forward = steep ? kDown : kRight;
-    const int direction = reversed ? forward << 1 : forward;
+    const int direction = forward << int(reversed);
     const int64_t step = Quotient((v1 - v0) * 65536, u1 - u0);
     int64_t v = v0 * 1024;
     // A line that turns straight back starts half a pixel early, so that the turn is lit.
@@ -446,61 +444,82 @@ bool CLineRaster::Stroke(CStroke& stroke, const CEnd& a, const CEnd& b, bool dra
     // Unless that makes it start a pixel before the one the last segment ended on.
     if (turnsBack && !reversed && stroke.HasLast && (steep ? stroke.Last.Y : stroke.Last.X) == first + 1)
         ++first;
-    CPixel last = stroke.Last;
-    if (first != stop) {
-        const int64_t lean = step > 0 ? 32 : 0;
-        v += (((first * 64) + lean - u0) * step) >> 6;
-        // Where the run starts and ends in the order it is drawn, to join it to the last one:
-        // a pixel the last run lit is left out, a gap at a turn is closed.
-        const int64_t lastV = (v + (stop - first - 1) * step) >> 16;
-        CPixel begin = steep ? CPixel{v >> 16, first} : CPixel{first, v >> 16};
-        CPixel end = steep ? CPixel{lastV, stop - 1} : CPixel{stop - 1, lastV};
-        if (reversed)
-            std::swap(begin, end);
-        last = end;
-        const bool aligned = std::llabs(step) < (1 << 14);
-        if (!draw) {
-            // Only where the segment would end, for the next to join.
-            stroke.Direction = direction;
-            stroke.Aligned = aligned;
-            stroke.Last = last;
-            stroke.HasLast = true;
+    if (first == stop) {
+        if (!draw)
             return true;
-        }
-        if (stroke.HasLast) {
-            const int64_t dx = stroke.Last.X - begin.X, dy = stroke.Last.Y - begin.Y;
-            if (dx == 0 && dy == 0) {
-                if (reversed) {
-                    --stop;
-                } else {
-                    ++first;
-                    v += step;
-                }
-            } else if (stroke.Direction != direction && ((aligned && stroke.Aligned && dx != 0 && dy != 0) ||
-                                                         std::llabs(dx) > 1 || std::llabs(dy) > 1)) {
-                if (reversed) {
-                    ++stop;
-                } else {
-                    --first;
-                    v -= step;
-                }
-            } else if (stroke.Direction == direction && std::llabs(dx) <= 1 && std::llabs(dy) > 1) {
-                // Straight on but a row apart: the run moves half a step over.
-                v += step >> 1;
-                const int64_t moved = reversed ? v >> 16 : (v + (stop - first - 1) * step) >> 16;
-                (steep ? last.X : last.Y) = moved;
-            }
-        }
+        stroke.HasLast = true;
+        return std::fabs(b.X - a.X) + std::fabs(b.Y - a.Y) >= 1.0;
+    }
+    const int64_t lean = step > 0 ? 32 : 0;
+    v += (((first * 64) + lean - u0) * step) >> 6;
+    // Where the run starts and ends in the order it is drawn, to join it to the last one: a
+    // pixel the last run lit is left out, a gap at a turn is closed.
+    const int64_t firstV = v >> 16, lastV = (v + (stop - first - 1) * step) >> 16;
+    const int64_t beginU = reversed ? stop - 1 : first, beginV = reversed ? lastV : firstV;
+    const int64_t endU = reversed ? first : stop - 1, endV = reversed ? firstV : lastV;
+    const CPixel begin{steep ? beginV : beginU, steep ? beginU : beginV};
+    CPixel last{steep ? endV : endU, steep ? endU : endV};
+    const bool aligned = std::llabs(step) < (1 << 14);
+    if (!draw) {
+        // Only where the segment would end, for the next to join.
         stroke.Direction = direction;
         stroke.Aligned = aligned;
-        Run(stroke, first, stop, v, step, steep, reversed);
-        drew = true;
-    }
-    if (!draw)
+        stroke.Last = last;
+        stroke.HasLast = true;
         return true;
+    }
+    if (stroke.HasLast) {
+        const int64_t dx = stroke.Last.X - begin.X, dy = stroke.Last.Y - begin.Y;
+        if (dx == 0 && dy == 0) {
+            if (reversed) {
+                --stop;
+            } else {
+                ++first;
+                v += step;
+            }
+        } else if (stroke.Direction != direction &&
+                   ((aligned && stroke.Aligned && dx != 0 && dy != 0) || std::llabs(dx) > 1 || std::llabs(dy) > 1)) {
+            if (reversed) {
+                ++stop;
+            } else {
+                --first;
+                v -= step;
+            }
+        } else if (stroke.Direction == direction && std::llabs(dx) <= 1 && std::llabs(dy) > 1) {
+            // Straight on but a row apart: the run moves half a step over.
+            v += step >> 1;
+            const int64_t moved = reversed ? v >> 16 : (v + (stop - first - 1) * step) >> 16;
+            (steep ? last.X : last.Y) = moved;
+        }
+    }
+    stroke.Direction = direction;
+    stroke.Aligned = aligned;
     stroke.Last = last;
     stroke.HasLast = true;
-    return drew;
+    // A run the joining left empty still lights its first pixel, as the painter's does.
+    const int64_t to = std::max(stop, first + 1) - 1;
+    if (dashLength_ != 0 || !Solid(first, to, v, step, steep))
+        Run(stroke, first, stop, v, step, steep, reversed);
+    return true;
+}
+
+[[gnu::always_inline]] inline bool CLineRaster::Solid(int64_t first, int64_t to, int64_t v, int64_t step, bool steep)
+{
+    // Nearly every line of a picture lies wholly within the clip: its columns, and its rows at
+    // both ends, as they move one way along it. Those are written here, a pointer stepped a
+    // column and the rows as they come; the rest is Run's.
+    const int64_t uLow = steep ? clipTop_ : clipLeft_, uHigh = steep ? clipBottom_ : clipRight_;
+    const int64_t vLow = steep ? clipLeft_ : clipTop_, vHigh = steep ? clipRight_ : clipBottom_;
+    const int64_t r0 = v >> 16, r1 = (v + (to - first) * step) >> 16;
+    if (first < uLow || to > uHigh || std::min(r0, r1) < vLow || std::max(r0, r1) > vHigh)
+        return false;
+    const ptrdiff_t alongU = steep ? stride_ : 1, alongV = steep ? 1 : stride_;
+    uint32_t* at = bits_ + ptrdiff_t(shiftY_) * stride_ + shiftX_ + ptrdiff_t(first) * alongU;
+    const uint32_t colour = colour_;
+    int64_t row = v;
+    for (int64_t c = first; c <= to; ++c, at += alongU, row += step)
+        at[ptrdiff_t(row >> 16) * alongV] = colour;
+    return true;
 }
 
 void CLineRaster::Run(CStroke& stroke, int64_t first, int64_t stop, int64_t v, int64_t step, bool steep, bool reversed)

@@ -129,6 +129,9 @@ private:
     // Lights columns [first, stop) of the stepped axis, the other axis at v (16.16) in the first
     // and `step` more in each next; `steep` steps along y.
     void Run(CStroke& stroke, int64_t first, int64_t stop, int64_t v, int64_t step, bool steep, bool reversed);
+    // A solid run's columns [first, to] written where they lie wholly within the clip; false,
+    // writing nothing, where they do not.
+    bool Solid(int64_t first, int64_t to, int64_t v, int64_t step, bool steep);
     static int64_t Fixed(double v);
     // An edge (26.6) over the rows it crosses within the clip: the column it crosses the first at
     // (16.16, half a pixel added, so that its whole part is the first pixel whose middle lies right
