@@ -543,7 +543,7 @@ void CPartRenderer::Marker(double x, double y, uint32_t fill, int number)
     if (dc_->IsVisible(QRect(a, b))) {
         if (dc_->Brush().Style != BrushStyle::Solid || dc_->Brush().Colour != fill)
             dc_->SelectBrush(CBrush{BrushStyle::Solid, fill});
-        dc_->RepeatedRectangle(a, b);
+        dc_->Rectangle(a, b);
     }
     if (list_)
         list_->Markers.push_back({x, y, markerSide_, fill, fill, false, pens_.Of(current_), number});
@@ -561,7 +561,7 @@ void CPartRenderer::SplitMarker(double x, double y, uint32_t left, uint32_t righ
     dc_->Rectangle(QPoint(c.x(), a.y()), b);
     dc_->SelectPen(pen);
     dc_->SelectBrush(CBrush{BrushStyle::Null, 0});
-    dc_->RepeatedRectangle(a, b);
+    dc_->Rectangle(a, b);
     if (list_)
         list_->Markers.push_back({x, y, markerSide_, left, right, true, pens_.Of(current_), number});
 }

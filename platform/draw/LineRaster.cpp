@@ -82,10 +82,10 @@ struct CShapeKeyHash {
     }
 };
 
-// The lit pixels of each shape's placement, as offsets packed x in the low half: a paint of
-// thousands of marks meets a few hundred placements.
+// The lit pixels of each shape's placement, as offsets packed x in the low half, and their box:
+// a paint of thousands of marks meets a few hundred placements.
 constexpr size_t kMostShapes = 4096;
-using CShapePixels = std::unordered_map<CShapeKey, std::vector<uint32_t>, CShapeKeyHash>;
+using CShapePixels = std::unordered_map<CShapeKey, CLineRaster::CShapeLit, CShapeKeyHash>;
 CShapePixels& ShapesMet()
 {
     thread_local CShapePixels shapes;
@@ -332,12 +332,21 @@ void CLineRaster::ShapeAt(QPoint at, const QPoint* shape, size_t count, bool clo
             shapes.clear();
         found = shapes.emplace(key, ShapePixels(points, count, closed, x, y, reach / 64 + 3)).first;
     }
-    for (const uint32_t offset : found->second)
+    const CShapeLit& lit = found->second;
+    if (x + lit.Box.left() >= clipLeft_ && x + lit.Box.right() <= clipRight_ && y + lit.Box.top() >= clipTop_ &&
+        y + lit.Box.bottom() <= clipBottom_) {
+        // Within the clip, as nearly every mark is.
+        uint32_t* const origin = bits_ + (y + shiftY_) * stride_ + (x + shiftX_);
+        for (const uint32_t offset : lit.Offsets)
+            origin[ptrdiff_t(int16_t(offset >> 16)) * stride_ + int16_t(offset & 0xFFFF)] = colour_;
+        return;
+    }
+    for (const uint32_t offset : lit.Offsets)
         Plot(int(x + int16_t(offset & 0xFFFF)), int(y + int16_t(offset >> 16)));
 }
 
-std::vector<uint32_t> CLineRaster::ShapePixels(const QPoint* points, size_t count, bool closed, int64_t x, int64_t y,
-                                               int64_t reach)
+CLineRaster::CShapeLit CLineRaster::ShapePixels(const QPoint* points, size_t count, bool closed, int64_t x, int64_t y,
+                                                int64_t reach)
 {
     // Drawn as it stands into a square of its own about (x, y), the clip that square: the pixels
     // a line lights depend on neither.
@@ -363,11 +372,13 @@ std::vector<uint32_t> CLineRaster::ShapePixels(const QPoint* points, size_t coun
     clipTop_ = top;
     clipRight_ = right;
     clipBottom_ = bottom;
-    std::vector<uint32_t> lit;
+    CShapeLit lit;
     for (int row = 0; row < side; ++row)
         for (int column = 0; column < side; ++column)
-            if (scratch_[size_t(row) * size_t(side) + size_t(column)] != 0)
-                lit.push_back(PackOffset(column - reach, row - reach));
+            if (scratch_[size_t(row) * size_t(side) + size_t(column)] != 0) {
+                lit.Offsets.push_back(PackOffset(column - reach, row - reach));
+                lit.Box |= QRect(int(column - reach), int(row - reach), 1, 1);
+            }
     return lit;
 }
 
@@ -589,21 +600,32 @@ void CLineRaster::Run(CStroke& stroke, int64_t first, int64_t stop, int64_t v, i
         return;
     }
     const std::vector<int>& ends = reversed ? reverseEnds_ : dashEnds_;
-    for (int64_t c = from; c <= to; ++c) {
-        if (dashLength_ > 0) {
-            const int64_t at = (offset + (c - first) * 64) % dashLength_;
-            const size_t index = size_t(std::upper_bound(ends.begin(), ends.end(), at) - ends.begin());
-            // Forwards the pattern starts with a dash, backwards with the gap before it.
-            if (((index + (reversed ? 0 : 1)) & 1) == 0)
-                continue;
+    // Where the first pixel's middle falls in the pattern and the dash or gap it falls in (the
+    // first end beyond it); then a dash or a gap at a time, a pixel being shorter than any pattern.
+    int64_t at = (offset + (from - first) * 64) % dashLength_;
+    size_t index = size_t(std::upper_bound(ends.begin(), ends.end(), at) - ends.begin());
+    for (int64_t c = from; c <= to;) {
+        const int64_t n = std::min<int64_t>((ends[index] - at + 63) / 64, to - c + 1);
+        // Forwards the pattern starts with a dash, backwards with the gap before it.
+        if (((index + (reversed ? 0 : 1)) & 1) != 0) {
+            for (int64_t k = c; k < c + n; ++k) {
+                const int64_t r = (v + (k - first) * step) >> 16;
+                if (r < vLow || r > vHigh)
+                    continue;
+                if (steep)
+                    Plot(int(r), int(k));
+                else
+                    Plot(int(k), int(r));
+            }
         }
-        const int64_t r = (v + (c - first) * step) >> 16;
-        if (r < vLow || r > vHigh)
-            continue;
-        if (steep)
-            Plot(int(r), int(c));
-        else
-            Plot(int(c), int(r));
+        c += n;
+        at += n * 64;
+        if (at >= dashLength_) {
+            at -= dashLength_;
+            index = 0;
+        }
+        while (ends[index] <= at)
+            ++index;
     }
 }
 

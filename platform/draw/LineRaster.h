@@ -63,6 +63,12 @@ public:
     void ShapeAt(QPoint at, const QPoint* shape, size_t count, bool closed);
     // The most points ShapeAt copies; a longer shape is drawn as it stands.
     static constexpr size_t kShapePoints = 16;
+    // The pixels a placement of a shape lights, as offsets from its first point's pixel, packed
+    // x in the low half, and their box.
+    struct CShapeLit {
+        std::vector<uint32_t> Offsets;
+        QRect Box;
+    };
     // The pixels of a device rectangle within the clip, filled.
     void FillDeviceRect(const QRect& device);
     // Figures one after another, figure i the next counts[i] points and closed from its last point
@@ -145,8 +151,7 @@ private:
     void AddEdge(const CPixel& a, const CPixel& b);
     // The pixels the shape at `points` lights, as offsets from the local pixel (x, y), drawn
     // into a scratch picture of their own.
-    std::vector<uint32_t> ShapePixels(const QPoint* points, size_t count, bool closed, int64_t x, int64_t y,
-                                      int64_t reach);
+    CShapeLit ShapePixels(const QPoint* points, size_t count, bool closed, int64_t x, int64_t y, int64_t reach);
     // A figure that goes down once and up once in y (most of a drawing's): each row within it
     // crossed twice, filled between the two without sorting crossings. False for any other.
     bool FillMonotone(const std::vector<CPixel>& ends);
