@@ -4,7 +4,18 @@
 
 // A logical coordinate: rounded half away from zero, held to the integer range (a value that is
 // not a number gives 0), since points of a damaged drawing can lie far outside any device.
-int32_t RoundHalfAway(double v);
+// Inline, as the views round several points for every segment they draw.
+inline int32_t RoundHalfAway(double v)
+{
+    if (!(v == v))
+        return 0;
+    const double r = v >= 0 ? v + 0.5 : v - 0.5;
+    if (r >= 2147483647.0)
+        return INT32_MAX;
+    if (r <= -2147483648.0)
+        return INT32_MIN;
+    return static_cast<int32_t>(r);
+}
 
 // Places 2D geometry: mirrors x, rotates, shifts, then scales (the scale applies to the offset
 // too). Set once, then applied to every point of a part.
@@ -12,9 +23,25 @@ class CTransform2D {
 public:
     // Angle in degrees, counter-clockwise.
     void Set(double scale, double offsetX, double offsetY, double angleDegrees, int32_t mirror);
-    void Apply(double x, double y, double& outX, double& outY) const;
+    void Apply(double x, double y, double& outX, double& outY) const
+    {
+        if (mirror_)
+            x = -x;
+        double rx = x * cosine_ - y * sine_;
+        double ry = x * sine_ + y * cosine_;
+        rx += offsetX_;
+        ry += offsetY_;
+        outX = scale_ * rx;
+        outY = scale_ * ry;
+    }
     // Apply, then each coordinate rounded to the nearest integer, halves away from zero.
-    void ApplyRounded(double x, double y, int32_t& outX, int32_t& outY) const;
+    void ApplyRounded(double x, double y, int32_t& outX, int32_t& outY) const
+    {
+        double tx = 0, ty = 0;
+        Apply(x, y, tx, ty);
+        outX = RoundHalfAway(tx);
+        outY = RoundHalfAway(ty);
+    }
 
     int32_t Mirror() const { return mirror_; }
     double Scale() const { return scale_; }

@@ -4,8 +4,8 @@
 #include "platform/Transform2D.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 namespace tarnex::draw {
@@ -129,17 +129,22 @@ size_t AppendPlan(std::vector<QPoint>& points, size_t limit, const ArcPlan& plan
 // The segments handed to the surface a few dozen at a time, which costs less than one by one.
 void DrawPlan(CDrawSurface& dc, const ArcPlan& plan)
 {
-    std::array<QPoint, 64> points;
+    // Left unset until written: zeroing 64 points would cost a short arc as much as its walk.
+    constexpr size_t kPoints = 64;
+    union Buffer {
+        Buffer() {}
+        QPoint points[kPoints];
+    } buffer;
     size_t n = 0;
     Walk(plan, [&](QPoint q) {
-        if (n == points.size()) {
-            dc.LinesTo(points.data(), n);
+        if (n == kPoints) {
+            dc.LinesTo(buffer.points, n);
             n = 0;
         }
-        points[n++] = q;
+        std::construct_at(&buffer.points[n++], q);
         return true;
     });
-    dc.LinesTo(points.data(), n);
+    dc.LinesTo(buffer.points, n);
 }
 
 } // namespace

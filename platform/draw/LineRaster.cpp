@@ -231,18 +231,38 @@ void CLineRaster::Line(QPoint a, QPoint b)
 
 void CLineRaster::LinesFrom(QPoint from, const QPoint* points, size_t count)
 {
-    CEnd fromEnd = End(from);
-    for (size_t i = 0; i < count; ++i) {
-        const CEnd to = End(points[i]);
-        if (points[i] == from) {
-            Point(from);
-        } else {
-            lines_.HasLast = false;
-            lines_.Pattern = 0;
-            Stroke(lines_, fromEnd, to);
+    const auto through = [&](auto&& endOf) {
+        CEnd fromEnd = endOf(from);
+        for (size_t i = 0; i < count; ++i) {
+            const CEnd to = endOf(points[i]);
+            if (points[i] == from) {
+                Point(from);
+            } else {
+                lines_.HasLast = false;
+                lines_.Pattern = 0;
+                Stroke(lines_, fromEnd, to);
+            }
+            from = points[i];
+            fromEnd = to;
         }
-        from = points[i];
-        fromEnd = to;
+    };
+    // An arc's points lie close together: when all of them are within the axes' tables, as at
+    // nearly every scale a view draws at, each is looked up without tests of its own.
+    int xLow = from.x(), xHigh = from.x(), yLow = from.y(), yHigh = from.y();
+    for (size_t i = 0; i < count; ++i) {
+        xLow = std::min(xLow, points[i].x()), xHigh = std::max(xHigh, points[i].x());
+        yLow = std::min(yLow, points[i].y()), yHigh = std::max(yHigh, points[i].y());
+    }
+    if (xTable_.Find(xLow) && xTable_.Find(xHigh) && yTable_.Find(yLow) && yTable_.Find(yHigh)) {
+        const CAxisValue* const xs = xTable_.Values.data();
+        const CAxisValue* const ys = yTable_.Values.data();
+        const int64_t xFirst = xTable_.First, yFirst = yTable_.First;
+        through([&](QPoint p) {
+            const CAxisValue &x = xs[p.x() - xFirst], &y = ys[p.y() - yFirst];
+            return CEnd{x.Local, y.Local, x.Fixed, y.Fixed, true};
+        });
+    } else {
+        through([this](QPoint p) { return End(p); });
     }
 }
 
