@@ -767,16 +767,16 @@ void CDrawSurface::DrawCaptured(const CCapturedPath& path, QPoint shift)
             shiftedFigure_.push_back(corner);
         fillCounts_.push_back(5);
     }
-    if (path.Filled) {
-        if (!antialias_ && brush_.Style == BrushStyle::Solid)
-            FillFigures(shiftedFigure_.data(), fillCounts_.data(), fillCounts_.size());
-        else
+    if (path.Filled && !antialias_ && brush_.Style == BrushStyle::Solid) {
+        raster_->FillAndOutline(shiftedFigure_.data(), fillCounts_.data(), fillCounts_.size(), brush_.Colour);
+    } else {
+        if (path.Filled)
             Fill(path.Closed.translated(shift));
-    }
-    const QPoint* figure = shiftedFigure_.data();
-    for (const int count : fillCounts_) {
-        raster_->PathFigure(figure, size_t(count));
-        figure += count;
+        const QPoint* figure = shiftedFigure_.data();
+        for (const int count : fillCounts_) {
+            raster_->PathFigure(figure, size_t(count));
+            figure += count;
+        }
     }
     for (const QPoint& p : boxPoints_)
         raster_->Point(p);

@@ -661,38 +661,93 @@ void CLineRaster::FillDeviceRect(const QRect& device)
         FillPixels(bits_ + ptrdiff_t(y + shiftY_) * stride_ + (r.left() + shiftX_), r.width(), colour_);
 }
 
+void CLineRaster::MapForFill(QPoint p, CEnd& end, CPixel& rounded)
+{
+    const CAxisValue* x = xTable_.Find(p.x());
+    const CAxisValue* y = x ? yTable_.Find(p.y()) : nullptr;
+    if (y) {
+        end = {x->Local, y->Local, x->Fixed, y->Fixed, true};
+        rounded = {x->Rounded, y->Rounded};
+        return;
+    }
+    CountMapped();
+    end = CEnd();
+    Local(p, end.X, end.Y);
+    end.Finite = std::isfinite(end.X) && std::isfinite(end.Y);
+    if (!end.Finite)
+        return;
+    end.U = Fixed(end.X);
+    end.V = Fixed(end.Y);
+    rounded = {FloorFixed(std::clamp(end.X, -kFar, kFar) * 64 + 0.5),
+               FloorFixed(std::clamp(end.Y, -kFar, kFar) * 64 + 0.5)};
+}
+
 void CLineRaster::FillFigures(const QPoint* points, const int* counts, size_t figures)
 {
     if (!bits_ || clipRight_ < clipLeft_)
         return;
-    crossings_.clear();
-    for (size_t f = 0; f < figures; ++f) {
-        const int n = counts[f];
-        // Each point mapped once, in 26.6 rounded as the painter's outlines are.
-        fillEnds_.clear();
-        bool finite = true;
-        for (int i = 0; i < n && finite; ++i) {
-            const CAxisValue* tx = xTable_.Find(points[i].x());
-            const CAxisValue* ty = tx ? yTable_.Find(points[i].y()) : nullptr;
-            if (ty) {
-                fillEnds_.push_back({tx->Rounded, ty->Rounded});
-                continue;
-            }
-            CountMapped();
-            double x = 0, y = 0;
-            Local(points[i], x, y);
-            finite = std::isfinite(x) && std::isfinite(y);
-            fillEnds_.push_back(
-                {FloorFixed(std::clamp(x, -kFar, kFar) * 64 + 0.5), FloorFixed(std::clamp(y, -kFar, kFar) * 64 + 0.5)});
+    // Each point mapped once, in 26.6 rounded as the painter's outlines are.
+    fillEnds_.clear();
+    figureFinite_.assign(figures, 1);
+    CEnd end;
+    for (size_t f = 0; f < figures; ++f)
+        for (int i = 0; i < counts[f]; ++i) {
+            fillEnds_.emplace_back();
+            MapForFill(*points++, end, fillEnds_.back());
+            if (!end.Finite)
+                figureFinite_[f] = 0;
         }
-        points += std::max(0, n);
-        if (!finite || n < 2)
+    FillMapped(counts, figures);
+}
+
+void CLineRaster::FillAndOutline(const QPoint* points, const int* counts, size_t figures, uint32_t fillColour)
+{
+    size_t total = 0;
+    for (size_t f = 0; f < figures; ++f)
+        total += size_t(std::max(0, counts[f]));
+    fillEnds_.resize(total);
+    outlineEnds_.resize(total);
+    figureFinite_.assign(figures, 1);
+    for (size_t f = 0, at = 0; f < figures; ++f)
+        for (int i = 0; i < counts[f]; ++i, ++at) {
+            MapForFill(points[at], outlineEnds_[at], fillEnds_[at]);
+            if (!outlineEnds_[at].Finite)
+                figureFinite_[f] = 0;
+        }
+    if (bits_ && clipRight_ >= clipLeft_) {
+        const uint32_t pen = colour_;
+        SetColour(fillColour);
+        FillMapped(counts, figures);
+        colour_ = pen;
+    }
+    // Each figure as PathFigure draws it.
+    for (size_t f = 0, at = 0; f < figures; at += size_t(std::max(0, counts[f])), ++f) {
+        const size_t n = size_t(std::max(0, counts[f]));
+        if (n < 2)
             continue;
-        if (figures == 1 && FillMonotone(fillEnds_))
+        const CEnd* e = outlineEnds_.data() + at;
+        CStroke stroke;
+        if (points[at] == points[at + n - 1])
+            Stroke(stroke, e[n - 2], e[n - 1], false);
+        for (size_t i = 1; i < n; ++i)
+            Stroke(stroke, e[i - 1], e[i]);
+    }
+}
+
+void CLineRaster::FillMapped(const int* counts, size_t figures)
+{
+    crossings_.clear();
+    for (size_t f = 0, at = 0; f < figures; ++f) {
+        const int n = counts[f];
+        const CPixel* ends = fillEnds_.data() + at;
+        at += size_t(std::max(0, n));
+        if (!figureFinite_[f] || n < 2)
+            continue;
+        if (figures == 1 && FillMonotone(ends, size_t(n)))
             return;
         for (int i = 0; i + 1 < n; ++i)
-            AddEdge(fillEnds_[size_t(i)], fillEnds_[size_t(i + 1)]);
-        AddEdge(fillEnds_[size_t(n - 1)], fillEnds_[0]);
+            AddEdge(ends[i], ends[i + 1]);
+        AddEdge(ends[n - 1], ends[0]);
     }
     // By row, then by column; in each row every other gap between crossings is inside.
     std::sort(crossings_.begin(), crossings_.end());
@@ -742,11 +797,10 @@ void CLineRaster::AddEdge(const CPixel& a, const CPixel& b)
         crossings_.push_back(row * kRowStep + (std::clamp(x, low, high) >> 16) + kColumnBias);
 }
 
-bool CLineRaster::FillMonotone(const std::vector<CPixel>& ends)
+bool CLineRaster::FillMonotone(const CPixel* ends, size_t n)
 {
     // The turns between edges going down and edges going up, the figure closed: two when it goes
     // down once and up once. Level edges cross no row and turn nothing.
-    const size_t n = ends.size();
     int turns = 0, firstWay = 0, lastWay = 0;
     int64_t top = ends[0].Y, bottom = ends[0].Y;
     for (size_t i = 0; i < n; ++i) {

@@ -75,6 +75,9 @@ public:
     // to its first, filled by the alternate rule: in each row the pixels from an edge's crossing of
     // the row's middle to the next's, as the painter fills a path without anti-aliasing.
     void FillFigures(const QPoint* points, const int* counts, size_t figures);
+    // The figures filled in `fillColour` (0x00BBGGRR) as FillFigures fills them, then each drawn
+    // over in the colour as PathFigure draws it, each point mapped once for both.
+    void FillAndOutline(const QPoint* points, const int* counts, size_t figures, uint32_t fillColour);
 
 private:
     // The painter's directions of a run, a bit each, and the two of each axis.
@@ -154,7 +157,13 @@ private:
     CShapeLit ShapePixels(const QPoint* points, size_t count, bool closed, int64_t x, int64_t y, int64_t reach);
     // A figure that goes down once and up once in y (most of a drawing's): each row within it
     // crossed twice, filled between the two without sorting crossings. False for any other.
-    bool FillMonotone(const std::vector<CPixel>& ends);
+    bool FillMonotone(const CPixel* ends, size_t n);
+    // A point mapped for an outline and, in 26.6 rounded as the painter's fills take it, for a
+    // fill.
+    void MapForFill(QPoint p, CEnd& end, CPixel& rounded);
+    // Fills the figures whose points were mapped into fillEnds_, those of each in turn, but for
+    // those with a point that is not a number (figureFinite_).
+    void FillMapped(const int* counts, size_t figures);
 
     uint32_t* bits_;
     int stride_;
@@ -171,6 +180,8 @@ private:
     // one fill to the next.
     std::vector<int64_t> crossings_;
     std::vector<CPixel> fillEnds_;
+    std::vector<CEnd> outlineEnds_;
+    std::vector<char> figureFinite_;
     // A monotone figure's columns, the two of each row.
     std::vector<int64_t> rowColumns_;
     int dashLength_ = 0;

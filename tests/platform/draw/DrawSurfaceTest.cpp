@@ -661,6 +661,50 @@ TEST(CDrawSurface, ARasterTargetFillsFiguresAcrossThePicturesEdgesAsThePainterDo
         }
 }
 
+TEST(CDrawSurface, ACapturedPathDrawnMovedLightsWhatThePainterLightsThere)
+{
+    tarnex::test::EnsureGuiApplication();
+    // A part's filled and outlined paths, made once and drawn at many places as a layout draws
+    // them: into a raster target the fill and the outline come from one mapping of the points,
+    // and light what the painter lights for the path drawn there.
+    struct Case {
+        const char* name;
+        std::vector<std::vector<QPoint>> figures;
+    };
+    const Case cases[] = {
+        {"triangle", {{{0, 0}, {30, 4}, {11, 25}, {0, 0}}}},
+        {"U (down and up twice)", {{{0, 0}, {28, 0}, {28, 24}, {20, 24}, {19, 7}, {8, 8}, {8, 24}, {0, 24}, {0, 0}}}},
+        {"square with a square hole",
+         {{{0, 0}, {30, 0}, {30, 30}, {0, 30}, {0, 0}}, {{8, 8}, {20, 9}, {21, 22}, {8, 21}, {8, 8}}}},
+        {"left open", {{{0, 0}, {25, 3}, {27, 26}, {2, 20}}}},
+    };
+    const QPoint shifts[] = {{4, 5}, {77, 13}, {141, 150}, {233, 91}, {12, 240}};
+    for (const Case& c : cases)
+        for (PenStyle pen : {PenStyle::Solid, PenStyle::Dash})
+            for (double ppu : {1.0, 0.96}) {
+                const auto draw = [&](CDrawSurface& dc) {
+                    dc.SetMapping(ppu, 3, 290, true);
+                    std::vector<CCapturedPath> paths;
+                    dc.SetPathCapture(&paths);
+                    dc.SelectPen({pen, 1, kBlue});
+                    dc.SelectBrush({BrushStyle::Solid, kRedPixel});
+                    dc.BeginPath();
+                    for (const std::vector<QPoint>& figure : c.figures) {
+                        dc.MoveTo(figure[0]);
+                        for (size_t k = 1; k < figure.size(); ++k)
+                            dc.LineTo(figure[k]);
+                    }
+                    dc.EndPath();
+                    dc.StrokeAndFillPath();
+                    dc.SetPathCapture(nullptr);
+                    for (const QPoint& shift : shifts)
+                        dc.DrawCaptured(paths.at(0), shift);
+                };
+                EXPECT_EQ(PixelsTheRasterLightsOtherwise(300, draw), 0)
+                    << c.name << ", pen style " << int(pen) << ", " << ppu << " pixels a unit";
+            }
+}
+
 // The segments of a flattened curve handed over together light what LineTo to each lights, into a
 // raster target and through the painter: across the end of a batch of single lines, where a
 // segment turns straight back or has no length, solid and dashed.
