@@ -214,24 +214,49 @@ void CDrawSurface::ApplyPen()
 {
     FlushForRaster();
     directPen_ = false;
+    painterPenStale_ = false;
     if (pen_.Style == PenStyle::Null) {
         SetPainterPen(QPen(Qt::NoPen));
         return;
     }
-    QPen pen(ToQColor(pen_.Colour));
-    pen.setStyle(ToQtStyle(pen_.Style));
-    // Widths are device pixels at every zoom, as a view's pens are.
-    pen.setCosmetic(true);
-    const int width = std::max(1, int(std::lround((pen_.Width < 1 ? 1 : pen_.Width) * penScale_)));
-    pen.setWidth(width);
-    directPen_ = width == 1;
+    directPen_ = PenWidth() == 1;
     if (raster_) {
         raster_->SetColour(pen_.Colour);
         raster_->SetDashes(DashesOf(pen_.Style));
     }
+    // Lines in it go straight into the picture: the painter is given the pen when it draws with
+    // it. A plot changes pens every few moves, and setting the painter's pen costs more than a
+    // move's lines.
+    if (Direct()) {
+        painterPenStale_ = true;
+        return;
+    }
+    SetPainterPen(PainterPen());
+}
+
+int CDrawSurface::PenWidth() const
+{
+    // Widths are device pixels at every zoom, as a view's pens are.
+    return std::max(1, int(std::lround((pen_.Width < 1 ? 1 : pen_.Width) * penScale_)));
+}
+
+QPen CDrawSurface::PainterPen() const
+{
+    QPen pen(ToQColor(pen_.Colour));
+    pen.setStyle(ToQtStyle(pen_.Style));
+    pen.setCosmetic(true);
+    pen.setWidth(PenWidth());
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
-    SetPainterPen(pen);
+    return pen;
+}
+
+void CDrawSurface::SyncPainterPen()
+{
+    if (!painterPenStale_)
+        return;
+    painterPenStale_ = false;
+    SetPainterPen(PainterPen());
 }
 
 void CDrawSurface::SetPainterPen(const QPen& pen)
@@ -283,6 +308,7 @@ void CDrawSurface::StrokeSegment(QPoint a, QPoint b)
 {
     if (batchLines_.empty() && batchDots_.empty() && !Direct()) {
         LeaveTexts();
+        SyncPainterPen();
         batchPen_ = painter_.pen();
         batchTransform_ = painter_.worldTransform();
         batchAntialias_ = painter_.testRenderHint(QPainter::Antialiasing);
@@ -347,10 +373,12 @@ void CDrawSurface::Polyline(const QPoint* points, size_t count)
     if (count < 2)
         return;
     Record(DrawKind::Polyline, points, count);
-    if (Direct())
+    if (Direct()) {
         raster_->Polyline(points, count);
-    else
-        painter_.drawPolyline(ToPolygon(points, count));
+        return;
+    }
+    SyncPainterPen();
+    painter_.drawPolyline(ToPolygon(points, count));
 }
 
 void CDrawSurface::PolylineAt(QPoint at, const QPoint* shape, size_t count)
@@ -383,6 +411,7 @@ void CDrawSurface::Lines(const QPoint* points, size_t count)
         raster_->EndLines();
         return;
     }
+    SyncPainterPen();
     std::vector<QLine> lines;
     std::vector<QPoint> dots;
     lines.reserve(count / 2);
@@ -420,6 +449,7 @@ void CDrawSurface::Polylines(const CPolylineRuns& runs)
             current_ = runs.Points.back();
         return;
     }
+    SyncPainterPen();
     for (int count : runs.Counts) {
         if (count == 1) {
             const QPoint ends[] = {run[0], run[0]};
@@ -456,6 +486,7 @@ void CDrawSurface::Polygon(const QPoint* points, size_t count)
         return;
     }
     SyncBrush();
+    SyncPainterPen();
     painter_.drawPolygon(ToPolygon(points, count), Qt::OddEvenFill);
 }
 
@@ -565,6 +596,7 @@ void CDrawSurface::DrawRectangle(QPoint a, QPoint b, bool repeated)
         path.addRect(QRectF(QRect(a, b).normalized()));
         Fill(path);
         SyncBrush();
+        SyncPainterPen();
         const QBrush brush = painter_.brush();
         painter_.setBrush(Qt::NoBrush);
         painter_.drawRect(QRect(a, b).normalized());
@@ -572,6 +604,7 @@ void CDrawSurface::DrawRectangle(QPoint a, QPoint b, bool repeated)
         return;
     }
     SyncBrush();
+    SyncPainterPen();
     painter_.drawRect(QRect(a, b).normalized());
 }
 
@@ -824,7 +857,7 @@ void CDrawSurface::StrokePath()
     if (Direct())
         StrokeDirect(finished_);
     else
-        painter_.strokePath(finished_, painter_.pen());
+        StrokeWithPainter(finished_);
     finished_ = QPainterPath();
 }
 
@@ -841,8 +874,14 @@ void CDrawSurface::StrokeAndFillPath()
     if (Direct())
         StrokeDirect(finished_);
     else
-        painter_.strokePath(finished_, painter_.pen());
+        StrokeWithPainter(finished_);
     finished_ = QPainterPath();
+}
+
+void CDrawSurface::StrokeWithPainter(const QPainterPath& path)
+{
+    SyncPainterPen();
+    painter_.strokePath(path, painter_.pen());
 }
 
 void CDrawSurface::StrokeDirect(const QPainterPath& path)

@@ -251,11 +251,16 @@ public:
 
 private:
     void ApplyPen();
+    int PenWidth() const;
+    QPen PainterPen() const;
+    // Gives the painter the pen, which waits while the lines go straight into the raster.
+    void SyncPainterPen();
     void SyncBrush();
     // Whether lines in the current pen go straight into the raster target.
     bool Direct() const { return raster_ && directPen_ && !antialias_; }
     void UpdateRaster();
     void StrokeDirect(const QPainterPath& path);
+    void StrokeWithPainter(const QPainterPath& path);
     void Capture(bool filled);
     // The path with each figure closed, as a filled path closes its figures.
     static QPainterPath ClosedFigures(const QPainterPath& path);
@@ -314,6 +319,8 @@ private:
     std::optional<CLineRaster> raster_;
     // The pen is one device pixel wide.
     bool directPen_ = false;
+    // The painter has not been given the pen yet.
+    bool painterPenStale_ = false;
     // Device pixels a logical unit along each axis, while there is a raster target.
     double rasterPixelsX_ = 0, rasterPixelsY_ = 0;
     // Lines written straight in since the painter's batch would have begun.
