@@ -9,6 +9,7 @@
 #include "part/PartServices.h"
 #include "partedit/editor/EditModes.h"
 #include "partedit/editor/HeadFlags.h"
+#include "partedit/editor/QuickCull.h"
 
 #include <QFont>
 
@@ -144,6 +145,9 @@ void CPartRenderer::Stroke(DrawnPath path, int number, int element, StrokeKind k
 
 bool CPartRenderer::Visible(const CFloatBox& box) const
 {
+    if (const CQuickCull::Answer quick = quick_->Model(box.MinX, box.MinY, box.MaxX, box.MaxY, kCullMargin);
+        quick != CQuickCull::kUnknown)
+        return quick == CQuickCull::kVisible;
     const QPoint a = dc_->ToLogical(box.MinX, box.MinY), b = dc_->ToLogical(box.MaxX, box.MaxY);
     const QRect r = QRect(a, b).normalized().adjusted(-kCullMargin, -kCullMargin, kCullMargin, kCullMargin);
     return dc_->IsVisible(r);
@@ -151,8 +155,17 @@ bool CPartRenderer::Visible(const CFloatBox& box) const
 
 bool CPartRenderer::LineVisible(double x1, double y1, double x2, double y2) const
 {
+    if (const CQuickCull::Answer quick = quick_->Model(x1, y1, x2, y2, kCullMargin); quick != CQuickCull::kUnknown)
+        return quick == CQuickCull::kVisible;
     const QPoint a = dc_->ToLogical(x1, y1), b = dc_->ToLogical(x2, y2);
     const QRect r = QRect(a, b).normalized().adjusted(-kCullMargin, -kCullMargin, kCullMargin, kCullMargin);
+    return dc_->IsVisible(r);
+}
+
+bool CPartRenderer::LogicalVisible(const QRect& r) const
+{
+    if (const CQuickCull::Answer quick = quick_->Logical(r); quick != CQuickCull::kUnknown)
+        return quick == CQuickCull::kVisible;
     return dc_->IsVisible(r);
 }
 
@@ -181,6 +194,7 @@ void CPartRenderer::Draw(draw::CDrawSurface& dc, const CPart& part)
     for (size_t i = 0; i < kMarkPoints; ++i)
         mark_[i] = ring[kOrder[i]];
     markReach_ = int(std::lround(r)) + 1;
+    quick_.emplace(dc);
 
     QFont font;
     font.setStyleHint(QFont::SansSerif);
@@ -508,7 +522,7 @@ void CPartRenderer::LeadMark(double x, double y, int number)
     // A small red ring with a cross, of a fixed size on the screen, where the beam pierces.
     const QPoint c = dc_->ToLogical(x, y);
     const int reach = markReach_;
-    if (!dc_->IsVisible(QRect(c.x() - reach, c.y() - reach, 2 * reach + 1, 2 * reach + 1))) {
+    if (!LogicalVisible(QRect(c.x() - reach, c.y() - reach, 2 * reach + 1, 2 * reach + 1))) {
         if (list_)
             list_->Marks.push_back({MarkKind::LeadPoint, x, y, number});
         return;
@@ -540,7 +554,7 @@ void CPartRenderer::Marker(double x, double y, uint32_t fill, int number)
     const int h = markerSide_ / 2;
     const QPoint a(c.x() - h, c.y() - h), b(c.x() - h + markerSide_, c.y() - h + markerSide_);
     // Markers off the visible area are not drawn (the paint clips them anyway).
-    if (dc_->IsVisible(QRect(a, b))) {
+    if (LogicalVisible(QRect(a, b))) {
         if (dc_->Brush().Style != BrushStyle::Solid || dc_->Brush().Colour != fill)
             dc_->SelectBrush(CBrush{BrushStyle::Solid, fill});
         dc_->Rectangle(a, b);

@@ -2,6 +2,7 @@
 
 #include "part/FloatBox.h"
 #include "partedit/editor/ModePens.h"
+#include "partedit/editor/QuickCull.h"
 #include "platform/CTypedPtrList.h"
 #include "platform/CString.h"
 #include "platform/draw/DrawSurface.h"
@@ -9,6 +10,7 @@
 #include <QRect>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class CPart;
@@ -137,6 +139,8 @@ private:
     void Stroke(DrawnPath path, int number, int element, StrokeKind kind, PenRole role);
     bool Visible(const CFloatBox& box) const;
     bool LineVisible(double x1, double y1, double x2, double y2) const;
+    // The surface's IsVisible, answered at once for a rectangle well inside or well off the area.
+    bool LogicalVisible(const QRect& r) const;
     uint32_t Colour(const char16_t* item, const char16_t* subItem) const;
 
     const CModePens& pens_;
@@ -160,6 +164,8 @@ private:
         uint32_t Colour;
     };
     mutable std::vector<CachedColour> colours_;
+    // The culling tests' quick answers, made once a paint.
+    std::optional<CQuickCull> quick_;
     int markReach_ = 0;
     int markerSide_ = 8;
     // Device pixels per logical unit, for marks of a fixed size on the screen.
