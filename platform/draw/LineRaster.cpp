@@ -501,21 +501,17 @@ QPoint CLineRaster::Through(CStroke& stroke, const QPoint* points, size_t count,
     }
     if (stroke.HasLast) {
         const int64_t dx = stroke.Last.X - begin.X, dy = stroke.Last.Y - begin.Y;
+        // The run's ends move by selects as well.
+        const int64_t forwards = reversed ? 0 : 1;
         if (dx == 0 && dy == 0) {
-            if (reversed) {
-                --stop;
-            } else {
-                ++first;
-                v += step;
-            }
+            stop -= 1 - forwards;
+            first += forwards;
+            v += step & -forwards;
         } else if (stroke.Direction != direction &&
                    ((aligned && stroke.Aligned && dx != 0 && dy != 0) || std::llabs(dx) > 1 || std::llabs(dy) > 1)) {
-            if (reversed) {
-                ++stop;
-            } else {
-                --first;
-                v -= step;
-            }
+            stop += 1 - forwards;
+            first -= forwards;
+            v -= step & -forwards;
         } else if (stroke.Direction == direction && std::llabs(dx) <= 1 && std::llabs(dy) > 1) {
             // Straight on but a row apart: the run moves half a step over.
             v += step >> 1;
