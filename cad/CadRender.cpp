@@ -28,7 +28,8 @@ constexpr uint32_t kEndpointRed = draw::Rgb(255, 0, 0);
 // Entities within this many logical units of the visible area are drawn.
 constexpr int kCullMargin = 4;
 
-QPoint Map(const CTransform2D& t, double x, double y)
+// Inlined: every point of a paint is mapped here.
+[[gnu::always_inline]] inline QPoint Map(const CTransform2D& t, double x, double y)
 {
     int32_t lx = 0, ly = 0;
     t.ApplyRounded(x, y, lx, ly);
@@ -106,21 +107,35 @@ public:
         const bool indexed = index && modelCull_ && index->Size() == size_t(drawing.Entities.GetCount());
         if (indexed)
             index->Query({modelVisible_[0], modelVisible_[1], modelVisible_[2], modelVisible_[3]}, found_);
+        // The pass of unselected entities keeps the selected ones shown for the next, which then
+        // walks only those.
+        selected_.clear();
         const auto pass = [this, &pens](int selected, const auto& entities) {
             if (pens.Printer && !selected)
                 return;
             sink_.Pass(pens.Printer ? 0 : (selected ? pens.Selected : pens.Unselected));
-            for (const CEntityData* e : entities)
-                if (On(e->Layer) && (e->Selected != 0) == bool(selected))
+            for (const CEntityData* e : entities) {
+                if (!On(e->Layer))
+                    continue;
+                if ((e->Selected != 0) == bool(selected))
                     Entity(*e);
+                else if (!selected)
+                    selected_.push_back(e);
+            }
             EndPass();
         };
-        for (int selected : {0, 1}) {
-            if (indexed)
-                pass(selected, found_);
+        const auto passes = [&](const auto& entities) {
+            pass(0, entities);
+            // On paper only the second pass draws, all of them.
+            if (pens.Printer)
+                pass(1, entities);
             else
-                pass(selected, drawing.Entities);
-        }
+                pass(1, selected_);
+        };
+        if (indexed)
+            passes(found_);
+        else
+            passes(drawing.Entities);
         if (!options_.ShowText || drawing.Texts.IsEmpty())
             return;
         for (int selected : {0, 1}) {
@@ -200,15 +215,49 @@ private:
         sink_.Chords(points_);
     }
 
+    // The chords of an arc of radius (dx, dy) and the sweep: as many as the sweep holds of the
+    // angle a chord within the tolerance spans, 2 acos(1 - tolerance / r). Worked out first by a
+    // square root and a series, which come within a few parts in 10^12 of the library's hypot and
+    // acos (and its rounding of 1 - tolerance / r is taken as it comes); only where that leaves
+    // the whole count in doubt are the library's used. They cost most of an arc's paint.
+    int Segments(double dx, double dy, double sweep) const
+    {
+        const double r2 = dx * dx + dy * dy;
+        if (std::isfinite(sweep) && std::isfinite(r2) && r2 > 0) {
+            const double r = std::sqrt(r2);
+            // acos(a) = 2 asin(w), w = sqrt((1 - a) / 2), and 1 - a is exact for a near 1.
+            const double a = 1 - tolerance_ / r, z = 1 - a;
+            if (a >= 0.875 && z > 0) {
+                const double w2 = z / 2, w = std::sqrt(w2);
+                // asin(w) / w to the ninth term; the rest is below 10^-12 of it for w up to 1/4.
+                constexpr double c[] = {1.0,         1.0 / 6,       3.0 / 40,      5.0 / 112,      35.0 / 1152,
+                                        63.0 / 2816, 231.0 / 13312, 143.0 / 10240, 6435.0 / 557056};
+                double series = c[8];
+                for (int k = 7; k >= 0; --k)
+                    series = series * w2 + c[k];
+                const double count = sweep / (4 * w * series);
+                // Doubt from the series and the two roots, and from a radius a unit apart in its
+                // last place moving 1 - tolerance / r a unit in its own.
+                const double doubt = count * (1e-10 + 4e-16 / z);
+                const double low = std::ceil(count - doubt), high = std::ceil(count + doubt);
+                if (low == high && high < kMaxArcSegments)
+                    return std::max(1, int(high));
+            }
+        }
+        const double r = std::hypot(dx, dy);
+        if (r > tolerance_ && std::isfinite(sweep) && std::isfinite(r))
+            return std::clamp(int(std::ceil(sweep / (2 * std::acos(1 - tolerance_ / r)))), 1, kMaxArcSegments);
+        return 1;
+    }
+
     // The arc as chords through the transform, each within the tolerance of the arc, joining its
     // logical points with repeated points left out. Start and end within the drawing's
     // tolerance of each other make the full circle.
     void Arc(const Point2& s, const Point2& centre, const Point2& e, bool counterClockwise)
     {
-        const double r = std::hypot(s.x - centre.x, s.y - centre.y);
-        const double a0 = std::atan2(s.y - centre.y, s.x - centre.x);
         double sweep = 2 * std::numbers::pi;
         if (std::fabs(s.x - e.x) >= chord_ || std::fabs(s.y - e.y) >= chord_) {
+            const double a0 = std::atan2(s.y - centre.y, s.x - centre.x);
             const double a1 = std::atan2(e.y - centre.y, e.x - centre.x);
             sweep = counterClockwise ? a1 - a0 : a0 - a1;
             while (sweep <= 0)
@@ -216,11 +265,7 @@ private:
         }
         points_.clear();
         points_.push_back(Map(t_, s.x, s.y));
-        int segments = 1;
-        if (r > tolerance_ && std::isfinite(sweep) && std::isfinite(r)) {
-            const double step = 2 * std::acos(1 - tolerance_ / r);
-            segments = std::clamp(int(std::ceil(sweep / step)), 1, kMaxArcSegments);
-        }
+        const int segments = Segments(s.x - centre.x, s.y - centre.y, sweep);
         const double angle = (counterClockwise ? sweep : -sweep) / segments;
         const double cs = std::cos(angle), sn = std::sin(angle);
         double dx = s.x - centre.x, dy = s.y - centre.y;
@@ -251,6 +296,7 @@ private:
     std::vector<QPoint> ends_;
     std::vector<QPoint> points_;
     std::vector<const CEntityData*> found_;
+    std::vector<const CEntityData*> selected_;
 };
 
 // Device pixels per model unit: the transform's logical units times the mapping's pixels.
