@@ -132,16 +132,20 @@ void CPlotView::OnDraw(tarnex::draw::CDrawSurface& surface)
         return pens.back().second;
     };
     int lastKind = -1;
-    const auto draw = [&](size_t i) {
+    // `afterLast`: the move before was the last drawn, and the surface stands at its end, which
+    // is where this one starts.
+    const auto draw = [&](size_t i, bool afterLast) {
         const CMoveBlk& move = *moves[i];
-        const double x = i == 0 ? double(sheet->startX) : double(moves[i - 1]->x1);
-        const double y = i == 0 ? double(sheet->startY) : double(moves[i - 1]->y1);
         if (move.kind != lastKind) {
             surface.SelectPen(penOf(move.kind));
             lastKind = move.kind;
         }
         const int k = move.Kind();
-        surface.MoveToModel(x, y);
+        if (!afterLast) {
+            const double x = i == 0 ? double(sheet->startX) : double(moves[i - 1]->x1);
+            const double y = i == 0 ? double(sheet->startY) : double(moves[i - 1]->y1);
+            surface.MoveToModel(x, y);
+        }
         if (Straight(k)) {
             surface.LineToModel(move.x1, move.y1);
         } else {
@@ -152,10 +156,10 @@ void CPlotView::OnDraw(tarnex::draw::CDrawSurface& surface)
     };
     if (culled)
         for (const uint32_t i : found_)
-            draw(i);
+            draw(i, false);
     else
         for (size_t i = 0; i < moves.size(); ++i)
-            draw(i);
+            draw(i, i > 0);
     // Where a program that stopped with an error had got to: a cross of ten pixels, red on the
     // screen, black on paper.
     const CPlotStop& stop = plot_.Plot().stop;

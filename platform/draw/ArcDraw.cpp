@@ -95,6 +95,11 @@ template <class Emit> void Walk(const ArcPlan& p, Emit&& visit)
     const double turnCos = p.stepCos, turnSin = p.increasing ? p.stepSin : -p.stepSin;
     double ux = p.ux, uy = p.uy;
     double a = p.start;
+    // Where every point lies well within the integers, as on any screen, each is rounded as
+    // RoundHalfAway rounds it without its tests for the ends of the range.
+    constexpr double kWithin = 1 << 30;
+    const bool within = std::fabs(p.cx) + 2 * p.r < kWithin && std::fabs(p.cy) + 2 * p.r < kWithin;
+    const auto round = [within](double v) { return within ? int32_t(v >= 0 ? v + 0.5 : v - 0.5) : RoundHalfAway(v); };
     for (int i = 0; i < segments; ++i) {
         const double next = p.increasing ? a + p.step : a - p.step;
         if (p.increasing ? p.end < next : p.end > next) {
@@ -104,7 +109,7 @@ template <class Emit> void Walk(const ArcPlan& p, Emit&& visit)
         const double x = ux * turnCos - uy * turnSin;
         uy = ux * turnSin + uy * turnCos;
         ux = x;
-        if (!visit(QPoint(RoundHalfAway(p.cx + ux), RoundHalfAway(p.cy + uy))))
+        if (!visit(QPoint(round(p.cx + ux), round(p.cy + uy))))
             return;
         a = next;
     }
