@@ -193,11 +193,18 @@ bool runCommonEdgeModule::edgeDrawnSheet(const nestDrawing& usable, double dista
     nestDrawing source(usable.pageSize(), usable.capacity());
     nestDrawing grown(usable.pageSize(), usable.capacity());
     if (!dwgAppendProfiles(source, usable)) return false;
+    // The usable defects carry the part offset they were grown by, which the offset would take
+    // for a hole's own in place of the distance: every profile moves by the distance alone.
+    for (int i = 0; i < source.count; ++i) source.at(i)->offset = -1.0;
     // The usable drawing is kept for the raster (the sheet's outline a hole in the material
-    // around it); the set wants the sheet's own kinds, as a plate's rectangle has them.
-    profileListFlipOrientationFlag(source);
-    double other = distance, main = distance;
+    // around it); the set wants the sheet's own kinds, as a plate's rectangle has them. Grown,
+    // its material spreads into the defects; shrunk, the defects spread into it, which is the
+    // usable drawing's own material (the defects) grown with its outline as the hole around it.
+    const bool shrunk = distance < 0.0;
+    if (!shrunk) profileListFlipOrientationFlag(source);
+    double other = std::fabs(distance), main = other;
     if (!offOffsetDrawing(source, other, main, offModeGrow, 1, 0, grown) || grown.count == 0) return false;
+    if (shrunk) profileListFlipOrientationFlag(grown);
     // The sheet's gap is the moving part's own: its profiles carry none.
     for (int i = 0; i < grown.count; ++i) grown.at(i)->offset = 0.0;
     commonEdgeReplaceSheetSet(commonEdgeSheetSetOf(grown, cornerBox{}));

@@ -54,16 +54,20 @@ double rowShift(placeCall& call, const angularCmap& sheet, const placeEntry& o, 
     return gridShiftWithinLimit(dy, o.cmap().rows, o.cmap().columns, call.params.cellSize);
 }
 
-// The pattern moved left as far as the first copy of every run along a row may go.
+// The pattern moved left as far as the first copy of every run along a row may go, and no farther
+// than all its copies together may: the row shift may have set copies down onto slopes of the
+// parts below them, which a copy met there before its run's first copy meets anything.
 double columnShift(placeCall& call, const angularCmap& sheet, const placeEntry& o, const gridNodeList& nodes, double x0,
                    double y0)
 {
     double dx = nothingMet;
+    std::vector<Dpoint2> all;
     for (const gridShiftEntry& e : gridShiftEntries(nodes)) {
-        if (!e.runStart) continue;
         const gridNode& n = nodes[static_cast<std::size_t>(e.position)];
-        dx = std::max(dx, freeTravel(call, sheet, o, {{n.xOffset + x0, n.yOffset + y0}}, towardsSmallerX));
+        all.push_back({n.xOffset + x0, n.yOffset + y0});
+        if (e.runStart) dx = std::max(dx, freeTravel(call, sheet, o, {all.back()}, towardsSmallerX));
     }
+    if (all.size() > 1) dx = std::max(dx, freeTravel(call, sheet, o, all, towardsSmallerX));
     return gridShiftWithinLimit(dx, o.cmap().rows, o.cmap().columns, call.params.cellSize);
 }
 
@@ -74,6 +78,24 @@ bool shiftsPattern(const placeCall& call, int sharedKind)
     const partToBeNested& part = call.part;
     return call.params.partDistanceType != 1 && !part.singlePartGrid &&
            (part.commonPunchKind == 0 || part.commonPunchKind == sharedKind);
+}
+
+// Whether the raster holds the copy at its exact position (x, y): its map fits at (row, column) and
+// at every other cell that the position lies in or touches. A copy between whole cells lies in the
+// union of its map at the cells on either side, but can leave its map at one of them (the side of
+// its slack turns with a mirrored nesting direction).
+bool rasterHoldsCopy(const cellMap& sheet, const placeEntry& o, int row, int column, double x, double y, double k,
+                     const placeCorner& last)
+{
+    const std::uint16_t* order = o.rowOrder.empty() ? nullptr : o.rowOrder.data();
+    if (!fitsAt(sheet, o.cmap(), order, row, column, last.row, last.column)) return false;
+    if (x < -1e-6 || y < -1e-6) return false;
+    const int columns[2] = {truncated(std::floor(x / k + 1e-6)) + 1, truncated(std::ceil(x / k - 1e-6)) + 1};
+    const int rows[2] = {truncated(std::floor(y / k + 1e-6)) + 1, truncated(std::ceil(y / k - 1e-6)) + 1};
+    for (int r : rows)
+        for (int c : columns)
+            if ((r != row || c != column) && !fitsAt(sheet, o.cmap(), order, r, c, last.row, last.column)) return false;
+    return true;
 }
 
 } // namespace
@@ -206,8 +228,8 @@ int gridFitExactCycle(placeCall& call, angularCmap& sheet, const gridExactCycle&
                 fits = holeKnown = v.fits;
                 holeMap = v.holeMap;
             } else {
-                fits = fitsAt(*sheet.cmap, map, o.rowOrder.empty() ? nullptr : o.rowOrder.data(), row, column, last.row,
-                              last.column);
+                fits = rasterHoldsCopy(*sheet.cmap, o, row, column, (i - np - 1) * px + (cf - 1) * k,
+                                       (j - 1) * py + (rf - 1) * k + fy, k, last);
             }
             // A refused position gets the exact test at its position: with part-in-part at its
             // whole cells, without a row shift's remainder.

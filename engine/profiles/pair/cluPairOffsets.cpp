@@ -164,6 +164,11 @@ int cluChainPairCopies(partToBeNested& part, const nestDrawing& drawing, const n
                 else prepMergeDrawings(*chain, *copy);
             }
         if (chain) r = steps.commonCutOverlap(part, offsetDrawing, *chain, 2);
+        // With common edges the chain leaves out the block straight above, which the row step
+        // kept: the row comes down onto a cut with a block at a slant no farther than onto the
+        // cut with that block, else it would come down into it.
+        if (commonEdge == 1 && r > 0.0)
+            r = std::min(r, std::max(steps.commonCutOverlap(part, offsetDrawing, shiftedOffset, 2), 0.0));
     }
     // Two rows up lie clear of the block only where a row step is at least half its height.
     if (commonEdge == 1) rowStep -= r;

@@ -343,8 +343,7 @@ bool runSeed(unsigned seed, bool matrix, const std::set<std::string>& off, const
         if (!off.count("commonedge")) o.commonEdge = commonEdge;
         if (!off.count("guillotine") && guillotine) o.guillotine = 1;
         if (!off.count("startcorner") && !on.count("startcorner") && corner) o.startCorner = startCorner;
-        // The grid fit, not yet with common edges or exact distance.
-        if (!off.count("grid") && grid && !o.commonEdge && !o.exact) o.fitType = 3;
+        if (!off.count("grid") && grid) o.fitType = 3;
     }
     if (on.count("grid")) o.fitType = 3;
     if (only.count("grid") && o.fitType != 3) return true;

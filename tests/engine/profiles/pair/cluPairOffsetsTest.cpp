@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "engine/profiles/cellmap/cmapRasterise.h"
 #include "tests/engine/profiles/cellmap/cellMapTestSupport.h"
@@ -105,13 +107,14 @@ public:
             for (int p = 0; p < neighbour.count; ++p) besideMembers.insert(neighbour.at(p)->memberNo);
             return 0.5;
         }
-        upProfiles = neighbour.count;
-        for (int p = 0; p < neighbour.count; ++p) upMembers.insert(neighbour.at(p)->memberNo);
-        return 0.25;
+        std::set<int> members;
+        for (int p = 0; p < neighbour.count; ++p) members.insert(neighbour.at(p)->memberNo);
+        up.push_back({neighbour.count, members});
+        return up.size() <= upAnswers.size() ? upAnswers[up.size() - 1] : 0.25;
     }
-    int upProfiles = 0;
-    std::set<int> upMembers;
-    std::set<std::pair<double, int>> besideRows; // bottom and member of each block profile
+    std::vector<double> upAnswers;                 // the overlaps upwards, in the order asked (then 0.25)
+    std::vector<std::pair<int, std::set<int>>> up; // each upward neighbour: its profiles and members
+    std::set<std::pair<double, int>> besideRows;   // bottom and member of each block profile
     std::set<int> besideMembers;
 };
 
@@ -120,18 +123,27 @@ public:
 // shares its cut with a row of pairs at its own row step (a copy each side within the block's
 // width, numbered apart by the element's copies; none when the column step is the whole width);
 // otherwise with the row of pairs stacked at its height, the pair straight above among them: a
-// pair at a slant may meet the pair below first.
+// pair at a slant may meet the pair below first. Cut on its common edge, the row comes down onto
+// the cut with the pairs at a slant no farther than onto the cut with the pair straight above,
+// asked on its own (not at all where the two share no cut), or it would come into that pair.
 TEST_F(PairOffsets, CommonCutsShortenTheStepsAsToolAndEdgeAllow)
 {
+    using upward = std::vector<std::pair<int, std::set<int>>>;
+    const upward slantThenAbove{{4, {-2, 2}}, {2, {0}}};
     struct row {
         int commonEdge, punchKind;
+        std::vector<double> upAnswers;
         double x, y;
-        int upProfiles;
-        std::set<int> upMembers;
+        upward up;
     };
     const row rows[] = {
-        {0, 0, 19.5, 3.75, 6, {-2, 0, 2}}, {0, 2, 19.5, 4.0, 0, {}}, {1, 0, 19.5, 3.75, 4, {-2, 2}},
-        {1, 1, 20.0, 4.0, 0, {}},          {1, 2, 19.5, 4.0, 0, {}},
+        {0, 0, {}, 19.5, 3.75, {{6, {-2, 0, 2}}}},
+        {0, 2, {}, 19.5, 4.0, {}},
+        {1, 0, {}, 19.5, 3.75, slantThenAbove},
+        {1, 0, {2.0, 0.25}, 19.5, 3.75, slantThenAbove},
+        {1, 0, {2.0, 0.0}, 19.5, 4.0, slantThenAbove},
+        {1, 1, {}, 20.0, 4.0, {}},
+        {1, 2, {}, 19.5, 4.0, {}},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(testing::Message() << "edge " << r.commonEdge << " punch kind " << r.punchKind);
@@ -146,12 +158,12 @@ TEST_F(PairOffsets, CommonCutsShortenTheStepsAsToolAndEdgeAllow)
         cmapPrepParams params;
         params.exactDistance = 1;
         recordingCuts steps;
+        steps.upAnswers = r.upAnswers;
         double x = -1.0, y = -1.0;
         ASSERT_EQ(cluComputePairOffsets(part, params, pair, grown, steps, x, y), 1);
         EXPECT_DOUBLE_EQ(x, r.x);
         EXPECT_DOUBLE_EQ(y, r.y);
-        EXPECT_EQ(steps.upProfiles, r.upProfiles);
-        EXPECT_EQ(steps.upMembers, r.upMembers);
+        EXPECT_EQ(steps.up, r.up);
         // The block to the right is numbered past the element's copies and meets the block
         // with its copies one row step up and down, so slanted neighbours count too.
         using rowSteps = std::set<std::pair<double, int>>;
