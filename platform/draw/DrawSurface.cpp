@@ -779,6 +779,11 @@ void CDrawSurface::DrawCaptured(const CCapturedPath& path, QPoint shift)
         return path.Filled && (box.right() - box.left()) * rasterPixelsX_ < kBoxPixels &&
                (box.bottom() - box.top()) * rasterPixelsY_ < kBoxPixels;
     };
+    const bool solid = path.Filled && !antialias_ && brush_.Style == BrushStyle::Solid;
+    if (solid && std::none_of(path.Boxes.begin(), path.Boxes.end(), small)) {
+        raster_->FillAndOutline(path.Points.data(), path.Counts.data(), path.Counts.size(), brush_.Colour, shift);
+        return;
+    }
     shiftedFigure_.clear();
     fillCounts_.clear();
     boxPoints_.clear();
@@ -800,7 +805,7 @@ void CDrawSurface::DrawCaptured(const CCapturedPath& path, QPoint shift)
             shiftedFigure_.push_back(corner);
         fillCounts_.push_back(5);
     }
-    if (path.Filled && !antialias_ && brush_.Style == BrushStyle::Solid) {
+    if (solid) {
         raster_->FillAndOutline(shiftedFigure_.data(), fillCounts_.data(), fillCounts_.size(), brush_.Colour);
     } else {
         if (path.Filled)

@@ -20,7 +20,7 @@ constexpr double kFar = 1 << 28;
 
 // A row of pixels in one colour; a long one by the C library's wide fill, which is vectorized,
 // where wide characters are pixels' size.
-void FillPixels(uint32_t* at, ptrdiff_t count, uint32_t colour)
+inline void FillPixels(uint32_t* at, ptrdiff_t count, uint32_t colour)
 {
     if constexpr (sizeof(wchar_t) == sizeof(uint32_t)) {
         if (count >= 32) {
@@ -696,7 +696,8 @@ void CLineRaster::FillFigures(const QPoint* points, const int* counts, size_t fi
     FillMapped(counts, figures);
 }
 
-void CLineRaster::FillAndOutline(const QPoint* points, const int* counts, size_t figures, uint32_t fillColour)
+void CLineRaster::FillAndOutline(const QPoint* points, const int* counts, size_t figures, uint32_t fillColour,
+                                 QPoint shift)
 {
     size_t total = 0;
     for (size_t f = 0; f < figures; ++f)
@@ -706,7 +707,7 @@ void CLineRaster::FillAndOutline(const QPoint* points, const int* counts, size_t
     figureFinite_.assign(figures, 1);
     for (size_t f = 0, at = 0; f < figures; ++f)
         for (int i = 0; i < counts[f]; ++i, ++at) {
-            MapForFill(points[at], outlineEnds_[at], fillEnds_[at]);
+            MapForFill(points[at] + shift, outlineEnds_[at], fillEnds_[at]);
             if (!outlineEnds_[at].Finite)
                 figureFinite_[f] = 0;
         }
@@ -762,7 +763,7 @@ void CLineRaster::FillMapped(const int* counts, size_t figures)
     }
 }
 
-CLineRaster::CFillEdge CLineRaster::EdgeOf(const CPixel& a, const CPixel& b) const
+inline CLineRaster::CFillEdge CLineRaster::EdgeOf(const CPixel& a, const CPixel& b) const
 {
     // From the top end down; a row is crossed when its middle lies between the ends.
     int64_t ax = a.X, ay = a.Y, bx = b.X, by = b.Y;
@@ -824,7 +825,7 @@ bool CLineRaster::FillMonotone(const CPixel* ends, size_t n)
         return true;
     rowColumns_.resize(size_t(last - first + 1) * 2);
     int64_t* const columns = rowColumns_.data() - first * 2;
-    const int64_t low = int64_t(clipLeft_ - 1) * 65536, high = int64_t(clipRight_ + 1) * 65536;
+    // No column is held at the clip's edge here: each row's span is cut to the clip below.
     for (size_t i = 0; i < n; ++i) {
         const CPixel& a = ends[i];
         const CPixel& b = ends[i + 1 == n ? 0 : i + 1];
@@ -832,7 +833,7 @@ bool CLineRaster::FillMonotone(const CPixel* ends, size_t n)
         int64_t* at = columns + edge.First * 2 + (b.Y > a.Y ? 0 : 1);
         int64_t x = edge.X;
         for (int64_t row = edge.First; row <= edge.Last; ++row, x += edge.Slope, at += 2)
-            *at = std::clamp(x, low, high) >> 16;
+            *at = x >> 16;
     }
     uint32_t* line = bits_ + ptrdiff_t(first + shiftY_) * stride_ + shiftX_;
     for (int64_t row = first; row <= last; ++row, line += stride_) {

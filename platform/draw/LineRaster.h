@@ -75,9 +75,10 @@ public:
     // to its first, filled by the alternate rule: in each row the pixels from an edge's crossing of
     // the row's middle to the next's, as the painter fills a path without anti-aliasing.
     void FillFigures(const QPoint* points, const int* counts, size_t figures);
-    // The figures filled in `fillColour` (0x00BBGGRR) as FillFigures fills them, then each drawn
-    // over in the colour as PathFigure draws it, each point mapped once for both.
-    void FillAndOutline(const QPoint* points, const int* counts, size_t figures, uint32_t fillColour);
+    // The figures moved by `shift` filled in `fillColour` (0x00BBGGRR) as FillFigures fills them,
+    // then each drawn over in the colour as PathFigure draws it, each point mapped once for both.
+    void FillAndOutline(const QPoint* points, const int* counts, size_t figures, uint32_t fillColour,
+                        QPoint shift = {});
 
 private:
     // The painter's directions of a run, a bit each, and the two of each axis.
