@@ -449,7 +449,7 @@ void CNestDrawing::DrawInstance(CDrawSurface& dc, const CPart& part, const CPart
             }
         }
         if (number > 0 && !options_.ProcessColours)
-            DrawLabel(dc, instance, QString::number(number), erase);
+            DrawLabel(dc, instance, NumberText(number), erase);
         return;
     }
     const uint32_t fill = erase ? kSheetFill : selected ? kSelectedFill : colour;
@@ -481,7 +481,7 @@ void CNestDrawing::DrawInstance(CDrawSurface& dc, const CPart& part, const CPart
             inner->Part->DrawShaded(dc, c, kSheetFill, ti, false, options_.ProcessColours);
     }
     if (number > 0 && !options_.ProcessColours)
-        DrawLabel(dc, instance, QString::number(number), erase);
+        DrawLabel(dc, instance, NumberText(number), erase);
 }
 
 QFont CNestDrawing::LabelFont()
@@ -502,6 +502,18 @@ QPoint CNestDrawing::LabelPoint(const CPartInstance& instance) const
     const CInstanceBox b = InstanceBox(instance);
     return QPoint(int(std::lround(((b.MinX + b.MaxX) / 2 - originX_) * scale_)),
                   int(std::lround(((b.MinY + b.MaxY) / 2 - originY_) * scale_)));
+}
+
+QString CNestDrawing::NumberText(int number) const
+{
+    constexpr int kKept = 512;
+    if (number < 0 || number >= kKept)
+        return QString::number(number);
+    numbers_.resize(kKept);
+    QString& text = numbers_[size_t(number)];
+    if (text.isNull())
+        text = QString::number(number);
+    return text;
 }
 
 void CNestDrawing::DrawLabel(CDrawSurface& dc, const CPartInstance& instance, const QString& text, bool erase) const

@@ -654,7 +654,12 @@ const QStaticText& CDrawSurface::LaidOut(const QString& text)
     return it->second;
 }
 
-void CDrawSurface::TextOutCentred(QPoint baseline, const QString& text) { TextsOutCentred({{baseline, text}}); }
+void CDrawSurface::TextOutCentred(QPoint baseline, const QString& text)
+{
+    // No list made for one: a layout labels each part as it draws it.
+    const std::pair<QPoint, QString> one{baseline, text};
+    CentredTexts(&one, 1);
+}
 
 void CDrawSurface::EnterTexts()
 {
@@ -694,23 +699,29 @@ void CDrawSurface::LeaveTexts()
 
 void CDrawSurface::TextsOutCentred(const std::vector<std::pair<QPoint, QString>>& texts)
 {
+    CentredTexts(texts.data(), texts.size());
+}
+
+void CDrawSurface::CentredTexts(const std::pair<QPoint, QString>* texts, size_t count)
+{
     // The painter's lines waiting go first, as Flush draws them; the painter stays set for
     // texts if it is.
     if (!batchLines_.empty() || !batchDots_.empty())
         Flush();
     else
         FlushLines();
-    if (texts.empty())
+    if (count == 0)
         return;
-    for (const auto& [baseline, text] : texts)
-        Record(DrawKind::Text, &baseline, 1, text);
+    for (size_t i = 0; i < count; ++i)
+        Record(DrawKind::Text, &texts[i].first, 1, texts[i].second);
     // One painter state for all: a layout labels thousands of parts.
     EnterTexts();
-    const QTransform toDevice = textsWorld_;
+    const QTransform& toDevice = textsWorld_;
     if (!ascent_)
         ascent_ = QFontMetricsF(font_).ascent();
     const double ascent = *ascent_;
-    for (const auto& [baseline, text] : texts) {
+    for (size_t i = 0; i < count; ++i) {
+        const auto& [baseline, text] = texts[i];
         // A laid-out text is placed by its top left corner; the point given is the middle of its baseline.
         const QPointF device = toDevice.map(QPointF(baseline));
         const QStaticText& laid = LaidOut(text);

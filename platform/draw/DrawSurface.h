@@ -277,6 +277,8 @@ private:
     void FlushForRaster();
     void SetPainterPen(const QPen& pen);
     void EnterTexts();
+    // Texts each centred on its point, as TextsOutCentred draws them.
+    void CentredTexts(const std::pair<QPoint, QString>* texts, size_t count);
     void LeaveTexts();
     // The logical-to-device mapping, also while the painter is set for texts.
     const QTransform& World() const;
