@@ -26,6 +26,9 @@ struct ArcPlan {
     double ux = 0, uy = 0;
     bool increasing = true;
     QPoint endPoint;
+    // The whole steps that fit before the end, when they are known without the angles; -1 when
+    // the walk compares its angles with the end's.
+    int steps = -1;
 };
 
 // The step angle for a radius in model units at the transform's scale, with its cosine and sine,
@@ -46,6 +49,26 @@ void SetStep(ArcPlan& p, double rModel, double scale)
     }
 }
 
+// The whole steps before the end of an arc drawn from the start's offset (sx, sy) to the end's
+// (ex, ey) from the centre, from the one angle between them instead of the start's and the end's:
+// the count their angles give differs only where a step's angle lies within a few units in the
+// last place of the end's, far inside the margin. Within the margin of a whole count, of no
+// sweep or of a whole turn, the angles decide.
+bool WholeSteps(ArcPlan& p, double sx, double sy, double ex, double ey)
+{
+    constexpr double kMargin = 1e-9;
+    const double between = std::atan2(sx * ey - sy * ex, sx * ex + sy * ey);
+    if (!std::isfinite(between) || !std::isfinite(p.step) || !(p.step > 0) || std::fabs(between) < kMargin)
+        return false;
+    const double sweep =
+        p.increasing ? (between > 0 ? between : between + kTwoPi) : (between < 0 ? -between : kTwoPi - between);
+    const double q = sweep / p.step, whole = std::floor(q);
+    if ((q - whole) * p.step < kMargin || (whole + 1 - q) * p.step < kMargin || whole > 1e6)
+        return false;
+    p.steps = int(whole);
+    return true;
+}
+
 // sx, sy: the start in logical units. `full` forces a whole turn; `turnOnEqual` makes equal angles
 // a whole turn (point arrays) instead of nothing (drawing).
 ArcPlan Plan(double sx, double sy, double cx, double cy, double ex, double ey, const CTransform2D& t, int direction,
@@ -62,9 +85,11 @@ ArcPlan Plan(double sx, double sy, double cx, double cy, double ex, double ey, c
     const double dx = sx - p.cx, dy = sy - p.cy, length = std::sqrt(dx * dx + dy * dy);
     p.ux = length > 0 ? dx * (p.r / length) : p.r;
     p.uy = length > 0 ? dy * (p.r / length) : 0;
+    p.increasing = (direction == 1) != (t.Mirror() != 0);
+    if (!full && !turnOnEqual && WholeSteps(p, dx, dy, lex - p.cx, ley - p.cy))
+        return p;
     p.start = Normalised(std::atan2(dy, dx));
     p.end = Normalised(std::atan2(ley - p.cy, lex - p.cx));
-    p.increasing = (direction == 1) != (t.Mirror() != 0);
     if (full) {
         p.end = p.increasing ? p.start + kTwoPi : p.start - kTwoPi;
         return p;
@@ -100,9 +125,10 @@ template <class Emit> void Walk(const ArcPlan& p, Emit&& visit)
     constexpr double kWithin = 1 << 30;
     const bool within = std::fabs(p.cx) + 2 * p.r < kWithin && std::fabs(p.cy) + 2 * p.r < kWithin;
     const auto round = [within](double v) { return within ? int32_t(v >= 0 ? v + 0.5 : v - 0.5) : RoundHalfAway(v); };
+    const bool counted = p.steps >= 0;
     for (int i = 0; i < segments; ++i) {
         const double next = p.increasing ? a + p.step : a - p.step;
-        if (p.increasing ? p.end < next : p.end > next) {
+        if (counted ? i == p.steps : p.increasing ? p.end < next : p.end > next) {
             visit(p.endPoint);
             return;
         }

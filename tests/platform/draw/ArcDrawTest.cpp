@@ -1,8 +1,12 @@
 #include "platform/draw/ArcDraw.h"
 
 #include "platform/Transform2D.h"
+#include "platform/draw/DrawSurface.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -141,5 +145,56 @@ TEST(CArcDraw, FlattenedArcsStayWithinHalfAUnitOfTheCircleBeyondTheRoundingOfThe
             worst = std::max(worst, c.radius - std::hypot(ax + t * dx, ay + t * dy));
         }
         EXPECT_LE(worst, 0.5 + rounding) << c.radius << " " << c.sweep << " " << c.scale;
+    }
+}
+
+TEST(CArcDraw, ADrawnArcHasThePointsOfItsPointArray)
+{
+    // A drawn arc counts its whole steps from the angle between its start and end; the point
+    // array takes them from each one's own angle. Both give the same points: at counts a hair
+    // off a whole number, at sweeps of nearly nothing and nearly a whole turn, both ways,
+    // mirrored, and where the sweep is a whole number of steps of the lower bound from the
+    // rounded start (`steps`), where only the angles can tell.
+    constexpr double kBound = 0.0523605899293132;
+    struct Case {
+        double radius;      // logical units
+        double from, sweep; // degrees
+        double scale;
+        int direction, mirror;
+        int steps = 0;
+    } cases[] = {{10, 0, 90, 1, 1, 0},         {10, 90, 90, 1, 0, 1},       {10, 0, 90.0000001, 1, 1, 0},
+                 {10, 0, 89.9999999, 1, 1, 0}, {5000, 30, 180, 1, 0, 0},    {16, 12, 0.5, 13.8, 1, 0},
+                 {16, 12, 359.9, 13.8, 0, 0},  {40, 200, 359.99, 96, 1, 1}, {2.5, 350, 20, 1, 1, 0},
+                 {64, 181, 179, 13.8, 0, 1},   {300, -45, 270, 96, 1, 0},   {1000, 10, 0, 96, 1, 0, 30},
+                 {1000, 100, 0, 96, 0, 0, 30}, {1500, 33, 0, 96, 1, 0, 7},  {2000, 250, 0, 96, 0, 0, 19},
+                 {1200, 71, 0, 96, 1, 0, 60},  {1800, 5, 0, 96, 0, 0, 100}, {1100, 300, 0, 96, 1, 0, 11}};
+    QImage image(8, 8, QImage::Format_RGB32);
+    QPainter painter(&image);
+    for (const Case& c : cases) {
+        const CTransform2D t = Placement(c.scale, c.mirror);
+        const double rModel = c.radius / c.scale;
+        const double cx = 0.37 / c.scale, cy = -0.21 / c.scale;
+        const double a0 = c.from * std::numbers::pi / 180;
+        int32_t sx = 0, sy = 0;
+        t.ApplyRounded(cx + rModel * std::cos(a0), cy + rModel * std::sin(a0), sx, sy);
+        const QPoint start(sx, sy);
+        // From the start as drawn, which is rounded.
+        const double drawnFrom = c.steps ? std::atan2(sy / c.scale - cy, sx / c.scale - cx) : a0;
+        const double sweep = c.steps ? c.steps * kBound : c.sweep * std::numbers::pi / 180;
+        const double a1 = drawnFrom + (c.direction == 1 ? 1 : -1) * (c.mirror ? -1 : 1) * sweep;
+        const double ex = cx + rModel * std::cos(a1), ey = cy + rModel * std::sin(a1);
+        std::vector<tarnex::draw::CCapturedLine> lines;
+        {
+            tarnex::draw::CDrawSurface surface(painter);
+            surface.SetCapture(&lines);
+            surface.MoveTo(start);
+            CArcDraw::DrawArcFromCurrent(surface, cx, cy, ex, ey, t, c.direction);
+        }
+        const auto expected = FromLast(start, cx, cy, ex, ey, t, c.direction);
+        ASSERT_EQ(lines.size() + 1, expected.size()) << c.radius << " " << c.from << " " << c.sweep << " " << c.steps;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].A, expected[i]) << c.radius << " " << c.sweep << " segment " << i;
+            EXPECT_EQ(lines[i].B, expected[i + 1]) << c.radius << " " << c.sweep << " segment " << i;
+        }
     }
 }
