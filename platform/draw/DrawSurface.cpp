@@ -551,9 +551,7 @@ void CDrawSurface::FillFigures(const QPoint* points, const int* counts, size_t f
     raster_->SetColour(pen_.Colour);
 }
 
-void CDrawSurface::Rectangle(QPoint a, QPoint b) { DrawRectangle(a, b, false); }
-
-void CDrawSurface::DrawRectangle(QPoint a, QPoint b, bool repeated)
+void CDrawSurface::Rectangle(QPoint a, QPoint b)
 {
     Flush();
     const QPoint corners[] = {a, b};
@@ -580,14 +578,7 @@ void CDrawSurface::DrawRectangle(QPoint a, QPoint b, bool repeated)
             raster_->FillDeviceRect(QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1)));
             raster_->SetColour(pen_.Colour);
         }
-        const QPoint outline[] = {r.topLeft(), QPoint(r.right() + 1, r.top()), QPoint(r.right() + 1, r.bottom() + 1),
-                                  QPoint(r.left(), r.bottom() + 1)};
-        if (repeated) {
-            const QPoint shape[] = {{0, 0}, outline[1] - outline[0], outline[2] - outline[0], outline[3] - outline[0]};
-            raster_->ShapeAt(outline[0], shape, 4, true);
-        } else {
-            raster_->PolygonOutline(outline, 4);
-        }
+        raster_->RectangleOutline(r.topLeft(), r.bottomRight() + QPoint(1, 1));
         return;
     }
     if (raster_ && brush_.Style != BrushStyle::Solid && brush_.Style != BrushStyle::Null) {

@@ -203,9 +203,6 @@ public:
     void Polygon(const QPoint* points, size_t count);
     void FillPolygon(const QPoint* points, size_t count);
     void Rectangle(QPoint a, QPoint b);
-    // A rectangle as Rectangle draws it, of a size drawn many times over (markers): a raster
-    // target lights its outline from the pixels of a placement alike.
-    void RepeatedRectangle(QPoint a, QPoint b) { DrawRectangle(a, b, true); }
     // A picture drawn unscaled (at its own device pixel ratio) with its top-left corner at the
     // device point; the record keeps it as a rectangle of its device corners.
     void DrawPicture(const QImage& picture, QPointF deviceTopLeft);
@@ -270,7 +267,6 @@ private:
     bool FillDirect(const QPainterPath& path);
     void FillFigures(const QPoint* points, const int* counts, size_t figures);
     void StrokeSegment(QPoint a, QPoint b);
-    void DrawRectangle(QPoint a, QPoint b, bool repeated);
     // The lines gathered, the painter left as it is.
     void FlushLines();
     // Flush before drawing into the raster target only: the painter may stay set for texts.

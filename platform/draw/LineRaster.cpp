@@ -290,6 +290,34 @@ void CLineRaster::PolygonOutline(const QPoint* points, size_t count)
     Stroke(stroke, last, points[0]);
 }
 
+void CLineRaster::RectangleOutline(QPoint a, QPoint b)
+{
+    const QPoint corners[] = {a, QPoint(b.x(), a.y()), b, QPoint(a.x(), b.y())};
+    if (m12_ != 0 || m21_ != 0 || dashLength_ != 0 || clipRight_ < clipLeft_)
+        return PolygonOutline(corners, 4);
+    const CEnd p = End(a), q = End(b);
+    if (!p.Finite || !q.Finite)
+        return PolygonOutline(corners, 4);
+    const int64_t u0 = std::min(p.U, q.U), u1 = std::max(p.U, q.U), v0 = std::min(p.V, q.V), v1 = std::max(p.V, q.V);
+    // Each side's run from its rounded first end up to its rounded last, left out, two pixels
+    // or more: the corners then join into the border of the corners' pixels. A smaller one's
+    // joins are the stroke's.
+    if (((u1 + 32) >> 6) - ((u0 + 32) >> 6) < 2 || ((v1 + 32) >> 6) - ((v0 + 32) >> 6) < 2)
+        return PolygonOutline(corners, 4);
+    const int64_t left = u0 >> 6, right = u1 >> 6, top = v0 >> 6, bottom = v1 >> 6;
+    // The rows and columns of the border within the clip (local pixels).
+    const int64_t from = std::max<int64_t>(left, clipLeft_), to = std::min<int64_t>(right, clipRight_);
+    uint32_t* const origin = bits_ + ptrdiff_t(shiftY_) * stride_ + shiftX_;
+    for (const int64_t row : {top, bottom})
+        if (from <= to && row >= clipTop_ && row <= clipBottom_)
+            FillPixels(origin + ptrdiff_t(row) * stride_ + from, to + 1 - from, colour_);
+    const int64_t first = std::max<int64_t>(top + 1, clipTop_), last = std::min<int64_t>(bottom - 1, clipBottom_);
+    for (const int64_t column : {left, right})
+        if (column >= clipLeft_ && column <= clipRight_)
+            for (int64_t row = first; row <= last; ++row)
+                origin[ptrdiff_t(row) * stride_ + column] = colour_;
+}
+
 void CLineRaster::PathFigure(const QPoint* points, size_t count)
 {
     if (count < 2)

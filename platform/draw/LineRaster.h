@@ -54,6 +54,10 @@ public:
     void Polyline(const QPoint* points, size_t count);
     // The outline of a polygon, closed from the last point to the first.
     void PolygonOutline(const QPoint* points, size_t count);
+    // The outline of the rectangle from the least corner `a` to the greatest `b`, as
+    // PolygonOutline lights a, (b.x, a.y), b, (a.x, b.y): where the mapping runs along the axes
+    // and each side lights two pixels or more, the border of the pixels the corners fall in.
+    void RectangleOutline(QPoint a, QPoint b);
     // One figure of a path; it is closed when its last point is its first.
     void PathFigure(const QPoint* points, size_t count);
     // A small shape drawn at many places (marks, markers): the polyline through `at` plus each of

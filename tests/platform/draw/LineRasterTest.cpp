@@ -225,3 +225,43 @@ TEST(CLineRaster, AShapeAtManyPlacesLightsWhatItsPointsDrawnAsTheyStandLight)
         }
     }
 }
+
+TEST(CLineRaster, ARectanglesOutlineLightsWhatItsFourCornersOutlinedLight)
+{
+    // Rectangles of every size from a point up, some across the clip's edge, through views'
+    // mappings (y up and down, below and above a pixel a unit, off the pixel grid), a turned one
+    // and a dashed pen: the pixels are those of the polygon through the four corners.
+    const QTransform mappings[] = {kMapping,
+                                   QTransform(),
+                                   QTransform(1.44, 0, 0, -1.44, -7.25, 199.5),
+                                   QTransform(0.51, 0, 0, 0.51, 0.37, 0.81),
+                                   QTransform(2.93, 0, 0, -2.93, 5.5, 197.02),
+                                   QTransform(0.7, 0.7, -0.7, 0.7, 120, 20)};
+    std::mt19937 random(43);
+    std::uniform_int_distribution<int> size(0, 30), dashed(0, 9);
+    for (const QTransform& t : mappings) {
+        const QRectF inside = t.inverted().mapRect(QRectF(-20, -20, 340, 240));
+        std::uniform_int_distribution<int> x(int(inside.left()), int(inside.right()));
+        std::uniform_int_distribution<int> y(int(inside.top()), int(inside.bottom()));
+        QImage outlined = Blank(), polygons = Blank();
+        CRasterTarget outlinedTarget = CRasterTarget::Of(outlined), polygonsTarget = CRasterTarget::Of(polygons);
+        outlinedTarget.Clip = polygonsTarget.Clip = QRect(7, 5, 280, 183);
+        CLineRaster outlining(outlinedTarget, t), drawing(polygonsTarget, t);
+        for (int i = 0; i < 3000; ++i) {
+            const QPoint a{x(random), y(random)};
+            const int w = size(random), h = size(random);
+            const QPoint b = a + QPoint(w, h);
+            const uint32_t colour = uint32_t(i) * 2654435761u & 0xFFFFFF;
+            const std::vector<int> dashes = dashed(random) == 0 ? std::vector<int>{4, 2} : std::vector<int>{};
+            for (CLineRaster* raster : {&outlining, &drawing}) {
+                raster->SetColour(colour);
+                raster->SetDashes(dashes);
+            }
+            outlining.RectangleOutline(a, b);
+            const QPoint corners[] = {a, QPoint(b.x(), a.y()), b, QPoint(a.x(), b.y())};
+            drawing.PolygonOutline(corners, 4);
+            ASSERT_EQ(outlined, polygons) << "rectangle " << i << " at " << a.x() << ", " << a.y() << ", " << w
+                                          << " by " << h << " through " << t.m11() << ", " << t.dx() << ", " << t.dy();
+        }
+    }
+}
