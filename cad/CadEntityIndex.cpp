@@ -3,6 +3,7 @@
 #include "cad/CadFile.h"
 #include "common/curves/Curve.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -41,16 +42,27 @@ uint64_t Mix(uint64_t h, uint64_t v)
 
 uint64_t CCadEntityIndex::Follow(const CCadFile& drawing)
 {
-    // Two hashes on one walk: of how each entity shows, and of each entity and its box.
-    uint64_t look = 0xCBF29CE484222325ull, placed = look;
+    // Two hashes on one walk: of how each entity shows, and of each entity and its box. The
+    // entity and each side of its box go into hashes of their own, joined at the end, so that
+    // the walk does not wait on one long chain of products.
+    constexpr uint64_t kSeed = 0xCBF29CE484222325ull;
+    uint64_t look = kSeed;
+    std::array<uint64_t, 5> lanes{kSeed, kSeed + 1, kSeed + 2, kSeed + 3, kSeed + 4};
     for (const CEntityData* e : drawing.Entities) {
         look = Mix(look, uint64_t(e->Selected != 0) | (e->Layer && !e->Layer->Flag ? 2u : 0u));
-        placed = Mix(placed, reinterpret_cast<uintptr_t>(e));
-        if (const curves::Curve* c = e->Geometry.get()) {
-            placed = Mix(Mix(placed, Bits(c->box.xmin)), Bits(c->box.ymin));
-            placed = Mix(Mix(placed, Bits(c->box.xmax)), Bits(c->box.ymax));
+        lanes[0] = Mix(lanes[0], reinterpret_cast<uintptr_t>(e));
+        const curves::Curve* c = e->Geometry.get();
+        // An entity without a curve leaves the box's hashes as they stand.
+        if (c) {
+            lanes[1] = Mix(lanes[1], Bits(c->box.xmin));
+            lanes[2] = Mix(lanes[2], Bits(c->box.ymin));
+            lanes[3] = Mix(lanes[3], Bits(c->box.xmax));
+            lanes[4] = Mix(lanes[4], Bits(c->box.ymax));
         }
     }
+    uint64_t placed = kSeed;
+    for (uint64_t lane : lanes)
+        placed = Mix(placed, lane);
     if (placed != placed_ || size_t(drawing.Entities.GetCount()) != entities_.size() || generation_ == 0) {
         Build(drawing);
         placed_ = placed;

@@ -51,16 +51,16 @@ bool On(const CLayerItem* layer) { return !layer || layer->Flag; }
 // The point of a line or an arc at a parameter where its data's own end lies, without the
 // general evaluation, which gives exactly that end there (at 2 an arc's complement ends where the
 // arc starts); false for any other parameter or curve.
-bool DataEnd(const Curve* c, double t, Point2& p)
+[[gnu::always_inline]] inline bool DataEnd(const Curve* c, double t, Point2& p)
 {
     if (c->kind == CURVE_LINE) {
-        const LineSeg* line = CurveLineData(c);
+        const auto* line = static_cast<const LineSeg*>(c->data);
         if (!line || (t != 0 && t != 1))
             return false;
         p = t == 0 ? line->p0 : line->p1;
         return true;
     }
-    const BulgeArc* arc = CurveArcData(c);
+    const auto* arc = c->kind == CURVE_ARC ? static_cast<const BulgeArc*>(c->data) : nullptr;
     // A complement's bulge of a nearly straight arc is too large for the evaluation to come out.
     if (!arc || arc->degenerate || (t != 0 && t != 1 && (t != 2 || !(std::fabs(arc->bulge) > 1e-6))))
         return false;
@@ -89,6 +89,8 @@ public:
         // before the exact test through the transform.
         const QRect& v = options_.Visible;
         modelCull_ = !v.isEmpty() && t_.Angle() == 0 && !t_.Mirror() && t_.Scale() > 0;
+        // Neither turned nor mirrored, the transform of a point is its shift and scale alone.
+        axial_ = modelCull_ && t_.Cosine() == 1 && t_.Sine() == 0;
         if (modelCull_) {
             const double s = t_.Scale(), m = kCullMargin + 1;
             modelVisible_ = {(v.left() - m) / s - t_.OffsetX(), (v.top() - m) / s - t_.OffsetY(),
@@ -172,28 +174,65 @@ private:
                             c->box.ymin >= modelInside_[1] && c->box.ymax <= modelInside_[3];
         if (!inside && Misses(t_, c->box, options_.Visible))
             return;
+        // A point of an entity seen for sure is finite, where the transform's turn of nothing
+        // gives it unchanged.
+        shiftOnly_ = inside && axial_;
         Point2 s, en;
         if (!DataEnd(c, c->start.t, s))
             CurveStartPoint(c, &s);
         if (!DataEnd(c, c->end.t, en))
             CurveEndPoint(c, &en);
         if (c->kind == CURVE_LINE) {
-            sink_.Line(Map(t_, s.x, s.y), Map(t_, en.x, en.y));
+            sink_.Line(MapPoint(s.x, s.y), MapPoint(en.x, en.y));
         } else if (c->kind == CURVE_ARC && Small(c->box)) {
             BoxOf(c->box);
         } else if (c->kind == CURVE_ARC) {
             Point2 centre;
             int direction = 1;
-            ArcCurveCenter(c, &centre);
-            ArcCurveDirection(c, &direction);
+            const auto* arc = static_cast<const BulgeArc*>(c->data);
+            if (arc && !arc->degenerate) {
+                BulgeArcCenter(*arc, &centre);
+                direction = BulgeArcDirection(*arc);
+            } else {
+                ArcCurveCenter(c, &centre);
+                ArcCurveDirection(c, &direction);
+            }
             Arc(s, centre, en, direction == 1);
         } else {
             return;
         }
         if (options_.ShowEndpoints) {
-            ends_.push_back(Map(t_, s.x, s.y));
-            ends_.push_back(Map(t_, en.x, en.y));
+            ends_.push_back(MapPoint(s.x, s.y));
+            ends_.push_back(MapPoint(en.x, en.y));
         }
+    }
+
+    // The entity's point in logical units.
+    [[gnu::always_inline]] QPoint MapPoint(double x, double y) const
+    {
+        if (!shiftOnly_)
+            return Map(t_, x, y);
+        const double lx = t_.Scale() * (x + t_.OffsetX()), ly = t_.Scale() * (y + t_.OffsetY());
+        // Well within the integers' range the rounding needs none of its tests.
+        if (!(std::fabs(lx) < kNear && std::fabs(ly) < kNear))
+            return QPoint(RoundHalfAway(lx), RoundHalfAway(ly));
+        return QPoint(int(lx >= 0 ? lx + 0.5 : lx - 0.5), int(ly >= 0 ? ly + 0.5 : ly - 0.5));
+    }
+
+    // The cosine and sine of an arc's step. A whole turn's step (`turn` 1 counter-clockwise, 2
+    // clockwise) depends on its count alone: a drawing's circles share a few dozen counts.
+    void TurnOf(double angle, int segments, int turn, double& cs, double& sn)
+    {
+        if (turn == 0 || segments >= kKeptTurns) {
+            cs = std::cos(angle);
+            sn = std::sin(angle);
+            return;
+        }
+        CTurn& kept = turns_[size_t(turn - 1)][size_t(segments)];
+        if (!kept.Known)
+            kept = {std::cos(angle), std::sin(angle), true};
+        cs = kept.Cos;
+        sn = kept.Sin;
     }
 
     // Whether the box spans fewer than the box threshold's pixels both ways.
@@ -206,7 +245,7 @@ private:
     // The box's outline in logical units, or its point when its corners meet.
     void BoxOf(const Box2& box)
     {
-        const QPoint a = Map(t_, box.xmin, box.ymin), b = Map(t_, box.xmax, box.ymax);
+        const QPoint a = MapPoint(box.xmin, box.ymin), b = MapPoint(box.xmax, box.ymax);
         if (a == b) {
             sink_.Line(a, a);
             return;
@@ -264,20 +303,21 @@ private:
                 sweep += 2 * std::numbers::pi;
         }
         points_.clear();
-        points_.push_back(Map(t_, s.x, s.y));
+        points_.push_back(MapPoint(s.x, s.y));
         const int segments = Segments(s.x - centre.x, s.y - centre.y, sweep);
         const double angle = (counterClockwise ? sweep : -sweep) / segments;
-        const double cs = std::cos(angle), sn = std::sin(angle);
+        double cs = 0, sn = 0;
+        TurnOf(angle, segments, sweep == 2 * std::numbers::pi ? (counterClockwise ? 1 : 2) : 0, cs, sn);
         double dx = s.x - centre.x, dy = s.y - centre.y;
         for (int i = 1; i < segments; ++i) {
             const double nx = dx * cs - dy * sn;
             dy = dx * sn + dy * cs;
             dx = nx;
-            const QPoint p = Map(t_, centre.x + dx, centre.y + dy);
+            const QPoint p = MapPoint(centre.x + dx, centre.y + dy);
             if (p != points_.back())
                 points_.push_back(p);
         }
-        const QPoint end = sweep == 2 * std::numbers::pi ? points_.front() : Map(t_, e.x, e.y);
+        const QPoint end = sweep == 2 * std::numbers::pi ? points_.front() : MapPoint(e.x, e.y);
         if (end != points_.back() || points_.size() == 1)
             points_.push_back(end);
         sink_.Chords(points_);
@@ -290,6 +330,16 @@ private:
     double tolerance_ = 0;
     double pixelsPerModel_ = 0;
     bool modelCull_ = false;
+    bool axial_ = false;
+    // The entity drawn now is seen for sure and the transform only shifts and scales.
+    bool shiftOnly_ = false;
+    static constexpr int kKeptTurns = 1024;
+    static constexpr double kNear = 1e9;
+    struct CTurn {
+        double Cos = 0, Sin = 0;
+        bool Known = false;
+    };
+    std::array<std::vector<CTurn>, 2> turns_{std::vector<CTurn>(kKeptTurns), std::vector<CTurn>(kKeptTurns)};
     // The visible area in model units: minimum x and y, maximum x and y.
     std::array<double, 4> modelVisible_{};
     std::array<double, 4> modelInside_{};
@@ -319,11 +369,6 @@ public:
     void Pass(uint32_t colour) { dc_.SelectPen({draw::PenStyle::Solid, printer_ ? 0 : 1, colour}); }
     void Line(QPoint a, QPoint b)
     {
-        if (apart_) {
-            const QPoint ends[] = {a, b};
-            dc_.Lines(ends, 2);
-            return;
-        }
         lines_.push_back(a);
         lines_.push_back(b);
         if (lines_.size() >= kLineBatch)
@@ -331,10 +376,14 @@ public:
     }
     void Chords(const std::vector<QPoint>& points)
     {
-        if (points.size() == 2)
+        if (points.size() == 2) {
             Line(points[0], points[1]);
-        else
-            dc_.Polyline(points.data(), points.size());
+            return;
+        }
+        // Lines drawn apart are drawn in the order given.
+        if (apart_ && !lines_.empty())
+            Flush();
+        dc_.Polyline(points.data(), points.size());
     }
     void EndPass(const std::vector<QPoint>& ends)
     {
@@ -354,7 +403,7 @@ public:
 private:
     void Flush()
     {
-        dc_.Lines(lines_.data(), lines_.size());
+        dc_.Lines(lines_.data(), lines_.size(), apart_);
         lines_.clear();
     }
     static constexpr size_t kLineBatch = 16384;

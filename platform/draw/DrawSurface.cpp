@@ -394,7 +394,7 @@ void CDrawSurface::PolylineAt(QPoint at, const QPoint* shape, size_t count)
     raster_->ShapeAt(at, shape, count, false);
 }
 
-void CDrawSurface::Lines(const QPoint* points, size_t count)
+void CDrawSurface::Lines(const QPoint* points, size_t count, bool apart)
 {
     Flush();
     count -= count % 2;
@@ -406,12 +406,25 @@ void CDrawSurface::Lines(const QPoint* points, size_t count)
     if (pen_.Style == PenStyle::Null)
         return;
     if (Direct()) {
-        for (size_t i = 0; i < count; i += 2)
+        for (size_t i = 0; i < count; i += 2) {
             raster_->Line(points[i], points[i + 1]);
+            if (apart)
+                raster_->EndLines();
+        }
         raster_->EndLines();
         return;
     }
     SyncPainterPen();
+    if (apart) {
+        for (size_t i = 0; i < count; i += 2) {
+            const QLine line(points[i], points[i + 1]);
+            if (points[i] == points[i + 1])
+                painter_.drawPoints(points + i, 1);
+            else
+                painter_.drawLines(&line, 1);
+        }
+        return;
+    }
     std::vector<QLine> lines;
     std::vector<QPoint> dots;
     lines.reserve(count / 2);

@@ -195,8 +195,9 @@ public:
     void PolylineAt(QPoint at, const QPoint* shape, size_t count);
     // Separate lines from points[2i] to points[2i + 1] (an odd last point is left out), drawn in
     // one call as LineTo draws each (a line of no length is a point) and recorded as lines; the
-    // current position moves to the last end.
-    void Lines(const QPoint* points, size_t count);
+    // current position moves to the last end. `apart`: each drawn as a call of its own draws it,
+    // joined to none of the others.
+    void Lines(const QPoint* points, size_t count, bool apart = false);
     // Each run as Polyline draws it, or a point; recorded as polylines and lines of no length.
     void Polylines(const CPolylineRuns& runs);
     // Filled with the brush by the alternate rule, outlined with the pen.

@@ -311,6 +311,70 @@ TEST(CadRender, ThroughTheIndexTheSameEntitiesAreDrawnAfterEveryEdit)
     }
 }
 
+TEST(CadRender, AnEntityHasTheSamePointsWhateverIsDrawnWithItAndWhateverIsVisible)
+{
+    // Lines, circles, whole turns both ways round (at the same chord counts), arcs both ways, on both sides of
+    // the origin and placed with a shift: the drawing drawn whole with a visible area that holds
+    // it gives, call for call, what each entity gives drawn alone without one.
+    std::mt19937 rng(11);
+    const auto at = [&rng](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    std::vector<std::function<void(CEntityData&)>> entities;
+    for (int i = 0; i < 160; ++i) {
+        const double x = at(-60, 60), y = at(-60, 60), r = at(2, 20);
+        if (i % 4 == 0) {
+            const double ex = x + at(-25, 25), ey = y + at(-25, 25);
+            entities.push_back([=](CEntityData& e) { e.SetLine(x, y, ex, ey); });
+        } else if (i % 4 == 1) {
+            entities.push_back([=](CEntityData& e) { e.SetCircle(r, x, y); });
+        } else if (i % 4 == 2) {
+            // An arc whose ends lie closer than the chord's tolerance is drawn as the whole turn.
+            const double a = at(0, 6), b = i % 8 == 2 ? a + 1e-7 : a - 1e-7;
+            const int clockwise = i % 8 == 2;
+            entities.push_back([=](CEntityData& e) {
+                e.SetArc(x + r * std::cos(a), y + r * std::sin(a), x, y, x + r * std::cos(b), y + r * std::sin(b),
+                         clockwise);
+            });
+        } else {
+            const double a = at(0, 6), b = at(0, 6);
+            const int clockwise = i % 8 == 3;
+            entities.push_back([=](CEntityData& e) {
+                e.SetArc(x + r * std::cos(a), y + r * std::sin(a), x, y, x + r * std::cos(b), y + r * std::sin(b),
+                         clockwise);
+            });
+        }
+    }
+    const auto calls = [](CCadFile& drawing, QRect visible) {
+        drawing.ComputeExtents();
+        QImage image(kSize, kSize, QImage::Format_RGB32);
+        QPainter painter(&image);
+        tarnex::draw::CDrawRecord record;
+        {
+            tarnex::draw::CDrawSurface dc(painter);
+            dc.SetMapping(0.8, 0, kSize - 1, true);
+            CTransform2D t;
+            t.Set(1.7, 71.3, 64.9, 0, 0);
+            dc.SetTransform(t);
+            dc.SetRecorder(&record);
+            CCadDrawOptions options;
+            options.Visible = visible;
+            DrawCadDrawing(dc, drawing, Pens(), options);
+        }
+        return Calls(record);
+    };
+    CCadFile whole;
+    CLayerItem* layer = whole.FindOrAddLayer(CString(u"A"));
+    std::vector<std::string> alone;
+    for (const auto& set : entities) {
+        set(*whole.AddEntity(layer));
+        CCadFile one;
+        set(*one.AddEntity(one.FindOrAddLayer(CString(u"A"))));
+        const std::vector<std::string> drawn = calls(one, QRect());
+        ASSERT_FALSE(drawn.empty());
+        alone.insert(alone.end(), drawn.begin(), drawn.end());
+    }
+    EXPECT_EQ(calls(whole, QRect(-200, -200, 800, 800)), alone);
+}
+
 TEST(CadRender, APictureOfAnotherFormatIsLeftAlone)
 {
     CSample s;
