@@ -1,6 +1,7 @@
 #include "platform/draw/DrawSurface.h"
 
 #include "platform/draw/DrawRecord.h"
+#include "platform/draw/TextStamps.h"
 
 #include <QBrush>
 #include <QColor>
@@ -160,6 +161,11 @@ void CDrawSurface::UpdateRaster()
     // The device mapping holds the picture's pixel ratio as well as the surface's mapping.
     const QTransform device = painter_.deviceTransform();
     raster_.emplace(rasterTarget_, device);
+    // Texts are written as the painter draws them into an RGB32 picture of one pixel a device
+    // unit.
+    const auto* image = dynamic_cast<const QImage*>(painter_.device());
+    stampTexts_ = image && image->format() == QImage::Format_RGB32 && image->devicePixelRatio() == 1 &&
+                  image->constBits() == reinterpret_cast<const uchar*>(rasterTarget_.Bits);
     rasterPixelsX_ = std::hypot(device.m11(), device.m12());
     rasterPixelsY_ = std::hypot(device.m21(), device.m22());
     raster_->SetColour(pen_.Colour);
@@ -718,18 +724,27 @@ void CDrawSurface::CentredTexts(const std::pair<QPoint, QString>* texts, size_t 
         return;
     for (size_t i = 0; i < count; ++i)
         Record(DrawKind::Text, &texts[i].first, 1, texts[i].second);
-    // One painter state for all: a layout labels thousands of parts.
-    EnterTexts();
-    const QTransform& toDevice = textsWorld_;
+    // Into a picture of the raster target a text the painter's glyphs of are kept goes straight
+    // into its pixels; the others share one painter state: a layout labels thousands of parts.
+    const bool stamps = raster_ && stampTexts_ && painter_.opacity() == 1 &&
+                        painter_.compositionMode() == QPainter::CompositionMode_SourceOver;
+    if (!stamps)
+        EnterTexts();
+    const QTransform toDevice = World();
     if (!ascent_)
         ascent_ = QFontMetricsF(font_).ascent();
     const double ascent = *ascent_;
+    const QRgb colour = ToQColor(textColour_).rgb();
     for (size_t i = 0; i < count; ++i) {
         const auto& [baseline, text] = texts[i];
         // A laid-out text is placed by its top left corner; the point given is the middle of its baseline.
         const QPointF device = toDevice.map(QPointF(baseline));
         const QStaticText& laid = LaidOut(text);
-        painter_.drawStaticText(QPointF(device.x() - laid.size().width() / 2, device.y() - ascent), laid);
+        const QPointF topLeft(device.x() - laid.size().width() / 2, device.y() - ascent);
+        if (stamps && CTextStamps::Draw(rasterTarget_, font_, painter_.renderHints(), text, topLeft, colour))
+            continue;
+        EnterTexts();
+        painter_.drawStaticText(topLeft, laid);
     }
     if (!keepTexts_)
         LeaveTexts();

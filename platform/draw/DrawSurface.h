@@ -316,6 +316,8 @@ private:
     std::vector<QPoint> boxPoints_;
     CRasterTarget rasterTarget_;
     std::optional<CLineRaster> raster_;
+    // Texts go straight into the raster target's pixels where the painter's glyphs are kept.
+    bool stampTexts_ = false;
     // The pen is one device pixel wide.
     bool directPen_ = false;
     // The painter has not been given the pen yet.
