@@ -26,6 +26,8 @@ public:
     uint64_t Generation() const { return generation_; }
     // The number of entities it was built from.
     size_t Size() const { return entities_.size(); }
+    // The box of every finite box it was built from.
+    const draw::CBox& Bounds() const { return index_.Bounds(); }
     // The entities whose boxes meet the area (model units; an entity whose box is not finite meets
     // every area), in the drawing's order.
     void Query(const draw::CBox& area, std::vector<const CEntityData*>& found) const;

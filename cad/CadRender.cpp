@@ -106,9 +106,12 @@ public:
         // The index finds the entities that may meet the visible area, in the drawing's order;
         // each is then tested as every entity is, so that the same entities are drawn.
         const CCadEntityIndex* index = options_.Index;
-        const bool indexed = index && modelCull_ && index->Size() == size_t(drawing.Entities.GetCount());
+        // An area that holds the whole drawing would find every entity.
+        const draw::CBox area{modelVisible_[0], modelVisible_[1], modelVisible_[2], modelVisible_[3]};
+        const bool indexed = index && modelCull_ && index->Size() == size_t(drawing.Entities.GetCount()) &&
+                             !area.Contains(index->Bounds());
         if (indexed)
-            index->Query({modelVisible_[0], modelVisible_[1], modelVisible_[2], modelVisible_[3]}, found_);
+            index->Query(area, found_);
         // The pass of unselected entities keeps the selected ones shown for the next, which then
         // walks only those.
         selected_.clear();
@@ -216,7 +219,7 @@ private:
         // Well within the integers' range the rounding needs none of its tests.
         if (!(std::fabs(lx) < kNear && std::fabs(ly) < kNear))
             return QPoint(RoundHalfAway(lx), RoundHalfAway(ly));
-        return QPoint(int(lx >= 0 ? lx + 0.5 : lx - 0.5), int(ly >= 0 ? ly + 0.5 : ly - 0.5));
+        return QPoint(int(lx + std::copysign(0.5, lx)), int(ly + std::copysign(0.5, ly)));
     }
 
     // The cosine and sine of an arc's step. A whole turn's step (`turn` 1 counter-clockwise, 2

@@ -378,7 +378,8 @@ void CDrawSurface::Polyline(const QPoint* points, size_t count)
     Flush();
     if (count < 2)
         return;
-    Record(DrawKind::Polyline, points, count);
+    if (record_)
+        Record(DrawKind::Polyline, points, count);
     if (Direct()) {
         raster_->Polyline(points, count);
         return;
@@ -406,8 +407,9 @@ void CDrawSurface::Lines(const QPoint* points, size_t count, bool apart)
     count -= count % 2;
     if (count == 0)
         return;
-    for (size_t i = 0; i < count; i += 2)
-        Record(DrawKind::Line, points + i, 2);
+    if (record_)
+        for (size_t i = 0; i < count; i += 2)
+            Record(DrawKind::Line, points + i, 2);
     current_ = points[count - 1];
     if (pen_.Style == PenStyle::Null)
         return;
