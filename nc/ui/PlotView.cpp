@@ -1,6 +1,7 @@
 #include "nc/ui/PlotView.h"
 
 #include "config/LaserReg.h"
+#include "platform/Transform2D.h"
 #include "platform/draw/ArcDraw.h"
 #include "platform/draw/DrawSurface.h"
 
@@ -124,34 +125,56 @@ void CPlotView::OnDraw(tarnex::draw::CDrawSurface& surface)
         index_.Query(area, found_);
     // The pens of the kinds met so far: a colour is looked up by its item's name.
     std::vector<std::pair<int, tarnex::draw::CPen>> pens;
-    const auto penOf = [&](int kind) {
+    const auto penOf = [&](int kind) -> const tarnex::draw::CPen& {
         for (const auto& [k, pen] : pens)
             if (k == kind)
                 return pen;
         pens.emplace_back(kind, printing_ ? PrintedPen(kind) : ScreenPen(kind));
         return pens.back().second;
     };
+    // The segment ends of the moves since the last pen or jump, handed to the surface in one run,
+    // as each move's own would draw them; the run starts where the surface stands.
+    points_.clear();
+    const auto flush = [&] {
+        if (!points_.empty())
+            surface.LinesTo(points_.data(), points_.size());
+        points_.clear();
+    };
     int lastKind = -1;
-    // `afterLast`: the move before was the last drawn, and the surface stands at its end, which
-    // is where this one starts.
+    tarnex::draw::CPen lastPen;
+    bool penSelected = false;
+    const CTransform2D& t = surface.Transform();
+    // `afterLast`: the move before was the last drawn, and the surface (or the run) stands at its
+    // end, which is where this one starts.
     const auto draw = [&](size_t i, bool afterLast) {
         const CMoveBlk& move = *moves[i];
         if (move.kind != lastKind) {
-            surface.SelectPen(penOf(move.kind));
             lastKind = move.kind;
+            const tarnex::draw::CPen& pen = penOf(move.kind);
+            if (!penSelected || !(pen == lastPen)) {
+                flush();
+                surface.SelectPen(pen);
+                lastPen = pen;
+                penSelected = true;
+            }
         }
         const int k = move.Kind();
         if (!afterLast) {
+            flush();
             const double x = i == 0 ? double(sheet->startX) : double(moves[i - 1]->x1);
             const double y = i == 0 ? double(sheet->startY) : double(moves[i - 1]->y1);
             surface.MoveToModel(x, y);
         }
+        if (points_.size() >= kRunPoints)
+            flush();
         if (Straight(k)) {
-            surface.LineToModel(move.x1, move.y1);
+            int32_t x = 0, y = 0;
+            t.ApplyRounded(move.x1, move.y1, x, y);
+            points_.emplace_back(x, y);
         } else {
             const int direction = (k == 4 || k == 5 || k == 10 || k == 11) ? 1 : 0;
-            tarnex::draw::CArcDraw::DrawArcFromCurrent(surface, move.x2, move.y2, move.x1, move.y1, surface.Transform(),
-                                                       direction);
+            const QPoint from = points_.empty() ? surface.CurrentPosition() : points_.back();
+            tarnex::draw::CArcDraw::AppendDrawnArc(points_, from, move.x2, move.y2, move.x1, move.y1, t, direction);
         }
     };
     if (culled)
@@ -160,6 +183,7 @@ void CPlotView::OnDraw(tarnex::draw::CDrawSurface& surface)
     else
         for (size_t i = 0; i < moves.size(); ++i)
             draw(i, i > 0);
+    flush();
     // Where a program that stopped with an error had got to: a cross of ten pixels, red on the
     // screen, black on paper.
     const CPlotStop& stop = plot_.Plot().stop;

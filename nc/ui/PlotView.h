@@ -58,6 +58,9 @@ private:
     const CSheetData* indexedSheet_ = nullptr;
     size_t indexedMoves_ = 0;
     std::vector<uint32_t> found_;
+    // A paint's run of segment ends, and the most it holds before it is drawn.
+    std::vector<QPoint> points_;
+    static constexpr size_t kRunPoints = 128;
 };
 
 } // namespace tarnex::nc::ui

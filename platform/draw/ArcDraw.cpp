@@ -49,6 +49,9 @@ void SetStep(ArcPlan& p, double rModel, double scale)
     }
 }
 
+// How near a whole count of steps the angles decide instead.
+constexpr double kCountMargin = 1e-9;
+
 // The whole steps before the end of an arc drawn from the start's offset (sx, sy) to the end's
 // (ex, ey) from the centre, from the one angle between them instead of the start's and the end's:
 // the count their angles give differs only where a step's angle lies within a few units in the
@@ -56,15 +59,95 @@ void SetStep(ArcPlan& p, double rModel, double scale)
 // sweep or of a whole turn, the angles decide.
 bool WholeSteps(ArcPlan& p, double sx, double sy, double ex, double ey)
 {
-    constexpr double kMargin = 1e-9;
     const double between = std::atan2(sx * ey - sy * ex, sx * ex + sy * ey);
-    if (!std::isfinite(between) || !std::isfinite(p.step) || !(p.step > 0) || std::fabs(between) < kMargin)
+    if (!std::isfinite(between) || !std::isfinite(p.step) || !(p.step > 0) || std::fabs(between) < kCountMargin)
         return false;
     const double sweep =
         p.increasing ? (between > 0 ? between : between + kTwoPi) : (between < 0 ? -between : kTwoPi - between);
     const double q = sweep / p.step, whole = std::floor(q);
-    if ((q - whole) * p.step < kMargin || (whole + 1 - q) * p.step < kMargin || whole > 1e6)
+    if ((q - whole) * p.step < kCountMargin || (whole + 1 - q) * p.step < kCountMargin || whole > 1e6)
         return false;
+    p.steps = int(whole);
+    return true;
+}
+
+// atan2 within kApproximate of the library's, without its call: the arctangent's series to its
+// ninth term about zero, after the ratio is taken below tan(pi/8), leaves out less than 3e-9.
+constexpr double kApproximate = 1e-7;
+
+double ApproximateAtan2(double y, double x)
+{
+    const double ax = std::fabs(x), ay = std::fabs(y);
+    const double high = std::max(ax, ay), low = std::min(ax, ay);
+    if (!(high > 0))
+        return 0;
+    double t = low / high, base = 0;
+    constexpr double kTanEighth = 0.41421356237309503;
+    if (t > kTanEighth) {
+        t = (t - 1) / (t + 1);
+        base = std::numbers::pi / 4;
+    }
+    const double t2 = t * t;
+    double series = 1.0 / 17;
+    series = series * t2 - 1.0 / 15;
+    series = series * t2 + 1.0 / 13;
+    series = series * t2 - 1.0 / 11;
+    series = series * t2 + 1.0 / 9;
+    series = series * t2 - 1.0 / 7;
+    series = series * t2 + 1.0 / 5;
+    series = series * t2 - 1.0 / 3;
+    series = series * t2 + 1;
+    double a = base + t * series;
+    if (ay > ax)
+        a = std::numbers::pi / 2 - a;
+    if (x < 0)
+        a = std::numbers::pi - a;
+    return y < 0 ? -a : a;
+}
+
+// The step and the whole steps of an arc as SetStep and WholeSteps give them, from approximate
+// angles where the count they give stands well clear of where those two would decide otherwise:
+// nearly every arc, at a fraction of their arctangent and arc cosine. False, setting nothing,
+// where the count is too close to call.
+bool ApproximateSteps(ArcPlan& p, double rModel, double scale, double sx, double sy, double ex, double ey)
+{
+    const double c = 0.5 / (scale > 0 ? scale : 1.0);
+    if (!std::isfinite(rModel) || !std::isfinite(c))
+        return false;
+    const double m = rModel > 1000 ? 0.000523605899293132 : rModel > 100 ? 0.0052360589929313205 : 0.0523605899293132;
+    double step = kTwoPi, stepCos = 1, stepSin = 0, stepError = 0;
+    if (rModel >= c) {
+        // acos(1 - f) is the angle of (1 - f, sqrt(f (2 - f))), the step's own cosine and sine.
+        const double f = c / rModel;
+        const double fc = 1 - f, fs = std::sqrt(f * (2 - f));
+        const double d = ApproximateAtan2(fs, fc);
+        if (d > m + 2 * kApproximate) {
+            step = d, stepCos = fc, stepSin = fs, stepError = 2 * kApproximate;
+        } else if (d < m - 2 * kApproximate) {
+            step = m, stepCos = std::cos(m), stepSin = std::sin(m);
+        } else {
+            return false;
+        }
+    }
+    const double cross = sx * ey - sy * ex, dot = sx * ex + sy * ey;
+    if (!std::isfinite(cross) || !std::isfinite(dot))
+        return false;
+    const double between = ApproximateAtan2(cross, dot);
+    if (std::fabs(between) < kCountMargin + 2 * kApproximate)
+        return false;
+    const double sweep =
+        p.increasing ? (between > 0 ? between : between + kTwoPi) : (between < 0 ? -between : kTwoPi - between);
+    const double whole = std::floor(sweep / step);
+    if (!(whole >= 0 && whole < 1e6))
+        return false;
+    // The sweep and the step each within their error of the library's: the count is theirs when
+    // the sweep lies that far, and the margin, from both whole counts beside it.
+    const double clear = kCountMargin + 2 * kApproximate + (whole + 1) * stepError + 1e-12;
+    if (!(sweep - whole * step > clear) || !((whole + 1) * step - sweep > clear))
+        return false;
+    p.step = step;
+    p.stepCos = stepCos;
+    p.stepSin = stepSin;
     p.steps = int(whole);
     return true;
 }
@@ -81,12 +164,16 @@ ArcPlan Plan(double sx, double sy, double cx, double cy, double ex, double ey, c
     p.endPoint = QPoint(RoundHalfAway(lex), RoundHalfAway(ley));
     p.r = std::sqrt((lex - p.cx) * (lex - p.cx) + (ley - p.cy) * (ley - p.cy));
     const double scale = std::fabs(t.Scale());
-    SetStep(p, scale > 0 ? p.r / scale : p.r, scale);
+    const double rModel = scale > 0 ? p.r / scale : p.r;
     const double dx = sx - p.cx, dy = sy - p.cy, length = std::sqrt(dx * dx + dy * dy);
     p.ux = length > 0 ? dx * (p.r / length) : p.r;
     p.uy = length > 0 ? dy * (p.r / length) : 0;
     p.increasing = (direction == 1) != (t.Mirror() != 0);
-    if (!full && !turnOnEqual && WholeSteps(p, dx, dy, lex - p.cx, ley - p.cy))
+    const bool drawn = !full && !turnOnEqual;
+    if (drawn && ApproximateSteps(p, rModel, scale, dx, dy, lex - p.cx, ley - p.cy))
+        return p;
+    SetStep(p, rModel, scale);
+    if (drawn && WholeSteps(p, dx, dy, lex - p.cx, ley - p.cy))
         return p;
     p.start = Normalised(std::atan2(dy, dx));
     p.end = Normalised(std::atan2(ley - p.cy, lex - p.cx));
@@ -157,6 +244,37 @@ size_t AppendPlan(std::vector<QPoint>& points, size_t limit, const ArcPlan& plan
     return points.size();
 }
 
+// The points of an arc whose whole steps are counted (p.steps of them, then its end), written from
+// `out` on: the walk without its tests of the angles, as a plot's arcs nearly all are.
+QPoint* WriteCounted(const ArcPlan& p, QPoint* out)
+{
+    if (!std::isfinite(p.cx + p.cy + p.r + p.start)) {
+        *out++ = p.endPoint;
+        return out;
+    }
+    const double turnCos = p.stepCos, turnSin = p.increasing ? p.stepSin : -p.stepSin;
+    double ux = p.ux, uy = p.uy;
+    constexpr double kWithin = 1 << 30;
+    if (std::fabs(p.cx) + 2 * p.r < kWithin && std::fabs(p.cy) + 2 * p.r < kWithin) {
+        const auto round = [](double v) { return int32_t(v >= 0 ? v + 0.5 : v - 0.5); };
+        for (int i = 0; i < p.steps; ++i) {
+            const double x = ux * turnCos - uy * turnSin;
+            uy = ux * turnSin + uy * turnCos;
+            ux = x;
+            *out++ = QPoint(round(p.cx + ux), round(p.cy + uy));
+        }
+    } else {
+        for (int i = 0; i < p.steps; ++i) {
+            const double x = ux * turnCos - uy * turnSin;
+            uy = ux * turnSin + uy * turnCos;
+            ux = x;
+            *out++ = QPoint(RoundHalfAway(p.cx + ux), RoundHalfAway(p.cy + uy));
+        }
+    }
+    *out++ = p.endPoint;
+    return out;
+}
+
 // The segments handed to the surface a few dozen at a time, which costs less than one by one.
 void DrawPlan(CDrawSurface& dc, const ArcPlan& plan)
 {
@@ -166,6 +284,10 @@ void DrawPlan(CDrawSurface& dc, const ArcPlan& plan)
         Buffer() {}
         QPoint points[kPoints];
     } buffer;
+    if (plan.steps >= 0 && size_t(plan.steps) < kPoints) {
+        dc.LinesTo(buffer.points, size_t(WriteCounted(plan, buffer.points) - buffer.points));
+        return;
+    }
     size_t n = 0;
     Walk(plan, [&](QPoint q) {
         if (n == kPoints) {
@@ -195,6 +317,22 @@ void CArcDraw::DrawArcFromCurrent(CDrawSurface& dc, double cx, double cy, double
     const QPoint s = dc.CurrentPosition();
     const ArcPlan plan = Plan(s.x(), s.y(), cx, cy, ex, ey, t, direction, false, false);
     DrawPlan(dc, plan);
+}
+
+void CArcDraw::AppendDrawnArc(std::vector<QPoint>& points, QPoint start, double cx, double cy, double ex, double ey,
+                              const CTransform2D& t, int direction)
+{
+    const ArcPlan plan = Plan(start.x(), start.y(), cx, cy, ex, ey, t, direction, false, false);
+    if (plan.steps < 0) {
+        Walk(plan, [&](QPoint q) {
+            points.push_back(q);
+            return true;
+        });
+        return;
+    }
+    const size_t from = points.size();
+    points.resize(from + size_t(plan.steps) + 1);
+    points.resize(size_t(WriteCounted(plan, points.data() + from) - points.data()));
 }
 
 size_t CArcDraw::AppendArc(std::vector<QPoint>& points, size_t limit, double sx, double sy, double cx, double cy,

@@ -34,6 +34,10 @@ public:
     // Starts at the array's last point (which must exist).
     static size_t AppendArcFromLast(std::vector<QPoint>& points, size_t limit, double cx, double cy, double ex,
                                     double ey, const CTransform2D& t, int direction);
+    // The ends of the segments DrawArcFromCurrent draws from `start` (logical units), appended to
+    // `points`, for a caller that hands a run of lines and arcs to the surface at once.
+    static void AppendDrawnArc(std::vector<QPoint>& points, QPoint start, double cx, double cy, double ex, double ey,
+                               const CTransform2D& t, int direction);
 };
 
 } // namespace tarnex::draw

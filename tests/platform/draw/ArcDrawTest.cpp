@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <random>
 #include <vector>
 
 using tarnex::draw::CArcDraw;
@@ -195,6 +197,63 @@ TEST(CArcDraw, ADrawnArcHasThePointsOfItsPointArray)
         for (size_t i = 0; i < lines.size(); ++i) {
             EXPECT_EQ(lines[i].A, expected[i]) << c.radius << " " << c.sweep << " segment " << i;
             EXPECT_EQ(lines[i].B, expected[i + 1]) << c.radius << " " << c.sweep << " segment " << i;
+        }
+    }
+}
+
+TEST(CArcDraw, ADrawnArcHasThePointsOfItsPointArrayAtEveryRadiusAndSweep)
+{
+    // Seeded arcs from a tenth of a unit to ten thousand, at several scales and both ways,
+    // mirrored or not, and arcs at radii where the step's lower bound just takes over or just does
+    // not (`boundary`): drawn, and appended alone, each has the points its point array has, which
+    // come from each point's own angle.
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    QImage image(8, 8, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const double bounds[] = {0.0523605899293132, 0.0052360589929313205, 0.000523605899293132};
+    for (int n = 0; n < 20000; ++n) {
+        const double scale = std::pow(10.0, -1 + 4 * unit(rng));
+        const int direction = unit(rng) < 0.5 ? 1 : 0, mirror = unit(rng) < 0.3 ? 1 : 0;
+        double radius = std::pow(10.0, -1 + 5 * unit(rng));
+        const bool boundary = n % 10 == 9;
+        if (boundary) {
+            // acos(1 - f) = bound, f the half unit over the model radius, give or take a hair.
+            const double bound = bounds[size_t(unit(rng) * 3)];
+            const double rModel = 0.5 / scale / (1 - std::cos(bound)) * (1 + (unit(rng) - 0.5) * 1e-6);
+            if ((bound == bounds[0] && rModel > 100) || (bound == bounds[1] && (rModel <= 100 || rModel > 1000)) ||
+                (bound == bounds[2] && rModel <= 1000))
+                continue;
+            radius = rModel * scale;
+        }
+        const CTransform2D t = Placement(scale, mirror);
+        const double rModel = radius / scale;
+        const double cx = (unit(rng) - 0.5) * 40 / scale, cy = (unit(rng) - 0.5) * 40 / scale;
+        const double a0 = 2 * std::numbers::pi * unit(rng), sweep = 2 * std::numbers::pi * unit(rng);
+        int32_t sx = 0, sy = 0;
+        t.ApplyRounded(cx + rModel * std::cos(a0), cy + rModel * std::sin(a0), sx, sy);
+        const QPoint start(sx, sy);
+        const double a1 = a0 + (direction == 1 ? 1 : -1) * (mirror ? -1 : 1) * sweep;
+        const double ex = cx + rModel * std::cos(a1), ey = cy + rModel * std::sin(a1);
+        std::vector<tarnex::draw::CCapturedLine> lines;
+        {
+            tarnex::draw::CDrawSurface surface(painter);
+            surface.SetCapture(&lines);
+            surface.MoveTo(start);
+            CArcDraw::DrawArcFromCurrent(surface, cx, cy, ex, ey, t, direction);
+        }
+        const auto expected = FromLast(start, cx, cy, ex, ey, t, direction, std::numeric_limits<size_t>::max());
+        std::vector<QPoint> appended{start};
+        CArcDraw::AppendDrawnArc(appended, start, cx, cy, ex, ey, t, direction);
+        const auto what = [&] {
+            return testing::Message() << "arc " << n << ": radius " << radius << ", scale " << scale << ", sweep "
+                                      << sweep;
+        };
+        ASSERT_EQ(appended, expected) << what();
+        ASSERT_EQ(lines.size() + 1, expected.size()) << what();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            ASSERT_EQ(lines[i].A, expected[i]) << what() << ", segment " << i;
+            ASSERT_EQ(lines[i].B, expected[i + 1]) << what() << ", segment " << i;
         }
     }
 }
