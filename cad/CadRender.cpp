@@ -75,7 +75,7 @@ constexpr int kMaxArcSegments = 20000;
 // Walks the drawing as it is drawn, whatever draws it: a pass per pen (entities unselected, then
 // selected; then the texts' strokes alike when shown), each entity culled against the visible
 // area, lines and arcs in logical units, an arc as chords within the tolerance. The sink hears
-// Pass(colour) at the start of a pass, Line(a, b) and Chords(points) for what it draws, and
+// Pass(colour) at the start of a pass, Line(a, b) and Chords(points, count) for what it draws, and
 // EndPass(ends) with the logical end points the pass marks (none unless endpoints are shown).
 template <class Sink> class CWalker {
 public:
@@ -253,8 +253,8 @@ private:
             sink_.Line(a, a);
             return;
         }
-        points_.assign({a, QPoint(b.x(), a.y()), b, QPoint(a.x(), b.y()), a});
-        sink_.Chords(points_);
+        const QPoint outline[] = {a, QPoint(b.x(), a.y()), b, QPoint(a.x(), b.y()), a};
+        sink_.Chords(outline, 5);
     }
 
     // The chords of an arc of radius (dx, dy) and the sweep: as many as the sweep holds of the
@@ -305,25 +305,47 @@ private:
             while (sweep <= 0)
                 sweep += 2 * std::numbers::pi;
         }
-        points_.clear();
-        points_.push_back(MapPoint(s.x, s.y));
         const int segments = Segments(s.x - centre.x, s.y - centre.y, sweep);
+        // Written in place: a segment adds a point at most.
+        if (points_.size() < size_t(segments) + 1)
+            points_.resize(size_t(segments) + 1);
+        QPoint* const points = points_.data();
+        size_t count = 0;
+        points[count++] = MapPoint(s.x, s.y);
         const double angle = (counterClockwise ? sweep : -sweep) / segments;
         double cs = 0, sn = 0;
         TurnOf(angle, segments, sweep == 2 * std::numbers::pi ? (counterClockwise ? 1 : 2) : 0, cs, sn);
         double dx = s.x - centre.x, dy = s.y - centre.y;
-        for (int i = 1; i < segments; ++i) {
-            const double nx = dx * cs - dy * sn;
-            dy = dx * sn + dy * cs;
-            dx = nx;
-            const QPoint p = MapPoint(centre.x + dx, centre.y + dy);
-            if (p != points_.back())
-                points_.push_back(p);
+        // Each point shifted and scaled as MapPoint does it, the transform's values held here
+        // (a point written could be any of them to the compiler), and rounded without the range's
+        // tests where the whole circle maps well within it.
+        const double scale = t_.Scale(), ox = t_.OffsetX(), oy = t_.OffsetY();
+        const double reach = 2 * scale * std::sqrt(dx * dx + dy * dy) + 2;
+        if (shiftOnly_ && std::fabs(scale * (centre.x + ox)) + reach < kNear &&
+            std::fabs(scale * (centre.y + oy)) + reach < kNear) {
+            for (int i = 1; i < segments; ++i) {
+                const double nx = dx * cs - dy * sn;
+                dy = dx * sn + dy * cs;
+                dx = nx;
+                const double lx = scale * ((centre.x + dx) + ox), ly = scale * ((centre.y + dy) + oy);
+                const QPoint p(int(lx + std::copysign(0.5, lx)), int(ly + std::copysign(0.5, ly)));
+                if (p != points[count - 1])
+                    points[count++] = p;
+            }
+        } else {
+            for (int i = 1; i < segments; ++i) {
+                const double nx = dx * cs - dy * sn;
+                dy = dx * sn + dy * cs;
+                dx = nx;
+                const QPoint p = MapPoint(centre.x + dx, centre.y + dy);
+                if (p != points[count - 1])
+                    points[count++] = p;
+            }
         }
-        const QPoint end = sweep == 2 * std::numbers::pi ? points_.front() : MapPoint(e.x, e.y);
-        if (end != points_.back() || points_.size() == 1)
-            points_.push_back(end);
-        sink_.Chords(points_);
+        const QPoint end = sweep == 2 * std::numbers::pi ? points[0] : MapPoint(e.x, e.y);
+        if (end != points[count - 1] || count == 1)
+            points[count++] = end;
+        sink_.Chords(points, count);
     }
 
     Sink& sink_;
@@ -377,16 +399,16 @@ public:
         if (lines_.size() >= kLineBatch)
             Flush();
     }
-    void Chords(const std::vector<QPoint>& points)
+    void Chords(const QPoint* points, size_t count)
     {
-        if (points.size() == 2) {
+        if (count == 2) {
             Line(points[0], points[1]);
             return;
         }
         // Lines drawn apart are drawn in the order given.
         if (apart_ && !lines_.empty())
             Flush();
-        dc_.Polyline(points.data(), points.size());
+        dc_.Polyline(points, count);
     }
     void EndPass(const std::vector<QPoint>& ends)
     {
@@ -432,10 +454,10 @@ public:
         colour_ = 0xFF000000u | (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
     }
     void Line(QPoint a, QPoint b) { Segment(toPixels_.map(QPointF(a)), toPixels_.map(QPointF(b))); }
-    void Chords(const std::vector<QPoint>& points)
+    void Chords(const QPoint* points, size_t count)
     {
-        QPointF last = toPixels_.map(QPointF(points.front()));
-        for (size_t i = 1; i < points.size(); ++i) {
+        QPointF last = toPixels_.map(QPointF(points[0]));
+        for (size_t i = 1; i < count; ++i) {
             const QPointF next = toPixels_.map(QPointF(points[i]));
             Segment(last, next);
             last = next;
