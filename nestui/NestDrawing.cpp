@@ -205,30 +205,56 @@ void CNestDrawing::DrawLayout(CDrawSurface& dc, const CNestLayout& layout) const
         return;
     }
     const CLabelsKept labels(dc);
+    const std::vector<CShown> shown = Shown(layout);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        Prefetch(shown, i + kPrefetchAhead);
+        const CShown& s = shown[i];
+        DrawInstance(dc, *s.Part, *s.Instance, s.Colour, false, false, s.Number);
+    }
+}
+
+std::vector<CNestDrawing::CShown> CNestDrawing::Shown(const CNestLayout& layout) const
+{
+    std::vector<CShown> shown;
     ForEachShown(layout, [&](const CPart& part, const CPartInstance& instance, uint32_t colour, int number) {
-        DrawInstance(dc, part, instance, colour, false, false, number);
+        shown.push_back({&part, &instance, colour, number});
     });
+    return shown;
+}
+
+void CNestDrawing::Prefetch(const std::vector<CShown>& shown, size_t at)
+{
+    // Drawing a part writes far more of the picture than the cache holds, so that each next
+    // instance is read from memory: what the cull and the placement read of it is asked for
+    // a few parts ahead.
+    if (at >= shown.size())
+        return;
+    const CPartInstance& i = *shown[at].Instance;
+    __builtin_prefetch(&i.XMatrix);
+    __builtin_prefetch(&i.Height);
+    __builtin_prefetch(&i.Mirror);
+    __builtin_prefetch(&i.InfoList);
 }
 
 void CNestDrawing::DrawInstancesInLines(CDrawSurface& dc, const CNestLayout& layout) const
 {
-    struct CDirect {
-        const CPart* Part;
-        const CPartInstance* Instance;
-        uint32_t Colour;
-        int Number;
-    };
-    std::vector<CDirect> selected;
+    std::vector<CShown> selected;
     std::vector<std::pair<QPoint, QString>> labels;
     // The pens in the order the parts draw them, each with the runs of all its lines.
     std::vector<CPen> pens;
     std::vector<draw::CPolylineRuns> runs;
-    ForEachShown(layout, [&](const CPart& part, const CPartInstance& instance, uint32_t colour, int number) {
+    const std::vector<CShown> shown = Shown(layout);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        Prefetch(shown, i + kPrefetchAhead);
+        const CPart& part = *shown[i].Part;
+        const CPartInstance& instance = *shown[i].Instance;
+        const uint32_t colour = shown[i].Colour;
+        const int number = shown[i].Number;
         if (Culled(dc, instance))
-            return;
+            continue;
         if (!selection_.empty() && selection_.count(&instance)) {
             selected.push_back({&part, &instance, colour, number});
-            return;
+            continue;
         }
         const CPartLines& lines = LinesOf(dc, part, instance);
         const QPoint at = Anchor(instance);
@@ -242,13 +268,13 @@ void CNestDrawing::DrawInstancesInLines(CDrawSurface& dc, const CNestLayout& lay
         }
         if (number > 0 && !options_.ProcessColours)
             labels.emplace_back(LabelPoint(instance), QString::number(number));
-    });
+    }
     CSurfaceState keep(dc);
     for (size_t p = 0; p < pens.size(); ++p) {
         dc.SelectPen(pens[p]);
         dc.Polylines(runs[p]);
     }
-    for (const CDirect& d : selected)
+    for (const CShown& d : selected)
         DrawInstance(dc, *d.Part, *d.Instance, d.Colour, false, true, d.Number);
     dc.SetFont(LabelFont());
     dc.SetTextColour(pens_.TextColour);
@@ -425,8 +451,10 @@ void CNestDrawing::DrawInstance(CDrawSurface& dc, const CPart& part, const CPart
     if (!force && Culled(dc, instance))
         return;
     CSurfaceState keep(dc);
-    const CTransform2D t = Place(instance.XMatrix, instance.YMatrix, instance.Angle, instance.Mirror);
-    const bool selected = selection_.count(&instance) != 0;
+    // Made only where the part is drawn through it: from its kept lines or paths it is drawn
+    // moved, and a layout places thousands of parts.
+    const auto placed = [&] { return Place(instance.XMatrix, instance.YMatrix, instance.Angle, instance.Mirror); };
+    const bool selected = !selection_.empty() && selection_.count(&instance) != 0;
     if (options_.Style == 0) {
         const CPen* fixed = erase ? &pens_.Erase : selected ? &pens_.EditSelection : nullptr;
         // A part flattened already is drawn from there; one drawn once (a placed part's own
@@ -437,7 +465,7 @@ void CNestDrawing::DrawInstance(CDrawSurface& dc, const CPart& part, const CPart
         if (!lines && selected && !erase)
             lines = &LinesOf(dc, part, instance);
         if (!lines) {
-            DrawPartLines(dc, part, t, fixed);
+            DrawPartLines(dc, part, placed(), fixed);
         } else {
             const QPoint at = Anchor(instance);
             for (size_t p = 0; p < lines->Pens.size(); ++p) {
@@ -453,15 +481,18 @@ void CNestDrawing::DrawInstance(CDrawSurface& dc, const CPart& part, const CPart
         return;
     }
     const uint32_t fill = erase ? kSheetFill : selected ? kSelectedFill : colour;
-    dc.SetTransform(t);
-    if (options_.Style == 2)
-        part.DrawAntialiased(dc, fill, kSheetFill, t, false, options_.ProcessColours);
-    else if (const CShadedPaths& shaded = ShadedOf(dc, part, instance, fill); shaded.Kept) {
+    const CShadedPaths* shaded = options_.Style == 2 ? nullptr : &ShadedOf(dc, part, instance, fill);
+    if (shaded && shaded->Kept) {
         const QPoint at = Anchor(instance);
-        for (const draw::CCapturedPath& path : shaded.Paths)
+        for (const draw::CCapturedPath& path : shaded->Paths)
             dc.DrawCaptured(path, at);
     } else {
-        part.DrawShaded(dc, fill, kSheetFill, t, false, options_.ProcessColours);
+        const CTransform2D t = placed();
+        dc.SetTransform(t);
+        if (options_.Style == 2)
+            part.DrawAntialiased(dc, fill, kSheetFill, t, false, options_.ProcessColours);
+        else
+            part.DrawShaded(dc, fill, kSheetFill, t, false, options_.ProcessColours);
     }
     if (erase)
         return;

@@ -137,6 +137,17 @@ private:
     // visit(part, instance, colour, number) for each instance not hidden, in list order, the lists
     // numbered from 1; a part that is not loaded ends the walk.
     template <class Visit> void ForEachShown(const CNestLayout& layout, Visit&& visit) const;
+    // What ForEachShown visits, in its order.
+    struct CShown {
+        const CPart* Part;
+        const CPartInstance* Instance;
+        uint32_t Colour;
+        int Number;
+    };
+    std::vector<CShown> Shown(const CNestLayout& layout) const;
+    // Asks for what drawing the instance shown `at` reads of it, when there is one.
+    static void Prefetch(const std::vector<CShown>& shown, size_t at);
+    static constexpr size_t kPrefetchAhead = 4;
     // The part's features in lines through the transform, in their own pens or all in `fixed`.
     void DrawPartLines(draw::CDrawSurface& dc, const CPart& part, const CTransform2D& t, const draw::CPen* fixed) const;
     // Style 0: the lines of every visible instance gathered by pen and drawn a pen at a time, then
