@@ -32,6 +32,9 @@ void CPlotTip::ShowTip()
 CPlotView::CPlotView(CPlotWindowDoc& document, const CLaserReg& settings, QWidget* parent)
     : tarnex::ui::CGraphView(&document, parent), plot_(document), settings_(settings)
 {
+    // Every paint covers the viewport with the picture: the background filled under it first
+    // would be drawn over at once.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     tip_.Create(viewport());
     tip_.SetEnabled(true);
     tip_.LinesAt = [this](QPoint at) { return TipLinesAt(at); };

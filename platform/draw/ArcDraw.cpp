@@ -252,27 +252,31 @@ QPoint* WriteCounted(const ArcPlan& p, QPoint* out)
         *out++ = p.endPoint;
         return out;
     }
+    // Held apart from the plan, which the points written might otherwise be read back into.
     const double turnCos = p.stepCos, turnSin = p.increasing ? p.stepSin : -p.stepSin;
+    const double cx = p.cx, cy = p.cy;
+    const int steps = p.steps;
+    const QPoint end = p.endPoint;
     double ux = p.ux, uy = p.uy;
     constexpr double kWithin = 1 << 30;
-    if (std::fabs(p.cx) + 2 * p.r < kWithin && std::fabs(p.cy) + 2 * p.r < kWithin) {
-        const auto round = [](double v) { return int32_t(v >= 0 ? v + 0.5 : v - 0.5); };
-        for (int i = 0; i < p.steps; ++i) {
+    if (std::fabs(cx) + 2 * p.r < kWithin && std::fabs(cy) + 2 * p.r < kWithin) {
+        const auto round = [](double v) { return int32_t(v + std::copysign(0.5, v)); };
+        for (int i = 0; i < steps; ++i) {
             const double x = ux * turnCos - uy * turnSin;
             uy = ux * turnSin + uy * turnCos;
             ux = x;
-            *out++ = QPoint(round(p.cx + ux), round(p.cy + uy));
+            out[i] = QPoint(round(cx + ux), round(cy + uy));
         }
     } else {
-        for (int i = 0; i < p.steps; ++i) {
+        for (int i = 0; i < steps; ++i) {
             const double x = ux * turnCos - uy * turnSin;
             uy = ux * turnSin + uy * turnCos;
             ux = x;
-            *out++ = QPoint(RoundHalfAway(p.cx + ux), RoundHalfAway(p.cy + uy));
+            out[i] = QPoint(RoundHalfAway(cx + ux), RoundHalfAway(cy + uy));
         }
     }
-    *out++ = p.endPoint;
-    return out;
+    out[steps] = end;
+    return out + steps + 1;
 }
 
 // The segments handed to the surface a few dozen at a time, which costs less than one by one.

@@ -139,3 +139,26 @@ TEST(CPlotView, APaintDrawsEachMoveInItsKindsPenFromTheEndOfTheMoveBefore)
         EXPECT_TRUE(pictures[0] == pictures[1]) << scale;
     }
 }
+
+// The view's viewport is painted as opaque: the picture covers all of it, so that what shows is
+// the picture alone, with nothing left of the widget's background or what was there before.
+TEST(CPlotView, TheViewportShowsItsPictureOverAllOfIt)
+{
+    tarnex::uitest::EnsureWidgetApplication();
+    CLaserReg settings;
+    CLaserReg::SetDefaultColors(settings.ColorItems);
+    tarnex::nc::CPlotWindowDoc doc(SeededPlot(200));
+    tarnex::nc::ui::CPlotView view(doc, settings);
+    view.resize(320, 240);
+    view.OnInitialUpdate();
+    view.ZoomExtents();
+    const QImage shown = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage rendered(view.viewport()->size(), QImage::Format_RGB32);
+    rendered.fill(Qt::magenta);
+    {
+        QPainter painter(&rendered);
+        view.Render(painter, rendered.rect());
+    }
+    ASSERT_EQ(shown.size(), rendered.size());
+    EXPECT_TRUE(shown == rendered);
+}
