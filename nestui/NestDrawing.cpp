@@ -267,7 +267,7 @@ void CNestDrawing::DrawInstancesInLines(CDrawSurface& dc, const CNestLayout& lay
             runs[slot].Append(lines.Runs[p], at);
         }
         if (number > 0 && !options_.ProcessColours)
-            labels.emplace_back(LabelPoint(instance), QString::number(number));
+            labels.emplace_back(LabelPoint(instance), NumberText(number));
     }
     CSurfaceState keep(dc);
     for (size_t p = 0; p < pens.size(); ++p) {
@@ -535,12 +535,15 @@ QPoint CNestDrawing::LabelPoint(const CPartInstance& instance) const
                   int(std::lround(((b.MinY + b.MaxY) / 2 - originY_) * scale_)));
 }
 
-QString CNestDrawing::NumberText(int number) const
+const QString& CNestDrawing::NumberText(int number) const
 {
     constexpr int kKept = 512;
-    if (number < 0 || number >= kKept)
-        return QString::number(number);
-    numbers_.resize(kKept);
+    if (number < 0 || number >= kKept) {
+        otherNumber_ = QString::number(number);
+        return otherNumber_;
+    }
+    if (numbers_.empty())
+        numbers_.resize(kKept);
     QString& text = numbers_[size_t(number)];
     if (text.isNull())
         text = QString::number(number);

@@ -154,8 +154,9 @@ private:
     // the selected instances, then the labels.
     void DrawInstancesInLines(draw::CDrawSurface& dc, const CNestLayout& layout) const;
     void DrawLabel(draw::CDrawSurface& dc, const CPartInstance& instance, const QString& text, bool erase) const;
-    // A list's number as its parts are labelled, each of the first few hundred made once.
-    QString NumberText(int number) const;
+    // A list's number as its parts are labelled, each of the first few hundred made once; any
+    // other until the next is asked for.
+    const QString& NumberText(int number) const;
     static QFont LabelFont();
     // The middle of the instance's box, where its label is centred.
     QPoint LabelPoint(const CPartInstance& instance) const;
@@ -196,6 +197,7 @@ private:
     mutable std::map<CShadedKey, CShadedPaths> shaded_;
     mutable draw::CPolylineRuns shifted_;
     mutable std::vector<QString> numbers_;
+    mutable QString otherNumber_;
 };
 
 } // namespace tarnex::nestui

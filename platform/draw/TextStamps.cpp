@@ -54,11 +54,16 @@ struct CStamp {
     std::vector<CLit> Lit;
     // The box of the pixels lit, from the pixel the point falls in.
     QRect Box;
-    // For the colour last drawn in: each lit pixel's share of the colour, and what is left of
-    // the pixel under it (255 less the share's alpha).
+    // For the colour and the picture's row length last drawn with: each lit pixel's place from
+    // the point's pixel, its share of the colour, and what is left of the pixel under it (255
+    // less the share's alpha).
+    struct CBlend {
+        ptrdiff_t At = 0;
+        uint32_t Share = 0, Left = 0;
+    };
     QRgb Colour = 0;
-    std::vector<uint32_t> Shares;
-    std::vector<uint8_t> Left;
+    ptrdiff_t Stride = 0;
+    std::vector<CBlend> Blends;
 };
 
 // One text in one font and painter's hints: the row a point falls in is (y + RowBias) >> 6 of
@@ -271,38 +276,34 @@ bool CTextStamps::Draw(const CRasterTarget& target, const QFont& font, QPainter:
         }
         t->Colours.push_back(colour);
     }
-    if (stamp.Colour != colour || stamp.Shares.size() != stamp.Lit.size()) {
+    const ptrdiff_t stride = target.Stride;
+    if (stamp.Colour != colour || stamp.Stride != stride || stamp.Blends.size() != stamp.Lit.size()) {
         stamp.Colour = colour;
-        stamp.Shares.clear();
-        stamp.Left.clear();
+        stamp.Stride = stride;
+        stamp.Blends.clear();
         for (const CLit& lit : stamp.Lit) {
             const uint32_t share = lit.Coverage >= 255 ? colour : ByteMul(colour, lit.Coverage);
-            stamp.Shares.push_back(share);
-            stamp.Left.push_back(uint8_t(lit.Coverage >= 255 ? 0 : 255 - (share >> 24)));
+            stamp.Blends.push_back(
+                {ptrdiff_t(lit.Y) * stride + lit.X, share, lit.Coverage >= 255 ? 0 : 255 - (share >> 24)});
         }
     }
     const QRect clip = target.Clip.intersected(QRect(0, 0, target.Width, target.Height));
     const int left = fx >> 6, top = (fy + t->RowBias) >> 6;
-    const ptrdiff_t stride = target.Stride;
-    const size_t n = stamp.Lit.size();
-    const CLit* const lit = stamp.Lit.data();
-    const uint32_t* const shares = stamp.Shares.data();
-    const uint8_t* const kept = stamp.Left.data();
     if (clip.contains(stamp.Box.translated(left, top))) {
         // Within the clip, as nearly every label is.
         uint32_t* const origin = target.Bits + ptrdiff_t(top) * stride + left;
-        for (size_t i = 0; i < n; ++i) {
-            uint32_t& p = origin[ptrdiff_t(lit[i].Y) * stride + lit[i].X];
-            p = shares[i] + ByteMul(p, kept[i]);
+        for (const CStamp::CBlend& b : stamp.Blends) {
+            uint32_t& p = origin[b.At];
+            p = b.Share + ByteMul(p, b.Left);
         }
         return true;
     }
-    for (size_t i = 0; i < n; ++i) {
-        const int x = left + lit[i].X, y = top + lit[i].Y;
+    for (size_t i = 0; i < stamp.Lit.size(); ++i) {
+        const int x = left + stamp.Lit[i].X, y = top + stamp.Lit[i].Y;
         if (x < clip.left() || x > clip.right() || y < clip.top() || y > clip.bottom())
             continue;
         uint32_t& p = target.Bits[ptrdiff_t(y) * stride + x];
-        p = shares[i] + ByteMul(p, kept[i]);
+        p = stamp.Blends[i].Share + ByteMul(p, stamp.Blends[i].Left);
     }
     return true;
 }
