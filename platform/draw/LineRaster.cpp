@@ -229,9 +229,37 @@ void CLineRaster::Line(QPoint a, QPoint b)
     Stroke(lines_, a, b);
 }
 
+bool CLineRaster::InTables(QPoint from, const QPoint* points, size_t count) const
+{
+    int xLow = from.x(), xHigh = from.x(), yLow = from.y(), yHigh = from.y();
+    for (size_t i = 0; i < count; ++i) {
+        xLow = std::min(xLow, points[i].x()), xHigh = std::max(xHigh, points[i].x());
+        yLow = std::min(yLow, points[i].y()), yHigh = std::max(yHigh, points[i].y());
+    }
+    return xTable_.Find(xLow) && xTable_.Find(xHigh) && yTable_.Find(yLow) && yTable_.Find(yHigh);
+}
+
+template <class TEndOf>
+[[gnu::always_inline]] inline auto CLineRaster::TableEnds(QPoint from, const QPoint* points, size_t count,
+                                                          TEndOf&& through)
+{
+    // A run of points lies close together: when all of them are within the axes' tables, as at
+    // nearly every scale a view draws at, each is looked up without tests of its own.
+    if (InTables(from, points, count)) {
+        const CAxisValue* const xs = xTable_.Values.data();
+        const CAxisValue* const ys = yTable_.Values.data();
+        const int64_t xFirst = xTable_.First, yFirst = yTable_.First;
+        return through([xs, ys, xFirst, yFirst](QPoint p) {
+            const CAxisValue &x = xs[p.x() - xFirst], &y = ys[p.y() - yFirst];
+            return CEnd{x.Local, y.Local, x.Fixed, y.Fixed, true};
+        });
+    }
+    return through([this](QPoint p) { return End(p); });
+}
+
 void CLineRaster::LinesFrom(QPoint from, const QPoint* points, size_t count)
 {
-    const auto through = [&](auto&& endOf) {
+    TableEnds(from, points, count, [&](auto&& endOf) {
         CEnd fromEnd = endOf(from);
         for (size_t i = 0; i < count; ++i) {
             const CEnd to = endOf(points[i]);
@@ -245,25 +273,7 @@ void CLineRaster::LinesFrom(QPoint from, const QPoint* points, size_t count)
             from = points[i];
             fromEnd = to;
         }
-    };
-    // An arc's points lie close together: when all of them are within the axes' tables, as at
-    // nearly every scale a view draws at, each is looked up without tests of its own.
-    int xLow = from.x(), xHigh = from.x(), yLow = from.y(), yHigh = from.y();
-    for (size_t i = 0; i < count; ++i) {
-        xLow = std::min(xLow, points[i].x()), xHigh = std::max(xHigh, points[i].x());
-        yLow = std::min(yLow, points[i].y()), yHigh = std::max(yHigh, points[i].y());
-    }
-    if (xTable_.Find(xLow) && xTable_.Find(xHigh) && yTable_.Find(yLow) && yTable_.Find(yHigh)) {
-        const CAxisValue* const xs = xTable_.Values.data();
-        const CAxisValue* const ys = yTable_.Values.data();
-        const int64_t xFirst = xTable_.First, yFirst = yTable_.First;
-        through([&](QPoint p) {
-            const CAxisValue &x = xs[p.x() - xFirst], &y = ys[p.y() - yFirst];
-            return CEnd{x.Local, y.Local, x.Fixed, y.Fixed, true};
-        });
-    } else {
-        through([this](QPoint p) { return End(p); });
-    }
+    });
 }
 
 void CLineRaster::Polyline(const QPoint* points, size_t count)
@@ -435,17 +445,19 @@ QPoint CLineRaster::Through(CStroke& stroke, const QPoint* points, size_t count,
     // One stroke through every segment, so that the corners are lit once and none is left out.
     // With `keepLit` a segment that lights nothing and is under a pixel long starts the next from
     // its own start. Each point is mapped once.
-    QPoint from = points[0];
-    CEnd fromEnd = End(from);
-    for (size_t i = 1; i < count; ++i) {
-        const CEnd next = End(points[i]);
-        const bool drew = Stroke(stroke, fromEnd, next);
-        if (!keepLit || drew || i == 1 || i + 1 == count) {
-            from = points[i];
-            fromEnd = next;
+    return TableEnds(points[0], points + 1, count - 1, [&](auto&& endOf) {
+        QPoint from = points[0];
+        CEnd fromEnd = endOf(from);
+        for (size_t i = 1; i < count; ++i) {
+            const CEnd next = endOf(points[i]);
+            const bool drew = Stroke(stroke, fromEnd, next);
+            if (!keepLit || drew || i == 1 || i + 1 == count) {
+                from = points[i];
+                fromEnd = next;
+            }
         }
-    }
-    return from;
+        return from;
+    });
 }
 
 // End, Stroke and Solid are inlined into their callers: a picture's lines are mostly a few
@@ -486,22 +498,16 @@ QPoint CLineRaster::Through(CStroke& stroke, const QPoint* points, size_t count,
     const int64_t v0 = reversed ? bv : av, v1 = reversed ? av : bv;
     const int forward = steep ? kDown : kRight;
     const int direction = forward << int(reversed);
-    const int64_t step = Quotient((v1 - v0) * 65536, u1 - u0);
-    int64_t v = v0 * 1024;
     // A line that turns straight back starts half a pixel early, so that the turn is lit.
     const int axis = steep ? kVertical : kHorizontal;
     const bool turnsBack = draw && stroke.Direction && (stroke.Direction ^ axis) == direction;
-    if (turnsBack) {
-        if (reversed) {
-            u1 += 32;
-        } else {
-            u0 -= 32;
-            v -= step >> 1;
-        }
-    }
+    const int64_t span = u1 - u0;
+    const bool early = turnsBack && !reversed;
+    u1 += turnsBack && reversed ? 32 : 0;
+    u0 -= early ? 32 : 0;
     int64_t first = (u0 + 32) >> 6, stop = (u1 + 32) >> 6;
     // Unless that makes it start a pixel before the one the last segment ended on.
-    if (turnsBack && !reversed && stroke.HasLast && (steep ? stroke.Last.Y : stroke.Last.X) == first + 1)
+    if (early && stroke.HasLast && (steep ? stroke.Last.Y : stroke.Last.X) == first + 1)
         ++first;
     if (first == stop) {
         if (!draw)
@@ -509,6 +515,9 @@ QPoint CLineRaster::Through(CStroke& stroke, const QPoint* points, size_t count,
         stroke.HasLast = true;
         return std::fabs(b.X - a.X) + std::fabs(b.Y - a.Y) >= 1.0;
     }
+    // The slope is worked out only for a run that lights a pixel.
+    const int64_t step = Quotient((v1 - v0) * 65536, span);
+    int64_t v = v0 * 1024 - (early ? step >> 1 : 0);
     const int64_t lean = step > 0 ? 32 : 0;
     v += (((first * 64) + lean - u0) * step) >> 6;
     // Where the run starts and ends in the order it is drawn, to join it to the last one: a

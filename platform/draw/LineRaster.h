@@ -138,6 +138,11 @@ private:
     // Without `draw` only the stroke's state moves on, as if the segment had been drawn.
     bool Stroke(CStroke& stroke, const CEnd& a, const CEnd& b, bool draw = true);
     bool Stroke(CStroke& stroke, QPoint a, QPoint b, bool draw = true) { return Stroke(stroke, End(a), End(b), draw); }
+    // Whether `from` and the points all lie within the axes' tables.
+    bool InTables(QPoint from, const QPoint* points, size_t count) const;
+    // `through` called with the way the points from `from` on are mapped: looked up in the
+    // tables alone where all lie within them, else each as End maps it.
+    template <class TEndOf> auto TableEnds(QPoint from, const QPoint* points, size_t count, TEndOf&& through);
     // The segments from point to point; the point the last one started from.
     QPoint Through(CStroke& stroke, const QPoint* points, size_t count, bool keepLit);
     // Lights columns [first, stop) of the stepped axis, the other axis at v (16.16) in the first

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -264,4 +265,93 @@ TEST(CLineRaster, ARectanglesOutlineLightsWhatItsFourCornersOutlinedLight)
                                           << " by " << h << " through " << t.m11() << ", " << t.dx() << ", " << t.dy();
         }
     }
+}
+
+// Strokes of every kind drawn into four bands of one picture, each band through a mapping of its
+// own and clipped a few pixels inside it: polylines of sides of none to a few pixels (small arcs'
+// chords, walks that turn straight back, back and forth along an axis), lines in every octant of
+// length 0, 1, 2 and more, lines across each edge of the clip, polygon outlines and path figures,
+// solid and dashed, each in a colour of its own over the last. The numbers are the generator's own
+// (a distribution's are the library's), so that every build draws the same strokes.
+QImage ShortStrokes()
+{
+    QImage image = Blank(320, 480);
+    std::mt19937 random(59);
+    const auto pick = [&random](int low, int high) { return low + int(random() % uint32_t(high - low + 1)); };
+    const QTransform mappings[] = {QTransform(), kMapping, QTransform(1.44, 0, 0, -1.44, -7.25, 119.5),
+                                   QTransform(0.51, 0, 0, 0.51, 0.37, 0.81)};
+    for (int band = 0; band < 4; ++band) {
+        CRasterTarget target = CRasterTarget::Of(image);
+        target.Clip = QRect(6, band * 120 + 5, 307, 111);
+        const QTransform& m = mappings[band];
+        const QTransform t(m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), m.dy() + band * 120);
+        CLineRaster raster(target, t);
+        const QRectF area = t.inverted().mapRect(QRectF(-4, band * 120 - 4, 328, 128));
+        const auto at = [&] {
+            return QPoint(pick(int(area.left()), int(area.right())), pick(int(area.top()), int(area.bottom())));
+        };
+        for (int i = 0; i < 400; ++i) {
+            raster.SetColour(uint32_t(random()) & 0xFFFFFF);
+            raster.SetDashes(i % 5 == 4 ? std::vector<int>{pick(1, 4), pick(1, 3)} : std::vector<int>{});
+            std::vector<QPoint> points{at()};
+            const int n = pick(2, 12), kind = pick(0, 6);
+            const double r = pick(1, 24) / 2.0, start = pick(0, 628) / 100.0;
+            for (int k = 1; k < n; ++k) {
+                if (kind == 0) {
+                    const double a = start + k * 0.6;
+                    points.emplace_back(points[0] +
+                                        QPoint(int(std::lround(r * std::cos(a))), int(std::lround(r * std::sin(a)))));
+                } else if (kind == 1) {
+                    const int dx = pick(-3, 3);
+                    points.push_back(points.back() + QPoint(dx, pick(-3, 3)));
+                } else if (kind == 2) {
+                    const int d = pick(-3, 3);
+                    points.push_back(points.back() + (k % 2 ? QPoint(d, d * (i % 3 - 1)) : QPoint(-d, 0)));
+                }
+            }
+            switch (kind) {
+            case 3: {
+                // A line in any octant, from none to a few pixels long, or one across the clip.
+                const int dx = pick(-3, 3), dy = pick(-3, 3);
+                raster.Line(points[0], i % 20 == 3 ? at() : points[0] + QPoint(dx, dy));
+                break;
+            }
+            case 4: {
+                // Lines one after another, the second from the first's end.
+                const int dx = pick(-3, 3), dy = pick(-3, 3);
+                const std::vector<QPoint> ends{points[0] + QPoint(dx, dy), points[0] + QPoint(dy, pick(-3, 3))};
+                raster.LinesFrom(points[0], ends.data(), ends.size());
+                break;
+            }
+            case 5:
+                raster.PolygonOutline(points.data(), points.size());
+                break;
+            case 6: {
+                const QPoint a = points[0];
+                const int dx = pick(-4, 4);
+                const std::vector<QPoint> figure{a, a + QPoint(dx, pick(-4, 4)), a + QPoint(pick(-4, 4), 2), a};
+                raster.PathFigure(figure.data(), figure.size());
+                break;
+            }
+            default:
+                raster.Polyline(points.data(), points.size());
+                break;
+            }
+        }
+    }
+    return image;
+}
+
+TEST(CLineRaster, ShortStrokesLightTheReferencePicture)
+{
+    tarnex::test::EnsureGuiApplication();
+    // The picture as the raster drew it when it was made: a changed pixel is a changed raster.
+    const QImage drawn = ShortStrokes();
+    const QImage reference =
+        QImage(TARNEX_TEST_DATA "/platform/draw/short-strokes.png").convertToFormat(drawn.format());
+    ASSERT_EQ(reference.size(), drawn.size());
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            ASSERT_EQ(drawn.pixel(x, y), reference.pixel(x, y)) << x << ", " << y;
+        }
 }
