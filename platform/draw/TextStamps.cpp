@@ -5,7 +5,6 @@
 #include <QStaticText>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
@@ -74,7 +73,8 @@ struct CText {
     bool Usable = false;
     int RowBias = 0;
     QSize Size;
-    std::array<CStamp, 64> Stamps;
+    // One for each fraction, once the text is kept: most texts met are never kept.
+    std::vector<CStamp> Stamps;
     std::vector<QRgb> Colours;
 };
 
@@ -163,6 +163,7 @@ void Make(const CFontTexts& font, const QString& text, CText& t)
     if (low > 0 && RowsMoved(base, at(low), t.Size.width()) != 0)
         return;
     t.RowBias = 64 - high;
+    t.Stamps.resize(64);
     t.Usable = true;
 }
 

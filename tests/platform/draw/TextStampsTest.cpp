@@ -39,12 +39,15 @@ struct CLabel {
 // and shifted by a fraction, with a raster target (the texts written into the pixels) or
 // without (the painter draws them), within the clip.
 QImage Drawn(const std::vector<CLabel>& labels, const QFont& font, double ppu, QPointF origin, const QRect& clip,
-             bool raster, uint32_t seed)
+             bool raster, uint32_t seed, double opacity = 1,
+             QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver)
 {
     QImage image = Patterned(160, 120, seed);
     const CRasterTarget whole = CRasterTarget::Of(image);
     QPainter painter(&image);
     painter.setClipRect(clip);
+    painter.setOpacity(opacity);
+    painter.setCompositionMode(mode);
     CDrawSurface dc(painter);
     if (raster) {
         CRasterTarget target = whole;
@@ -156,4 +159,26 @@ TEST(CTextStamps, ATextIsLeftToThePainterUntilItRepeatsAndWhereItCannotBeKept)
     EXPECT_FALSE(CTextStamps::Draw(target, font, {}, QString(), QPointF(10, 8), 0xFF000000u));
     EXPECT_FALSE(CTextStamps::Draw(target, font, {}, text, QPointF(1e9, 8), 0xFF000000u));
     EXPECT_FALSE(CTextStamps::Draw(CRasterTarget(), font, {}, text, QPointF(10, 8), 0xFF000000u));
+}
+
+TEST(CTextStamps, ASurfaceLeavesTextsToAPainterThatBlendsThemOtherwise)
+{
+    tarnex::test::EnsureGuiApplication();
+    // Half opaque, or blended by another rule: the painter's own texts, not kept ones.
+    QFont font;
+    font.setPixelSize(13);
+    std::vector<CLabel> labels;
+    for (int i = 0; i < 60; ++i)
+        labels.push_back({QPoint(10 + (i * 37) % 140, 10 + (i * 23) % 100), QStringLiteral("42"), Rgb(20, 40, 200)});
+    const std::pair<double, QPainter::CompositionMode> painters[] = {
+        {0.5, QPainter::CompositionMode_SourceOver},
+        {1, QPainter::CompositionMode_Multiply},
+    };
+    for (const auto& [opacity, mode] : painters) {
+        const QRect all(0, 0, 160, 120);
+        const QImage painted = Drawn(labels, font, 0.96, {3, 117}, all, false, 5, opacity, mode);
+        const QImage written = Drawn(labels, font, 0.96, {3, 117}, all, true, 5, opacity, mode);
+        EXPECT_EQ(Differing(painted, written), 0) << opacity << " " << int(mode);
+        EXPECT_GT(Differing(painted, Patterned(160, 120, 5)), 500);
+    }
 }
