@@ -193,6 +193,9 @@ TEST(CArcDraw, ADrawnArcHasThePointsOfItsPointArray)
             CArcDraw::DrawArcFromCurrent(surface, cx, cy, ex, ey, t, c.direction);
         }
         const auto expected = FromLast(start, cx, cy, ex, ey, t, c.direction);
+        std::vector<QPoint> appended{start};
+        CArcDraw::AppendDrawnArc(appended, start, cx, cy, ex, ey, t, c.direction);
+        EXPECT_EQ(appended, expected) << c.radius << " " << c.from << " " << c.sweep << " " << c.steps;
         ASSERT_EQ(lines.size() + 1, expected.size()) << c.radius << " " << c.from << " " << c.sweep << " " << c.steps;
         for (size_t i = 0; i < lines.size(); ++i) {
             EXPECT_EQ(lines[i].A, expected[i]) << c.radius << " " << c.sweep << " segment " << i;
