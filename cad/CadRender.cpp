@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -264,6 +266,18 @@ private:
     // the whole count in doubt are the library's used. They cost most of an arc's paint.
     int Segments(double dx, double dy, double sweep) const
     {
+        if (const int sure = SureSegments(dx, dy, sweep, 0))
+            return sure;
+        const double r = std::hypot(dx, dy);
+        if (r > tolerance_ && std::isfinite(sweep) && std::isfinite(r))
+            return std::clamp(int(std::ceil(sweep / (2 * std::acos(1 - tolerance_ / r)))), 1, kMaxArcSegments);
+        return 1;
+    }
+
+    // The count from the series where it is sure, for a sweep known within `sweepDoubt` of its
+    // share; none where the whole count is in doubt.
+    int SureSegments(double dx, double dy, double sweep, double sweepDoubt) const
+    {
         const double r2 = dx * dx + dy * dy;
         if (std::isfinite(sweep) && std::isfinite(r2) && r2 > 0) {
             const double r = std::sqrt(r2);
@@ -280,16 +294,13 @@ private:
                 const double count = sweep / (4 * w * series);
                 // Doubt from the series and the two roots, and from a radius a unit apart in its
                 // last place moving 1 - tolerance / r a unit in its own.
-                const double doubt = count * (1e-10 + 4e-16 / z);
+                const double doubt = count * (1e-10 + 4e-16 / z + sweepDoubt);
                 const double low = std::ceil(count - doubt), high = std::ceil(count + doubt);
                 if (low == high && high < kMaxArcSegments)
                     return std::max(1, int(high));
             }
         }
-        const double r = std::hypot(dx, dy);
-        if (r > tolerance_ && std::isfinite(sweep) && std::isfinite(r))
-            return std::clamp(int(std::ceil(sweep / (2 * std::acos(1 - tolerance_ / r)))), 1, kMaxArcSegments);
-        return 1;
+        return 0;
     }
 
     // The arc as chords through the transform, each within the tolerance of the arc, joining its
@@ -299,6 +310,8 @@ private:
     {
         double sweep = 2 * std::numbers::pi;
         if (std::fabs(s.x - e.x) >= chord_ || std::fabs(s.y - e.y) >= chord_) {
+            if (shiftOnly_ && NearArc(s, centre, e, counterClockwise))
+                return;
             const double a0 = std::atan2(s.y - centre.y, s.x - centre.x);
             const double a1 = std::atan2(e.y - centre.y, e.x - centre.x);
             sweep = counterClockwise ? a1 - a0 : a0 - a1;
@@ -346,6 +359,97 @@ private:
         if (end != points[count - 1] || count == 1)
             points[count++] = end;
         sink_.Chords(points, count);
+    }
+
+    // An arc of an entity seen for sure, its sweep from one angle of a series rather than the
+    // library's two arctangents, drawn when every chord point it gives rounds as the exact sweep's
+    // would: each point stands clear of a rounding's edge by more than the two sweeps' points can
+    // lie apart. False, drawing nothing, where that is not sure (the count or a point in doubt, a
+    // sweep at the edge of nothing or a whole turn, a point far out).
+    bool NearArc(const Point2& s, const Point2& centre, const Point2& e, bool counterClockwise)
+    {
+        const double ux = s.x - centre.x, uy = s.y - centre.y, vx = e.x - centre.x, vy = e.y - centre.y;
+        const double cross = ux * vy - uy * vx, dot = ux * vx + uy * vy;
+        if (!(std::fabs(cross) < kNear * kNear && std::fabs(dot) < kNear * kNear))
+            return false;
+        const double sweep = TurnAngle(dot, counterClockwise ? cross : -cross);
+        constexpr double kEdge = 1e-6;
+        if (!(sweep > kEdge && sweep < 2 * std::numbers::pi - kEdge))
+            return false;
+        const int segments = SureSegments(ux, uy, sweep, 2 * kSweepDoubt / sweep);
+        if (segments == 0)
+            return false;
+        const double scale = t_.Scale(), ox = t_.OffsetX(), oy = t_.OffsetY();
+        const double r = std::sqrt(ux * ux + uy * uy), reach = 2 * scale * r + 2;
+        if (!(std::fabs(scale * (centre.x + ox)) + reach < kNear && std::fabs(scale * (centre.y + oy)) + reach < kNear))
+            return false;
+        // How far a point may lie from the exact sweep's, in pixels: the step's cosine and sine
+        // apart by the sweep's doubt over the count and their roundings, taken over every step,
+        // and the roundings of the shift and scale (a unit in the last place of each sum, twice).
+        constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
+        const double step = kSweepDoubt / segments + 2e-15;
+        const double apart =
+            scale *
+            (segments * r * (2 * step + 8 * kEpsilon) +
+             8 * kEpsilon * (std::fabs(centre.x) + std::fabs(centre.y) + std::fabs(ox) + std::fabs(oy) + 2 * r));
+        const double clear = 0.5 - 2 * apart - 1e-9;
+        if (points_.size() < size_t(segments) + 1)
+            points_.resize(size_t(segments) + 1);
+        QPoint* const points = points_.data();
+        size_t count = 0;
+        points[count++] = MapPoint(s.x, s.y);
+        const double angle = (counterClockwise ? sweep : -sweep) / segments;
+        const double cs = std::cos(angle), sn = std::sin(angle);
+        double dx = ux, dy = uy, worst = 0;
+        for (int i = 1; i < segments; ++i) {
+            const double nx = dx * cs - dy * sn;
+            dy = dx * sn + dy * cs;
+            dx = nx;
+            const double lx = scale * ((centre.x + dx) + ox), ly = scale * ((centre.y + dy) + oy);
+            const QPoint p(int(lx + std::copysign(0.5, lx)), int(ly + std::copysign(0.5, ly)));
+            worst = std::max(worst, std::max(std::fabs(lx - p.x()), std::fabs(ly - p.y())));
+            if (p != points[count - 1])
+                points[count++] = p;
+        }
+        if (!(worst < clear))
+            return false;
+        const QPoint end = MapPoint(e.x, e.y);
+        if (end != points[count - 1] || count == 1)
+            points[count++] = end;
+        sink_.Chords(points, count);
+        return true;
+    }
+
+    // How far the sweep from TurnAngle may lie from the library's: the series within 3e-14, the
+    // library's arctangents within a few units in their last place, with room to spare.
+    static constexpr double kSweepDoubt = 1e-12;
+
+    // The angle of (x, y) counter-clockwise from the x axis in [0, 2 pi], within 1e-13 of the
+    // exact one: the arctangent of the smaller side over the larger, or of a quarter turn's
+    // complement past tan(pi / 8), from a series in its square fitted to 3e-14; nothing for nothing.
+    static double TurnAngle(double x, double y)
+    {
+        const double ax = std::fabs(x), ay = std::fabs(y);
+        const double low = std::min(ax, ay), high = std::max(ax, ay);
+        if (!(high > 0))
+            return 0;
+        constexpr double kTanEighth = 0.41421356237309503;
+        const bool past = low > kTanEighth * high;
+        const double z = past ? (low - high) / (low + high) : low / high, w = z * z;
+        constexpr double c[] = {0.030660553362531068, -0.058743839156979755, 0.07563671793605889,
+                                -0.09078387777920731, 0.11110384726094209,   -0.14285690410969262,
+                                0.19999999604639704,  -0.3333333333080158,   0.9999999999999732};
+        double series = c[0];
+        for (size_t k = 1; k < std::size(c); ++k)
+            series = series * w + c[k];
+        double a = z * series + (past ? std::numbers::pi / 4 : 0);
+        if (ay > ax)
+            a = std::numbers::pi / 2 - a;
+        if (x < 0)
+            a = std::numbers::pi - a;
+        if (y < 0)
+            a = 2 * std::numbers::pi - a;
+        return a;
     }
 
     Sink& sink_;

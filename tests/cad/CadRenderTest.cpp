@@ -1,6 +1,8 @@
 #include "cad/CadEntityIndex.h"
 #include "cad/CadPrintLayout.h"
 #include "cad/CadRender.h"
+#include "common/curves/Bulge.h"
+#include "common/curves/Curve.h"
 #include "config/LaserReg.h"
 #include "platform/Transform2D.h"
 #include "platform/draw/DrawRecord.h"
@@ -12,6 +14,7 @@
 #include <QPainter>
 #include <QTransform>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -373,6 +376,147 @@ TEST(CadRender, AnEntityHasTheSamePointsWhateverIsDrawnWithItAndWhateverIsVisibl
         alone.insert(alone.end(), drawn.begin(), drawn.end());
     }
     EXPECT_EQ(calls(whole, QRect(-200, -200, 800, 800)), alone);
+}
+
+// An arc's chord points as the library's angles give them: the sweep between the arctangents of
+// its ends, the count of chords of 2 acos(1 - tolerance / r) in it, each point turned from the
+// last by the sweep's share, mapped and rounded, repeats left out.
+std::vector<QPoint> LibraryChords(const CTransform2D& t, double tolerance, double chord,
+                                  const tarnex::curves::BulgeArc& arc)
+{
+    tarnex::curves::Point2 c;
+    tarnex::curves::BulgeArcCenter(arc, &c);
+    const bool counterClockwise = tarnex::curves::BulgeArcDirection(arc) == 1;
+    const auto map = [&t](double x, double y) {
+        int32_t lx = 0, ly = 0;
+        t.ApplyRounded(x, y, lx, ly);
+        return QPoint(lx, ly);
+    };
+    double sweep = 2 * std::numbers::pi;
+    if (std::fabs(arc.x0 - arc.x1) >= chord || std::fabs(arc.y0 - arc.y1) >= chord) {
+        const double a0 = std::atan2(arc.y0 - c.y, arc.x0 - c.x), a1 = std::atan2(arc.y1 - c.y, arc.x1 - c.x);
+        sweep = counterClockwise ? a1 - a0 : a0 - a1;
+        while (sweep <= 0)
+            sweep += 2 * std::numbers::pi;
+    }
+    double dx = arc.x0 - c.x, dy = arc.y0 - c.y;
+    const double r = std::hypot(dx, dy);
+    int segments = 1;
+    if (r > tolerance)
+        segments = std::clamp(int(std::ceil(sweep / (2 * std::acos(1 - tolerance / r)))), 1, 20000);
+    const double angle = (counterClockwise ? sweep : -sweep) / segments;
+    const double cs = std::cos(angle), sn = std::sin(angle);
+    std::vector<QPoint> points{map(arc.x0, arc.y0)};
+    for (int i = 1; i < segments; ++i) {
+        const double nx = dx * cs - dy * sn;
+        dy = dx * sn + dy * cs;
+        dx = nx;
+        const QPoint p = map(c.x + dx, c.y + dy);
+        if (p != points.back())
+            points.push_back(p);
+    }
+    const QPoint end = sweep == 2 * std::numbers::pi ? points.front() : map(arc.x1, arc.y1);
+    if (end != points.back() || points.size() == 1)
+        points.push_back(end);
+    return points;
+}
+
+TEST(CadRender, AnArcHasThePointsOfTheLibrarysAnglesOfItsEnds)
+{
+    // Random arcs both ways round at scales from a hundredth of a pixel a unit to a thousand
+    // pixels, among them sweeps within a hair of nothing and of a whole turn, sweeps within a
+    // hair of a whole count of chords, and arcs moved so that a chord point lies on the edge
+    // between two rounded values: every one drawn in view has the library's points, call for
+    // call.
+    std::mt19937 rng(23);
+    const auto at = [&rng](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    constexpr double kPixelsPerLogical = 0.8;
+    int drawn = 0;
+    for (const double scale : {0.013, 0.7, 1.0, 3.9, 41.0, 1250.0}) {
+        CTransform2D t;
+        t.Set(scale, at(-50, 50), at(-50, 50), 0, 0);
+        const double pixelsPerModel = scale * kPixelsPerLogical;
+        CCadFile drawing;
+        CLayerItem* layer = drawing.FindOrAddLayer(CString(u"A"));
+        const double chord = drawing.Inch ? 0.0001 : 0.00254;
+        const double tolerance = std::max(chord, 0.5 / pixelsPerModel);
+        for (int i = 0; i < 8000; ++i) {
+            // Radii from 3 pixels to a hundred thousand, centres within a million logical units.
+            const double r = std::exp(at(std::log(3.0), std::log(1e5))) / pixelsPerModel;
+            double cx = at(-1e6, 1e6) / scale, cy = at(-1e6, 1e6) / scale;
+            const double a = at(-4, 4);
+            double sweep = at(0, 2 * std::numbers::pi);
+            switch (i % 5) {
+            case 1: // at the edge of nothing or of a whole turn
+                sweep = i % 2 ? std::exp(at(std::log(1e-9), std::log(1e-4))) : 2 * std::numbers::pi - at(1e-9, 1e-4);
+                break;
+            case 2: { // at the edge of a whole count of chords
+                const double step = 2 * std::acos(1 - tolerance / r);
+                sweep = std::min(6.28, std::ceil(sweep / step) * step * (1 + at(-1e-11, 1e-11)));
+                break;
+            }
+            default:
+                break;
+            }
+            const int clockwise = i % 2;
+            const double b = clockwise ? a - sweep : a + sweep;
+            if (i % 5 == 3) {
+                // The first chord point moved onto the edge between two rounded values along x.
+                tarnex::curves::BulgeArc probe;
+                CEntityData scratch;
+                scratch.SetArc(cx + r * std::cos(a), cy + r * std::sin(a), cx, cy, cx + r * std::cos(b),
+                               cy + r * std::sin(b), clockwise);
+                probe = *static_cast<const tarnex::curves::BulgeArc*>(scratch.Geometry.get()->data);
+                tarnex::curves::Point2 c;
+                tarnex::curves::BulgeArcCenter(probe, &c);
+                const double step =
+                    (clockwise ? -sweep : sweep) / std::max(1.0, std::ceil(sweep / (2 * std::acos(1 - tolerance / r))));
+                const double x =
+                    scale * (c.x + (probe.x0 - c.x) * std::cos(step) - (probe.y0 - c.y) * std::sin(step) + t.OffsetX());
+                cx += (std::floor(x) + 0.5 - x) / scale;
+            }
+            CEntityData* e = drawing.AddEntity(layer);
+            e->SetArc(cx + r * std::cos(a), cy + r * std::sin(a), cx, cy, cx + r * std::cos(b), cy + r * std::sin(b),
+                      clockwise);
+        }
+        drawing.ComputeExtents();
+        std::vector<std::vector<QPoint>> expected;
+        for (const CEntityData* e : drawing.Entities) {
+            // Ends that meet make a whole circle, which is not looked at here; an arc under the
+            // box's pixels both ways is drawn as its box.
+            const tarnex::curves::Curve* c = e->Geometry.get();
+            if (!c)
+                continue;
+            const auto* data =
+                c->kind == tarnex::curves::CURVE_ARC ? static_cast<const tarnex::curves::BulgeArc*>(c->data) : nullptr;
+            if (!data || data->degenerate || c->start.t != 0 || c->end.t != 1 ||
+                ((c->box.xmax - c->box.xmin) * pixelsPerModel < tarnex::draw::kBoxPixels &&
+                 (c->box.ymax - c->box.ymin) * pixelsPerModel < tarnex::draw::kBoxPixels))
+                expected.push_back({});
+            else
+                expected.push_back(LibraryChords(t, tolerance, chord, *data));
+        }
+        QImage image(8, 8, QImage::Format_RGB32);
+        QPainter painter(&image);
+        tarnex::draw::CDrawRecord record;
+        {
+            tarnex::draw::CDrawSurface dc(painter);
+            dc.SetMapping(kPixelsPerLogical, 0, 7, true);
+            dc.SetTransform(t);
+            dc.SetRecorder(&record);
+            CCadDrawOptions options;
+            options.Visible = QRect(-100000000, -100000000, 200000000, 200000000);
+            DrawCadDrawing(dc, drawing, Pens(), options);
+        }
+        ASSERT_EQ(record.Items.size(), expected.size()) << "at " << scale;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            if (expected[i].empty())
+                continue;
+            ++drawn;
+            ASSERT_EQ(record.Items[i].Points, expected[i]) << "arc " << i << " at " << scale;
+        }
+    }
+    EXPECT_GT(drawn, 35000);
 }
 
 TEST(CadRender, APictureOfAnotherFormatIsLeftAlone)
