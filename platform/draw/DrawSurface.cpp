@@ -812,9 +812,16 @@ void CDrawSurface::DrawCaptured(const CCapturedPath& path, QPoint shift)
                (box.bottom() - box.top()) * rasterPixelsY_ < kBoxPixels;
     };
     const bool solid = path.Filled && !antialias_ && brush_.Style == BrushStyle::Solid;
-    if (solid && std::none_of(path.Boxes.begin(), path.Boxes.end(), small)) {
-        raster_->FillAndOutline(path.Points.data(), path.Counts.data(), path.Counts.size(), brush_.Colour, shift);
-        return;
+    if (solid) {
+        if (path.SmallAtX != rasterPixelsX_ || path.SmallAtY != rasterPixelsY_) {
+            path.AnySmall = std::any_of(path.Boxes.begin(), path.Boxes.end(), small);
+            path.SmallAtX = rasterPixelsX_;
+            path.SmallAtY = rasterPixelsY_;
+        }
+        if (!path.AnySmall) {
+            raster_->FillAndOutline(path.Points.data(), path.Counts.data(), path.Counts.size(), brush_.Colour, shift);
+            return;
+        }
     }
     shiftedFigure_.clear();
     fillCounts_.clear();
@@ -854,7 +861,7 @@ void CDrawSurface::DrawCaptured(const CCapturedPath& path, QPoint shift)
 
 void CDrawSurface::Capture(bool filled)
 {
-    CCapturedPath kept{pen_, brush_, finished_, filled, {}, {}, {}, {}};
+    CCapturedPath kept{pen_, brush_, finished_, filled, {}, {}, {}, {}, -1, -1, false};
     if (filled)
         kept.Closed = ClosedFigures(finished_);
     for (int i = 0; i < finished_.elementCount(); ++i) {

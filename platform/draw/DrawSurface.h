@@ -105,6 +105,10 @@ struct CCapturedPath {
     std::vector<QPoint> Points;
     std::vector<int> Counts;
     std::vector<QRect> Boxes;
+    // Whether a figure is drawn as its box, at the device pixels a logical unit it was last
+    // drawn at: a layout draws each kept path thousands of times at one scale.
+    mutable double SmallAtX = -1, SmallAtY = -1;
+    mutable bool AnySmall = false;
 };
 
 // The one drawing surface of the program over a QPainter, for views, thumbnails, printing and PDF.

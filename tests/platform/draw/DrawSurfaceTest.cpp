@@ -736,6 +736,46 @@ TEST(CDrawSurface, ACapturedPathDrawnMovedLightsWhatThePainterLightsThere)
             }
 }
 
+TEST(CDrawSurface, AKeptPathDrawnAtAnotherScaleDrawsItsSmallFiguresAsThatScaleAsks)
+{
+    tarnex::test::EnsureGuiApplication();
+    // A plate with a hole two units square: five pixels at 2.5 pixels a unit, drawn as it
+    // stands; two pixels at 1, drawn as its box. The path drawn at the first scale and then at
+    // the second lights what a copy of it never drawn before lights at the second.
+    const std::vector<std::vector<QPoint>> figures = {{{0, 0}, {30, 0}, {30, 24}, {0, 24}, {0, 0}},
+                                                      {{10, 10}, {12, 10}, {12, 12}, {10, 11}, {10, 10}}};
+    QImage pictures[2] = {White(120, 120), White(120, 120)};
+    for (int fresh = 0; fresh < 2; ++fresh) {
+        const CRasterTarget target = CRasterTarget::Of(pictures[fresh]);
+        QPainter painter(&pictures[fresh]);
+        CDrawSurface dc(painter);
+        dc.SetRasterTarget(target);
+        std::vector<CCapturedPath> paths;
+        dc.SetPathCapture(&paths);
+        dc.SelectPen({PenStyle::Solid, 1, kBlue});
+        dc.SelectBrush({BrushStyle::Solid, kRedPixel});
+        dc.BeginPath();
+        for (const std::vector<QPoint>& figure : figures) {
+            dc.MoveTo(figure[0]);
+            for (size_t k = 1; k < figure.size(); ++k)
+                dc.LineTo(figure[k]);
+        }
+        dc.EndPath();
+        dc.StrokeAndFillPath();
+        dc.SetPathCapture(nullptr);
+        const CCapturedPath unused = paths.at(0);
+        dc.SetMapping(2.5, 2, 118, true);
+        dc.DrawCaptured(paths.at(0), {4, 4});
+        dc.SetMapping(1, 2, 118, true);
+        dc.DrawCaptured(fresh ? unused : paths.at(0), {70, 70});
+    }
+    int differing = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 120; ++x)
+            differing += pictures[0].pixel(x, y) != pictures[1].pixel(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
 // The segments of a flattened curve handed over together light what LineTo to each lights, into a
 // raster target and through the painter: across the end of a batch of single lines, where a
 // segment turns straight back or has no length, solid and dashed.
