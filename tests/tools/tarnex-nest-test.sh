@@ -91,6 +91,10 @@ $(printf '(PART\n(NAME pair.cls)\n(MINIMUM 3)\n(MAXIMUM 3)\n(STEP_ANGLE 90)\n(CL
 # the run last long enough to be interrupted once its first status line is out.
 rm -rf "$work/job" && cp -r "$sample" "$work/job"
 sed -i -e 's/(STEP_ANGLE 90)/(STEP_ANGLE 1)/g' -e 's/(RESOLUTION 0.5)/(RESOLUTION 0.1)/' "$work/job/sample.nip"
+# Emptied here, not only by the run's own redirection: the wait below would otherwise find the
+# last run's status lines before the new run has begun, and the signal would reach it before its
+# handler is set.
+: >"$work/err"
 "$nest" "$work/job/sample.nip" >"$work/out" 2>"$work/err" &
 pid=$!
 for _ in $(seq 400); do grep -q "work files" "$work/err" && break; sleep 0.05; done
