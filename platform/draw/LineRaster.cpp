@@ -295,9 +295,7 @@ void CLineRaster::PolygonOutline(const QPoint* points, size_t count)
     // becomes) has its last side as the closing one, as the painter takes it.
     CStroke stroke;
     const size_t closing = count > 2 && points[count - 1] == points[0] ? count - 2 : count - 1;
-    Stroke(stroke, points[closing], points[0], false);
-    const QPoint last = Through(stroke, points, count, true);
-    Stroke(stroke, last, points[0]);
+    Through(stroke, points, count, true, closing, 0, true);
 }
 
 void CLineRaster::RectangleOutline(QPoint a, QPoint b)
@@ -333,9 +331,7 @@ void CLineRaster::PathFigure(const QPoint* points, size_t count)
     if (count < 2)
         return;
     CStroke stroke;
-    if (points[0] == points[count - 1])
-        Stroke(stroke, points[count - 2], points[count - 1], false);
-    Through(stroke, points, count, false);
+    Through(stroke, points, count, false, points[0] == points[count - 1] ? count - 2 : kNoSide, count - 1);
 }
 
 void CLineRaster::ShapeAt(QPoint at, const QPoint* shape, size_t count, bool closed)
@@ -440,23 +436,26 @@ CLineRaster::CShapeLit CLineRaster::ShapePixels(const QPoint* points, size_t cou
     return lit;
 }
 
-QPoint CLineRaster::Through(CStroke& stroke, const QPoint* points, size_t count, bool keepLit)
+void CLineRaster::Through(CStroke& stroke, const QPoint* points, size_t count, bool keepLit, size_t joinFrom,
+                          size_t joinTo, bool closed)
 {
     // One stroke through every segment, so that the corners are lit once and none is left out.
     // With `keepLit` a segment that lights nothing and is under a pixel long starts the next from
-    // its own start. Each point is mapped once.
-    return TableEnds(points[0], points + 1, count - 1, [&](auto&& endOf) {
-        QPoint from = points[0];
-        CEnd fromEnd = endOf(from);
+    // its own start. The side joined first and the closing one are mapped as the rest are, a
+    // polygon's both looked up in the tables with its points.
+    TableEnds(points[0], points + 1, count - 1, [&](auto&& endOf) {
+        CEnd fromEnd = endOf(points[0]);
+        if (joinFrom != kNoSide)
+            Stroke(stroke, endOf(points[joinFrom]), endOf(points[joinTo]), false);
         for (size_t i = 1; i < count; ++i) {
             const CEnd next = endOf(points[i]);
             const bool drew = Stroke(stroke, fromEnd, next);
-            if (!keepLit || drew || i == 1 || i + 1 == count) {
-                from = points[i];
+            // The last segment's end always starts the closing side.
+            if (!keepLit || drew || i == 1 || i + 1 == count)
                 fromEnd = next;
-            }
         }
-        return from;
+        if (closed)
+            Stroke(stroke, fromEnd, endOf(points[0]));
     });
 }
 

@@ -143,8 +143,12 @@ private:
     // `through` called with the way the points from `from` on are mapped: looked up in the
     // tables alone where all lie within them, else each as End maps it.
     template <class TEndOf> auto TableEnds(QPoint from, const QPoint* points, size_t count, TEndOf&& through);
-    // The segments from point to point; the point the last one started from.
-    QPoint Through(CStroke& stroke, const QPoint* points, size_t count, bool keepLit);
+    // The segments from point to point, joined first to the side from points[joinFrom] to
+    // points[joinTo] (none when joinFrom is kNoSide) and, `closed`, closed from the last point to
+    // the first.
+    static constexpr size_t kNoSide = SIZE_MAX;
+    void Through(CStroke& stroke, const QPoint* points, size_t count, bool keepLit, size_t joinFrom = kNoSide,
+                 size_t joinTo = 0, bool closed = false);
     // Lights columns [first, stop) of the stepped axis, the other axis at v (16.16) in the first
     // and `step` more in each next; `steep` steps along y.
     void Run(CStroke& stroke, int64_t first, int64_t stop, int64_t v, int64_t step, bool steep, bool reversed);
