@@ -376,9 +376,22 @@ private:
         constexpr double kEdge = 1e-6;
         if (!(sweep > kEdge && sweep < 2 * std::numbers::pi - kEdge))
             return false;
-        const int segments = SureSegments(ux, uy, sweep, 2 * kSweepDoubt / sweep);
-        if (segments == 0)
-            return false;
+        int segments = SureSegments(ux, uy, sweep, 2 * kSweepDoubt / sweep);
+        if (segments == 0) {
+            // Where the series is not sure, the library's chord angle, the same for both sweeps,
+            // counts them both alike unless a whole count lies between them.
+            const double radius = std::hypot(ux, uy);
+            if (!(radius > tolerance_)) {
+                segments = 1;
+            } else {
+                const double chordAngle = 2 * std::acos(1 - tolerance_ / radius);
+                const double low = std::ceil((sweep - kSweepDoubt) / chordAngle);
+                const double high = std::ceil((sweep + kSweepDoubt) / chordAngle);
+                if (!(low == high && high < kMaxArcSegments))
+                    return false;
+                segments = std::max(1, int(high));
+            }
+        }
         const double scale = t_.Scale(), ox = t_.OffsetX(), oy = t_.OffsetY();
         const double r = std::sqrt(ux * ux + uy * uy), reach = 2 * scale * r + 2;
         if (!(std::fabs(scale * (centre.x + ox)) + reach < kNear && std::fabs(scale * (centre.y + oy)) + reach < kNear))
@@ -387,7 +400,7 @@ private:
         // apart by the sweep's doubt over the count and their roundings, taken over every step,
         // and the roundings of the shift and scale (a unit in the last place of each sum, twice).
         constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
-        const double step = kSweepDoubt / segments + 2e-15;
+        const double step = kSweepDoubt / segments + 4e-15;
         const double apart =
             scale *
             (segments * r * (2 * step + 8 * kEpsilon) +
@@ -399,7 +412,8 @@ private:
         size_t count = 0;
         points[count++] = MapPoint(s.x, s.y);
         const double angle = (counterClockwise ? sweep : -sweep) / segments;
-        const double cs = std::cos(angle), sn = std::sin(angle);
+        double cs = 0, sn = 0;
+        StepOf(angle, cs, sn);
         double dx = ux, dy = uy, worst = 0;
         for (int i = 1; i < segments; ++i) {
             const double nx = dx * cs - dy * sn;
@@ -418,6 +432,45 @@ private:
             points[count++] = end;
         sink_.Chords(points, count);
         return true;
+    }
+
+    // The cosine and sine of a step from their series within 1e-15 up to a radian, and the
+    // library's beyond.
+    static void StepOf(double angle, double& cs, double& sn)
+    {
+        if (!(std::fabs(angle) <= 1)) {
+            cs = std::cos(angle);
+            sn = std::sin(angle);
+            return;
+        }
+        // By Horner's rule in the square to the sixteenth and seventeenth powers; the terms left
+        // out are below 2e-16.
+        static constexpr double kCos[] = {1.0 / 20922789888000,
+                                          -1.0 / 87178291200,
+                                          1.0 / 479001600,
+                                          -1.0 / 3628800,
+                                          1.0 / 40320,
+                                          -1.0 / 720,
+                                          1.0 / 24,
+                                          -1.0 / 2,
+                                          1};
+        static constexpr double kSin[] = {1.0 / 355687428096000,
+                                          -1.0 / 1307674368000,
+                                          1.0 / 6227020800,
+                                          -1.0 / 39916800,
+                                          1.0 / 362880,
+                                          -1.0 / 5040,
+                                          1.0 / 120,
+                                          -1.0 / 6,
+                                          1};
+        const double a2 = angle * angle;
+        double c = kCos[0], s = kSin[0];
+        for (size_t k = 1; k < std::size(kCos); ++k) {
+            c = c * a2 + kCos[k];
+            s = s * a2 + kSin[k];
+        }
+        cs = c;
+        sn = angle * s;
     }
 
     // How far the sweep from TurnAngle may lie from the library's: the series within 3e-14, the

@@ -435,14 +435,26 @@ TEST(CadRender, AnArcHasThePointsOfTheLibrarysAnglesOfItsEnds)
     for (const double scale : {0.013, 0.7, 1.0, 3.9, 41.0, 1250.0}) {
         CTransform2D t;
         t.Set(scale, at(-50, 50), at(-50, 50), 0, 0);
-        const double pixelsPerModel = scale * kPixelsPerLogical;
+        QImage image(8, 8, QImage::Format_RGB32);
+        QPainter painter(&image);
+        tarnex::draw::CDrawSurface dc(painter);
+        dc.SetMapping(kPixelsPerLogical, 0, 7, true);
+        dc.SetTransform(t);
+        // The pixels a unit as the drawing finds them, to the last place: a count a hair off a
+        // whole number turns on it.
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        t.Apply(0, 0, x0, y0);
+        t.Apply(1, 0, x1, y1);
+        const QTransform mapping = SurfaceMapping(dc);
+        const QPointF unit = mapping.map(QPointF(1000, 0)) - mapping.map(QPointF(0, 0));
+        const double pixelsPerModel = std::hypot(x1 - x0, y1 - y0) * std::hypot(unit.x(), unit.y()) / 1000;
         CCadFile drawing;
         CLayerItem* layer = drawing.FindOrAddLayer(CString(u"A"));
         const double chord = drawing.Inch ? 0.0001 : 0.00254;
         const double tolerance = std::max(chord, 0.5 / pixelsPerModel);
         for (int i = 0; i < 8000; ++i) {
-            // Radii from 3 pixels to a hundred thousand, centres within a million logical units.
-            const double r = std::exp(at(std::log(3.0), std::log(1e5))) / pixelsPerModel;
+            // Radii from 2 pixels to a hundred thousand, centres within a million logical units.
+            const double r = std::exp(at(std::log(2.0), std::log(1e5))) / pixelsPerModel;
             double cx = at(-1e6, 1e6) / scale, cy = at(-1e6, 1e6) / scale;
             const double a = at(-4, 4);
             double sweep = at(0, 2 * std::numbers::pi);
@@ -461,7 +473,10 @@ TEST(CadRender, AnArcHasThePointsOfTheLibrarysAnglesOfItsEnds)
             const int clockwise = i % 2;
             const double b = clockwise ? a - sweep : a + sweep;
             if (i % 5 == 3) {
-                // The first chord point moved onto the edge between two rounded values along x.
+                // The first chord point moved onto the edge between two rounded values along x,
+                // near the origin, where a unit in the last place is least.
+                cx = at(-100, 100) / scale - t.OffsetX();
+                cy = at(-100, 100) / scale - t.OffsetY();
                 tarnex::curves::BulgeArc probe;
                 CEntityData scratch;
                 scratch.SetArc(cx + r * std::cos(a), cy + r * std::sin(a), cx, cy, cx + r * std::cos(b),
@@ -496,18 +511,12 @@ TEST(CadRender, AnArcHasThePointsOfTheLibrarysAnglesOfItsEnds)
             else
                 expected.push_back(LibraryChords(t, tolerance, chord, *data));
         }
-        QImage image(8, 8, QImage::Format_RGB32);
-        QPainter painter(&image);
         tarnex::draw::CDrawRecord record;
-        {
-            tarnex::draw::CDrawSurface dc(painter);
-            dc.SetMapping(kPixelsPerLogical, 0, 7, true);
-            dc.SetTransform(t);
-            dc.SetRecorder(&record);
-            CCadDrawOptions options;
-            options.Visible = QRect(-100000000, -100000000, 200000000, 200000000);
-            DrawCadDrawing(dc, drawing, Pens(), options);
-        }
+        dc.SetRecorder(&record);
+        CCadDrawOptions options;
+        options.Visible = QRect(-100000000, -100000000, 200000000, 200000000);
+        DrawCadDrawing(dc, drawing, Pens(), options);
+        dc.SetRecorder(nullptr);
         ASSERT_EQ(record.Items.size(), expected.size()) << "at " << scale;
         for (size_t i = 0; i < expected.size(); ++i) {
             if (expected[i].empty())
