@@ -287,8 +287,12 @@ QImage ShortStrokes()
         const QTransform t(m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), m.dy() + band * 120);
         CLineRaster raster(target, t);
         const QRectF area = t.inverted().mapRect(QRectF(-4, band * 120 - 4, 328, 128));
+        // Each number in a statement of its own: the order of a call's arguments is the compiler's,
+        // and the reference was drawn with y picked before x.
         const auto at = [&] {
-            return QPoint(pick(int(area.left()), int(area.right())), pick(int(area.top()), int(area.bottom())));
+            const int y = pick(int(area.top()), int(area.bottom()));
+            const int x = pick(int(area.left()), int(area.right()));
+            return QPoint(x, y);
         };
         for (int i = 0; i < 400; ++i) {
             raster.SetColour(uint32_t(random()) & 0xFFFFFF);
