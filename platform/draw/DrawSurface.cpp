@@ -414,11 +414,12 @@ void CDrawSurface::Lines(const QPoint* points, size_t count, bool apart)
     if (pen_.Style == PenStyle::Null)
         return;
     if (Direct()) {
-        for (size_t i = 0; i < count; i += 2) {
-            raster_->Line(points[i], points[i + 1]);
-            if (apart)
-                raster_->EndLines();
+        if (apart) {
+            raster_->LinesApart(points, count);
+            return;
         }
+        for (size_t i = 0; i < count; i += 2)
+            raster_->Line(points[i], points[i + 1]);
         raster_->EndLines();
         return;
     }

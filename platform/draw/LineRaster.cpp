@@ -276,6 +276,23 @@ void CLineRaster::LinesFrom(QPoint from, const QPoint* points, size_t count)
     });
 }
 
+void CLineRaster::LinesApart(const QPoint* points, size_t count)
+{
+    if (count < 2)
+        return;
+    TableEnds(points[0], points + 1, count - 1, [&](auto&& endOf) {
+        for (size_t i = 0; i + 1 < count; i += 2) {
+            if (points[i] == points[i + 1]) {
+                Point(points[i]);
+                continue;
+            }
+            CStroke stroke;
+            Stroke(stroke, endOf(points[i]), endOf(points[i + 1]));
+        }
+    });
+    EndLines();
+}
+
 void CLineRaster::Polyline(const QPoint* points, size_t count)
 {
     if (count == 1) {

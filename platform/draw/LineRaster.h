@@ -48,6 +48,9 @@ public:
     // Lines from `from` to the first point and from each point to the next, each as Line draws
     // it; each point is mapped once.
     void LinesFrom(QPoint from, const QPoint* points, size_t count);
+    // Lines from points[2i] to points[2i + 1], each a batch of its own (as Line then EndLines draw
+    // it); the points are mapped together.
+    void LinesApart(const QPoint* points, size_t count);
     // The lines after this are a batch of their own (see Line).
     void EndLines() { lines_ = CStroke(); }
     void Point(QPoint p);

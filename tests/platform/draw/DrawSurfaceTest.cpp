@@ -403,31 +403,39 @@ TEST(CDrawSurface, LinesDrawnApartLightWhatEachDrawnAloneLights)
 {
     // In one batch a line that turns straight back from the one before lights a pixel more; drawn
     // apart, each line lights what a call of its own lights, into a raster target and through the
-    // painter alike. Lines steep and shallow, both ways, and a point.
-    const std::vector<QPoint> ends = {{5, 5},   {30, 12}, {30, 12}, {5, 5},  {8, 30},  {8, 30},  {34, 20},
+    // painter alike. Lines steep and shallow, both ways, and a point; solid and dashed; and the same
+    // lines beside one from far outside the picture, whose ends the raster maps another way.
+    const std::vector<QPoint> near = {{5, 5},   {30, 12}, {30, 12}, {5, 5},  {8, 30},  {8, 30},  {34, 20},
                                       {12, 37}, {12, 37}, {34, 20}, {20, 2}, {23, 33}, {23, 33}, {20, 2}};
-    for (bool raster : {true, false}) {
-        const auto draw = [&](bool apart) {
-            QImage image = White(40, 40);
-            {
-                const CRasterTarget target = CRasterTarget::Of(image);
-                QPainter painter(&image);
-                CDrawSurface dc(painter);
-                if (raster)
-                    dc.SetRasterTarget(target);
-                dc.SetupBottomLeft(40, 0, 0);
-                dc.SelectPen({PenStyle::Solid, 1, kRedPixel});
-                if (apart) {
-                    dc.Lines(ends.data(), ends.size(), true);
-                } else {
-                    for (size_t i = 0; i < ends.size(); i += 2)
-                        dc.Lines(&ends[i], 2);
+    std::vector<QPoint> far = near;
+    far.insert(far.end(), {{-90000, 7}, {25, 18}});
+    for (const auto& round :
+         {std::pair{near, PenStyle::Solid}, std::pair{near, PenStyle::Dash}, std::pair{far, PenStyle::Solid}})
+        for (bool raster : {true, false}) {
+            const std::vector<QPoint>& ends = round.first;
+            const PenStyle style = round.second;
+            const auto draw = [&](bool apart) {
+                QImage image = White(40, 40);
+                {
+                    const CRasterTarget target = CRasterTarget::Of(image);
+                    QPainter painter(&image);
+                    CDrawSurface dc(painter);
+                    if (raster)
+                        dc.SetRasterTarget(target);
+                    dc.SetupBottomLeft(40, 0, 0);
+                    dc.SelectPen({style, 1, kRedPixel});
+                    if (apart) {
+                        dc.Lines(ends.data(), ends.size(), true);
+                    } else {
+                        for (size_t i = 0; i < ends.size(); i += 2)
+                            dc.Lines(&ends[i], 2);
+                    }
                 }
-            }
-            return image;
-        };
-        EXPECT_EQ(draw(true), draw(false)) << (raster ? "raster" : "painter");
-    }
+                return image;
+            };
+            EXPECT_EQ(draw(true), draw(false))
+                << (raster ? "raster" : "painter") << " " << ends.size() << " ends, style " << int(style);
+        }
 }
 
 TEST(CDrawSurface, ARasterTargetDrawsEveryKindOfLineAsThePainterDoes)
