@@ -190,9 +190,11 @@ struct CLayoutSetup {
     }
 };
 
+// Each view's work is made once and never destroyed, as the application is: at exit Qt's own
+// globals go first, and a window destroyed after them crashes.
 CLayoutSetup* Layout(benchmark::State& state)
 {
-    static CLayoutSetup setup;
+    static CLayoutSetup& setup = *new CLayoutSetup;
     if (!setup.layout) {
         state.SkipWithError("the sample parts did not load");
         return nullptr;
@@ -273,7 +275,7 @@ struct CPartSetup {
 
 tarnex::partedit::CPartView& PartView(int mode)
 {
-    static CPartSetup setup;
+    static CPartSetup& setup = *new CPartSetup;
     setup.view->SetEditMode(mode);
     return *setup.view;
 }
@@ -308,7 +310,7 @@ struct CDrawingSetup {
 
 tarnex::cad::ui::CCadView* DrawingView(benchmark::State& state)
 {
-    static CDrawingSetup setup;
+    static CDrawingSetup& setup = *new CDrawingSetup;
     if (!setup.read) {
         state.SkipWithError("the generated drawing did not read");
         return nullptr;
@@ -365,21 +367,21 @@ struct CPlotSetup {
 // The fitted paint of the whole program, which the plot window's first paint is.
 void BM_PlotFullRepaint(benchmark::State& state)
 {
-    static CPlotSetup setup;
+    static CPlotSetup& setup = *new CPlotSetup;
     if (!setup.whole)
         return state.SkipWithError("the program did not plot to its end");
     Run(state, *setup.view, 1, Step::full);
 }
 void BM_PlotFullRepaintAt8(benchmark::State& state)
 {
-    static CPlotSetup setup;
+    static CPlotSetup& setup = *new CPlotSetup;
     if (!setup.whole)
         return state.SkipWithError("the program did not plot to its end");
     Run(state, *setup.view, 8, Step::full);
 }
 void BM_PlotPanStepAt8(benchmark::State& state)
 {
-    static CPlotSetup setup;
+    static CPlotSetup& setup = *new CPlotSetup;
     if (!setup.whole)
         return state.SkipWithError("the program did not plot to its end");
     Run(state, *setup.view, 8, Step::pan);
