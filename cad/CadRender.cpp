@@ -221,6 +221,12 @@ private:
         // Well within the integers' range the rounding needs none of its tests.
         if (!(std::fabs(lx) < kNear && std::fabs(ly) < kNear))
             return QPoint(RoundHalfAway(lx), RoundHalfAway(ly));
+        return NearPoint(lx, ly);
+    }
+
+    // A logical point well within the integers' range, rounded half away from zero.
+    [[gnu::always_inline]] static QPoint NearPoint(double lx, double ly)
+    {
         return QPoint(int(lx + std::copysign(0.5, lx)), int(ly + std::copysign(0.5, ly)));
     }
 
@@ -319,12 +325,8 @@ private:
                 sweep += 2 * std::numbers::pi;
         }
         const int segments = Segments(s.x - centre.x, s.y - centre.y, sweep);
-        // Written in place: a segment adds a point at most.
-        if (points_.size() < size_t(segments) + 1)
-            points_.resize(size_t(segments) + 1);
-        QPoint* const points = points_.data();
-        size_t count = 0;
-        points[count++] = MapPoint(s.x, s.y);
+        QPoint* const points = ArcStart(s, segments);
+        size_t count = 1;
         const double angle = (counterClockwise ? sweep : -sweep) / segments;
         double cs = 0, sn = 0;
         TurnOf(angle, segments, sweep == 2 * std::numbers::pi ? (counterClockwise ? 1 : 2) : 0, cs, sn);
@@ -341,7 +343,7 @@ private:
                 dy = dx * sn + dy * cs;
                 dx = nx;
                 const double lx = scale * ((centre.x + dx) + ox), ly = scale * ((centre.y + dy) + oy);
-                const QPoint p(int(lx + std::copysign(0.5, lx)), int(ly + std::copysign(0.5, ly)));
+                const QPoint p = NearPoint(lx, ly);
                 if (p != points[count - 1])
                     points[count++] = p;
             }
@@ -355,7 +357,23 @@ private:
                     points[count++] = p;
             }
         }
-        const QPoint end = sweep == 2 * std::numbers::pi ? points[0] : MapPoint(e.x, e.y);
+        ArcEnd(points, count, sweep == 2 * std::numbers::pi ? points[0] : MapPoint(e.x, e.y));
+    }
+
+    // The chord points' buffer with room for `segments` chords (each adds a point at most), written
+    // in place; its first point is the arc's start.
+    QPoint* ArcStart(const Point2& s, int segments)
+    {
+        if (points_.size() < size_t(segments) + 1)
+            points_.resize(size_t(segments) + 1);
+        points_[0] = MapPoint(s.x, s.y);
+        return points_.data();
+    }
+
+    // The arc's end after its chords, left out where the last chord already ends on it, and the
+    // chords drawn.
+    void ArcEnd(QPoint* points, size_t count, QPoint end)
+    {
         if (end != points[count - 1] || count == 1)
             points[count++] = end;
         sink_.Chords(points, count);
@@ -406,11 +424,8 @@ private:
             (segments * r * (2 * step + 8 * kEpsilon) +
              8 * kEpsilon * (std::fabs(centre.x) + std::fabs(centre.y) + std::fabs(ox) + std::fabs(oy) + 2 * r));
         const double clear = 0.5 - 2 * apart - 1e-9;
-        if (points_.size() < size_t(segments) + 1)
-            points_.resize(size_t(segments) + 1);
-        QPoint* const points = points_.data();
-        size_t count = 0;
-        points[count++] = MapPoint(s.x, s.y);
+        QPoint* const points = ArcStart(s, segments);
+        size_t count = 1;
         const double angle = (counterClockwise ? sweep : -sweep) / segments;
         double cs = 0, sn = 0;
         StepOf(angle, cs, sn);
@@ -420,17 +435,14 @@ private:
             dy = dx * sn + dy * cs;
             dx = nx;
             const double lx = scale * ((centre.x + dx) + ox), ly = scale * ((centre.y + dy) + oy);
-            const QPoint p(int(lx + std::copysign(0.5, lx)), int(ly + std::copysign(0.5, ly)));
+            const QPoint p = NearPoint(lx, ly);
             worst = std::max(worst, std::max(std::fabs(lx - p.x()), std::fabs(ly - p.y())));
             if (p != points[count - 1])
                 points[count++] = p;
         }
         if (!(worst < clear))
             return false;
-        const QPoint end = MapPoint(e.x, e.y);
-        if (end != points[count - 1] || count == 1)
-            points[count++] = end;
-        sink_.Chords(points, count);
+        ArcEnd(points, count, MapPoint(e.x, e.y));
         return true;
     }
 

@@ -76,6 +76,24 @@ template <class F> int PixelsTheRasterLightsOtherwise(int size, F&& draw)
     return differing;
 }
 
+// Each figure as one path, filled with the brush and outlined with the pen, captured as the
+// surface keeps it; the capture is off after.
+CCapturedPath CapturedFigures(CDrawSurface& dc, const std::vector<std::vector<QPoint>>& figures)
+{
+    std::vector<CCapturedPath> paths;
+    dc.SetPathCapture(&paths);
+    dc.BeginPath();
+    for (const std::vector<QPoint>& figure : figures) {
+        dc.MoveTo(figure[0]);
+        for (size_t k = 1; k < figure.size(); ++k)
+            dc.LineTo(figure[k]);
+    }
+    dc.EndPath();
+    dc.StrokeAndFillPath();
+    dc.SetPathCapture(nullptr);
+    return paths.at(0);
+}
+
 } // namespace
 
 TEST(CDrawSurface, ModelInchesLandWithYUpThroughTheTransform)
@@ -723,21 +741,11 @@ TEST(CDrawSurface, ACapturedPathDrawnMovedLightsWhatThePainterLightsThere)
             for (double ppu : {1.0, 0.96}) {
                 const auto draw = [&](CDrawSurface& dc) {
                     dc.SetMapping(ppu, 3, 290, true);
-                    std::vector<CCapturedPath> paths;
-                    dc.SetPathCapture(&paths);
                     dc.SelectPen({pen, 1, kBlue});
                     dc.SelectBrush({BrushStyle::Solid, kRedPixel});
-                    dc.BeginPath();
-                    for (const std::vector<QPoint>& figure : c.figures) {
-                        dc.MoveTo(figure[0]);
-                        for (size_t k = 1; k < figure.size(); ++k)
-                            dc.LineTo(figure[k]);
-                    }
-                    dc.EndPath();
-                    dc.StrokeAndFillPath();
-                    dc.SetPathCapture(nullptr);
+                    const CCapturedPath path = CapturedFigures(dc, c.figures);
                     for (const QPoint& shift : shifts)
-                        dc.DrawCaptured(paths.at(0), shift);
+                        dc.DrawCaptured(path, shift);
                 };
                 EXPECT_EQ(PixelsTheRasterLightsOtherwise(300, draw), 0)
                     << c.name << ", pen style " << int(pen) << ", " << ppu << " pixels a unit";
@@ -758,24 +766,14 @@ TEST(CDrawSurface, AKeptPathDrawnAtAnotherScaleDrawsItsSmallFiguresAsThatScaleAs
         QPainter painter(&pictures[fresh]);
         CDrawSurface dc(painter);
         dc.SetRasterTarget(target);
-        std::vector<CCapturedPath> paths;
-        dc.SetPathCapture(&paths);
         dc.SelectPen({PenStyle::Solid, 1, kBlue});
         dc.SelectBrush({BrushStyle::Solid, kRedPixel});
-        dc.BeginPath();
-        for (const std::vector<QPoint>& figure : figures) {
-            dc.MoveTo(figure[0]);
-            for (size_t k = 1; k < figure.size(); ++k)
-                dc.LineTo(figure[k]);
-        }
-        dc.EndPath();
-        dc.StrokeAndFillPath();
-        dc.SetPathCapture(nullptr);
-        const CCapturedPath unused = paths.at(0);
+        CCapturedPath path = CapturedFigures(dc, figures);
+        const CCapturedPath unused = path;
         dc.SetMapping(2.5, 2, 118, true);
-        dc.DrawCaptured(paths.at(0), {4, 4});
+        dc.DrawCaptured(path, {4, 4});
         dc.SetMapping(1, 2, 118, true);
-        dc.DrawCaptured(fresh ? unused : paths.at(0), {70, 70});
+        dc.DrawCaptured(fresh ? unused : path, {70, 70});
     }
     int differing = 0;
     for (int y = 0; y < 120; ++y)
