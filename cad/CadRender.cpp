@@ -339,11 +339,8 @@ private:
         if (shiftOnly_ && std::fabs(scale * (centre.x + ox)) + reach < kNear &&
             std::fabs(scale * (centre.y + oy)) + reach < kNear) {
             for (int i = 1; i < segments; ++i) {
-                const double nx = dx * cs - dy * sn;
-                dy = dx * sn + dy * cs;
-                dx = nx;
-                const double lx = scale * ((centre.x + dx) + ox), ly = scale * ((centre.y + dy) + oy);
-                const QPoint p = NearPoint(lx, ly);
+                double lx = 0, ly = 0;
+                const QPoint p = NextChordPoint(dx, dy, cs, sn, centre, scale, ox, oy, lx, ly);
                 if (p != points[count - 1])
                     points[count++] = p;
             }
@@ -358,6 +355,21 @@ private:
             }
         }
         ArcEnd(points, count, sweep == 2 * std::numbers::pi ? points[0] : MapPoint(e.x, e.y));
+    }
+
+    // The next chord point of an arc well within the integers' range: (dx, dy) from the centre
+    // turned by the step's cosine and sine, shifted and scaled as MapPoint does it (`lx`, `ly`),
+    // and rounded.
+    [[gnu::always_inline]] static QPoint NextChordPoint(double& dx, double& dy, double cs, double sn,
+                                                        const Point2& centre, double scale, double ox, double oy,
+                                                        double& lx, double& ly)
+    {
+        const double nx = dx * cs - dy * sn;
+        dy = dx * sn + dy * cs;
+        dx = nx;
+        lx = scale * ((centre.x + dx) + ox);
+        ly = scale * ((centre.y + dy) + oy);
+        return NearPoint(lx, ly);
     }
 
     // The chord points' buffer with room for `segments` chords (each adds a point at most), written
@@ -431,11 +443,8 @@ private:
         StepOf(angle, cs, sn);
         double dx = ux, dy = uy, worst = 0;
         for (int i = 1; i < segments; ++i) {
-            const double nx = dx * cs - dy * sn;
-            dy = dx * sn + dy * cs;
-            dx = nx;
-            const double lx = scale * ((centre.x + dx) + ox), ly = scale * ((centre.y + dy) + oy);
-            const QPoint p = NearPoint(lx, ly);
+            double lx = 0, ly = 0;
+            const QPoint p = NextChordPoint(dx, dy, cs, sn, centre, scale, ox, oy, lx, ly);
             worst = std::max(worst, std::max(std::fabs(lx - p.x()), std::fabs(ly - p.y())));
             if (p != points[count - 1])
                 points[count++] = p;

@@ -87,6 +87,23 @@ CTransform2D Placement(double scale)
     return t;
 }
 
+// The settings of a plot view, in the default colours; made before the view, which reads them.
+struct CDefaultColours {
+    CDefaultColours()
+    {
+        tarnex::uitest::EnsureWidgetApplication();
+        CLaserReg::SetDefaultColors(settings.ColorItems);
+    }
+    CLaserReg settings;
+};
+
+// A plot view over a sheet of seeded moves.
+struct CSeededView : CDefaultColours {
+    explicit CSeededView(int moves) : doc(SeededPlot(moves)), view(doc, settings) {}
+    tarnex::nc::CPlotWindowDoc doc;
+    tarnex::nc::ui::CPlotView view;
+};
+
 } // namespace
 
 // The plot hands its moves' segments to the surface in runs: each segment is still the move's
@@ -94,12 +111,9 @@ CTransform2D Placement(double scale)
 // straight into a picture.
 TEST(CPlotView, APaintDrawsEachMoveInItsKindsPenFromTheEndOfTheMoveBefore)
 {
-    tarnex::uitest::EnsureWidgetApplication();
-    CLaserReg settings;
-    CLaserReg::SetDefaultColors(settings.ColorItems);
-    tarnex::nc::CPlotWindowDoc doc(SeededPlot(3000));
-    tarnex::nc::ui::CPlotView view(doc, settings);
-    const tarnex::nc::CSheetData& sheet = *doc.Plot().GetCurrentSheet();
+    CSeededView seeded(3000);
+    tarnex::nc::ui::CPlotView& view = seeded.view;
+    const tarnex::nc::CSheetData& sheet = *seeded.doc.Plot().GetCurrentSheet();
     for (const double scale : {8.0, 61.0}) {
         QImage scratch(8, 8, QImage::Format_RGB32);
         std::vector<tarnex::draw::CCapturedLine> painted, expected;
@@ -144,11 +158,8 @@ TEST(CPlotView, APaintDrawsEachMoveInItsKindsPenFromTheEndOfTheMoveBefore)
 // the picture alone, with nothing left of the widget's background or what was there before.
 TEST(CPlotView, TheViewportShowsItsPictureOverAllOfIt)
 {
-    tarnex::uitest::EnsureWidgetApplication();
-    CLaserReg settings;
-    CLaserReg::SetDefaultColors(settings.ColorItems);
-    tarnex::nc::CPlotWindowDoc doc(SeededPlot(200));
-    tarnex::nc::ui::CPlotView view(doc, settings);
+    CSeededView seeded(200);
+    tarnex::nc::ui::CPlotView& view = seeded.view;
     view.resize(320, 240);
     view.OnInitialUpdate();
     view.ZoomExtents();
