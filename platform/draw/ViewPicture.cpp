@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
 
 namespace tarnex::draw {
 
@@ -23,6 +25,25 @@ bool Movable(QPoint delta, const CPictureKey& key)
 {
     return Whole(delta.x() * key.Ratio) && Whole(delta.y() * key.Ratio) && std::abs(delta.x()) < key.Size.width() &&
            std::abs(delta.y()) < key.Size.height();
+}
+
+// A new picture of the size. One as large as a screen lies on huge pages where the system gives
+// them: a steep line steps a row a pixel, and on small pages nearly each of its pixels met a page
+// of its own, so that the processor's page tables, not the pixels, set the pace of a full repaint.
+QImage NewPicture(QSize pixels)
+{
+    constexpr size_t kHugePage = size_t(2) << 20;
+    const qsizetype line = qsizetype(pixels.width()) * 4;
+    const size_t used = size_t(line) * size_t(pixels.height());
+    const size_t bytes = (used + kHugePage - 1) / kHugePage * kHugePage;
+    void* data = nullptr;
+    if (used < kHugePage || posix_memalign(&data, kHugePage, bytes) != 0)
+        return QImage(pixels, QImage::Format_RGB32);
+    // Only a hint: without huge pages the picture is on small ones, as any other.
+    madvise(data, bytes, MADV_HUGEPAGE);
+    return QImage(
+        static_cast<uchar*>(data), pixels.width(), pixels.height(), line, QImage::Format_RGB32,
+        [](void* d) { std::free(d); }, data);
 }
 
 } // namespace
@@ -79,7 +100,7 @@ void CViewPicture::Update(const CPictureKey& key, QPoint origin, const Painter& 
     const QPoint delta = origin - origin_;
     if (image_.isNull() || !(key == key_) || !Movable(delta, key)) {
         if (image_.isNull() || image_.size() != pixels) {
-            image_ = QImage(pixels, QImage::Format_RGB32);
+            image_ = NewPicture(pixels);
             image_.setDevicePixelRatio(key.Ratio);
         }
         key_ = key;

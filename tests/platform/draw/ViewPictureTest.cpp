@@ -78,10 +78,10 @@ struct CContent {
     }
 };
 
-CPictureKey Key(uint64_t state = 1)
+CPictureKey Key(uint64_t state = 1, QSize size = QSize(320, 240))
 {
     CPictureKey key;
-    key.Size = QSize(320, 240);
+    key.Size = size;
     key.PixelsPerUnit = 0.96;
     key.Background = kBackground;
     key.State = state;
@@ -119,24 +119,28 @@ TEST(CViewPicture, APannedPictureIsThePictureDrawnWholeWhereThePanEnds)
 {
     tarnex::test::EnsureGuiApplication();
     const CContent content(7);
-    CViewPicture picture;
-    QPoint origin(10, 230);
-    const auto draw = [&](CDrawSurface& surface) { content.Draw(surface); };
-    picture.Update(Key(), origin, draw);
-    EXPECT_TRUE(picture.DrawnWhole());
-    // Steps as a hand pans, one pixel and a jump among them, every direction.
-    const QPoint steps[] = {{1, 0}, {0, -1}, {-13, 7}, {40, 40}, {-150, 3}, {2, -100}, {-1, -1}, {300, 0}};
-    for (const QPoint& step : steps) {
-        origin += step;
-        picture.Update(Key(), origin, draw);
-        const bool farther = std::abs(step.x()) >= 320 || std::abs(step.y()) >= 240;
-        EXPECT_EQ(picture.DrawnWhole(), farther) << step.x() << ", " << step.y();
-        if (!farther) {
-            EXPECT_LT(picture.PixelsDrawn(), 320 * 240) << "only the strips uncovered";
+    // A small picture, and one as large as a screen, whose pixels lie on pages of their own.
+    for (const QSize size : {QSize(320, 240), QSize(1280, 720)}) {
+        const CPictureKey key = Key(1, size);
+        CViewPicture picture;
+        QPoint origin(10, 230);
+        const auto draw = [&](CDrawSurface& surface) { content.Draw(surface); };
+        picture.Update(key, origin, draw);
+        EXPECT_TRUE(picture.DrawnWhole());
+        // Steps as a hand pans, one pixel and a jump among them, every direction.
+        const QPoint steps[] = {{1, 0}, {0, -1}, {-13, 7}, {40, 40}, {-150, 3}, {2, -100}, {-1, -1}, {300, 0}};
+        for (const QPoint& step : steps) {
+            origin += step;
+            picture.Update(key, origin, draw);
+            const bool farther = std::abs(step.x()) >= size.width() || std::abs(step.y()) >= size.height();
+            EXPECT_EQ(picture.DrawnWhole(), farther) << step.x() << ", " << step.y();
+            if (!farther) {
+                EXPECT_LT(picture.PixelsDrawn(), size.width() * size.height()) << "only the strips uncovered";
+            }
+            const QImage whole = Whole(content, origin, key);
+            ASSERT_EQ(picture.Image(), whole) << size.width() << " wide, after the step " << step.x() << ", "
+                                              << step.y() << ": " << FirstDifference(picture.Image(), whole);
         }
-        const QImage whole = Whole(content, origin);
-        ASSERT_EQ(picture.Image(), whole)
-            << "after the step " << step.x() << ", " << step.y() << ": " << FirstDifference(picture.Image(), whole);
     }
 }
 
