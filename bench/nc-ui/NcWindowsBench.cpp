@@ -101,11 +101,22 @@ std::unique_ptr<tarnex::nc::CPlotDoc> LoadPlot(bool compensated)
     return plot;
 }
 
+// The program written and plotted once, untimed, before the first benchmark: the first plot of a
+// process meets memory it has not touched yet, and made whichever benchmark ran first a third slower.
+void WarmUp()
+{
+    static const bool done = [] {
+        ProgramPath();
+        return LoadPlot(false) != nullptr;
+    }();
+    benchmark::DoNotOptimize(done);
+}
+
 // The plot alone.
 void BM_PlotDocLoad(benchmark::State& state)
 {
     const bool compensated = state.range(0) != 0;
-    ProgramPath();
+    WarmUp();
     size_t moves = 0;
     bool pending = false;
     for (auto _ : state) {
@@ -143,7 +154,7 @@ void BM_PlotWindowOpen(benchmark::State& state)
 {
     const bool compensated = state.range(0) != 0;
     tarnex::uitest::EnsureWidgetApplication();
-    ProgramPath();
+    WarmUp();
     CLaserReg settings;
     CLaserReg::SetDefaultColors(settings.ColorItems);
     CConfigData config;
