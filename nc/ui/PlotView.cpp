@@ -147,6 +147,7 @@ void CPlotView::OnDraw(tarnex::draw::CDrawSurface& surface)
     tarnex::draw::CPen lastPen;
     bool penSelected = false;
     const CTransform2D& t = surface.Transform();
+    const tarnex::draw::CDrawnArcs arcs(t);
     // `afterLast`: the move before was the last drawn, and the surface (or the run) stands at its
     // end, which is where this one starts.
     const auto draw = [&](size_t i, bool afterLast) {
@@ -177,7 +178,7 @@ void CPlotView::OnDraw(tarnex::draw::CDrawSurface& surface)
         } else {
             const int direction = (k == 4 || k == 5 || k == 10 || k == 11) ? 1 : 0;
             const QPoint from = points_.empty() ? surface.CurrentPosition() : points_.back();
-            tarnex::draw::CArcDraw::AppendDrawnArc(points_, from, move.x2, move.y2, move.x1, move.y1, t, direction);
+            arcs.Append(points_, from, move.x2, move.y2, move.x1, move.y1, direction);
         }
     };
     if (culled)

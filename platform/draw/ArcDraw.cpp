@@ -31,11 +31,23 @@ struct ArcPlan {
     int steps = -1;
 };
 
+// What an arc's steps take from the transform alone, worked out once for a run of arcs.
+struct ArcScale {
+    double scale = 1;  // the transform's scale, unsigned
+    double half = 0.5; // half a logical unit, in model units
+};
+
+ArcScale ScaleOf(const CTransform2D& t)
+{
+    const double scale = std::fabs(t.Scale());
+    return {scale, 0.5 / (scale > 0 ? scale : 1.0)};
+}
+
 // The step angle for a radius in model units at the transform's scale, with its cosine and sine,
 // which come from the radius without a call of their own where the angle does.
-void SetStep(ArcPlan& p, double rModel, double scale)
+void SetStep(ArcPlan& p, double rModel, const ArcScale& s)
 {
-    const double c = 0.5 / (scale > 0 ? scale : 1.0);
+    const double c = s.half;
     const double d = rModel < c ? kTwoPi : std::acos((rModel - c) / rModel);
     const double m = rModel > 1000 ? 0.000523605899293132 : rModel > 100 ? 0.0052360589929313205 : 0.0523605899293132;
     p.step = std::max(d, m);
@@ -81,37 +93,48 @@ double ApproximateAtan2(double y, double x)
     const double high = std::max(ax, ay), low = std::min(ax, ay);
     if (!(high > 0))
         return 0;
-    double t = low / high, base = 0;
+    // Above tan(pi/8) the ratio is turned back by pi/4, (t - 1) / (t + 1) from the sides at once:
+    // one division, and the choice made by a factor of 0 or 1, since the branch would go either
+    // way at random.
     constexpr double kTanEighth = 0.41421356237309503;
-    if (t > kTanEighth) {
-        t = (t - 1) / (t + 1);
-        base = std::numbers::pi / 4;
-    }
-    const double t2 = t * t;
-    double series = 1.0 / 17;
-    series = series * t2 - 1.0 / 15;
-    series = series * t2 + 1.0 / 13;
-    series = series * t2 - 1.0 / 11;
-    series = series * t2 + 1.0 / 9;
-    series = series * t2 - 1.0 / 7;
-    series = series * t2 + 1.0 / 5;
-    series = series * t2 - 1.0 / 3;
-    series = series * t2 + 1;
-    double a = base + t * series;
-    if (ay > ax)
-        a = std::numbers::pi / 2 - a;
-    if (x < 0)
-        a = std::numbers::pi - a;
-    return y < 0 ? -a : a;
+    const double wide = low > kTanEighth * high ? 1.0 : 0.0;
+    const double t = (low - wide * high) / (high + wide * low);
+    // The series in pairs of terms, which are worked out side by side rather than one after
+    // another.
+    const double t2 = t * t, t4 = t2 * t2, t8 = t4 * t4;
+    const double p01 = 1 - t2 * (1.0 / 3), p23 = 1.0 / 5 - t2 * (1.0 / 7);
+    const double p45 = 1.0 / 9 - t2 * (1.0 / 11), p67 = 1.0 / 13 - t2 * (1.0 / 15);
+    const double series = (p01 + t4 * p23) + t8 * ((p45 + t4 * p67) + t8 * (1.0 / 17));
+    const double a = wide * (std::numbers::pi / 4) + t * series;
+    // The octant's angle placed in its quadrant: pi/2 - a above the diagonal, pi less that left of
+    // the y axis, negated below the x axis.
+    constexpr double kPi = std::numbers::pi, kHalf = std::numbers::pi / 2;
+    static constexpr double kOffset[8] = {0, kHalf, kPi, kPi - kHalf, -0.0, -kHalf, -kPi, -(kPi - kHalf)};
+    static constexpr double kSign[8] = {1, -1, -1, 1, -1, 1, 1, -1};
+    const int octant = int(ay > ax) | (int(x < 0) << 1) | (int(y < 0) << 2);
+    return kOffset[octant] + kSign[octant] * a;
+}
+
+// acos(1 - f) within 6e-10 for 0 < f <= kSeriesStep, without a division: 2 asin(sqrt(f / 2)),
+// the arcsine's series in f / 2 to its eighth term, which are all positive and leave out less
+// than that at the largest f.
+constexpr double kSeriesStep = 0.25;
+
+double StepAngle(double f)
+{
+    const double f2 = f * f, f4 = f2 * f2;
+    const double p01 = 1 + f * (1.0 / 12), p23 = 3.0 / 160 + f * (5.0 / 896);
+    const double p45 = 35.0 / 18432 + f * (63.0 / 90112), p67 = 231.0 / 851968 + f * (143.0 / 1310720);
+    return std::sqrt(2 * f) * ((p01 + f2 * p23) + f4 * (p45 + f2 * p67));
 }
 
 // The step and the whole steps of an arc as SetStep and WholeSteps give them, from approximate
 // angles where the count they give stands well clear of where those two would decide otherwise:
 // nearly every arc, at a fraction of their arctangent and arc cosine. False, setting nothing,
 // where the count is too close to call.
-bool ApproximateSteps(ArcPlan& p, double rModel, double scale, double sx, double sy, double ex, double ey)
+bool ApproximateSteps(ArcPlan& p, double rModel, const ArcScale& s, double sx, double sy, double ex, double ey)
 {
-    const double c = 0.5 / (scale > 0 ? scale : 1.0);
+    const double c = s.half;
     if (!std::isfinite(rModel) || !std::isfinite(c))
         return false;
     const double m = rModel > 1000 ? 0.000523605899293132 : rModel > 100 ? 0.0052360589929313205 : 0.0523605899293132;
@@ -120,7 +143,7 @@ bool ApproximateSteps(ArcPlan& p, double rModel, double scale, double sx, double
         // acos(1 - f) is the angle of (1 - f, sqrt(f (2 - f))), the step's own cosine and sine.
         const double f = c / rModel;
         const double fc = 1 - f, fs = std::sqrt(f * (2 - f));
-        const double d = ApproximateAtan2(fs, fc);
+        const double d = f <= kSeriesStep ? StepAngle(f) : ApproximateAtan2(fs, fc);
         if (d > m + 2 * kApproximate) {
             step = d, stepCos = fc, stepSin = fs, stepError = 2 * kApproximate;
         } else if (d < m - 2 * kApproximate) {
@@ -137,9 +160,10 @@ bool ApproximateSteps(ArcPlan& p, double rModel, double scale, double sx, double
         return false;
     const double sweep =
         p.increasing ? (between > 0 ? between : between + kTwoPi) : (between < 0 ? -between : kTwoPi - between);
-    const double whole = std::floor(sweep / step);
-    if (!(whole >= 0 && whole < 1e6))
+    const double q = sweep / step;
+    if (!(q >= 0 && q < 1e6))
         return false;
+    const double whole = double(int(q));
     // The sweep and the step each within their error of the library's: the count is theirs when
     // the sweep lies that far, and the margin, from both whole counts beside it.
     const double clear = kCountMargin + 2 * kApproximate + (whole + 1) * stepError + 1e-12;
@@ -154,8 +178,8 @@ bool ApproximateSteps(ArcPlan& p, double rModel, double scale, double sx, double
 
 // sx, sy: the start in logical units. `full` forces a whole turn; `turnOnEqual` makes equal angles
 // a whole turn (point arrays) instead of nothing (drawing).
-ArcPlan Plan(double sx, double sy, double cx, double cy, double ex, double ey, const CTransform2D& t, int direction,
-             bool full, bool turnOnEqual)
+ArcPlan Plan(double sx, double sy, double cx, double cy, double ex, double ey, const CTransform2D& t, const ArcScale& s,
+             int direction, bool full, bool turnOnEqual)
 {
     ArcPlan p;
     t.Apply(cx, cy, p.cx, p.cy);
@@ -163,16 +187,15 @@ ArcPlan Plan(double sx, double sy, double cx, double cy, double ex, double ey, c
     t.Apply(ex, ey, lex, ley);
     p.endPoint = QPoint(RoundHalfAway(lex), RoundHalfAway(ley));
     p.r = std::sqrt((lex - p.cx) * (lex - p.cx) + (ley - p.cy) * (ley - p.cy));
-    const double scale = std::fabs(t.Scale());
-    const double rModel = scale > 0 ? p.r / scale : p.r;
+    const double rModel = s.scale > 0 ? p.r / s.scale : p.r;
     const double dx = sx - p.cx, dy = sy - p.cy, length = std::sqrt(dx * dx + dy * dy);
     p.ux = length > 0 ? dx * (p.r / length) : p.r;
     p.uy = length > 0 ? dy * (p.r / length) : 0;
     p.increasing = (direction == 1) != (t.Mirror() != 0);
     const bool drawn = !full && !turnOnEqual;
-    if (drawn && ApproximateSteps(p, rModel, scale, dx, dy, lex - p.cx, ley - p.cy))
+    if (drawn && ApproximateSteps(p, rModel, s, dx, dy, lex - p.cx, ley - p.cy))
         return p;
-    SetStep(p, rModel, scale);
+    SetStep(p, rModel, s);
     if (drawn && WholeSteps(p, dx, dy, lex - p.cx, ley - p.cy))
         return p;
     p.start = Normalised(std::atan2(dy, dx));
@@ -312,21 +335,35 @@ void CArcDraw::DrawArc(CDrawSurface& dc, double sx, double sy, double cx, double
     double lsx = 0, lsy = 0;
     t.Apply(sx, sy, lsx, lsy);
     dc.MoveTo(QPoint(RoundHalfAway(lsx), RoundHalfAway(lsy)));
-    DrawPlan(dc, Plan(lsx, lsy, cx, cy, ex, ey, t, direction, IsFullCircle(sx, sy, ex, ey, tolerance), false));
+    DrawPlan(dc,
+             Plan(lsx, lsy, cx, cy, ex, ey, t, ScaleOf(t), direction, IsFullCircle(sx, sy, ex, ey, tolerance), false));
 }
 
 void CArcDraw::DrawArcFromCurrent(CDrawSurface& dc, double cx, double cy, double ex, double ey, const CTransform2D& t,
                                   int direction)
 {
     const QPoint s = dc.CurrentPosition();
-    const ArcPlan plan = Plan(s.x(), s.y(), cx, cy, ex, ey, t, direction, false, false);
+    const ArcPlan plan = Plan(s.x(), s.y(), cx, cy, ex, ey, t, ScaleOf(t), direction, false, false);
     DrawPlan(dc, plan);
 }
 
 void CArcDraw::AppendDrawnArc(std::vector<QPoint>& points, QPoint start, double cx, double cy, double ex, double ey,
                               const CTransform2D& t, int direction)
 {
-    const ArcPlan plan = Plan(start.x(), start.y(), cx, cy, ex, ey, t, direction, false, false);
+    CDrawnArcs(t).Append(points, start, cx, cy, ex, ey, direction);
+}
+
+CDrawnArcs::CDrawnArcs(const CTransform2D& t) : t_(t)
+{
+    const ArcScale s = ScaleOf(t);
+    scale_ = s.scale;
+    half_ = s.half;
+}
+
+void CDrawnArcs::Append(std::vector<QPoint>& points, QPoint start, double cx, double cy, double ex, double ey,
+                        int direction) const
+{
+    const ArcPlan plan = Plan(start.x(), start.y(), cx, cy, ex, ey, t_, {scale_, half_}, direction, false, false);
     if (plan.steps < 0) {
         Walk(plan, [&](QPoint q) {
             points.push_back(q);
@@ -344,8 +381,9 @@ size_t CArcDraw::AppendArc(std::vector<QPoint>& points, size_t limit, double sx,
 {
     double lsx = 0, lsy = 0;
     t.Apply(sx, sy, lsx, lsy);
-    return AppendPlan(points, limit,
-                      Plan(lsx, lsy, cx, cy, ex, ey, t, direction, IsFullCircle(sx, sy, ex, ey, tolerance), true));
+    return AppendPlan(
+        points, limit,
+        Plan(lsx, lsy, cx, cy, ex, ey, t, ScaleOf(t), direction, IsFullCircle(sx, sy, ex, ey, tolerance), true));
 }
 
 size_t CArcDraw::AppendArcFromLast(std::vector<QPoint>& points, size_t limit, double cx, double cy, double ex,
@@ -354,7 +392,7 @@ size_t CArcDraw::AppendArcFromLast(std::vector<QPoint>& points, size_t limit, do
     if (points.empty())
         return 0;
     const QPoint s = points.back();
-    return AppendPlan(points, limit, Plan(s.x(), s.y(), cx, cy, ex, ey, t, direction, false, true));
+    return AppendPlan(points, limit, Plan(s.x(), s.y(), cx, cy, ex, ey, t, ScaleOf(t), direction, false, true));
 }
 
 } // namespace tarnex::draw

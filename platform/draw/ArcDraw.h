@@ -40,4 +40,17 @@ public:
                                const CTransform2D& t, int direction);
 };
 
+// AppendDrawnArc for a run of arcs through one transform, which must outlive it: what the arcs'
+// steps take from the transform alone is worked out once, not for each arc.
+class CDrawnArcs {
+public:
+    explicit CDrawnArcs(const CTransform2D& t);
+    void Append(std::vector<QPoint>& points, QPoint start, double cx, double cy, double ex, double ey,
+                int direction) const;
+
+private:
+    const CTransform2D& t_;
+    double scale_ = 1, half_ = 0.5;
+};
+
 } // namespace tarnex::draw

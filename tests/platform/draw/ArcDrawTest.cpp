@@ -13,6 +13,7 @@
 #include <limits>
 #include <numbers>
 #include <random>
+#include <string>
 #include <vector>
 
 using tarnex::draw::CArcDraw;
@@ -32,6 +33,31 @@ std::vector<QPoint> FromLast(QPoint start, double cx, double cy, double ex, doub
     std::vector<QPoint> pts{start};
     CArcDraw::AppendArcFromLast(pts, limit, cx, cy, ex, ey, t, dir);
     return pts;
+}
+
+// An arc drawn from `start`, segment by segment and appended as a run, against the points its
+// point array has, which come from each point's own angle.
+void ExpectDrawnAsItsPointArray(QPoint start, double cx, double cy, double ex, double ey, const CTransform2D& t,
+                                int direction, const std::string& what)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    QPainter painter(&image);
+    std::vector<tarnex::draw::CCapturedLine> lines;
+    {
+        tarnex::draw::CDrawSurface surface(painter);
+        surface.SetCapture(&lines);
+        surface.MoveTo(start);
+        CArcDraw::DrawArcFromCurrent(surface, cx, cy, ex, ey, t, direction);
+    }
+    const auto expected = FromLast(start, cx, cy, ex, ey, t, direction);
+    std::vector<QPoint> appended{start};
+    CArcDraw::AppendDrawnArc(appended, start, cx, cy, ex, ey, t, direction);
+    EXPECT_EQ(appended, expected) << what;
+    ASSERT_EQ(lines.size() + 1, expected.size()) << what;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].A, expected[i]) << what << ", segment " << i;
+        EXPECT_EQ(lines[i].B, expected[i + 1]) << what << ", segment " << i;
+    }
 }
 
 } // namespace
@@ -259,4 +285,43 @@ TEST(CArcDraw, ADrawnArcHasThePointsOfItsPointArrayAtEveryRadiusAndSweep)
             ASSERT_EQ(lines[i].B, expected[i + 1]) << what() << ", segment " << i;
         }
     }
+}
+
+TEST(CArcDraw, ADrawnArcHasThePointsOfItsPointArrayAtSweepsNearAWholeCountOfItsSteps)
+{
+    // Where the half unit's sagitta sets the step, sweeps a whole number of steps from the start
+    // as drawn, and a hair either side of it, both ways, at radii about two logical units, where
+    // the step's angle is no longer taken from a series, and beyond: the count from approximate
+    // angles must be the point array's or stand back for the angles.
+    const double radii[] = {1.2, 1.99, 2, 2.01, 2.6, 11, 47, 310};
+    const double scales[] = {1, 13.8, 96};
+    const int counts[] = {1, 3, 7};
+    const double hairs[] = {-1e-5, -1e-6, -1e-8, -1e-11, 0, 1e-11, 1e-8, 1e-6, 1e-5};
+    constexpr double kBound = 0.0523605899293132;
+    for (const double radius : radii)
+        for (const double scale : scales) {
+            const CTransform2D t = Placement(scale);
+            const double rModel = radius / scale, c = 0.5 / scale;
+            const double step = std::acos((rModel - c) / rModel);
+            ASSERT_GT(step, kBound) << radius;
+            const double cx = 0.37 / scale, cy = -0.21 / scale;
+            int32_t sx = 0, sy = 0;
+            t.ApplyRounded(cx + rModel * std::cos(0.4), cy + rModel * std::sin(0.4), sx, sy);
+            // From the start as drawn, which is rounded.
+            const double from = std::atan2(sy / scale - cy, sx / scale - cx);
+            for (const int count : counts)
+                for (const double hair : hairs)
+                    for (const int direction : {0, 1}) {
+                        const double sweep = count * step + hair;
+                        if (sweep >= 2 * std::numbers::pi)
+                            continue;
+                        const double a1 = from + (direction == 1 ? sweep : -sweep);
+                        const double ex = cx + rModel * std::cos(a1), ey = cy + rModel * std::sin(a1);
+                        ExpectDrawnAsItsPointArray(QPoint(sx, sy), cx, cy, ex, ey, t, direction,
+                                                   "radius " + std::to_string(radius) + ", scale " +
+                                                       std::to_string(scale) + ", " + std::to_string(count) +
+                                                       " steps and " + std::to_string(hair) + ", direction " +
+                                                       std::to_string(direction));
+                    }
+        }
 }
