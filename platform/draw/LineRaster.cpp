@@ -229,23 +229,41 @@ void CLineRaster::Line(QPoint a, QPoint b)
     Stroke(lines_, a, b);
 }
 
-bool CLineRaster::InTables(QPoint from, const QPoint* points, size_t count) const
+CLineRaster::CLogicalBox CLineRaster::BoxOf(QPoint from, const QPoint* points, size_t count)
 {
-    int xLow = from.x(), xHigh = from.x(), yLow = from.y(), yHigh = from.y();
+    CLogicalBox box{from.x(), from.x(), from.y(), from.y()};
     for (size_t i = 0; i < count; ++i) {
-        xLow = std::min(xLow, points[i].x()), xHigh = std::max(xHigh, points[i].x());
-        yLow = std::min(yLow, points[i].y()), yHigh = std::max(yHigh, points[i].y());
+        box.XLow = std::min(box.XLow, points[i].x()), box.XHigh = std::max(box.XHigh, points[i].x());
+        box.YLow = std::min(box.YLow, points[i].y()), box.YHigh = std::max(box.YHigh, points[i].y());
     }
-    return xTable_.Find(xLow) && xTable_.Find(xHigh) && yTable_.Find(yLow) && yTable_.Find(yHigh);
+    return box;
 }
 
-template <class TEndOf>
-[[gnu::always_inline]] inline auto CLineRaster::TableEnds(QPoint from, const QPoint* points, size_t count,
-                                                          TEndOf&& through)
+bool CLineRaster::InTables(const CLogicalBox& box) const
+{
+    return xTable_.Find(box.XLow) && xTable_.Find(box.XHigh) && yTable_.Find(box.YLow) && yTable_.Find(box.YHigh);
+}
+
+bool CLineRaster::WellWithinClip(const CLogicalBox& box) const
+{
+    // Each axis maps one way, so a box's corners bound the 26.6 ends of every point in it. A
+    // segment lights its columns between its ends' pixels, and its rows no more than a few pixels
+    // beyond them (half a pixel each for the rounding, the lean and a turn's early start).
+    constexpr int64_t kReach = 3;
+    const auto within = [](int64_t a, int64_t b, int low, int high) {
+        return (std::min(a, b) >> 6) - kReach >= low && (std::max(a, b) >> 6) + kReach <= high;
+    };
+    const CAxisValue* const xs = xTable_.Values.data();
+    const CAxisValue* const ys = yTable_.Values.data();
+    return within(xs[box.XLow - xTable_.First].Fixed, xs[box.XHigh - xTable_.First].Fixed, clipLeft_, clipRight_) &&
+           within(ys[box.YLow - yTable_.First].Fixed, ys[box.YHigh - yTable_.First].Fixed, clipTop_, clipBottom_);
+}
+
+template <class TEndOf> [[gnu::always_inline]] inline auto CLineRaster::TableEnds(bool inTables, TEndOf&& through)
 {
     // A run of points lies close together: when all of them are within the axes' tables, as at
     // nearly every scale a view draws at, each is looked up without tests of its own.
-    if (InTables(from, points, count)) {
+    if (inTables) {
         const CAxisValue* const xs = xTable_.Values.data();
         const CAxisValue* const ys = yTable_.Values.data();
         const int64_t xFirst = xTable_.First, yFirst = yTable_.First;
@@ -259,7 +277,11 @@ template <class TEndOf>
 
 void CLineRaster::LinesFrom(QPoint from, const QPoint* points, size_t count)
 {
-    TableEnds(from, points, count, [&](auto&& endOf) {
+    const CLogicalBox box = BoxOf(from, points, count);
+    const bool inTables = InTables(box);
+    if (inTables && dashLength_ == 0 && WellWithinClip(box))
+        return LinesWithin(from, points, count);
+    TableEnds(inTables, [&](auto&& endOf) {
         CEnd fromEnd = endOf(from);
         for (size_t i = 0; i < count; ++i) {
             const CEnd to = endOf(points[i]);
@@ -276,11 +298,85 @@ void CLineRaster::LinesFrom(QPoint from, const QPoint* points, size_t count)
     });
 }
 
+void CLineRaster::LinesWithin(QPoint from, const QPoint* points, size_t count)
+{
+    // Lines each of its own, as LinesFrom draws them, solid and wholly within the clip: each
+    // lights the columns from its rounded lower end to its rounded upper, in one stroke's
+    // direction, that the next carries on. The set-up of a batch of lines is worked out first, by
+    // selects, and their pixels written after: a line's columns then end where the processor
+    // already knows, and the set-ups of lines one after another run side by side, where a run's
+    // writes ending, a coin's toss, held up the next line's set-up behind it.
+    const CAxisValue* const xs = xTable_.Values.data();
+    const CAxisValue* const ys = yTable_.Values.data();
+    const int64_t xFirst = xTable_.First, yFirst = yTable_.First;
+    uint32_t* const origin = bits_ + ptrdiff_t(shiftY_) * stride_ + shiftX_;
+    const ptrdiff_t stride = stride_;
+    const uint32_t colour = colour_;
+    int direction = lines_.Direction;
+    int64_t aU = xs[from.x() - xFirst].Fixed, aV = ys[from.y() - yFirst].Fixed;
+    struct CColumns {
+        uint32_t* At;
+        ptrdiff_t AlongU, AlongV;
+        int64_t V, Step, Count;
+    };
+    constexpr size_t kBatch = 64;
+    CColumns batch[kBatch];
+    for (size_t done = 0; done < count;) {
+        const size_t n = std::min(count - done, kBatch);
+        for (size_t k = 0; k < n; ++k) {
+            const QPoint p = points[done + k];
+            const int64_t bU = xs[p.x() - xFirst].Fixed, bV = ys[p.y() - yFirst].Fixed;
+            if (p == from)
+                Point(from);
+            // As Stroke works a segment out with no last one to join.
+            const bool steep = std::llabs(bU - aU) < std::llabs(bV - aV);
+            const int64_t au = steep ? aV : aU, av = steep ? aU : aV;
+            const int64_t bu = steep ? bV : bU, bv = steep ? bU : bV;
+            const bool reversed = bu < au;
+            int64_t u0 = reversed ? bu : au, u1 = reversed ? au : bu;
+            const int64_t v0 = reversed ? bv : av, v1 = reversed ? av : bv;
+            const int forward = steep ? kDown : kRight;
+            const int way = forward << int(reversed);
+            const int axis = steep ? kVertical : kHorizontal;
+            const bool turnsBack = direction && (direction ^ axis) == way;
+            const int64_t span = u1 - u0;
+            const bool early = turnsBack && !reversed;
+            u1 += turnsBack && reversed ? 32 : 0;
+            u0 -= early ? 32 : 0;
+            const int64_t first = (u0 + 32) >> 6, stop = (u1 + 32) >> 6;
+            // Ends in the same 26.6 point span nothing and light nothing.
+            const int64_t dividend = (v1 - v0) * 65536, divisor = span + (span == 0);
+            const int64_t step = dividend >= INT32_MIN && dividend <= INT32_MAX && divisor <= INT32_MAX
+                                     ? int32_t(dividend) / int32_t(divisor)
+                                     : dividend / divisor;
+            int64_t v = v0 * 1024 - (early ? step >> 1 : 0);
+            const int64_t lean = step > 0 ? 32 : 0;
+            v += (((first * 64) + lean - u0) * step) >> 6;
+            const bool lights = span != 0 && stop != first;
+            direction = lights ? way : direction;
+            const ptrdiff_t alongU = steep ? stride : 1, alongV = steep ? 1 : stride;
+            batch[k] = {origin + first * alongU, alongU, alongV, v, step, lights ? stop - first : 0};
+            from = p;
+            aU = bU;
+            aV = bV;
+        }
+        for (size_t k = 0; k < n; ++k) {
+            const CColumns& run = batch[k];
+            uint32_t* at = run.At;
+            int64_t v = run.V;
+            for (int64_t c = 0; c < run.Count; ++c, at += run.AlongU, v += run.Step)
+                at[ptrdiff_t(v >> 16) * run.AlongV] = colour;
+        }
+        done += n;
+    }
+    lines_.Direction = direction;
+}
+
 void CLineRaster::LinesApart(const QPoint* points, size_t count)
 {
     if (count < 2)
         return;
-    TableEnds(points[0], points + 1, count - 1, [&](auto&& endOf) {
+    TableEnds(InTables(BoxOf(points[0], points + 1, count - 1)), [&](auto&& endOf) {
         for (size_t i = 0; i + 1 < count; i += 2) {
             if (points[i] == points[i + 1]) {
                 Point(points[i]);
@@ -460,7 +556,7 @@ void CLineRaster::Through(CStroke& stroke, const QPoint* points, size_t count, b
     // With `keepLit` a segment that lights nothing and is under a pixel long starts the next from
     // its own start. The side joined first and the closing one are mapped as the rest are, a
     // polygon's both looked up in the tables with its points.
-    TableEnds(points[0], points + 1, count - 1, [&](auto&& endOf) {
+    TableEnds(InTables(BoxOf(points[0], points + 1, count - 1)), [&](auto&& endOf) {
         CEnd fromEnd = endOf(points[0]);
         if (joinFrom != kNoSide)
             Stroke(stroke, endOf(points[joinFrom]), endOf(points[joinTo]), false);

@@ -141,11 +141,21 @@ private:
     // Without `draw` only the stroke's state moves on, as if the segment had been drawn.
     bool Stroke(CStroke& stroke, const CEnd& a, const CEnd& b, bool draw = true);
     bool Stroke(CStroke& stroke, QPoint a, QPoint b, bool draw = true) { return Stroke(stroke, End(a), End(b), draw); }
-    // Whether `from` and the points all lie within the axes' tables.
-    bool InTables(QPoint from, const QPoint* points, size_t count) const;
-    // `through` called with the way the points from `from` on are mapped: looked up in the
-    // tables alone where all lie within them, else each as End maps it.
-    template <class TEndOf> auto TableEnds(QPoint from, const QPoint* points, size_t count, TEndOf&& through);
+    // The least and greatest logical coordinates of a run of points.
+    struct CLogicalBox {
+        int XLow, XHigh, YLow, YHigh;
+    };
+    static CLogicalBox BoxOf(QPoint from, const QPoint* points, size_t count);
+    // Whether the box lies within the axes' tables.
+    bool InTables(const CLogicalBox& box) const;
+    // Whether every pixel a segment between points of a box within the tables lights lies
+    // within the clip.
+    bool WellWithinClip(const CLogicalBox& box) const;
+    // `through` called with the way a run of points is mapped: looked up in the tables alone
+    // where all lie within them (`inTables`), else each as End maps it.
+    template <class TEndOf> auto TableEnds(bool inTables, TEndOf&& through);
+    // LinesFrom's lines for a solid pen, the points within the tables and well within the clip.
+    void LinesWithin(QPoint from, const QPoint* points, size_t count);
     // The segments from point to point, joined first to the side from points[joinFrom] to
     // points[joinTo] (none when joinFrom is kNoSide) and, `closed`, closed from the last point to
     // the first.

@@ -267,6 +267,78 @@ TEST(CLineRaster, ARectanglesOutlineLightsWhatItsFourCornersOutlinedLight)
     }
 }
 
+TEST(CLineRaster, LinesFromLightWhatEachLineDrawnAloneLights)
+{
+    // Runs of lines a few pixels long each (arcs' chords, walks that turn straight back, lines
+    // along an axis, ends a point apart or on one point) and some long ones, anywhere in the
+    // picture and across each edge of the clip, through mappings whose ends fall anywhere within
+    // a pixel: each run drawn at once lights what its lines drawn one after another light.
+    const QTransform mappings[] = {QTransform(0.96, 0, 0, -0.96, 3.3, 190.6), QTransform(1.44, 0, 0, 1.44, -7.25, 0.5),
+                                   QTransform(0.51, 0, 0, -0.51, 0.37, 199.81),
+                                   QTransform(2.7, 0, 0, 2.7, -0.02, -0.98), QTransform(-1.1, 0, 0, 0.97, 301.6, 2.2)};
+    const QRect clip(7, 5, 285, 188);
+    std::mt19937 random(71);
+    const auto pick = [&random](int low, int high) { return low + int(random() % uint32_t(high - low + 1)); };
+    for (const QTransform& t : mappings) {
+        const QRectF area = t.inverted().mapRect(QRectF(clip).adjusted(-6, -6, 6, 6));
+        const QRectF edge = t.inverted().mapRect(QRectF(0, 0, 12, 12));
+        QImage together = Blank(), alone = Blank();
+        CRasterTarget targetTogether = CRasterTarget::Of(together), targetAlone = CRasterTarget::Of(alone);
+        targetTogether.Clip = targetAlone.Clip = clip;
+        CLineRaster runs(targetTogether, t), lines(targetAlone, t);
+        for (int i = 0; i < 3000; ++i) {
+            // Every fourth run starts near an edge of the clip.
+            QPoint from(pick(int(area.left()), int(area.right())), pick(int(area.top()), int(area.bottom())));
+            if (i % 4 == 0) {
+                const QPointF corner = i % 8 == 0 ? area.topLeft() : area.bottomRight();
+                (i % 16 < 8 ? from.rx() : from.ry()) =
+                    int(i % 16 < 8 ? corner.x() : corner.y()) + pick(-int(edge.width()), int(edge.width()));
+            }
+            std::vector<QPoint> points;
+            const int n = pick(1, 40), kind = pick(0, 4);
+            const double r = pick(2, 60), start = pick(0, 628) / 100.0, turn = pick(5, 60) / 100.0;
+            for (int k = 1; k <= n; ++k) {
+                const QPoint last = points.empty() ? from : points.back();
+                switch (kind) {
+                case 0:
+                    points.push_back(from + QPoint(int(std::lround(r * std::cos(start + k * turn))) - int(r),
+                                                   int(std::lround(r * std::sin(start + k * turn)))));
+                    break;
+                case 1:
+                    points.push_back(last + QPoint(pick(-6, 6), pick(-6, 6)));
+                    break;
+                case 2: {
+                    const int d = pick(-4, 4);
+                    points.push_back(last + (k % 2 ? QPoint(d, d * (i % 3 - 1)) : QPoint(-d, pick(-1, 1))));
+                    break;
+                }
+                case 3:
+                    points.push_back(last + (k % 2 ? QPoint(pick(-3, 3), 0) : QPoint(0, pick(-3, 3))));
+                    break;
+                default:
+                    points.push_back(k % 3 ? last + QPoint(pick(-2, 2), pick(-2, 2))
+                                           : QPoint(pick(int(area.left()), int(area.right())),
+                                                    pick(int(area.top()), int(area.bottom()))));
+                    break;
+                }
+            }
+            const uint32_t colour = random() & 0xFFFFFF;
+            runs.SetColour(colour);
+            lines.SetColour(colour);
+            runs.LinesFrom(from, points.data(), points.size());
+            for (const QPoint& p : points) {
+                lines.Line(from, p);
+                from = p;
+            }
+        }
+        ASSERT_FALSE(Lit(alone).empty());
+        for (int y = 0; y < alone.height(); ++y)
+            for (int x = 0; x < alone.width(); ++x) {
+                ASSERT_EQ(together.pixel(x, y), alone.pixel(x, y)) << t.m11() << " " << x << ", " << y;
+            }
+    }
+}
+
 // Strokes of every kind drawn into four bands of one picture, each band through a mapping of its
 // own and clipped a few pixels inside it: polylines of sides of none to a few pixels (small arcs'
 // chords, walks that turn straight back, back and forth along an axis), lines in every octant of
