@@ -16,7 +16,10 @@
 namespace tarnex::nc::ui {
 namespace {
 
-bool Straight(int kind) { return (kind >= 1 && kind <= 3) || kind == 12; }
+// Kinds 1 to 3 and 12, and of the arcs, the counter-clockwise kinds 4, 5, 10 and 11, as bits.
+constexpr uint32_t kStraightKinds = 0x100e, kCounterClockwiseKinds = 0xc30;
+
+bool Straight(int kind) { return unsigned(kind) < 32 && ((kStraightKinds >> kind) & 1) != 0; }
 
 } // namespace
 
@@ -136,12 +139,15 @@ void CPlotView::OnDraw(tarnex::draw::CDrawSurface& surface)
         return pens.back().second;
     };
     // The segment ends of the moves since the last pen or jump, handed to the surface in one run,
-    // as each move's own would draw them; the run starts where the surface stands.
-    points_.clear();
+    // as each move's own would draw them; the run starts where the surface stands. The first `n`
+    // points of the array are the run's, and a line's end always has room after them.
+    size_t n = 0;
+    if (points_.size() <= kRunPoints)
+        points_.resize(2 * kRunPoints);
     const auto flush = [&] {
-        if (!points_.empty())
-            surface.LinesTo(points_.data(), points_.size());
-        points_.clear();
+        if (n > 0)
+            surface.LinesTo(points_.data(), n);
+        n = 0;
     };
     int lastKind = -1;
     tarnex::draw::CPen lastPen;
@@ -169,16 +175,16 @@ void CPlotView::OnDraw(tarnex::draw::CDrawSurface& surface)
             const double y = i == 0 ? double(sheet->startY) : double(moves[i - 1]->y1);
             surface.MoveToModel(x, y);
         }
-        if (points_.size() >= kRunPoints)
+        if (n >= kRunPoints)
             flush();
         if (Straight(k)) {
             int32_t x = 0, y = 0;
             t.ApplyRounded(move.x1, move.y1, x, y);
-            points_.emplace_back(x, y);
+            points_[n++] = QPoint(x, y);
         } else {
-            const int direction = (k == 4 || k == 5 || k == 10 || k == 11) ? 1 : 0;
-            const QPoint from = points_.empty() ? surface.CurrentPosition() : points_.back();
-            arcs.Append(points_, from, move.x2, move.y2, move.x1, move.y1, direction);
+            const int direction = unsigned(k) < 32 ? int((kCounterClockwiseKinds >> k) & 1) : 0;
+            const QPoint from = n > 0 ? points_[n - 1] : surface.CurrentPosition();
+            n = arcs.Write(points_, n, from, move.x2, move.y2, move.x1, move.y1, direction);
         }
     };
     if (culled)

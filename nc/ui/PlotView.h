@@ -58,7 +58,8 @@ private:
     const CSheetData* indexedSheet_ = nullptr;
     size_t indexedMoves_ = 0;
     std::vector<uint32_t> found_;
-    // A paint's run of segment ends, and the most it holds before it is drawn.
+    // The array a paint's runs of segment ends are written to, kept from paint to paint, and the
+    // most a run holds before it is drawn.
     std::vector<QPoint> points_;
     static constexpr size_t kRunPoints = 128;
 };

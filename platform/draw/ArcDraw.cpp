@@ -350,7 +350,7 @@ void CArcDraw::DrawArcFromCurrent(CDrawSurface& dc, double cx, double cy, double
 void CArcDraw::AppendDrawnArc(std::vector<QPoint>& points, QPoint start, double cx, double cy, double ex, double ey,
                               const CTransform2D& t, int direction)
 {
-    CDrawnArcs(t).Append(points, start, cx, cy, ex, ey, direction);
+    points.resize(CDrawnArcs(t).Write(points, points.size(), start, cx, cy, ex, ey, direction));
 }
 
 CDrawnArcs::CDrawnArcs(const CTransform2D& t) : t_(t)
@@ -360,20 +360,25 @@ CDrawnArcs::CDrawnArcs(const CTransform2D& t) : t_(t)
     half_ = s.half;
 }
 
-void CDrawnArcs::Append(std::vector<QPoint>& points, QPoint start, double cx, double cy, double ex, double ey,
-                        int direction) const
+size_t CDrawnArcs::Write(std::vector<QPoint>& points, size_t n, QPoint start, double cx, double cy, double ex,
+                         double ey, int direction) const
 {
     const ArcPlan plan = Plan(start.x(), start.y(), cx, cy, ex, ey, t_, {scale_, half_}, direction, false, false);
+    // Made twice as long where it grows, so that a run's array is filled only a few times.
+    const auto room = [&](size_t need) {
+        if (need > points.size())
+            points.resize(std::max(need, 2 * points.size()));
+    };
     if (plan.steps < 0) {
         Walk(plan, [&](QPoint q) {
-            points.push_back(q);
+            room(n + 1);
+            points[n++] = q;
             return true;
         });
-        return;
+        return n;
     }
-    const size_t from = points.size();
-    points.resize(from + size_t(plan.steps) + 1);
-    points.resize(size_t(WriteCounted(plan, points.data() + from) - points.data()));
+    room(n + size_t(plan.steps) + 1);
+    return size_t(WriteCounted(plan, points.data() + n) - points.data());
 }
 
 size_t CArcDraw::AppendArc(std::vector<QPoint>& points, size_t limit, double sx, double sy, double cx, double cy,

@@ -45,8 +45,11 @@ public:
 class CDrawnArcs {
 public:
     explicit CDrawnArcs(const CTransform2D& t);
-    void Append(std::vector<QPoint>& points, QPoint start, double cx, double cy, double ex, double ey,
-                int direction) const;
+    // The points written over `points` from index `n` on, the array made longer where they would
+    // not fit (never shorter); returns the index after the last. What lies beyond it is left
+    // unspecified, so that a caller keeping one array for its runs never has it filled first.
+    size_t Write(std::vector<QPoint>& points, size_t n, QPoint start, double cx, double cy, double ex, double ey,
+                 int direction) const;
 
 private:
     const CTransform2D& t_;

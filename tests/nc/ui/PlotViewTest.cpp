@@ -26,7 +26,8 @@ using tarnex::nc::CMoveBlk;
 
 // A sheet of seeded moves of every kind the plot draws, repositioned or not, so that the pens
 // change every few moves: lines, moves of no length, and arcs both ways of every size from under
-// a pixel to most of the picture, with sweeps up to nearly a whole turn.
+// a pixel to most of the picture, with sweeps up to nearly a whole turn, and now and then one far
+// larger than the sheet, of more points than the view's run holds.
 std::unique_ptr<tarnex::nc::CPlotDoc> SeededPlot(int count)
 {
     auto plot = std::make_unique<tarnex::nc::CPlotDoc>();
@@ -49,7 +50,7 @@ std::unique_ptr<tarnex::nc::CPlotDoc> SeededPlot(int count)
                 x = 0.5 + 9 * unit(rng), y = 0.5 + 9 * unit(rng);
             move->Set(kind, float(x), float(y), 0, 0);
         } else {
-            const double r = std::pow(10.0, -2.5 + 3 * unit(rng));
+            const double r = n % 500 == 499 ? 150 : std::pow(10.0, -2.5 + 3 * unit(rng));
             const double from = 2 * std::numbers::pi * unit(rng);
             const double sweep = (k == 4 || k == 5 || k == 10 || k == 11 ? 1 : -1) * 6.2 * unit(rng);
             const double cx = x - r * std::cos(from), cy = y - r * std::sin(from);
