@@ -115,17 +115,31 @@ double ApproximateAtan2(double y, double x)
     return kOffset[octant] + kSign[octant] * a;
 }
 
-// acos(1 - f) within 6e-10 for 0 < f <= kSeriesStep, without a division: 2 asin(sqrt(f / 2)),
-// the arcsine's series in f / 2 to its eighth term, which are all positive and leave out less
-// than that at the largest f.
+// acos(1 - f) within 3e-10 for 0 < f <= kSeriesStep, from its sine fs = sqrt(f (2 - f)) without
+// a division or a root of its own: fs times the series of acos(1 - f) / fs in f to its tenth
+// term, which are all positive and leave out less than that at the largest f.
 constexpr double kSeriesStep = 0.25;
 
-double StepAngle(double f)
+double StepAngle(double f, double fs)
+{
+    const double f2 = f * f, f4 = f2 * f2, f8 = f4 * f4;
+    const double p01 = 1 + f * (1.0 / 3), p23 = 2.0 / 15 + f * (2.0 / 35);
+    const double p45 = 8.0 / 315 + f * (8.0 / 693), p67 = 16.0 / 3003 + f * (16.0 / 6435);
+    const double p89 = 128.0 / 109395 + f * (128.0 / 230945);
+    return fs * (((p01 + f2 * p23) + f4 * (p45 + f2 * p67)) + f8 * p89);
+}
+
+// 1 / acos(1 - f) for the same f, within 1.2e-8 of itself where f is 0.5 / r, r the radius in
+// logical units, as it is but for its roundings: fs / (2 f), with 1 / (2 f) taken as r, times the
+// series of 2 f / (fs acos(1 - f)) to its eighth term. No division either: the divider, which the
+// radius, the start's offset and the step's sine wait for, is left to them.
+double StepsPerRadian(double f, double fs, double r)
 {
     const double f2 = f * f, f4 = f2 * f2;
-    const double p01 = 1 + f * (1.0 / 12), p23 = 3.0 / 160 + f * (5.0 / 896);
-    const double p45 = 35.0 / 18432 + f * (63.0 / 90112), p67 = 231.0 / 851968 + f * (143.0 / 1310720);
-    return std::sqrt(2 * f) * ((p01 + f2 * p23) + f4 * (p45 + f2 * p67));
+    const double p01 = 1 + f * (1.0 / 6), p23 = 11.0 / 180 + f * (191.0 / 7560);
+    const double p45 = 2497.0 / 226800 + f * (14797.0 / 2993760);
+    const double p67 = 92427157.0 / 40864824000 + f * (36740617.0 / 35026992000);
+    return fs * r * ((p01 + f2 * p23) + f4 * (p45 + f2 * p67));
 }
 
 // The step and the whole steps of an arc as SetStep and WholeSteps give them, from approximate
@@ -138,16 +152,18 @@ bool ApproximateSteps(ArcPlan& p, double rModel, const ArcScale& s, double sx, d
     if (!std::isfinite(rModel) || !std::isfinite(c))
         return false;
     const double m = rModel > 1000 ? 0.000523605899293132 : rModel > 100 ? 0.0052360589929313205 : 0.0523605899293132;
-    double step = kTwoPi, stepCos = 1, stepSin = 0, stepError = 0;
+    double step = kTwoPi, stepCos = 1, stepSin = 0, stepError = 0, perStep = 1 / kTwoPi;
     if (rModel >= c) {
         // acos(1 - f) is the angle of (1 - f, sqrt(f (2 - f))), the step's own cosine and sine.
         const double f = c / rModel;
         const double fc = 1 - f, fs = std::sqrt(f * (2 - f));
-        const double d = f <= kSeriesStep ? StepAngle(f) : ApproximateAtan2(fs, fc);
+        const bool series = f <= kSeriesStep;
+        const double d = series ? StepAngle(f, fs) : ApproximateAtan2(fs, fc);
         if (d > m + 2 * kApproximate) {
             step = d, stepCos = fc, stepSin = fs, stepError = 2 * kApproximate;
+            perStep = series ? StepsPerRadian(f, fs, p.r) : 1 / d;
         } else if (d < m - 2 * kApproximate) {
-            step = m, stepCos = std::cos(m), stepSin = std::sin(m);
+            step = m, stepCos = std::cos(m), stepSin = std::sin(m), perStep = 1 / m;
         } else {
             return false;
         }
@@ -160,7 +176,9 @@ bool ApproximateSteps(ArcPlan& p, double rModel, const ArcScale& s, double sx, d
         return false;
     const double sweep =
         p.increasing ? (between > 0 ? between : between + kTwoPi) : (between < 0 ? -between : kTwoPi - between);
-    const double q = sweep / step;
+    // The count from the steps a radian holds; the tests of it against the step below stand back
+    // wherever it is not the whole steps the sweep holds.
+    const double q = sweep * perStep;
     if (!(q >= 0 && q < 1e6))
         return false;
     const double whole = double(int(q));
