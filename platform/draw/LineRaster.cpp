@@ -328,34 +328,38 @@ void CLineRaster::LinesWithin(QPoint from, const QPoint* points, size_t count)
             const int64_t bU = xs[p.x() - xFirst].Fixed, bV = ys[p.y() - yFirst].Fixed;
             if (p == from)
                 Point(from);
-            // As Stroke works a segment out with no last one to join.
-            const bool steep = std::llabs(bU - aU) < std::llabs(bV - aV);
-            const int64_t au = steep ? aV : aU, av = steep ? aU : aV;
-            const int64_t bu = steep ? bV : bU, bv = steep ? bU : bV;
-            const bool reversed = bu < au;
-            int64_t u0 = reversed ? bu : au, u1 = reversed ? au : bu;
-            const int64_t v0 = reversed ? bv : av, v1 = reversed ? av : bv;
-            const int forward = steep ? kDown : kRight;
-            const int way = forward << int(reversed);
-            const int axis = steep ? kVertical : kHorizontal;
-            const bool turnsBack = direction && (direction ^ axis) == way;
-            const int64_t span = u1 - u0;
-            const bool early = turnsBack && !reversed;
-            u1 += turnsBack && reversed ? 32 : 0;
-            u0 -= early ? 32 : 0;
+            // As Stroke works a segment out with no last one to join, each choice by a mask: the
+            // compiler makes branches of the selects here, and which way a line goes is a coin's
+            // toss for the processor.
+            const int64_t dU = bU - aU, dV = bV - aV;
+            const int64_t steep = -int64_t(std::llabs(dU) < std::llabs(dV));
+            const int64_t du = dU ^ ((dU ^ dV) & steep), dv = dV ^ ((dU ^ dV) & steep);
+            const int64_t au = aU ^ ((aU ^ aV) & steep), av = aV ^ ((aU ^ aV) & steep);
+            // Drawn from the lower end along the stepped axis; its slope's sign and truncation
+            // are the same either way.
+            const int64_t reversed = du >> 63;
+            const int64_t span = (du ^ reversed) - reversed;
+            int64_t u0 = au + (du & reversed), u1 = u0 + span;
+            const int64_t v0 = av + (dv & reversed);
+            const int way = (kRight ^ ((kRight ^ kDown) & int(steep))) << int(reversed & 1);
+            const int axis = kHorizontal ^ ((kHorizontal ^ kVertical) & int(steep));
+            const int64_t turnsBack = -int64_t((direction != 0) & ((direction ^ axis) == way));
+            const int64_t early = turnsBack & ~reversed;
+            u1 += 32 & turnsBack & reversed;
+            u0 -= 32 & early;
             const int64_t first = (u0 + 32) >> 6, stop = (u1 + 32) >> 6;
             // Ends in the same 26.6 point span nothing and light nothing.
-            const int64_t dividend = (v1 - v0) * 65536, divisor = span + (span == 0);
-            const int64_t step = dividend >= INT32_MIN && dividend <= INT32_MAX && divisor <= INT32_MAX
+            const int64_t dividend = dv * 65536, divisor = du + (du == 0);
+            const int64_t step = dividend == int32_t(dividend) && divisor == int32_t(divisor)
                                      ? int32_t(dividend) / int32_t(divisor)
                                      : dividend / divisor;
-            int64_t v = v0 * 1024 - (early ? step >> 1 : 0);
-            const int64_t lean = step > 0 ? 32 : 0;
+            int64_t v = v0 * 1024 - ((step >> 1) & early);
+            const int64_t lean = 32 & -int64_t(step > 0);
             v += (((first * 64) + lean - u0) * step) >> 6;
-            const bool lights = span != 0 && stop != first;
-            direction = lights ? way : direction;
-            const ptrdiff_t alongU = steep ? stride : 1, alongV = steep ? 1 : stride;
-            batch[k] = {origin + first * alongU, alongU, alongV, v, step, lights ? stop - first : 0};
+            const int64_t lights = -int64_t((span != 0) & (stop != first));
+            direction ^= (direction ^ way) & int(lights);
+            const ptrdiff_t alongU = 1 ^ ((1 ^ stride) & steep), alongV = stride ^ ((stride ^ 1) & steep);
+            batch[k] = {origin + first * alongU, alongU, alongV, v, step, (stop - first) & lights};
             from = p;
             aU = bU;
             aV = bV;
