@@ -36,8 +36,8 @@ QImage NewPicture(QSize pixels)
     const qsizetype line = qsizetype(pixels.width()) * 4;
     const size_t used = size_t(line) * size_t(pixels.height());
     const size_t bytes = (used + kHugePage - 1) / kHugePage * kHugePage;
-    void* data = nullptr;
-    if (used < kHugePage || posix_memalign(&data, kHugePage, bytes) != 0)
+    void* const data = used < kHugePage ? nullptr : std::aligned_alloc(kHugePage, bytes);
+    if (!data)
         return QImage(pixels, QImage::Format_RGB32);
     // Only a hint: without huge pages the picture is on small ones, as any other.
     madvise(data, bytes, MADV_HUGEPAGE);
