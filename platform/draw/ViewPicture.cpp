@@ -1,15 +1,14 @@
 #include "platform/draw/ViewPicture.h"
 
 #include "platform/draw/LineRaster.h"
+#include "platform/draw/PictureMemory.h"
 
 #include <QColor>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <sys/mman.h>
 
 namespace tarnex::draw {
 
@@ -30,20 +29,17 @@ bool Movable(QPoint delta, const CPictureKey& key)
 // A new picture of the size. One as large as a screen lies on huge pages where the system gives
 // them: a steep line steps a row a pixel, and on small pages nearly each of its pixels met a page
 // of its own, so that the processor's page tables, not the pixels, set the pace of a full repaint.
+// Its memory is kept for the next such picture when it is let go.
 QImage NewPicture(QSize pixels)
 {
-    constexpr size_t kHugePage = size_t(2) << 20;
     const qsizetype line = qsizetype(pixels.width()) * 4;
     const size_t used = size_t(line) * size_t(pixels.height());
-    const size_t bytes = (used + kHugePage - 1) / kHugePage * kHugePage;
-    void* const data = used < kHugePage ? nullptr : std::aligned_alloc(kHugePage, bytes);
+    void* const data = used < CPictureMemory::kAlignment ? nullptr : CPictureMemory::Shared().Take(used);
     if (!data)
         return QImage(pixels, QImage::Format_RGB32);
-    // Only a hint: without huge pages the picture is on small ones, as any other.
-    madvise(data, bytes, MADV_HUGEPAGE);
     return QImage(
         static_cast<uchar*>(data), pixels.width(), pixels.height(), line, QImage::Format_RGB32,
-        [](void* d) { std::free(d); }, data);
+        [](void* d) { CPictureMemory::Shared().Give(d); }, data);
 }
 
 } // namespace

@@ -196,3 +196,22 @@ TEST(CViewPicture, WhatIsDrawnOverItStaysAndTakesTheNewState)
     picture.Update(Key(130), origin, [](CDrawSurface&) { FAIL() << "nothing is drawn again"; });
     EXPECT_FALSE(picture.DrawnWhole());
 }
+
+TEST(CViewPicture, APictureOnTheMemoryOfOneLetGoShowsOnlyWhatItDraws)
+{
+    tarnex::test::EnsureGuiApplication();
+    // As large as a screen, so that the second takes the first's memory.
+    const CPictureKey key = Key(1, QSize(1280, 720));
+    const CContent first(7), second(3);
+    const uchar* firstBits = nullptr;
+    {
+        CViewPicture picture;
+        picture.Update(key, QPoint(10, 230), [&](CDrawSurface& surface) { first.Draw(surface); });
+        firstBits = picture.Image().constBits();
+    }
+    CViewPicture picture;
+    picture.Update(key, QPoint(-40, 300), [&](CDrawSurface& surface) { second.Draw(surface); });
+    EXPECT_EQ(picture.Image().constBits(), firstBits);
+    const QImage whole = Whole(second, QPoint(-40, 300), key);
+    EXPECT_EQ(picture.Image(), whole) << FirstDifference(picture.Image(), whole);
+}
