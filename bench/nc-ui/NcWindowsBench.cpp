@@ -150,6 +150,22 @@ void BM_PlotFiguresLater(benchmark::State& state)
     }
 }
 
+// The window opened on the program, painted once.
+QImage OpenWindow(bool compensated, const CLaserReg& settings, const CConfigData& config, bool& plotted)
+{
+    CBenchHost host;
+    auto plot = LoadPlot(compensated);
+    plotted = plot != nullptr;
+    if (!plot)
+        return {};
+    auto doc = std::make_unique<tarnex::nc::CPlotWindowDoc>(std::move(plot));
+    auto frame = std::make_unique<tarnex::nc::ui::CPlotFrame>(*doc, host, settings, config);
+    frame->resize(1920, 1080);
+    frame->PlotView()->OnInitialUpdate();
+    frame->PlotView()->ZoomExtents();
+    return frame->grab().toImage();
+}
+
 void BM_PlotWindowOpen(benchmark::State& state)
 {
     const bool compensated = state.range(0) != 0;
@@ -158,19 +174,22 @@ void BM_PlotWindowOpen(benchmark::State& state)
     CLaserReg settings;
     CLaserReg::SetDefaultColors(settings.ColorItems);
     CConfigData config;
+    // The window opened once, untimed, as the plot is by WarmUp: the first window of a process
+    // meets screen-sized pictures' memory it has not touched yet, on this machine a tenth of an
+    // open, which the plot alone, warmed up, does not meet.
+    static const bool opened = [&] {
+        bool plotted = false;
+        benchmark::DoNotOptimize(OpenWindow(false, settings, config, plotted));
+        return plotted;
+    }();
+    benchmark::DoNotOptimize(opened);
     for (auto _ : state) {
-        CBenchHost host;
-        auto plot = LoadPlot(compensated);
-        if (!plot) {
+        bool plotted = false;
+        QImage picture = OpenWindow(compensated, settings, config, plotted);
+        if (!plotted) {
             state.SkipWithError("the program did not plot to its end");
             break;
         }
-        auto doc = std::make_unique<tarnex::nc::CPlotWindowDoc>(std::move(plot));
-        auto frame = std::make_unique<tarnex::nc::ui::CPlotFrame>(*doc, host, settings, config);
-        frame->resize(1920, 1080);
-        frame->PlotView()->OnInitialUpdate();
-        frame->PlotView()->ZoomExtents();
-        QImage picture = frame->grab().toImage();
         benchmark::DoNotOptimize(picture);
     }
 }
