@@ -1,6 +1,6 @@
 // The NC program windows on a program of 200,000 blocks of seeded lines and arcs: the plot window
 // opening it (the plot, the frame and its first paint at 1920 x 1080) against the plot alone, also
-// with the kerf's compensation on, and
+// with the kerf's compensation on, and the two taken in pairs for their ratio, and
 // the NC editor opening it, coloured, to its first paint (its first screens; the rest follows
 // between events) and with the whole program taken in.
 
@@ -25,9 +25,12 @@
 #include <QPrinter>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <array>
+#include <ctime>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -166,6 +169,19 @@ QImage OpenWindow(bool compensated, const CLaserReg& settings, const CConfigData
     return frame->grab().toImage();
 }
 
+// The window opened once, untimed, as the plot is by WarmUp: the first window of a process meets
+// screen-sized pictures' memory it has not touched yet, on this machine a tenth of an open, which
+// the plot alone, warmed up, does not meet.
+void WarmUpWindow(const CLaserReg& settings, const CConfigData& config)
+{
+    static const bool opened = [&] {
+        bool plotted = false;
+        benchmark::DoNotOptimize(OpenWindow(false, settings, config, plotted));
+        return plotted;
+    }();
+    benchmark::DoNotOptimize(opened);
+}
+
 void BM_PlotWindowOpen(benchmark::State& state)
 {
     const bool compensated = state.range(0) != 0;
@@ -174,15 +190,7 @@ void BM_PlotWindowOpen(benchmark::State& state)
     CLaserReg settings;
     CLaserReg::SetDefaultColors(settings.ColorItems);
     CConfigData config;
-    // The window opened once, untimed, as the plot is by WarmUp: the first window of a process
-    // meets screen-sized pictures' memory it has not touched yet, on this machine a tenth of an
-    // open, which the plot alone, warmed up, does not meet.
-    static const bool opened = [&] {
-        bool plotted = false;
-        benchmark::DoNotOptimize(OpenWindow(false, settings, config, plotted));
-        return plotted;
-    }();
-    benchmark::DoNotOptimize(opened);
+    WarmUpWindow(settings, config);
     for (auto _ : state) {
         bool plotted = false;
         QImage picture = OpenWindow(compensated, settings, config, plotted);
@@ -192,6 +200,63 @@ void BM_PlotWindowOpen(benchmark::State& state)
         }
         benchmark::DoNotOptimize(picture);
     }
+}
+
+
+// The window's open over the plot alone, each pair taken one right after the other (in turn
+// first), so that a machine whose speed moves from one second to the next moves both alike: the
+// median of the pairs' ratios, and the medians of each, in processor time.
+double ThreadMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+void BM_PlotWindowOverPlot(benchmark::State& state)
+{
+    const bool compensated = state.range(0) != 0;
+    tarnex::uitest::EnsureWidgetApplication();
+    WarmUp();
+    CLaserReg settings;
+    CLaserReg::SetDefaultColors(settings.ColorItems);
+    CConfigData config;
+    WarmUpWindow(settings, config);
+    std::vector<double> plots, opens, ratios;
+    for (auto _ : state) {
+        double plot = 0, open = 0;
+        bool plotted = true;
+        for (int turn = 0; turn < 2; ++turn) {
+            const double start = ThreadMs();
+            if ((turn == 0) == (plots.size() % 2 == 0)) {
+                auto alone = LoadPlot(compensated);
+                plotted = plotted && alone != nullptr;
+                alone.reset();
+                plot = ThreadMs() - start;
+            } else {
+                bool opened = false;
+                benchmark::DoNotOptimize(OpenWindow(compensated, settings, config, opened));
+                plotted = plotted && opened;
+                open = ThreadMs() - start;
+            }
+        }
+        if (!plotted) {
+            state.SkipWithError("the program did not plot to its end");
+            break;
+        }
+        plots.push_back(plot);
+        opens.push_back(open);
+        ratios.push_back(open / plot);
+    }
+    state.counters["plot alone ms"] = Median(plots);
+    state.counters["open ms"] = Median(opens);
+    state.counters["ratio"] = Median(ratios);
 }
 
 void BM_NcEditorOpen(benchmark::State& state)
@@ -235,6 +300,7 @@ void BM_NcEditorWholeProgram(benchmark::State& state)
 
 BENCHMARK(BM_PlotDocLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlotWindowOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlotWindowOverPlot)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_PlotFiguresLater)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_NcEditorOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_NcEditorWholeProgram)->Unit(benchmark::kMillisecond)->Iterations(3);
