@@ -22,9 +22,9 @@ TEST(CPictureMemory, ABlockLetGoServesTheNextOfASizeItFits)
     };
     // Sizes are taken up to whole huge pages (3 MiB as 4), and a block serves one up to twice smaller.
     const Case cases[] = {
-        {8 * kMiB, 8 * kMiB, true},      {8 * kMiB, 7 * kMiB + 1, true}, {8 * kMiB, 4 * kMiB, true},
-        {8 * kMiB, 3 * kMiB, true},      {8 * kMiB, 2 * kMiB, false},     {8 * kMiB, 9 * kMiB, false},    {4 * kMiB, 4 * kMiB - 100, true},
-        {33 * kMiB, 33 * kMiB, true},
+        {8 * kMiB, 8 * kMiB, true},       {8 * kMiB, 7 * kMiB + 1, true}, {8 * kMiB, 4 * kMiB, true},
+        {8 * kMiB, 3 * kMiB, true},       {8 * kMiB, 2 * kMiB, false},    {8 * kMiB, 9 * kMiB, false},
+        {4 * kMiB, 4 * kMiB - 100, true}, {33 * kMiB, 33 * kMiB, true},
     };
     for (const Case& c : cases) {
         CPictureMemory memory;
