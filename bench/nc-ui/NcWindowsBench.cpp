@@ -202,7 +202,6 @@ void BM_PlotWindowOpen(benchmark::State& state)
     }
 }
 
-
 // The window's open over the plot alone, each pair taken one right after the other (in turn
 // first), so that a machine whose speed moves from one second to the next moves both alike: the
 // median of the pairs' ratios, and the medians of each, in processor time.
