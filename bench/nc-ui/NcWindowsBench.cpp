@@ -156,7 +156,8 @@ void BM_PlotFiguresLater(benchmark::State& state)
 // The window opened on the program, painted once.
 QImage OpenWindow(bool compensated, const CLaserReg& settings, const CConfigData& config, bool& plotted)
 {
-    CBenchHost host;
+    // The main window stands before a program is opened in it, its printer made once.
+    static CBenchHost& host = *new CBenchHost;
     auto plot = LoadPlot(compensated);
     plotted = plot != nullptr;
     if (!plot)
