@@ -104,6 +104,18 @@ int FloorInt(double v)
     return i > v ? i - 1 : i;
 }
 
+// Four 32-bit integers or doubles, worked on at once in the processor's vector registers.
+typedef int32_t CInts __attribute__((vector_size(16)));
+typedef double CDoubles __attribute__((vector_size(32)));
+CInts Load(const int32_t* at)
+{
+    CInts v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+void Store(int32_t* at, CInts v) { std::memcpy(at, &v, sizeof v); }
+CInts Magnitude(CInts v) { return (v ^ (v >> 31)) - (v >> 31); }
+
 } // namespace
 
 CRasterTarget CRasterTarget::Of(QImage& image)
@@ -279,7 +291,11 @@ void CLineRaster::LinesFrom(QPoint from, const QPoint* points, size_t count)
 {
     const CLogicalBox box = BoxOf(from, points, count);
     const bool inTables = InTables(box);
-    if (inTables && dashLength_ == 0 && WellWithinClip(box))
+    // LinesWithin works in 32 bits from the clip's corner, which a clip narrower than 2^24
+    // pixels, as every picture's is, leaves room for.
+    constexpr int kNarrow = 1 << 24;
+    if (inTables && dashLength_ == 0 && clipRight_ - clipLeft_ < kNarrow && clipBottom_ - clipTop_ < kNarrow &&
+        WellWithinClip(box))
         return LinesWithin(from, points, count);
     TableEnds(inTables, [&](auto&& endOf) {
         CEnd fromEnd = endOf(from);
@@ -302,67 +318,115 @@ void CLineRaster::LinesWithin(QPoint from, const QPoint* points, size_t count)
 {
     // Lines each of its own, as LinesFrom draws them, solid and wholly within the clip: each
     // lights the columns from its rounded lower end to its rounded upper, in one stroke's
-    // direction, that the next carries on. The set-up of a batch of lines is worked out first, by
-    // selects, and their pixels written after: a line's columns then end where the processor
-    // already knows, and the set-ups of lines one after another run side by side, where a run's
-    // writes ending, a coin's toss, held up the next line's set-up behind it.
+    // direction, that the next carries on. A batch of lines is set up in three passes: what each
+    // line is alone, both as it starts plain and as it starts when it turns straight back, four
+    // lines at once in vectors, nothing carried from one line to the next; then which of the two
+    // each is, by the direction the lines before it left, a few selects a line; then its pixels. A
+    // line's columns then end where the processor already knows, and no set-up waits behind a
+    // run's writes ending, a coin's toss.
     const CAxisValue* const xs = xTable_.Values.data();
     const CAxisValue* const ys = yTable_.Values.data();
     const int64_t xFirst = xTable_.First, yFirst = yTable_.First;
-    uint32_t* const origin = bits_ + ptrdiff_t(shiftY_) * stride_ + shiftX_;
+    // The ends in 26.6 from the clip's corner: every one lies within a few pixels of the clip,
+    // which is narrower than 2^24 pixels, so they and all worked from them fit 32 bits.
+    const int64_t uBase = int64_t(clipLeft_) * 64, vBase = int64_t(clipTop_) * 64;
+    uint32_t* const origin = bits_ + ptrdiff_t(shiftY_ + clipTop_) * stride_ + (shiftX_ + clipLeft_);
     const ptrdiff_t stride = stride_;
     const uint32_t colour = colour_;
     int direction = lines_.Direction;
-    int64_t aU = xs[from.x() - xFirst].Fixed, aV = ys[from.y() - yFirst].Fixed;
+    constexpr size_t kBatch = 64;
+    // Each line's set-up, plain (0) and turning back (1).
+    struct CSetUps {
+        int32_t U[kBatch + 1], V[kBatch + 1];
+        int32_t Steep[kBatch], Row[kBatch], Step[kBatch], Way[kBatch], Back[kBatch];
+        int32_t First0[kBatch], First1[kBatch], Count0[kBatch], Count1[kBatch], V0[kBatch], V1[kBatch];
+    };
     struct CColumns {
         uint32_t* At;
         ptrdiff_t AlongU, AlongV;
         int64_t V, Step, Count;
     };
-    constexpr size_t kBatch = 64;
+    CSetUps s;
     CColumns batch[kBatch];
+    s.U[0] = int32_t(xs[from.x() - xFirst].Fixed - uBase);
+    s.V[0] = int32_t(ys[from.y() - yFirst].Fixed - vBase);
     for (size_t done = 0; done < count;) {
         const size_t n = std::min(count - done, kBatch);
         for (size_t k = 0; k < n; ++k) {
             const QPoint p = points[done + k];
-            const int64_t bU = xs[p.x() - xFirst].Fixed, bV = ys[p.y() - yFirst].Fixed;
-            if (p == from)
-                Point(from);
-            // As Stroke works a segment out with no last one to join, each choice by a mask: the
-            // compiler makes branches of the selects here, and which way a line goes is a coin's
-            // toss for the processor.
-            const int64_t dU = bU - aU, dV = bV - aV;
-            const int64_t steep = -int64_t(std::llabs(dU) < std::llabs(dV));
-            const int64_t du = dU ^ ((dU ^ dV) & steep), dv = dV ^ ((dU ^ dV) & steep);
-            const int64_t au = aU ^ ((aU ^ aV) & steep), av = aV ^ ((aU ^ aV) & steep);
+            s.U[k + 1] = int32_t(xs[p.x() - xFirst].Fixed - uBase);
+            s.V[k + 1] = int32_t(ys[p.y() - yFirst].Fixed - vBase);
+        }
+        // The last vector's lines past the batch's are its last end again: they light nothing.
+        for (size_t k = n; k % 4 != 0; ++k) {
+            s.U[k + 1] = s.U[n];
+            s.V[k + 1] = s.V[n];
+        }
+        for (size_t k = 0; k < n; k += 4) {
+            // As Stroke works a segment out with no last one to join, each choice by a mask.
+            const CInts aU = Load(s.U + k), aV = Load(s.V + k);
+            const CInts dU = Load(s.U + k + 1) - aU, dV = Load(s.V + k + 1) - aV;
+            const CInts steep = Magnitude(dU) < Magnitude(dV);
+            const CInts du = dU ^ ((dU ^ dV) & steep), dv = dV ^ ((dU ^ dV) & steep);
+            const CInts au = aU ^ ((aU ^ aV) & steep), av = aV ^ ((aU ^ aV) & steep);
             // Drawn from the lower end along the stepped axis; its slope's sign and truncation
             // are the same either way.
-            const int64_t reversed = du >> 63;
-            const int64_t span = (du ^ reversed) - reversed;
-            int64_t u0 = au + (du & reversed), u1 = u0 + span;
-            const int64_t v0 = av + (dv & reversed);
-            const int way = (kRight ^ ((kRight ^ kDown) & int(steep))) << int(reversed & 1);
-            const int axis = kHorizontal ^ ((kHorizontal ^ kVertical) & int(steep));
-            const int64_t turnsBack = -int64_t((direction != 0) & ((direction ^ axis) == way));
-            const int64_t early = turnsBack & ~reversed;
-            u1 += 32 & turnsBack & reversed;
-            u0 -= 32 & early;
-            const int64_t first = (u0 + 32) >> 6, stop = (u1 + 32) >> 6;
+            const CInts reversed = du >> 31;
+            const CInts span = (du ^ reversed) - reversed;
+            const CInts u0 = au + (du & reversed), u1 = u0 + span;
+            const CInts v0 = av + (dv & reversed);
+            // The slope in 16.16, truncated, by a division of doubles: |dv| <= |du| keeps the
+            // quotient within 2^16, where a double is off by under 2^-36, and one that is not
+            // whole lies 1/|du| or more from a whole number, so that its truncation is the
+            // integer division's.
+            const CDoubles dividend = __builtin_convertvector(dv, CDoubles) * 65536;
+            const CInts step =
+                __builtin_convertvector(dividend / __builtin_convertvector(du - (du == 0), CDoubles), CInts);
+            const CInts lean = 32 & (step > 0);
+            // Turning back, a line drawn forwards starts half a pixel early, one drawn backwards
+            // ends half a pixel late.
+            const CInts first0 = (u0 + 32) >> 6, stop0 = (u1 + 32) >> 6;
+            const CInts first1 = first0 ^ ((first0 ^ (u0 >> 6)) & ~reversed);
+            const CInts stop1 = stop0 ^ ((stop0 ^ ((u1 + 64) >> 6)) & reversed);
+            // The other axis from the row of the lower end, which the pointer takes.
+            const CInts fraction = (v0 & 63) * 1024;
+            const CInts plain = fraction + ((first0 * 64 + lean - u0) * step >> 6);
+            const CInts early = fraction - (step >> 1) + ((first1 * 64 + lean - u0 + 32) * step >> 6);
             // Ends in the same 26.6 point span nothing and light nothing.
-            const int64_t dividend = dv * 65536, divisor = du + (du == 0);
-            const int64_t step = dividend == int32_t(dividend) && divisor == int32_t(divisor)
-                                     ? int32_t(dividend) / int32_t(divisor)
-                                     : dividend / divisor;
-            int64_t v = v0 * 1024 - ((step >> 1) & early);
-            const int64_t lean = 32 & -int64_t(step > 0);
-            v += (((first * 64) + lean - u0) * step) >> 6;
-            const int64_t lights = -int64_t((span != 0) & (stop != first));
-            direction ^= (direction ^ way) & int(lights);
+            const CInts lights = span != 0;
+            const CInts forward = int(kRight) ^ (int(kRight ^ kDown) & steep);
+            const CInts way = forward + (forward & reversed);
+            const CInts axis = int(kHorizontal) ^ (int(kHorizontal ^ kVertical) & steep);
+            Store(s.Steep + k, steep);
+            Store(s.Row + k, v0 >> 6);
+            Store(s.Step + k, step);
+            Store(s.Way + k, way);
+            // The direction of a line before that this one turns straight back from.
+            Store(s.Back + k, way ^ axis);
+            Store(s.First0 + k, first0);
+            Store(s.First1 + k, first1);
+            Store(s.Count0 + k, (stop0 - first0) & lights);
+            Store(s.Count1 + k, (stop1 - first1) & lights);
+            Store(s.V0 + k, plain);
+            Store(s.V1 + k, plain ^ ((plain ^ early) & ~reversed));
+        }
+        for (size_t k = 0; k < n; ++k) {
+            if (points[done + k] == from)
+                Point(from);
+            from = points[done + k];
+            const int32_t back = -int32_t(direction == s.Back[k]);
+            const int32_t first = s.First0[k] ^ ((s.First0[k] ^ s.First1[k]) & back);
+            const int32_t columns = s.Count0[k] ^ ((s.Count0[k] ^ s.Count1[k]) & back);
+            const int32_t v = s.V0[k] ^ ((s.V0[k] ^ s.V1[k]) & back);
+            direction ^= (direction ^ s.Way[k]) & -int32_t(columns != 0);
+            const ptrdiff_t steep = s.Steep[k];
             const ptrdiff_t alongU = 1 ^ ((1 ^ stride) & steep), alongV = stride ^ ((stride ^ 1) & steep);
-            batch[k] = {origin + first * alongU, alongU, alongV, v, step, (stop - first) & lights};
-            from = p;
-            aU = bU;
-            aV = bV;
+            batch[k] = {origin + ptrdiff_t(first) * alongU + ptrdiff_t(s.Row[k]) * alongV,
+                        alongU,
+                        alongV,
+                        v,
+                        s.Step[k],
+                        columns};
         }
         for (size_t k = 0; k < n; ++k) {
             const CColumns& run = batch[k];
@@ -371,6 +435,8 @@ void CLineRaster::LinesWithin(QPoint from, const QPoint* points, size_t count)
             for (int64_t c = 0; c < run.Count; ++c, at += run.AlongU, v += run.Step)
                 at[ptrdiff_t(v >> 16) * run.AlongV] = colour;
         }
+        s.U[0] = s.U[n];
+        s.V[0] = s.V[n];
         done += n;
     }
     lines_.Direction = direction;

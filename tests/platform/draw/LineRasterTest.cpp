@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -272,17 +273,29 @@ TEST(CLineRaster, LinesFromLightWhatEachLineDrawnAloneLights)
     // Runs of lines a few pixels long each (arcs' chords, walks that turn straight back, lines
     // along an axis, ends a point apart or on one point) and some long ones, anywhere in the
     // picture and across each edge of the clip, through mappings whose ends fall anywhere within
-    // a pixel: each run drawn at once lights what its lines drawn one after another light.
-    const QTransform mappings[] = {QTransform(0.96, 0, 0, -0.96, 3.3, 190.6), QTransform(1.44, 0, 0, 1.44, -7.25, 0.5),
-                                   QTransform(0.51, 0, 0, -0.51, 0.37, 199.81),
-                                   QTransform(2.7, 0, 0, 2.7, -0.02, -0.98), QTransform(-1.1, 0, 0, 0.97, 301.6, 2.2)};
-    const QRect clip(7, 5, 285, 188);
+    // a pixel: each run drawn at once lights what its lines drawn one after another light. Among
+    // the mappings one shifted so far that its ends in 26.6 need more than 32 bits, and two onto
+    // a picture wide enough for lines a thousand pixels long.
+    struct CMapping {
+        QTransform T;
+        int Width, Height;
+    };
+    const CMapping mappings[] = {{QTransform(0.96, 0, 0, -0.96, 3.3, 190.6), 300, 200},
+                                 {QTransform(1.44, 0, 0, 1.44, -7.25, 0.5), 300, 200},
+                                 {QTransform(0.51, 0, 0, -0.51, 0.37, 199.81), 300, 200},
+                                 {QTransform(2.7, 0, 0, 2.7, -0.02, -0.98), 300, 200},
+                                 {QTransform(-1.1, 0, 0, 0.97, 301.6, 2.2), 300, 200},
+                                 {QTransform(0.96, 0, 0, -0.96, -1.0e8 + 3.3, 1.0e8 + 190.6), 300, 200},
+                                 {QTransform(1, 0, 0, 1.003, 0.37, 0.81), 1100, 60},
+                                 {QTransform(0.999, 0, 0, -1, 0.5, 59.25), 1100, 60}};
     std::mt19937 random(71);
     const auto pick = [&random](int low, int high) { return low + int(random() % uint32_t(high - low + 1)); };
-    for (const QTransform& t : mappings) {
+    for (const CMapping& mapping : mappings) {
+        const QTransform& t = mapping.T;
+        const QRect clip(7, 5, mapping.Width - 15, mapping.Height - 12);
         const QRectF area = t.inverted().mapRect(QRectF(clip).adjusted(-6, -6, 6, 6));
         const QRectF edge = t.inverted().mapRect(QRectF(0, 0, 12, 12));
-        QImage together = Blank(), alone = Blank();
+        QImage together = Blank(mapping.Width, mapping.Height), alone = Blank(mapping.Width, mapping.Height);
         CRasterTarget targetTogether = CRasterTarget::Of(together), targetAlone = CRasterTarget::Of(alone);
         targetTogether.Clip = targetAlone.Clip = clip;
         CLineRaster runs(targetTogether, t), lines(targetAlone, t);
@@ -295,7 +308,7 @@ TEST(CLineRaster, LinesFromLightWhatEachLineDrawnAloneLights)
                     int(i % 16 < 8 ? corner.x() : corner.y()) + pick(-int(edge.width()), int(edge.width()));
             }
             std::vector<QPoint> points;
-            const int n = pick(1, 40), kind = pick(0, 4);
+            const int n = pick(1, 40), kind = pick(0, 5);
             const double r = pick(2, 60), start = pick(0, 628) / 100.0, turn = pick(5, 60) / 100.0;
             for (int k = 1; k <= n; ++k) {
                 const QPoint last = points.empty() ? from : points.back();
@@ -315,11 +328,18 @@ TEST(CLineRaster, LinesFromLightWhatEachLineDrawnAloneLights)
                 case 3:
                     points.push_back(last + (k % 2 ? QPoint(pick(-3, 3), 0) : QPoint(0, pick(-3, 3))));
                     break;
-                default:
+                case 4:
                     points.push_back(k % 3 ? last + QPoint(pick(-2, 2), pick(-2, 2))
                                            : QPoint(pick(int(area.left()), int(area.right())),
                                                     pick(int(area.top()), int(area.bottom()))));
                     break;
+                default: {
+                    // Across the clip and back, nearly level or a pixel up for a whole number along.
+                    const int across = k % 2 ? int(area.right()) - pick(0, 9) : int(area.left()) + pick(0, 9);
+                    const int rise = pick(0, 2) == 0 ? (across - last.x()) / pick(1, 40) : pick(-3, 3);
+                    points.push_back(QPoint(across, std::clamp(last.y() + rise, int(area.top()), int(area.bottom()))));
+                    break;
+                }
                 }
             }
             const uint32_t colour = random() & 0xFFFFFF;
@@ -337,6 +357,48 @@ TEST(CLineRaster, LinesFromLightWhatEachLineDrawnAloneLights)
                 ASSERT_EQ(together.pixel(x, y), alone.pixel(x, y)) << t.m11() << " " << x << ", " << y;
             }
     }
+}
+
+TEST(CLineRaster, LinesFromAtASlopeJustShortOfAWholeStepLightWhatEachLineDrawnAloneLights)
+{
+    // Lines a thousand pixels long, 1007 pixels across for 1023 along, in each octant: their
+    // slope is 1/1023 of a 16.16 step short of 64511 steps, which a quotient rounded to fewer
+    // bits than a double's rounds up to the whole step, lighting some of the rows a pixel over.
+    const QTransform t(1, 0, 0, 1, 0.25, 0.5);
+    const QPoint spans[] = {{1023, 1007},   {1007, 1023},   {-1023, 1007}, {1007, -1023},
+                            {-1023, -1007}, {-1007, -1023}, {1023, -1007}, {-1007, 1023}};
+    QImage together = Blank(1100, 1100), alone = Blank(1100, 1100);
+    CRasterTarget targetTogether = CRasterTarget::Of(together), targetAlone = CRasterTarget::Of(alone);
+    targetTogether.Clip = targetAlone.Clip = QRect(7, 5, 1085, 1088);
+    CLineRaster runs(targetTogether, t), lines(targetAlone, t);
+    // Points mapped one by one until the raster looks them up in its tables, far from the clip.
+    const std::vector<QPoint> far(3000, QPoint(-5000, -5000));
+    runs.LinesFrom(QPoint(-5001, -5000), far.data(), far.size());
+    uint32_t colour = 0x102030;
+    for (const QPoint& span : spans) {
+        // Back and forth from a corner of the clip, the near end moved a little each time.
+        const QPoint corner(span.x() > 0 ? 12 : 1086, span.y() > 0 ? 10 : 1087);
+        std::vector<QPoint> points;
+        for (int i = 0; i < 20; ++i) {
+            const QPoint near =
+                corner + QPoint((span.x() > 0 ? 1 : -1) * (i * 7 % 23), (span.y() > 0 ? 1 : -1) * (i * 5 % 19));
+            points.push_back(near + span);
+            points.push_back(near);
+        }
+        colour += 0x050709;
+        runs.SetColour(colour);
+        lines.SetColour(colour);
+        runs.LinesFrom(corner, points.data(), points.size());
+        QPoint from = corner;
+        for (const QPoint& p : points) {
+            lines.Line(from, p);
+            from = p;
+        }
+    }
+    for (int y = 0; y < alone.height(); ++y)
+        for (int x = 0; x < alone.width(); ++x) {
+            ASSERT_EQ(together.pixel(x, y), alone.pixel(x, y)) << x << ", " << y;
+        }
 }
 
 // Strokes of every kind drawn into four bands of one picture, each band through a mapping of its
