@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -129,14 +130,27 @@ void CPlotView::OnDraw(tarnex::draw::CDrawSurface& surface)
     found_.clear();
     if (culled)
         index_.Query(area, found_);
-    // The pens of the kinds met so far: a colour is looked up by its item's name.
-    std::vector<std::pair<int, tarnex::draw::CPen>> pens;
-    const auto penOf = [&](int kind) -> const tarnex::draw::CPen& {
-        for (const auto& [k, pen] : pens)
-            if (k == kind)
-                return pen;
-        pens.emplace_back(kind, printing_ ? PrintedPen(kind) : ScreenPen(kind));
-        return pens.back().second;
+    // The pens of the kinds met so far, each pen once (a colour is looked up by its item's name),
+    // and the pen of each kind kept in a slot of its own: a move's pen is one look-up, where a
+    // search among the kinds, or a test of the kind against the last move's, went either way at
+    // random from move to move.
+    std::vector<tarnex::draw::CPen> pens;
+    struct CKindPen {
+        int kind = 0;
+        int pen = -1;
+    };
+    std::array<CKindPen, 64> kindPens{};
+    const auto slotOf = [](int kind) { return size_t(kind & 31) | ((kind & kMoveRepositioned) != 0 ? 32 : 0); };
+    const auto penOf = [&](int kind) {
+        CKindPen& slot = kindPens[slotOf(kind)];
+        if (slot.kind == kind && slot.pen >= 0)
+            return slot.pen;
+        const tarnex::draw::CPen pen = printing_ ? PrintedPen(kind) : ScreenPen(kind);
+        const auto same = std::find(pens.begin(), pens.end(), pen);
+        slot = {kind, int(same - pens.begin())};
+        if (same == pens.end())
+            pens.push_back(pen);
+        return slot.pen;
     };
     // The segment ends of the moves since the last pen or jump, handed to the surface in one run,
     // as each move's own would draw them; the run starts where the surface stands. The first `n`
@@ -149,24 +163,18 @@ void CPlotView::OnDraw(tarnex::draw::CDrawSurface& surface)
             surface.LinesTo(points_.data(), n);
         n = 0;
     };
-    int lastKind = -1;
-    tarnex::draw::CPen lastPen;
-    bool penSelected = false;
+    int lastPen = -1;
     const CTransform2D& t = surface.Transform();
     const tarnex::draw::CDrawnArcs arcs(t);
     // `afterLast`: the move before was the last drawn, and the surface (or the run) stands at its
     // end, which is where this one starts.
     const auto draw = [&](size_t i, bool afterLast) {
         const CMoveBlk& move = *moves[i];
-        if (move.kind != lastKind) {
-            lastKind = move.kind;
-            const tarnex::draw::CPen& pen = penOf(move.kind);
-            if (!penSelected || !(pen == lastPen)) {
-                flush();
-                surface.SelectPen(pen);
-                lastPen = pen;
-                penSelected = true;
-            }
+        const int pen = penOf(move.kind);
+        if (pen != lastPen) {
+            flush();
+            surface.SelectPen(pens[size_t(pen)]);
+            lastPen = pen;
         }
         const int k = move.Kind();
         if (!afterLast) {

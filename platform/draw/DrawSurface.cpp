@@ -198,6 +198,16 @@ CPen CDrawSurface::SelectPen(const CPen& pen)
     const CPen old = pen_;
     if (pen == pen_)
         return old;
+    // A pen that differs only in its colour from one whose lines go straight into the raster
+    // keeps its pattern and width: a plot changes colour every few moves, and setting the
+    // raster's pattern again costs more than a short run of lines.
+    if (Direct() && pen.Style == pen_.Style && pen.Width == pen_.Width) {
+        FlushForRaster();
+        pen_.Colour = pen.Colour;
+        raster_->SetColour(pen.Colour);
+        painterPenStale_ = true;
+        return old;
+    }
     pen_ = pen;
     ApplyPen();
     return old;

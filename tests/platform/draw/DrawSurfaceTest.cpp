@@ -825,3 +825,37 @@ TEST(CDrawSurface, LinesToEachPointLightWhatLineToEachLights)
         }
     }
 }
+
+TEST(CDrawSurface, APenChangedInItsColourAloneDrawsInThatColourStraightInAndThroughThePainter)
+{
+    tarnex::test::EnsureGuiApplication();
+    // A plot changes only the pen's colour every few moves: the lines written straight into the
+    // picture and those the painter draws (smoothed, between them) come out in each new colour and
+    // in the pattern kept, as the painter alone draws them.
+    struct Case {
+        PenStyle style;
+        bool smoothedBetween;
+    };
+    for (const Case c : {Case{PenStyle::Solid, false}, Case{PenStyle::Solid, true}, Case{PenStyle::Dot, false},
+                         Case{PenStyle::Dash, true}}) {
+        const auto draw = [c](CDrawSurface& dc) {
+            const uint32_t colours[] = {kRedPixel, kBlue, Rgb(0, 150, 0), kRedPixel};
+            for (int k = 0; k < 4; ++k) {
+                const int y = 3 + 9 * k;
+                dc.SelectPen({c.style, 1, colours[k]});
+                dc.MoveTo({2, y});
+                dc.LineTo({36, y + 2});
+                const QPoint run[] = {{38, y + 1}, {20, y + 5}};
+                dc.LinesTo(run, 2);
+                if (c.smoothedBetween) {
+                    dc.SetAntialiasing(true);
+                    dc.MoveTo({3, y + 6});
+                    dc.LineTo({30, y + 8});
+                    dc.SetAntialiasing(false);
+                }
+            }
+        };
+        EXPECT_EQ(PixelsTheRasterLightsOtherwise(40, draw), 0)
+            << "style " << int(c.style) << (c.smoothedBetween ? ", smoothed lines between" : "");
+    }
+}
