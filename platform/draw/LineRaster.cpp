@@ -341,13 +341,7 @@ void CLineRaster::LinesWithin(QPoint from, const QPoint* points, size_t count)
         int32_t Steep[kBatch], Row[kBatch], Step[kBatch], Way[kBatch], Back[kBatch];
         int32_t First0[kBatch], First1[kBatch], Count0[kBatch], Count1[kBatch], V0[kBatch], V1[kBatch];
     };
-    struct CColumns {
-        uint32_t* At;
-        ptrdiff_t AlongU, AlongV;
-        int64_t V, Step, Count;
-    };
     CSetUps s;
-    CColumns batch[kBatch];
     s.U[0] = int32_t(xs[from.x() - xFirst].Fixed - uBase);
     s.V[0] = int32_t(ys[from.y() - yFirst].Fixed - vBase);
     for (size_t done = 0; done < count;) {
@@ -414,26 +408,22 @@ void CLineRaster::LinesWithin(QPoint from, const QPoint* points, size_t count)
             if (points[done + k] == from)
                 Point(from);
             from = points[done + k];
-            const int32_t back = -int32_t(direction == s.Back[k]);
-            const int32_t first = s.First0[k] ^ ((s.First0[k] ^ s.First1[k]) & back);
-            const int32_t columns = s.Count0[k] ^ ((s.Count0[k] ^ s.Count1[k]) & back);
-            const int32_t v = s.V0[k] ^ ((s.V0[k] ^ s.V1[k]) & back);
-            direction ^= (direction ^ s.Way[k]) & -int32_t(columns != 0);
-            const ptrdiff_t steep = s.Steep[k];
-            const ptrdiff_t alongU = 1 ^ ((1 ^ stride) & steep), alongV = stride ^ ((stride ^ 1) & steep);
-            batch[k] = {origin + ptrdiff_t(first) * alongU + ptrdiff_t(s.Row[k]) * alongV,
-                        alongU,
-                        alongV,
-                        v,
-                        s.Step[k],
-                        columns};
+            // Few lines turn straight back: their set-ups are moved over the plain ones.
+            if (direction == s.Back[k]) {
+                s.First0[k] = s.First1[k];
+                s.Count0[k] = s.Count1[k];
+                s.V0[k] = s.V1[k];
+            }
+            direction ^= (direction ^ s.Way[k]) & -int32_t(s.Count0[k] != 0);
         }
         for (size_t k = 0; k < n; ++k) {
-            const CColumns& run = batch[k];
-            uint32_t* at = run.At;
-            int64_t v = run.V;
-            for (int64_t c = 0; c < run.Count; ++c, at += run.AlongU, v += run.Step)
-                at[ptrdiff_t(v >> 16) * run.AlongV] = colour;
+            const ptrdiff_t steep = s.Steep[k];
+            const ptrdiff_t alongU = 1 ^ ((1 ^ stride) & steep), alongV = stride ^ ((stride ^ 1) & steep);
+            uint32_t* at = origin + ptrdiff_t(s.First0[k]) * alongU + ptrdiff_t(s.Row[k]) * alongV;
+            int64_t v = s.V0[k];
+            const int64_t step = s.Step[k];
+            for (int32_t c = 0, columns = s.Count0[k]; c < columns; ++c, at += alongU, v += step)
+                at[ptrdiff_t(v >> 16) * alongV] = colour;
         }
         s.U[0] = s.U[n];
         s.V[0] = s.V[n];
