@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace tarnex::nc::ui {
@@ -188,7 +190,10 @@ void CPlotView::OnDraw(tarnex::draw::CDrawSurface& surface)
         if (Straight(k)) {
             int32_t x = 0, y = 0;
             t.ApplyRounded(move.x1, move.y1, x, y);
-            points_[n++] = QPoint(x, y);
+            // Both coordinates in one store: an arc after the line reads its start back whole,
+            // which waits long for a point stored a half at a time.
+            const uint64_t both = uint64_t(uint32_t(x)) | uint64_t(uint32_t(y)) << 32;
+            std::memcpy(static_cast<void*>(&points_[n++]), &both, sizeof both);
         } else {
             const int direction = unsigned(k) < 32 ? int((kCounterClockwiseKinds >> k) & 1) : 0;
             const QPoint from = n > 0 ? points_[n - 1] : surface.CurrentPosition();

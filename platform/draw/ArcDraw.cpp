@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <numbers>
 
@@ -15,6 +16,11 @@ namespace {
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
 double Normalised(double a) { return a < 0 ? a + kTwoPi : a; }
+
+// Two doubles, their bits, and two 32-bit integers, worked on at once in a vector register.
+typedef double CPair __attribute__((vector_size(16)));
+typedef int64_t CBits __attribute__((vector_size(16)));
+typedef int32_t CInt32Pair __attribute__((vector_size(8)));
 
 struct ArcPlan {
     double cx = 0, cy = 0; // centre, logical units (unrounded)
@@ -301,12 +307,19 @@ QPoint* WriteCounted(const ArcPlan& p, QPoint* out)
     double ux = p.ux, uy = p.uy;
     constexpr double kWithin = 1 << 30;
     if (std::fabs(cx) + 2 * p.r < kWithin && std::fabs(cy) + 2 * p.r < kWithin) {
-        const auto round = [](double v) { return int32_t(v + std::copysign(0.5, v)); };
+        // Both coordinates at once in a vector register, each lane the very operations of the
+        // scalar turn: ux cos + uy (-sin) is ux cos - uy sin exactly. Each is rounded as
+        // RoundHalfAway rounds it, half its sign added and the sum truncated.
+        const CPair turnFirst = {turnCos, turnSin}, turnSecond = {-turnSin, turnCos}, centre = {cx, cy};
+        const CPair half = {0.5, 0.5};
+        const CBits sign = {INT64_MIN, INT64_MIN};
+        CPair u = {ux, uy};
         for (int i = 0; i < steps; ++i) {
-            const double x = ux * turnCos - uy * turnSin;
-            uy = ux * turnSin + uy * turnCos;
-            ux = x;
-            out[i] = QPoint(round(cx + ux), round(cy + uy));
+            u = CPair{u[0], u[0]} * turnFirst + CPair{u[1], u[1]} * turnSecond;
+            const CPair v = centre + u;
+            const CPair away = (CPair)(((CBits)v & sign) | (CBits)half);
+            const CInt32Pair rounded = __builtin_convertvector(v + away, CInt32Pair);
+            out[i] = QPoint(rounded[0], rounded[1]);
         }
     } else {
         for (int i = 0; i < steps; ++i) {
