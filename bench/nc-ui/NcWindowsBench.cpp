@@ -183,15 +183,25 @@ void WarmUpWindow(const CLaserReg& settings, const CConfigData& config)
     benchmark::DoNotOptimize(opened);
 }
 
+// What the plot window's benchmarks open it with, the program plotted and the window opened once.
+struct CWindowSetup {
+    CLaserReg Settings;
+    CConfigData Config;
+    CWindowSetup()
+    {
+        tarnex::uitest::EnsureWidgetApplication();
+        WarmUp();
+        CLaserReg::SetDefaultColors(Settings.ColorItems);
+        WarmUpWindow(Settings, Config);
+    }
+};
+
 void BM_PlotWindowOpen(benchmark::State& state)
 {
     const bool compensated = state.range(0) != 0;
-    tarnex::uitest::EnsureWidgetApplication();
-    WarmUp();
-    CLaserReg settings;
-    CLaserReg::SetDefaultColors(settings.ColorItems);
-    CConfigData config;
-    WarmUpWindow(settings, config);
+    const CWindowSetup setup;
+    const CLaserReg& settings = setup.Settings;
+    const CConfigData& config = setup.Config;
     for (auto _ : state) {
         bool plotted = false;
         QImage picture = OpenWindow(compensated, settings, config, plotted);
@@ -222,12 +232,9 @@ double Median(std::vector<double> v)
 void BM_PlotWindowOverPlot(benchmark::State& state)
 {
     const bool compensated = state.range(0) != 0;
-    tarnex::uitest::EnsureWidgetApplication();
-    WarmUp();
-    CLaserReg settings;
-    CLaserReg::SetDefaultColors(settings.ColorItems);
-    CConfigData config;
-    WarmUpWindow(settings, config);
+    const CWindowSetup setup;
+    const CLaserReg& settings = setup.Settings;
+    const CConfigData& config = setup.Config;
     std::vector<double> plots, opens, ratios;
     for (auto _ : state) {
         double plot = 0, open = 0;
