@@ -24,10 +24,11 @@ void* CPictureMemory::Take(size_t bytes)
     bytes = (bytes + kAlignment - 1) / kAlignment * kAlignment;
     {
         const std::lock_guard lock(mutex_);
-        // The smallest that serves, so that a small view leaves the larger blocks to large ones.
+        // The smallest that serves, so that a small view leaves the larger blocks to large ones; of
+        // those alike the last let go, whose pixels are the likeliest still in the cache.
         auto best = held_.end();
         for (auto b = held_.begin(); b != held_.end(); ++b)
-            if (b->Bytes >= bytes && b->Bytes / 2 <= bytes && (best == held_.end() || b->Bytes < best->Bytes))
+            if (b->Bytes >= bytes && b->Bytes / 2 <= bytes && (best == held_.end() || b->Bytes <= best->Bytes))
                 best = b;
         if (best != held_.end()) {
             const CBlock block = *best;

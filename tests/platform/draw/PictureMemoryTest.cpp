@@ -47,6 +47,9 @@ TEST(CPictureMemory, HoldsAFewBlocksAndLetsTheLongestHeldGo)
     for (void* b : blocks)
         memory.Give(b);
     EXPECT_EQ(memory.HeldBytes(), CPictureMemory::kMostHeld * 2 * kMiB);
+    // Of blocks alike the last let go is taken first.
+    EXPECT_EQ(memory.Take(2 * kMiB), blocks.back());
+    memory.Give(blocks.back());
     // The last ones let go are those held; a block larger than all that may be held is freed.
     std::set<void*> taken;
     for (size_t i = 0; i < CPictureMemory::kMostHeld; ++i)
