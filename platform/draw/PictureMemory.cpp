@@ -63,9 +63,7 @@ void CPictureMemory::Give(void* block)
             freed.push_back(given.Data);
         } else {
             held_.push_back(given);
-            size_t total = 0;
-            for (const CBlock& b : held_)
-                total += b.Bytes;
+            size_t total = Held();
             while (held_.size() > kMostHeld || total > kMostHeldBytes) {
                 total -= held_.front().Bytes;
                 freed.push_back(held_.front().Data);
@@ -80,6 +78,11 @@ void CPictureMemory::Give(void* block)
 size_t CPictureMemory::HeldBytes() const
 {
     const std::lock_guard lock(mutex_);
+    return Held();
+}
+
+size_t CPictureMemory::Held() const
+{
     size_t total = 0;
     for (const CBlock& b : held_)
         total += b.Bytes;

@@ -2,15 +2,14 @@
 
 #include <cstddef>
 #include <mutex>
-#include <utility>
 #include <vector>
 
 namespace tarnex::draw {
 
 // The memory of screen-sized pictures, held when a picture is let go for the next one to take. A
 // block handed back to the system went, on a virtual machine, back to its host, and the next
-// picture's first fill waited for the host to give each page again: a tenth of a 1920 x 1080
-// plot's first paint, against a fraction of a millisecond for memory the process still holds.
+// picture's first fill waited for the host to give each page again: about 30 ms for a 1920 x 1080
+// picture, against a fraction of a millisecond for memory the process still holds.
 class CPictureMemory {
 public:
     // Blocks are aligned to huge pages and a whole number of them long.
@@ -40,6 +39,8 @@ private:
         void* Data;
         size_t Bytes;
     };
+    // The bytes held, with the lock taken.
+    size_t Held() const;
     mutable std::mutex mutex_;
     std::vector<CBlock> held_, handed_;
 };
