@@ -170,20 +170,9 @@ QImage OpenWindow(bool compensated, const CLaserReg& settings, const CConfigData
     return frame->grab().toImage();
 }
 
-// The window opened once, untimed, as the plot is by WarmUp: the first window of a process meets
-// screen-sized pictures' memory it has not touched yet, on this machine a tenth of an open, which
-// the plot alone, warmed up, does not meet.
-void WarmUpWindow(const CLaserReg& settings, const CConfigData& config)
-{
-    static const bool opened = [&] {
-        bool plotted = false;
-        benchmark::DoNotOptimize(OpenWindow(false, settings, config, plotted));
-        return plotted;
-    }();
-    benchmark::DoNotOptimize(opened);
-}
-
-// What the plot window's benchmarks open it with, the program plotted and the window opened once.
+// What the plot window's benchmarks open it with, the program plotted once and the window opened
+// once, untimed: the first window of a process meets screen-sized pictures' memory it has not
+// touched yet, on this machine a tenth of an open, which the plot alone, warmed up, does not meet.
 struct CWindowSetup {
     CLaserReg Settings;
     CConfigData Config;
@@ -192,7 +181,12 @@ struct CWindowSetup {
         tarnex::uitest::EnsureWidgetApplication();
         WarmUp();
         CLaserReg::SetDefaultColors(Settings.ColorItems);
-        WarmUpWindow(Settings, Config);
+        static const bool opened = [this] {
+            bool plotted = false;
+            benchmark::DoNotOptimize(OpenWindow(false, Settings, Config, plotted));
+            return plotted;
+        }();
+        benchmark::DoNotOptimize(opened);
     }
 };
 
