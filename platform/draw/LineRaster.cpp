@@ -271,6 +271,15 @@ bool CLineRaster::WellWithinClip(const CLogicalBox& box) const
            within(ys[box.YLow - yTable_.First].Fixed, ys[box.YHigh - yTable_.First].Fixed, clipTop_, clipBottom_);
 }
 
+bool CLineRaster::SolidWithin(bool inTables, const CLogicalBox& box) const
+{
+    // The set-ups four segments at a time work in 32 bits from the clip's corner, which a clip
+    // narrower than 2^24 pixels, as every picture's is, leaves room for.
+    constexpr int kNarrow = 1 << 24;
+    return inTables && dashLength_ == 0 && clipRight_ - clipLeft_ < kNarrow && clipBottom_ - clipTop_ < kNarrow &&
+           WellWithinClip(box);
+}
+
 template <class TEndOf> [[gnu::always_inline]] inline auto CLineRaster::TableEnds(bool inTables, TEndOf&& through)
 {
     // A run of points lies close together: when all of them are within the axes' tables, as at
@@ -291,11 +300,7 @@ void CLineRaster::LinesFrom(QPoint from, const QPoint* points, size_t count)
 {
     const CLogicalBox box = BoxOf(from, points, count);
     const bool inTables = InTables(box);
-    // LinesWithin works in 32 bits from the clip's corner, which a clip narrower than 2^24
-    // pixels, as every picture's is, leaves room for.
-    constexpr int kNarrow = 1 << 24;
-    if (inTables && dashLength_ == 0 && clipRight_ - clipLeft_ < kNarrow && clipBottom_ - clipTop_ < kNarrow &&
-        WellWithinClip(box))
+    if (SolidWithin(inTables, box))
         return LinesWithin(from, points, count);
     TableEnds(inTables, [&](auto&& endOf) {
         CEnd fromEnd = endOf(from);
@@ -616,7 +621,11 @@ void CLineRaster::Through(CStroke& stroke, const QPoint* points, size_t count, b
     // With `keepLit` a segment that lights nothing and is under a pixel long starts the next from
     // its own start. The side joined first and the closing one are mapped as the rest are, a
     // polygon's both looked up in the tables with its points.
-    TableEnds(InTables(BoxOf(points[0], points + 1, count - 1)), [&](auto&& endOf) {
+    const CLogicalBox box = BoxOf(points[0], points + 1, count - 1);
+    const bool inTables = InTables(box);
+    if (SolidWithin(inTables, box))
+        return ThroughWithin(stroke, points, count, keepLit, joinFrom, joinTo, closed);
+    TableEnds(inTables, [&](auto&& endOf) {
         CEnd fromEnd = endOf(points[0]);
         if (joinFrom != kNoSide)
             Stroke(stroke, endOf(points[joinFrom]), endOf(points[joinTo]), false);
@@ -630,6 +639,149 @@ void CLineRaster::Through(CStroke& stroke, const QPoint* points, size_t count, b
         if (closed)
             Stroke(stroke, fromEnd, endOf(points[0]));
     });
+}
+
+void CLineRaster::ThroughWithin(CStroke& stroke, const QPoint* points, size_t count, bool keepLit, size_t joinFrom,
+                                size_t joinTo, bool closed)
+{
+    // Through's segments, solid and wholly within the clip, as LinesWithin sets its lines up: what
+    // each segment is alone, both as it starts plain and as it starts when it turns straight back,
+    // four segments at once in vectors; then, in order, which of the two each is, its early start
+    // and its join to the one before, as Stroke has them, and its pixels. A segment after one kept
+    // lit from its start (`keepLit`) starts elsewhere than its set-up, and is Stroke's.
+    const CAxisValue* const xs = xTable_.Values.data();
+    const CAxisValue* const ys = yTable_.Values.data();
+    const int64_t xFirst = xTable_.First, yFirst = yTable_.First;
+    const auto endOf = [xs, ys, xFirst, yFirst](QPoint p) {
+        const CAxisValue &x = xs[p.x() - xFirst], &y = ys[p.y() - yFirst];
+        return CEnd{x.Local, y.Local, x.Fixed, y.Fixed, true};
+    };
+    if (joinFrom != kNoSide)
+        Stroke(stroke, endOf(points[joinFrom]), endOf(points[joinTo]), false);
+    // The ends in 26.6 from the clip's corner, as LinesWithin has them.
+    const int64_t uBase = int64_t(clipLeft_) * 64, vBase = int64_t(clipTop_) * 64;
+    // The closing side is the segment to a point past the last, the first again.
+    const size_t segments = count - 1 + (closed ? 1 : 0);
+    const auto pointAt = [points, count](size_t i) { return points[i < count ? i : 0]; };
+    constexpr size_t kBatch = 64;
+    struct CSetUps {
+        int32_t U[kBatch + 1], V[kBatch + 1];
+        int32_t None[kBatch], Steep[kBatch], Reversed[kBatch], Row[kBatch], Step[kBatch], Way[kBatch], Back[kBatch];
+        int32_t First0[kBatch], First1[kBatch], Stop0[kBatch], Stop1[kBatch], V0[kBatch], V1[kBatch];
+    };
+    CSetUps s;
+    s.U[0] = int32_t(xs[points[0].x() - xFirst].Fixed - uBase);
+    s.V[0] = int32_t(ys[points[0].y() - yFirst].Fixed - vBase);
+    // The picture held here, where the pixels written cannot be it.
+    uint32_t* const origin = bits_ + ptrdiff_t(shiftY_) * stride_ + shiftX_;
+    const ptrdiff_t stride = stride_;
+    const uint32_t colour = colour_;
+    const int32_t left = clipLeft_, top = clipTop_;
+    // The point the next segment starts from.
+    size_t from = 0;
+    for (size_t done = 0; done < segments;) {
+        const size_t n = std::min(segments - done, kBatch);
+        // The points this batch's segments end on, the closing side's the first point's.
+        const size_t open = std::min(n, count - 1 - std::min(done, count - 1));
+        for (size_t k = 0; k < open; ++k) {
+            const QPoint p = points[done + k + 1];
+            s.U[k + 1] = int32_t(xs[p.x() - xFirst].Fixed - uBase);
+            s.V[k + 1] = int32_t(ys[p.y() - yFirst].Fixed - vBase);
+        }
+        if (open < n) {
+            s.U[n] = int32_t(xs[points[0].x() - xFirst].Fixed - uBase);
+            s.V[n] = int32_t(ys[points[0].y() - yFirst].Fixed - vBase);
+        }
+        for (size_t k = n; k % 4 != 0; ++k) {
+            s.U[k + 1] = s.U[n];
+            s.V[k + 1] = s.V[n];
+        }
+        for (size_t k = 0; k < n; k += 4) {
+            // As Stroke works a segment out, each choice by a mask.
+            const CInts aU = Load(s.U + k), aV = Load(s.V + k);
+            const CInts dU = Load(s.U + k + 1) - aU, dV = Load(s.V + k + 1) - aV;
+            const CInts steep = Magnitude(dU) < Magnitude(dV);
+            const CInts du = dU ^ ((dU ^ dV) & steep), dv = dV ^ ((dU ^ dV) & steep);
+            const CInts au = aU ^ ((aU ^ aV) & steep), av = aV ^ ((aU ^ aV) & steep);
+            const CInts reversed = du >> 31;
+            const CInts span = (du ^ reversed) - reversed;
+            const CInts u0 = au + (du & reversed), u1 = u0 + span;
+            const CInts v0 = av + (dv & reversed);
+            // The slope truncated as Stroke's integer quotient is (see LinesWithin).
+            const CDoubles dividend = __builtin_convertvector(dv, CDoubles) * 65536;
+            const CInts step =
+                __builtin_convertvector(dividend / __builtin_convertvector(du - (du == 0), CDoubles), CInts);
+            const CInts lean = 32 & (step > 0);
+            // Turning back, a segment drawn forwards starts half a pixel early, one drawn
+            // backwards ends half a pixel late.
+            const CInts first0 = (u0 + 32) >> 6, stop0 = (u1 + 32) >> 6;
+            const CInts first1 = first0 ^ ((first0 ^ (u0 >> 6)) & ~reversed);
+            const CInts stop1 = stop0 ^ ((stop0 ^ ((u1 + 64) >> 6)) & reversed);
+            // The other axis from the row of the lower end.
+            const CInts fraction = (v0 & 63) * 1024;
+            const CInts plain = fraction + ((first0 * 64 + lean - u0) * step >> 6);
+            const CInts early = fraction - (step >> 1) + ((first1 * 64 + lean - u0 + 32) * step >> 6);
+            const CInts forward = int(kRight) ^ (int(kRight ^ kDown) & steep);
+            const CInts way = forward + (forward & reversed);
+            const CInts axis = int(kHorizontal) ^ (int(kHorizontal ^ kVertical) & steep);
+            // The columns and the row in local pixels, for the joins.
+            const CInts uPixel = left ^ ((left ^ top) & steep), vPixel = top ^ ((left ^ top) & steep);
+            Store(s.None + k, (dU | dV) == 0);
+            Store(s.Steep + k, steep);
+            Store(s.Reversed + k, reversed);
+            Store(s.Row + k, vPixel + (v0 >> 6));
+            Store(s.Step + k, step);
+            Store(s.Way + k, way);
+            Store(s.Back + k, way ^ axis);
+            Store(s.First0 + k, uPixel + first0);
+            Store(s.First1 + k, uPixel + first1);
+            Store(s.Stop0 + k, uPixel + stop0);
+            Store(s.Stop1 + k, uPixel + stop1);
+            Store(s.V0 + k, plain);
+            Store(s.V1 + k, plain ^ ((plain ^ early) & ~reversed));
+        }
+        for (size_t k = 0; k < n; ++k) {
+            const size_t to = done + k + 1;
+            bool drew = true;
+            if (from + 1 != to) {
+                drew = Stroke(stroke, endOf(pointAt(from)), endOf(pointAt(to)));
+            } else if (!s.None[k]) {
+                const bool steep = s.Steep[k] != 0, reversed = s.Reversed[k] != 0;
+                const bool turnsBack = stroke.Direction == s.Back[k];
+                int64_t first = turnsBack ? s.First1[k] : s.First0[k];
+                int64_t stop = turnsBack ? s.Stop1[k] : s.Stop0[k];
+                int64_t v = int64_t(s.Row[k]) * 65536 + (turnsBack ? s.V1[k] : s.V0[k]);
+                const int64_t step = s.Step[k];
+                if (turnsBack && !reversed && stroke.HasLast && (steep ? stroke.Last.Y : stroke.Last.X) == first + 1) {
+                    ++first;
+                    v += step;
+                }
+                if (first == stop) {
+                    stroke.HasLast = true;
+                    const QPoint a = pointAt(from), b = pointAt(to);
+                    drew = std::fabs(xs[b.x() - xFirst].Local - xs[a.x() - xFirst].Local) +
+                               std::fabs(ys[b.y() - yFirst].Local - ys[a.y() - yFirst].Local) >=
+                           1.0;
+                } else {
+                    Join(stroke, first, stop, v, step, steep, reversed, s.Way[k], true);
+                    const ptrdiff_t alongU = steep ? stride : 1, alongV = steep ? 1 : stride;
+                    uint32_t* at = origin + ptrdiff_t(first) * alongU;
+                    const uint32_t* const end = at + ptrdiff_t(std::max<int64_t>(stop - first, 1)) * alongU;
+                    do {
+                        at[ptrdiff_t(v >> 16) * alongV] = colour;
+                        at += alongU;
+                        v += step;
+                    } while (at != end);
+                }
+            }
+            // The last segment's end always starts the closing side.
+            if (!keepLit || drew || to == 1 || to + 1 >= count)
+                from = to;
+        }
+        s.U[0] = s.U[n];
+        s.V[0] = s.V[n];
+        done += n;
+    }
 }
 
 // End, Stroke and Solid are inlined into their callers: a picture's lines are mostly a few
@@ -692,6 +844,19 @@ void CLineRaster::Through(CStroke& stroke, const QPoint* points, size_t count, b
     int64_t v = v0 * 1024 - (early ? step >> 1 : 0);
     const int64_t lean = step > 0 ? 32 : 0;
     v += (((first * 64) + lean - u0) * step) >> 6;
+    Join(stroke, first, stop, v, step, steep, reversed, direction, draw);
+    if (!draw)
+        return true;
+    // A run the joining left empty still lights its first pixel, as the painter's does.
+    const int64_t to = std::max(stop, first + 1) - 1;
+    if (dashLength_ != 0 || !Solid(first, to, v, step, steep))
+        Run(stroke, first, stop, v, step, steep, reversed);
+    return true;
+}
+
+[[gnu::always_inline]] inline void CLineRaster::Join(CStroke& stroke, int64_t& first, int64_t& stop, int64_t& v,
+                                                     int64_t step, bool steep, bool reversed, int direction, bool draw)
+{
     // Where the run starts and ends in the order it is drawn, to join it to the last one: a
     // pixel the last run lit is left out, a gap at a turn is closed.
     const int64_t firstV = v >> 16, lastV = (v + (stop - first - 1) * step) >> 16;
@@ -706,7 +871,7 @@ void CLineRaster::Through(CStroke& stroke, const QPoint* points, size_t count, b
         stroke.Aligned = aligned;
         stroke.Last = last;
         stroke.HasLast = true;
-        return true;
+        return;
     }
     if (stroke.HasLast) {
         const int64_t dx = stroke.Last.X - begin.X, dy = stroke.Last.Y - begin.Y;
@@ -732,11 +897,6 @@ void CLineRaster::Through(CStroke& stroke, const QPoint* points, size_t count, b
     stroke.Aligned = aligned;
     stroke.Last = last;
     stroke.HasLast = true;
-    // A run the joining left empty still lights its first pixel, as the painter's does.
-    const int64_t to = std::max(stop, first + 1) - 1;
-    if (dashLength_ != 0 || !Solid(first, to, v, step, steep))
-        Run(stroke, first, stop, v, step, steep, reversed);
-    return true;
 }
 
 [[gnu::always_inline]] inline bool CLineRaster::Solid(int64_t first, int64_t to, int64_t v, int64_t step, bool steep)

@@ -141,6 +141,11 @@ private:
     // Without `draw` only the stroke's state moves on, as if the segment had been drawn.
     bool Stroke(CStroke& stroke, const CEnd& a, const CEnd& b, bool draw = true);
     bool Stroke(CStroke& stroke, QPoint a, QPoint b, bool draw = true) { return Stroke(stroke, End(a), End(b), draw); }
+    // A segment's run of columns [first, stop) of the stepped axis, one or more, v (16.16) at the
+    // first and `step` more in each next, going `direction`: its ends moved to join the stroke's
+    // last run, and the stroke moved on past it (without `draw` only the stroke moved on).
+    static void Join(CStroke& stroke, int64_t& first, int64_t& stop, int64_t& v, int64_t step, bool steep,
+                     bool reversed, int direction, bool draw);
     // The least and greatest logical coordinates of a run of points.
     struct CLogicalBox {
         int XLow, XHigh, YLow, YHigh;
@@ -151,6 +156,9 @@ private:
     // Whether every pixel a segment between points of a box within the tables lights lies
     // within the clip.
     bool WellWithinClip(const CLogicalBox& box) const;
+    // Whether a run of points within the box is drawn solid, looked up in the tables and wholly
+    // within the clip, as the set-ups four segments at a time take it.
+    bool SolidWithin(bool inTables, const CLogicalBox& box) const;
     // `through` called with the way a run of points is mapped: looked up in the tables alone
     // where all lie within them (`inTables`), else each as End maps it.
     template <class TEndOf> auto TableEnds(bool inTables, TEndOf&& through);
@@ -162,6 +170,9 @@ private:
     static constexpr size_t kNoSide = SIZE_MAX;
     void Through(CStroke& stroke, const QPoint* points, size_t count, bool keepLit, size_t joinFrom = kNoSide,
                  size_t joinTo = 0, bool closed = false);
+    // Through for a solid pen, the points within the tables and well within the clip.
+    void ThroughWithin(CStroke& stroke, const QPoint* points, size_t count, bool keepLit, size_t joinFrom,
+                       size_t joinTo, bool closed);
     // Lights columns [first, stop) of the stepped axis, the other axis at v (16.16) in the first
     // and `step` more in each next; `steep` steps along y.
     void Run(CStroke& stroke, int64_t first, int64_t stop, int64_t v, int64_t step, bool steep, bool reversed);

@@ -401,6 +401,93 @@ TEST(CLineRaster, LinesFromAtASlopeJustShortOfAWholeStepLightWhatEachLineDrawnAl
         }
 }
 
+TEST(CLineRaster, StrokesThroughPointsInTheTablesLightWhatTheirPointsMappedOneByOneLight)
+{
+    // Polylines, polygon outlines and path figures, open and closed, of sides of none to a few
+    // pixels (arcs' chords, sides under a pixel, walks that turn straight back, back and forth
+    // along an axis, points repeated): drawn by a raster that looks their points up in its tables,
+    // which sets wholly visible ones up four segments at a time, each lights what it lights drawn
+    // by a raster of its own, which maps its points one by one. Some lie across the clip's edges.
+    const QTransform mappings[] = {kMapping, QTransform(0.51, 0, 0, 0.51, 0.37, 0.81),
+                                   QTransform(2.7, 0, 0, 2.7, -0.02, -0.98), QTransform(-1.1, 0, 0, 0.97, 301.6, 2.2),
+                                   QTransform(0.23, 0, 0, -0.23, 0.6, 199.4)};
+    std::mt19937 random(83);
+    const auto pick = [&random](int low, int high) { return low + int(random() % uint32_t(high - low + 1)); };
+    const QRect clip(7, 5, 285, 188);
+    for (const QTransform& t : mappings) {
+        QImage tabled = Blank(), alone = Blank();
+        CRasterTarget targetTabled = CRasterTarget::Of(tabled), targetAlone = CRasterTarget::Of(alone);
+        targetTabled.Clip = targetAlone.Clip = clip;
+        CLineRaster tables(targetTabled, t);
+        // Points mapped one by one until the raster looks them up in its tables, far from the clip.
+        const std::vector<QPoint> far(6000, QPoint(-90000, -90000));
+        tables.Polyline(far.data(), far.size());
+        const QRectF inner = t.inverted().mapRect(QRectF(clip).adjusted(30, 30, -30, -30));
+        const QRectF edges = t.inverted().mapRect(QRectF(clip).adjusted(-4, -4, 4, 4));
+        const double unit = 1 / std::fabs(t.m11());
+        for (int i = 0; i < 2000; ++i) {
+            // Every eighth near an edge of the clip or across it.
+            const QRectF& area = i % 8 == 0 ? edges : inner;
+            const QPoint from(i % 16 == 0 ? int(area.left()) + pick(-3, 3) : pick(int(area.left()), int(area.right())),
+                              i % 16 == 8 ? int(area.bottom()) + pick(-3, 3)
+                                          : pick(int(area.top()), int(area.bottom())));
+            std::vector<QPoint> points{from};
+            const int n = pick(2, 40), kind = pick(0, 4);
+            // In pixels.
+            const double r = pick(1, 40) / 2.0, start = pick(0, 628) / 100.0, turn = pick(3, 80) / 100.0;
+            const auto pixels = [unit](double x, double y) {
+                return QPoint(int(std::lround(x * unit)), int(std::lround(y * unit)));
+            };
+            for (int k = 1; k < n; ++k) {
+                const QPoint last = points.back();
+                switch (kind) {
+                case 0:
+                    points.push_back(from + pixels(r * std::cos(start + k * turn) - r, r * std::sin(start + k * turn)));
+                    break;
+                case 1: {
+                    const int dx = pick(-6, 6);
+                    points.push_back(last + pixels(dx, pick(-6, 6)));
+                    break;
+                }
+                case 2: {
+                    // Straight back, or nearly.
+                    const int d = pick(-4, 4);
+                    points.push_back(last + (k % 2 ? pixels(d, d * (i % 3 - 1)) : pixels(-d, pick(-1, 1))));
+                    break;
+                }
+                case 3:
+                    points.push_back(last + (k % 2 ? pixels(pick(-3, 3), 0) : pixels(0, pick(-3, 3))));
+                    break;
+                default: {
+                    // Logical steps, under a pixel where a unit is, and points repeated.
+                    const int dx = pick(-2, 2);
+                    points.push_back(last + QPoint(dx, pick(-2, 2)));
+                    break;
+                }
+                }
+            }
+            if (i % 4 == 1)
+                points.push_back(points[0]);
+            const uint32_t colour = random() & 0xFFFFFF;
+            CLineRaster one(targetAlone, t);
+            for (CLineRaster* raster : {&tables, &one}) {
+                raster->SetColour(colour);
+                if (i % 3 == 0)
+                    raster->Polyline(points.data(), points.size());
+                else if (i % 3 == 1)
+                    raster->PolygonOutline(points.data(), points.size());
+                else
+                    raster->PathFigure(points.data(), points.size());
+            }
+        }
+        ASSERT_GT(Lit(alone).size(), 10000u);
+        for (int y = 0; y < alone.height(); ++y)
+            for (int x = 0; x < alone.width(); ++x) {
+                ASSERT_EQ(tabled.pixel(x, y), alone.pixel(x, y)) << t.m11() << " " << x << ", " << y;
+            }
+    }
+}
+
 // Strokes of every kind drawn into four bands of one picture, each band through a mapping of its
 // own and clipped a few pixels inside it: polylines of sides of none to a few pixels (small arcs'
 // chords, walks that turn straight back, back and forth along an axis), lines in every octant of
