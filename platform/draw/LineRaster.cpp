@@ -319,6 +319,53 @@ void CLineRaster::LinesFrom(QPoint from, const QPoint* points, size_t count)
     });
 }
 
+// What each of four segments is alone, as Stroke works one out with no last one to join, each
+// choice by a mask: both as it starts plain and as it starts when it turns straight back. The
+// stepped axis (u) from the lower end; the other (v) from the row of the lower end, in 16.16.
+struct CLineRaster::CFourSegments {
+    CInts Steep, Reversed, Span, Step, Row, First0, First1, Stop0, Stop1, V0, V1, Way, Back;
+};
+
+[[gnu::always_inline]] inline CLineRaster::CFourSegments CLineRaster::SetUpFour(const int32_t* u, const int32_t* v)
+{
+    CFourSegments f;
+    const CInts aU = Load(u), aV = Load(v);
+    const CInts dU = Load(u + 1) - aU, dV = Load(v + 1) - aV;
+    f.Steep = Magnitude(dU) < Magnitude(dV);
+    const CInts steep = f.Steep;
+    const CInts du = dU ^ ((dU ^ dV) & steep), dv = dV ^ ((dU ^ dV) & steep);
+    const CInts au = aU ^ ((aU ^ aV) & steep), av = aV ^ ((aU ^ aV) & steep);
+    // Drawn from the lower end along the stepped axis; its slope's sign and truncation are the
+    // same either way.
+    f.Reversed = du >> 31;
+    const CInts reversed = f.Reversed;
+    f.Span = (du ^ reversed) - reversed;
+    const CInts u0 = au + (du & reversed), u1 = u0 + f.Span;
+    const CInts v0 = av + (dv & reversed);
+    // The slope in 16.16, truncated, by a division of doubles: |dv| <= |du| keeps the quotient
+    // within 2^16, where a double is off by under 2^-36, and one that is not whole lies 1/|du| or
+    // more from a whole number, so that its truncation is the integer division's.
+    const CDoubles dividend = __builtin_convertvector(dv, CDoubles) * 65536;
+    f.Step = __builtin_convertvector(dividend / __builtin_convertvector(du - (du == 0), CDoubles), CInts);
+    const CInts lean = 32 & (f.Step > 0);
+    // Turning back, a segment drawn forwards starts half a pixel early, one drawn backwards ends
+    // half a pixel late.
+    f.First0 = (u0 + 32) >> 6;
+    f.Stop0 = (u1 + 32) >> 6;
+    f.First1 = f.First0 ^ ((f.First0 ^ (u0 >> 6)) & ~reversed);
+    f.Stop1 = f.Stop0 ^ ((f.Stop0 ^ ((u1 + 64) >> 6)) & reversed);
+    f.Row = v0 >> 6;
+    const CInts fraction = (v0 & 63) * 1024;
+    f.V0 = fraction + ((f.First0 * 64 + lean - u0) * f.Step >> 6);
+    const CInts early = fraction - (f.Step >> 1) + ((f.First1 * 64 + lean - u0 + 32) * f.Step >> 6);
+    f.V1 = f.V0 ^ ((f.V0 ^ early) & ~reversed);
+    const CInts forward = int(kRight) ^ (int(kRight ^ kDown) & steep);
+    f.Way = forward + (forward & reversed);
+    // The direction of a segment before that this one turns straight back from.
+    f.Back = f.Way ^ (int(kHorizontal) ^ (int(kHorizontal ^ kVertical) & steep));
+    return f;
+}
+
 void CLineRaster::LinesWithin(QPoint from, const QPoint* points, size_t count)
 {
     // Lines each of its own, as LinesFrom draws them, solid and wholly within the clip: each
@@ -362,52 +409,20 @@ void CLineRaster::LinesWithin(QPoint from, const QPoint* points, size_t count)
             s.V[k + 1] = s.V[n];
         }
         for (size_t k = 0; k < n; k += 4) {
-            // As Stroke works a segment out with no last one to join, each choice by a mask.
-            const CInts aU = Load(s.U + k), aV = Load(s.V + k);
-            const CInts dU = Load(s.U + k + 1) - aU, dV = Load(s.V + k + 1) - aV;
-            const CInts steep = Magnitude(dU) < Magnitude(dV);
-            const CInts du = dU ^ ((dU ^ dV) & steep), dv = dV ^ ((dU ^ dV) & steep);
-            const CInts au = aU ^ ((aU ^ aV) & steep), av = aV ^ ((aU ^ aV) & steep);
-            // Drawn from the lower end along the stepped axis; its slope's sign and truncation
-            // are the same either way.
-            const CInts reversed = du >> 31;
-            const CInts span = (du ^ reversed) - reversed;
-            const CInts u0 = au + (du & reversed), u1 = u0 + span;
-            const CInts v0 = av + (dv & reversed);
-            // The slope in 16.16, truncated, by a division of doubles: |dv| <= |du| keeps the
-            // quotient within 2^16, where a double is off by under 2^-36, and one that is not
-            // whole lies 1/|du| or more from a whole number, so that its truncation is the
-            // integer division's.
-            const CDoubles dividend = __builtin_convertvector(dv, CDoubles) * 65536;
-            const CInts step =
-                __builtin_convertvector(dividend / __builtin_convertvector(du - (du == 0), CDoubles), CInts);
-            const CInts lean = 32 & (step > 0);
-            // Turning back, a line drawn forwards starts half a pixel early, one drawn backwards
-            // ends half a pixel late.
-            const CInts first0 = (u0 + 32) >> 6, stop0 = (u1 + 32) >> 6;
-            const CInts first1 = first0 ^ ((first0 ^ (u0 >> 6)) & ~reversed);
-            const CInts stop1 = stop0 ^ ((stop0 ^ ((u1 + 64) >> 6)) & reversed);
-            // The other axis from the row of the lower end, which the pointer takes.
-            const CInts fraction = (v0 & 63) * 1024;
-            const CInts plain = fraction + ((first0 * 64 + lean - u0) * step >> 6);
-            const CInts early = fraction - (step >> 1) + ((first1 * 64 + lean - u0 + 32) * step >> 6);
+            const CFourSegments f = SetUpFour(s.U + k, s.V + k);
             // Ends in the same 26.6 point span nothing and light nothing.
-            const CInts lights = span != 0;
-            const CInts forward = int(kRight) ^ (int(kRight ^ kDown) & steep);
-            const CInts way = forward + (forward & reversed);
-            const CInts axis = int(kHorizontal) ^ (int(kHorizontal ^ kVertical) & steep);
-            Store(s.Steep + k, steep);
-            Store(s.Row + k, v0 >> 6);
-            Store(s.Step + k, step);
-            Store(s.Way + k, way);
-            // The direction of a line before that this one turns straight back from.
-            Store(s.Back + k, way ^ axis);
-            Store(s.First0 + k, first0);
-            Store(s.First1 + k, first1);
-            Store(s.Count0 + k, (stop0 - first0) & lights);
-            Store(s.Count1 + k, (stop1 - first1) & lights);
-            Store(s.V0 + k, plain);
-            Store(s.V1 + k, plain ^ ((plain ^ early) & ~reversed));
+            const CInts lights = f.Span != 0;
+            Store(s.Steep + k, f.Steep);
+            Store(s.Row + k, f.Row);
+            Store(s.Step + k, f.Step);
+            Store(s.Way + k, f.Way);
+            Store(s.Back + k, f.Back);
+            Store(s.First0 + k, f.First0);
+            Store(s.First1 + k, f.First1);
+            Store(s.Count0 + k, (f.Stop0 - f.First0) & lights);
+            Store(s.Count1 + k, (f.Stop1 - f.First1) & lights);
+            Store(s.V0 + k, f.V0);
+            Store(s.V1 + k, f.V1);
         }
         for (size_t k = 0; k < n; ++k) {
             if (points[done + k] == from)
@@ -697,48 +712,23 @@ void CLineRaster::ThroughWithin(CStroke& stroke, const QPoint* points, size_t co
             s.V[k + 1] = s.V[n];
         }
         for (size_t k = 0; k < n; k += 4) {
-            // As Stroke works a segment out, each choice by a mask.
-            const CInts aU = Load(s.U + k), aV = Load(s.V + k);
-            const CInts dU = Load(s.U + k + 1) - aU, dV = Load(s.V + k + 1) - aV;
-            const CInts steep = Magnitude(dU) < Magnitude(dV);
-            const CInts du = dU ^ ((dU ^ dV) & steep), dv = dV ^ ((dU ^ dV) & steep);
-            const CInts au = aU ^ ((aU ^ aV) & steep), av = aV ^ ((aU ^ aV) & steep);
-            const CInts reversed = du >> 31;
-            const CInts span = (du ^ reversed) - reversed;
-            const CInts u0 = au + (du & reversed), u1 = u0 + span;
-            const CInts v0 = av + (dv & reversed);
-            // The slope truncated as Stroke's integer quotient is (see LinesWithin).
-            const CDoubles dividend = __builtin_convertvector(dv, CDoubles) * 65536;
-            const CInts step =
-                __builtin_convertvector(dividend / __builtin_convertvector(du - (du == 0), CDoubles), CInts);
-            const CInts lean = 32 & (step > 0);
-            // Turning back, a segment drawn forwards starts half a pixel early, one drawn
-            // backwards ends half a pixel late.
-            const CInts first0 = (u0 + 32) >> 6, stop0 = (u1 + 32) >> 6;
-            const CInts first1 = first0 ^ ((first0 ^ (u0 >> 6)) & ~reversed);
-            const CInts stop1 = stop0 ^ ((stop0 ^ ((u1 + 64) >> 6)) & reversed);
-            // The other axis from the row of the lower end.
-            const CInts fraction = (v0 & 63) * 1024;
-            const CInts plain = fraction + ((first0 * 64 + lean - u0) * step >> 6);
-            const CInts early = fraction - (step >> 1) + ((first1 * 64 + lean - u0 + 32) * step >> 6);
-            const CInts forward = int(kRight) ^ (int(kRight ^ kDown) & steep);
-            const CInts way = forward + (forward & reversed);
-            const CInts axis = int(kHorizontal) ^ (int(kHorizontal ^ kVertical) & steep);
+            const CFourSegments f = SetUpFour(s.U + k, s.V + k);
             // The columns and the row in local pixels, for the joins.
-            const CInts uPixel = left ^ ((left ^ top) & steep), vPixel = top ^ ((left ^ top) & steep);
-            Store(s.None + k, (dU | dV) == 0);
-            Store(s.Steep + k, steep);
-            Store(s.Reversed + k, reversed);
-            Store(s.Row + k, vPixel + (v0 >> 6));
-            Store(s.Step + k, step);
-            Store(s.Way + k, way);
-            Store(s.Back + k, way ^ axis);
-            Store(s.First0 + k, uPixel + first0);
-            Store(s.First1 + k, uPixel + first1);
-            Store(s.Stop0 + k, uPixel + stop0);
-            Store(s.Stop1 + k, uPixel + stop1);
-            Store(s.V0 + k, plain);
-            Store(s.V1 + k, plain ^ ((plain ^ early) & ~reversed));
+            const CInts uPixel = left ^ ((left ^ top) & f.Steep), vPixel = top ^ ((left ^ top) & f.Steep);
+            // Ends in the same 26.6 point span nothing.
+            Store(s.None + k, f.Span == 0);
+            Store(s.Steep + k, f.Steep);
+            Store(s.Reversed + k, f.Reversed);
+            Store(s.Row + k, vPixel + f.Row);
+            Store(s.Step + k, f.Step);
+            Store(s.Way + k, f.Way);
+            Store(s.Back + k, f.Back);
+            Store(s.First0 + k, uPixel + f.First0);
+            Store(s.First1 + k, uPixel + f.First1);
+            Store(s.Stop0 + k, uPixel + f.Stop0);
+            Store(s.Stop1 + k, uPixel + f.Stop1);
+            Store(s.V0 + k, f.V0);
+            Store(s.V1 + k, f.V1);
         }
         for (size_t k = 0; k < n; ++k) {
             const size_t to = done + k + 1;

@@ -162,6 +162,9 @@ private:
     // `through` called with the way a run of points is mapped: looked up in the tables alone
     // where all lie within them (`inTables`), else each as End maps it.
     template <class TEndOf> auto TableEnds(bool inTables, TEndOf&& through);
+    // Four segments from (u[k], v[k]) to (u[k + 1], v[k + 1]) in 26.6 set up at once.
+    struct CFourSegments;
+    static CFourSegments SetUpFour(const int32_t* u, const int32_t* v);
     // LinesFrom's lines for a solid pen, the points within the tables and well within the clip.
     void LinesWithin(QPoint from, const QPoint* points, size_t count);
     // The segments from point to point, joined first to the side from points[joinFrom] to
